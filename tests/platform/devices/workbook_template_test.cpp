@@ -57,8 +57,9 @@ TEST(WorkbookTemplateTest, SmallHandMadeTemplatesAreFilled) {
     }
 }
 
-// A link or a pipe at the template's name is refused at once; a link at the
-// output's name is replaced, what it named untouched.
+// A link or a pipe at the template's name is refused at once; a link swapped
+// in at its name while the copy is filled changes nothing of the copy; a link
+// at the output's name is replaced, what it named untouched.
 TEST(WorkbookTemplateTest, NoLinkOrPipeAtTheNamesIsFollowed) {
     testsupport::TempDir home, dir;
     testsupport::CurrentDir here(dir.path());
@@ -70,6 +71,18 @@ TEST(WorkbookTemplateTest, NoLinkOrPipeAtTheNamesIsFollowed) {
     ASSERT_EQ(::mkfifo("PIPE.xlsx", 0600), 0);
     EXPECT_NE(devices::fillTemplate("PIPE.xlsx", "OUT.xlsx", rows, 3).find("modulo non leggibile"), std::string::npos);
     EXPECT_FALSE(fs::exists("OUT.xlsx"));
+    writeSmallTemplate("MODELLO.xlsx");
+    const auto swap = [&](int) {
+        fs::create_symlink(home.path() / "private", "SWAP.xlsx");
+        fs::rename("SWAP.xlsx", "MODELLO.xlsx");
+    };
+    ASSERT_EQ(devices::fillTemplate("MODELLO.xlsx", "OUT.xlsx", rows, 3, swap), "");
+    const auto sheet = devices::WorkbookSheet::openFirst("OUT.xlsx");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->cell(3, 1).text, "X");
+    EXPECT_EQ(testsupport::readFile("OUT.xlsx").find("TOKEN"), std::string::npos);
+    fs::remove("OUT.xlsx");
+    fs::remove("MODELLO.xlsx");
     writeSmallTemplate("MODELLO.xlsx");
     fs::create_symlink(home.path() / "private", "OUT.xlsx");
     EXPECT_EQ(devices::fillTemplate("MODELLO.xlsx", "OUT.xlsx", rows, 3), "");
