@@ -267,7 +267,8 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& entry);
 // The schema and the signature's schema beside it are read here through the
 // one open and validated from their bytes (the library opens nothing of its
 // own); one that cannot be read, is no longer the one in force, or names any
-// other file or address says so in the text returned.
+// other file or address says so in the text returned, which then begins
+// with "lo schema".
 std::string paDocumentFault(const std::string& xml, const std::string& schemaFile);
 
 // The layout's schema in force where the site keeps it: the plain file in

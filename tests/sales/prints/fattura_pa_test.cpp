@@ -592,6 +592,28 @@ TEST_F(ExportScreenTest, ADocumentTheSchemaRefusesIsNotSaved) {
     EXPECT_EQ(paNum("000008"), "     ");
 }
 
+// A pipe planted at the signature schema's name: the export says at once
+// that the schema cannot be used and saves nothing.
+TEST_F(ExportScreenTest, ASchemaThatCannotBeReadStopsTheExportAtOnce) {
+    const std::string schema = paSchema();
+    if (schema.empty()) GTEST_SKIP() << "no schema";
+    std::filesystem::create_directory(dir_ / "FATT_PA");
+    std::filesystem::copy_file(schema, dir_ / "FATT_PA" / std::filesystem::path(schema).filename());
+    ASSERT_EQ(::mkfifo((dir_ / "FATT_PA" / "xmldsig-core-schema.xsd").c_str(), 0600), 0);
+    typeContract();
+    answerOk();
+    keys({event::K_ESC});
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    const std::vector<std::string> shown = texts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Fattura PA: XML non creato: lo schema non si puo' usare.;lo schema xmldsig-core-schema.xsd "
+                             "non si legge: non e' un file ordinario", 0),
+              0u)
+        << shown[0];
+    EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
+    EXPECT_EQ(paNum("000008"), "     ");
+}
+
 // Notes the form's lines when an event addressed to it is handled.
 struct FormProbe : event::EventTarget {
     std::vector<std::string> lines;
