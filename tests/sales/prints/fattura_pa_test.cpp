@@ -336,6 +336,19 @@ const char* kFile = "FATT_PA/IT01234567890_00001.xml";
 
 class ExportScreenTest : public ElectronicInvoiceTest {
 protected:
+    // The export of the contract typed, run to a refusal: the one message
+    // shown, with no file and no progressive stored.
+    std::string refusedExport() {
+        typeContract();
+        answerOk();
+        keys({event::K_ESC});
+        EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+        const std::vector<std::string> shown = texts();
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
+        EXPECT_EQ(paNum("000008"), "     ");
+        return shown.empty() ? std::string() : shown[0];
+    }
     // The clerk's keys on the form of the last invoice (2026/000008): the
     // proposed year and number kept, the contract typed, the lists opened by
     // a start of their entries and chosen, the amount kept, the due date
@@ -579,17 +592,10 @@ TEST_F(ExportScreenTest, ADocumentTheSchemaRefusesIsNotSaved) {
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(schema).parent_path()))
         if (e.path().extension() == ".xsd") std::filesystem::copy_file(e.path(), dir_ / "FATT_PA" / e.path().filename());
     setField("Q_CLIENT", "CODICE", "ENTE", "LOCALIT", "2390 Lecco");
-    typeContract();
-    answerOk();
-    keys({event::K_ESC});
-    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
-    const std::vector<std::string> shown = texts();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Fattura PA: XML non creato: il documento non e' valido.;", 0), 0u) << shown[0];
-    EXPECT_NE(shown[0].find("CAP"), std::string::npos) << shown[0];
-    EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
+    const std::string shown = refusedExport();
+    EXPECT_EQ(shown.rfind("Fattura PA: XML non creato: il documento non e' valido.;", 0), 0u) << shown;
+    EXPECT_NE(shown.find("CAP"), std::string::npos) << shown;
     for (const std::string& name : exported()) EXPECT_EQ(std::filesystem::path(name).extension(), ".xsd") << name;
-    EXPECT_EQ(paNum("000008"), "     ");
 }
 
 // A pipe planted at the signature schema's name: the export says at once
@@ -600,18 +606,11 @@ TEST_F(ExportScreenTest, ASchemaThatCannotBeReadStopsTheExportAtOnce) {
     std::filesystem::create_directory(dir_ / "FATT_PA");
     std::filesystem::copy_file(schema, dir_ / "FATT_PA" / std::filesystem::path(schema).filename());
     ASSERT_EQ(::mkfifo((dir_ / "FATT_PA" / "xmldsig-core-schema.xsd").c_str(), 0600), 0);
-    typeContract();
-    answerOk();
-    keys({event::K_ESC});
-    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
-    const std::vector<std::string> shown = texts();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Fattura PA: XML non creato: lo schema non si puo' usare.;lo schema xmldsig-core-schema.xsd "
-                             "non si legge: non e' un file ordinario", 0),
+    const std::string shown = refusedExport();
+    EXPECT_EQ(shown.rfind("Fattura PA: XML non creato: lo schema non si puo' usare.;lo schema xmldsig-core-schema.xsd "
+                          "non si legge: non e' un file ordinario", 0),
               0u)
-        << shown[0];
-    EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
-    EXPECT_EQ(paNum("000008"), "     ");
+        << shown;
 }
 
 // Notes the form's lines when an event addressed to it is handled.
