@@ -89,3 +89,34 @@ TEST(WorkbookTemplateTest, NoLinkOrPipeAtTheNamesIsFollowed) {
     EXPECT_FALSE(fs::is_symlink("OUT.xlsx"));
     EXPECT_EQ(testsupport::readFile(home.path() / "private"), "TOKEN-PRIVATO");
 }
+
+// A sheet naming one of the clerk's files as an external entity, as its DTD
+// or over the network: the reader and the filler read only the package's
+// bytes, and nothing of the file reaches a cell or the copy.
+TEST(WorkbookTemplateTest, AnEntityOrADtdOfTheSheetReachesNoFile) {
+    testsupport::TempDir home, dir;
+    testsupport::CurrentDir here(dir.path());
+    const std::string secret = (home.path() / "private").string();
+    testsupport::writeFile(secret, "TOKEN-PRIVATO");
+    const std::string doctypes[] = {"<!DOCTYPE worksheet [<!ENTITY t SYSTEM \"file://" + secret + "\">]>",
+                                    "<!DOCTYPE worksheet [<!ENTITY t SYSTEM \"" + secret + "\">]>",
+                                    "<!DOCTYPE worksheet SYSTEM \"" + secret + "\">",
+                                    "<!DOCTYPE worksheet [<!ENTITY t SYSTEM \"http://127.0.0.1:9/t\">]>"};
+    for (const std::string& doctype : doctypes) {
+        testsupport::XlsxParts parts =
+            testsupport::xlsxParts({{"Foglio", {{1, 1, K::Inline, "QUI"}, {3, 1, K::Inline, ""}, {4, 1, K::Inline, "x"}}}});
+        std::string& sheet = testsupport::xlsxPart(parts, "xl/worksheets/sheet1.xml");
+        sheet.insert(sheet.find("<worksheet"), doctype);
+        if (doctype.find("ENTITY") != std::string::npos) sheet.replace(sheet.find("QUI"), 3, "&t;");
+        testsupport::writeZip("MODELLO.xlsx", parts);
+        std::string error;
+        const auto read = devices::WorkbookSheet::openFirst("MODELLO.xlsx", &error);
+        ASSERT_TRUE(read) << doctype << ": " << error;
+        EXPECT_EQ(read->cell(1, 1).text.find("TOKEN"), std::string::npos) << doctype;
+        ASSERT_EQ(devices::fillTemplate("MODELLO.xlsx", "OUT.xlsx", {{Value("X")}}, 3), "") << doctype;
+        EXPECT_EQ(testsupport::readFile("OUT.xlsx").find("TOKEN"), std::string::npos) << doctype;
+        const auto copy = devices::WorkbookSheet::openFirst("OUT.xlsx", &error);
+        ASSERT_TRUE(copy) << error;
+        EXPECT_EQ(copy->cell(1, 1).text.find("TOKEN"), std::string::npos) << doctype;
+    }
+}
