@@ -11,6 +11,8 @@ namespace {
 thread_local XmlResources* served = nullptr;
 } // namespace
 
+// The loader of every outside resource of every parse: the calling thread's
+// served bytes by their exact name, else nothing (the name kept as refused).
 struct XmlLoader {
     static xmlParserInputPtr load(const char* url, const char*, xmlParserCtxtPtr ctxt) {
         XmlResources* r = served;

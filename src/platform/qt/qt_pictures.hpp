@@ -4,7 +4,8 @@
 // kept for later paints (the last few pictures, by their bytes), scaled down
 // to fit the screen. One whose header gives more than the screen can show
 // (see window::pictureRefusal), or that would take more memory than
-// kPictureMemory to decode, is not decoded: a null image.
+// kPictureMemoryMb megabytes to decode, is not decoded: a null image. Used on
+// the thread of the screens only.
 #include <QImage>
 #include <QSize>
 
