@@ -19,14 +19,14 @@ fi
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$compiler" \
       -DQUIVO_FUZZ=ON -DQUIVO_TESTS=OFF -DQUIVO_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g" >/dev/null
-if ! cmake --build "$build" -j 8 --target dbf_fuzz cdx_fuzz xlsx_fuzz cdx_model_fuzz release_fuzz marker_fuzz outlet_lines_fuzz care_report_fuzz >"$build/fuzz-build.log" 2>&1; then
+if ! cmake --build "$build" -j 8 --target dbf_fuzz cdx_fuzz xlsx_fuzz workbook_fill_fuzz cdx_model_fuzz release_fuzz marker_fuzz outlet_lines_fuzz care_report_fuzz >"$build/fuzz-build.log" 2>&1; then
   echo "fuzz: the fuzz targets do not build with $compiler" >&2
   grep -m 20 -E "error|Error" "$build/fuzz-build.log" >&2 || true
   exit 1
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in dbf cdx xlsx cdx_model release marker outlet_lines care_report; do
+for target in dbf cdx xlsx workbook_fill cdx_model release marker outlet_lines care_report; do
   work=$(mktemp -d)
   mkdir "$work/corpus"
   cp "$root/fuzz/corpus/$target/"* "$work/corpus/"

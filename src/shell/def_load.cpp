@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/base/code_page.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/registry.hpp"
@@ -18,6 +20,7 @@
 #include "shell/shell_settings.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/gsay.hpp"
+#include "ui/msg.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace shell {
@@ -89,7 +92,16 @@ void repaintDesktop() {
     clearDesktop(form);
     window::PresSpace& ps = form.ps();
     if (sysNumber("sys_sfondo") == 1) {
-        background = window::Bitmap::load(table::resolveFile(text("sys_filesfondo"), ""));
+        const std::string file = table::resolveFile(text("sys_filesfondo"), "");
+        std::string refusal;
+        background = window::Bitmap::load(file, &refusal);
+        // A file there that is no picture to show (too large, a pipe, a
+        // link) is told once, not at every repaint.
+        static std::string told;
+        if (!background && base::fileExists(file) && told != file + refusal) {
+            told = file + refusal;
+            ui::Msg("Sfondo", "Lo sfondo non si mostra: " + base::utf8ToCp858(file) + ";" + refusal, "K", "!");
+        }
         if (background) {
             const window::Size s = background->size();
             ps.bitmap(*background, {0, 19, s.w, s.h}, window::BitmapFit::Stretch);

@@ -2,6 +2,8 @@
 #include "platform/get/read.hpp"
 #include "shell/app_quit.hpp"
 #include "shell/def_load.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/toolkit.hpp"
 #include "shell_fixture.hpp"
 
 using shell::Def_load;
@@ -96,4 +98,26 @@ TEST_F(DefLoadTest, ThemesEightAndOutsideTheTableGiveTheFirst) {
     store({{"themes", "1"}});
     Def_load();
     EXPECT_NE(presentation(), first);
+}
+
+// A desktop picture far larger than the screen (a few bytes that would
+// unpack to millions of pixels) is not shown, and the clerk is told once,
+// not at every repaint.
+TEST_F(DefLoadTest, ADesktopPictureFarLargerThanTheScreenIsToldOnce) {
+    std::string png = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR\0\0\x15\xe0\0\0\x15\xe0", 16);
+    testsupport::writeFile(dir_ / "bomba.png", png);
+    store({{"sfondo", "1"}, {"filesfondo", "bomba.png"}});
+    window::FormSetup setup;
+    window::Form* desktop = window::CreateForm(setup);
+    window::SetAppWindow(desktop);
+    hl.answer(window::Answer::Ok);
+    Def_load();
+    Def_load();
+    window::SetAppWindow(nullptr);
+    desktop->destroy();
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Sfondo");
+    EXPECT_NE(hl.messageBoxes()[0].text.find("troppo grande: 5600 x 5600 punti"), std::string::npos)
+        << hl.messageBoxes()[0].text;
+    EXPECT_TRUE(pub("sys_oSfondo").isNil() || pub("sys_oSfondo").text().empty());
 }

@@ -16,6 +16,7 @@
 
 #include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/devices/xml_guard.hpp"
 
 namespace devices {
 
@@ -169,8 +170,7 @@ struct SheetLoader {
             if (required) fail("parte mancante: " + name);
             return nullptr;
         }
-        Doc doc(xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), name.c_str(), nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+        Doc doc(readXml(*bytes, name.c_str(), XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
         if (!doc || !xmlDocGetRootElement(doc.get())) {
             fail("XML non valido: " + name);
             return nullptr;
@@ -188,8 +188,9 @@ struct SheetLoader {
         ZipFile f = open(name);
         if (!f) return fail("parte mancante: " + name);
         PartStream in{f.get(), budget};
+        guardXmlLoads();
         Reader r(xmlReaderForIO(&PartStream::read, nullptr, &in, name.c_str(), nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+                                safeXmlOptions(XML_PARSE_NOERROR | XML_PARSE_NOWARNING)));
         if (!r) return fail("XML non valido: " + name);
         xmlTextReaderSetErrorHandler(r.get(), quiet, nullptr);
         std::vector<std::string> open;
@@ -447,8 +448,11 @@ Zip openPackage(const std::string& path, std::string* error) {
 
 std::optional<std::string> firstSheetPart(const std::string& path, std::string* error) {
     Zip z = openPackage(path, error);
-    if (!z) return std::nullopt;
-    SheetLoader loader{z.get(), {}};
+    return z ? firstSheetPart(z.get(), error) : std::nullopt;
+}
+
+std::optional<std::string> firstSheetPart(zip* package, std::string* error) {
+    SheetLoader loader{package, {}};
     SheetLoader::FirstSheet first;
     if (loader.locate(first)) return first.part;
     if (error) *error = loader.error;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct zip;  // libzip's archive (zip_t)
+
 namespace devices {
 
 // The bounds of a sheet that is read: the last row and column of the layout
@@ -67,6 +69,8 @@ private:
 // The name of the part holding the first sheet of the workbook at `path`
 // ("xl/worksheets/sheet1.xml"); nullopt with `error` set as openFirst does.
 std::optional<std::string> firstSheetPart(const std::string& path, std::string* error = nullptr);
+// The same of a package already open (read from bytes, see ZipInMemory).
+std::optional<std::string> firstSheetPart(zip* package, std::string* error = nullptr);
 
 // The 1-based row and column of a reference such as "AB12"; nullopt when it is
 // not one (at most three letters and a row without leading zeros; the bounds

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -14,9 +15,12 @@
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/date.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/devices/workbook_reader.hpp"
+#include "platform/devices/xml_guard.hpp"
+#include "platform/devices/zip_archive.hpp"
 
 namespace devices {
 namespace {
@@ -26,13 +30,9 @@ namespace fs = std::filesystem;
 // What the sheet and the styles part may unpack to.
 constexpr zip_uint64_t kMaxPart = 256u * 1024u * 1024u;
 
-struct ZipDiscard {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
 struct DocFreer {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
-using Zip = std::unique_ptr<zip_t, ZipDiscard>;
 using Doc = std::unique_ptr<xmlDoc, DocFreer>;
 
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
@@ -76,8 +76,7 @@ std::optional<std::string> readPart(zip_t* z, const std::string& name) {
 }
 
 Doc parse(const std::string& bytes, const std::string& name) {
-    return Doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), nullptr,
-                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    return Doc(readXml(bytes, name.c_str(), XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 std::string serialize(xmlDoc* doc) {
@@ -347,37 +346,24 @@ constexpr std::size_t kWorkbookBound = std::size_t{64} << 20;
 std::string fillWorkbook(const std::string& templ, const std::string& out,
                          const std::vector<std::vector<base::Value>>& rows, int first,
                          const std::function<void(int)>& perRow, bool insertRows) {
-    std::string error;
-    const auto sheetPart = firstSheetPart(templ, &error);
-    if (!sheetPart) return "modulo non leggibile: " + error;
-    // The copy is filled under a name of its own, made anew (no link at a
-    // name known beforehand is ever followed), and takes the output's name
-    // in one rename, which replaces whatever stood there, link or file,
-    // without writing into what a link points to.
-    // The copy is edited in memory and written whole (base::writeWholeFile).
+    // The template read once through the one open; the archive library
+    // works on those bytes, kept here (never a buffer it frees or writes
+    // into), and writes the copy into memory of its own.
     const std::optional<std::string> templBytes = base::readWholeFile(templ, kWorkbookBound);
-    if (!templBytes) return "modulo non leggibile: " + templ;
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* held = zip_source_buffer_create(templBytes->data(), templBytes->size(), 0, &zerr);
-    zip_error_fini(&zerr);
-    if (!held) return "modulo non leggibile: " + templ;
-    zip_source_keep(held);
-    struct Freed {
-        zip_source_t* s;
-        ~Freed() { zip_source_free(s); }
-    } freed{held};
+    if (!templBytes) return "modulo non leggibile: " + templ + " (" + base::refusalText(errno) + ")";
+    ZipInMemory package(*templBytes);
+    zip_t* z = package.archive();
+    if (!z) return "modulo non leggibile: il file non e' una cartella di lavoro";
+    std::string error;
+    const auto sheetPart = firstSheetPart(z, &error);
+    if (!sheetPart) return "modulo non leggibile: " + error;
     auto fail = [&](const std::string& why) { return why; };
-    zip_error_init(&zerr);
-    Zip z(zip_open_from_source(held, 0, &zerr));
-    zip_error_fini(&zerr);
-    if (!z) return fail("modulo non leggibile: " + templ);
-    const auto bytes = readPart(z.get(), *sheetPart);
+    const auto bytes = readPart(z, *sheetPart);
     Doc sheet = bytes ? parse(*bytes, *sheetPart) : nullptr;
     xmlNode* root = sheet ? xmlDocGetRootElement(sheet.get()) : nullptr;
     xmlNode* data = child(root, "sheetData");
     if (!data) return fail("modulo non leggibile: foglio senza righe");
-    DateStyle dates(z.get(), stylesPart(z.get()));
+    DateStyle dates(z, stylesPart(z));
     {
         Sheet s(data, dates);
         if (insertRows) {
@@ -395,9 +381,9 @@ std::string fillWorkbook(const std::string& templ, const std::string& out,
     const std::string sheetBytes = serialize(sheet.get());
     const std::string styleBytes = dates.changed() ? dates.bytes() : std::string();
     auto replace = [&](const std::string& part, const std::string& b) {
-        zip_source_t* src = zip_source_buffer(z.get(), b.data(), b.size(), 0);
-        const zip_int64_t i = zip_name_locate(z.get(), part.c_str(), 0);
-        if (!src || i < 0 || zip_file_replace(z.get(), static_cast<zip_uint64_t>(i), src, 0) != 0) {
+        zip_source_t* src = zip_source_buffer(z, b.data(), b.size(), 0);
+        const zip_int64_t i = zip_name_locate(z, part.c_str(), 0);
+        if (!src || i < 0 || zip_file_replace(z, static_cast<zip_uint64_t>(i), src, 0) != 0) {
             if (src) zip_source_free(src);
             return false;
         }
@@ -405,14 +391,9 @@ std::string fillWorkbook(const std::string& templ, const std::string& out,
     };
     if (!replace(*sheetPart, sheetBytes) || (dates.changed() && !replace(dates.part(), styleBytes)))
         return fail("file non scrivibile: " + out);
-    if (zip_close(z.get()) != 0) return fail("file non scrivibile: " + out);
-    (void)z.release();
-    std::string made;
-    if (zip_source_open(held) != 0) return fail("file non scrivibile: " + out);
-    char buffer[65536];
-    for (zip_int64_t n; (n = zip_source_read(held, buffer, sizeof buffer)) > 0;) made.append(buffer, static_cast<std::size_t>(n));
-    zip_source_close(held);
-    if (!base::writeWholeFile(out, made)) return fail("file non scrivibile: " + out);
+    const std::optional<std::string> made = package.close();
+    if (!made) return fail("file non scrivibile: " + out);
+    if (!base::writeWholeFile(out, *made)) return fail("file non scrivibile: " + out);
     return {};
 }
 

@@ -9,8 +9,14 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/base/folder_open.hpp"
+#include "platform/devices/xml_guard.hpp"
+
 namespace devices {
 namespace {
+
+// What a schema file may hold (the layouts' run to a few hundred kilobytes).
+constexpr std::size_t kSchemaBound = std::size_t{16} << 20;
 
 const xmlChar* x(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
@@ -91,8 +97,7 @@ void collect(void* ctx, const char* fmt, ...) {
 
 std::string wellFormedFault(std::string_view xml) {
     xmlResetLastError();
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "document.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr doc = readXml(xml, "document.xml", XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (doc) {
         xmlFreeDoc(doc);
         return {};
@@ -104,15 +109,37 @@ std::string wellFormedFault(std::string_view xml) {
     return text;
 }
 
-std::string validateXml(std::string_view xml, const std::string& schemaFile) {
+std::optional<XmlSchemaFiles> readXmlSchema(const std::filesystem::path& schemaFile,
+                                            const std::vector<std::string>& companions, std::string* why) {
+    XmlSchemaFiles out;
+    auto read = [&](const std::filesystem::path& file, std::string& into) {
+        std::optional<std::string> bytes = base::readFile(file, kSchemaBound);
+        if (bytes) into = std::move(*bytes);
+        else if (why) *why = "lo schema " + file.filename().string() + " non si legge: " + base::refusalText(errno);
+        return bytes.has_value();
+    };
+    if (!read(schemaFile, out.main)) return std::nullopt;
+    for (const std::string& name : companions)
+        if (!base::plainName(name) || !read(schemaFile.parent_path() / name, out.companions[name])) return std::nullopt;
+    return out;
+}
+
+std::string validateXml(std::string_view xml, const XmlSchemaFiles& files) {
     std::string errors;
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(schemaFile.c_str());
-    if (!pc) return "schema not readable: " + schemaFile;
+    XmlResources served(files.companions);
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(files.main.data(), static_cast<int>(files.main.size()));
+    if (!pc) return "lo schema non si legge";
     xmlSchemaSetParserErrors(pc, collect, collect, &errors);
     xmlSchemaPtr schema = xmlSchemaParse(pc);
     xmlSchemaFreeParserCtxt(pc);
-    if (!schema) return errors.empty() ? "schema not readable: " + schemaFile : errors;
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "document.xml", nullptr, XML_PARSE_NONET);
+    // A schema that names anything but its companions is not used, whatever
+    // the library made of it without.
+    if (!served.refused().empty()) {
+        if (schema) xmlSchemaFree(schema);
+        return "lo schema chiede un file che il programma non gli da': " + served.refused().front();
+    }
+    if (!schema) return "lo schema non si legge: " + (errors.empty() ? std::string("non e' uno schema") : errors);
+    xmlDocPtr doc = readXml(xml, "document.xml");
     if (!doc) {
         xmlSchemaFree(schema);
         return "document not well formed";
@@ -123,6 +150,7 @@ std::string validateXml(std::string_view xml, const std::string& schemaFile) {
     xmlSchemaFreeValidCtxt(vc);
     xmlFreeDoc(doc);
     xmlSchemaFree(schema);
+    if (rc == 0 && !served.refused().empty()) return "il documento chiede un file che il programma non gli da': " + served.refused().front();
     if (rc != 0 && errors.empty()) errors = "document not valid";
     return rc == 0 ? std::string() : errors;
 }

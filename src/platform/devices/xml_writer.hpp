@@ -6,9 +6,13 @@
 // line, a container's start and end tags on lines of their own, two blanks of
 // indent a level. Lines end with a carriage return and a line feed; the last
 // line (the root's end tag) has none.
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace devices {
 
@@ -41,9 +45,24 @@ private:
 // parser's message (line and text).
 std::string wellFormedFault(std::string_view xml);
 
-// Validates `xml` against the schema in the file `schemaFile` (its imports are
-// read beside it). "" when the document is valid; else the validator's
-// messages, one a line, or why the schema or the document could not be read.
-std::string validateXml(std::string_view xml, const std::string& schemaFile);
+// A schema as bytes: the main schema and the companions it includes or
+// imports, by the plain names it gives them.
+struct XmlSchemaFiles {
+    std::string main;
+    std::map<std::string, std::string> companions;
+};
+
+// Reads the schema `schemaFile` and the `companions` beside it (plain names)
+// through the one open: plain files only, within a bound, nothing waited
+// on. nullopt when one cannot be read, `why` then saying which and why.
+std::optional<XmlSchemaFiles> readXmlSchema(const std::filesystem::path& schemaFile,
+                                            const std::vector<std::string>& companions, std::string* why);
+
+// Validates `xml` against the schema `files`, parsed from its bytes; the
+// library is served the companions by name and nothing else (a schema or a
+// document that names any other file or address is refused, see
+// xml_guard.hpp). "" when the document is valid; else the validator's
+// messages, one a line, or why the schema or the document could not be used.
+std::string validateXml(std::string_view xml, const XmlSchemaFiles& files);
 
 } // namespace devices

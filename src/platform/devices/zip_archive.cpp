@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,16 @@ Zip openForReading(const fs::path& archive, std::string* error) {
     return Zip(z);
 }
 
+// What the sources of ours answer: an archive written anew at the close,
+// never a copy of the old one in place (no cloning).
+zip_int64_t writableSource() {
+    return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                          ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                          ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+                                          ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                                          ZIP_SOURCE_REMOVE, -1);
+}
+
 // An archive written into a descriptor of ours (opened through the one
 // open), in place of libzip's own file beside the archive's name.
 struct FdTarget {
@@ -62,11 +73,7 @@ zip_int64_t fdTarget(void* state, void* data, zip_uint64_t len, zip_source_cmd_t
     };
     switch (cmd) {
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                              ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
-                                              ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
-                                              ZIP_SOURCE_REMOVE, -1);
+        return writableSource();
     case ZIP_SOURCE_OPEN:
     case ZIP_SOURCE_CLOSE:
     case ZIP_SOURCE_FREE: return 0;
@@ -109,6 +116,70 @@ zip_int64_t fdTarget(void* state, void* data, zip_uint64_t len, zip_source_cmd_t
     case ZIP_SOURCE_ROLLBACK_WRITE:
     case ZIP_SOURCE_REMOVE: return ::ftruncate(t.fd, 0) == 0 ? 0 : failed(ZIP_ER_WRITE);
     default: zip_error_set(&t.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+// The source of an archive in memory: reads from the caller's bytes, writes
+// into a string of its own (the archive written anew, never in place).
+struct MemoryArchive {
+    std::string_view in;
+    std::uint64_t readAt = 0;
+    std::string out;
+    std::uint64_t writeAt = 0;
+    bool committed = false;
+    zip_error_t error{};
+};
+
+zip_int64_t memoryArchive(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    MemoryArchive& m = *static_cast<MemoryArchive*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return writableSource();
+    case ZIP_SOURCE_OPEN: m.readAt = 0; return 0;
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_READ: {
+        const std::uint64_t n = std::min<std::uint64_t>(len, m.in.size() - std::min<std::uint64_t>(m.readAt, m.in.size()));
+        if (n > 0) std::memcpy(data, m.in.data() + m.readAt, n);
+        m.readAt += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = m.in.size();
+        st->valid = ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&m.error, data, len);
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t to = zip_source_seek_compute_offset(m.readAt, m.in.size(), data, len, &m.error);
+        if (to < 0) return -1;
+        m.readAt = static_cast<std::uint64_t>(to);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(m.readAt);
+    case ZIP_SOURCE_BEGIN_WRITE:
+        m.out.clear();
+        m.writeAt = 0;
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        if (m.out.size() < m.writeAt + len) m.out.resize(static_cast<std::size_t>(m.writeAt + len));
+        std::memcpy(m.out.data() + m.writeAt, data, len);
+        m.writeAt += len;
+        return static_cast<zip_int64_t>(len);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t to = zip_source_seek_compute_offset(m.writeAt, m.out.size(), data, len, &m.error);
+        if (to < 0) return -1;
+        m.writeAt = static_cast<std::uint64_t>(to);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(m.writeAt);
+    case ZIP_SOURCE_COMMIT_WRITE: m.committed = true; return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE: m.out.clear(); return 0;
+    default: zip_error_set(&m.error, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
@@ -195,6 +266,40 @@ std::string shown(std::string name) {
 }
 
 } // namespace
+
+struct ZipInMemory::State {
+    MemoryArchive memory;
+    zip_t* archive = nullptr;
+};
+
+ZipInMemory::ZipInMemory(std::string_view bytes) : s_(std::make_unique<State>()) {
+    s_->memory.in = bytes;
+    zip_error_init(&s_->memory.error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_function_create(&memoryArchive, &s_->memory, &error);
+    s_->archive = src ? zip_open_from_source(src, 0, &error) : nullptr;
+    if (src && !s_->archive) zip_source_free(src);
+    zip_error_fini(&error);
+}
+
+ZipInMemory::~ZipInMemory() {
+    if (s_->archive) zip_discard(s_->archive);
+    zip_error_fini(&s_->memory.error);
+}
+
+zip* ZipInMemory::archive() const { return s_->archive; }
+
+std::optional<std::string> ZipInMemory::close() {
+    if (!s_->archive) return std::nullopt;
+    s_->memory.committed = false;
+    const bool written = zip_close(s_->archive) == 0;
+    if (!written) return std::nullopt;
+    s_->archive = nullptr;
+    // An archive without a change is not written again: it is what was read.
+    if (!s_->memory.committed) return std::string(s_->memory.in);
+    return std::move(s_->memory.out);
+}
 
 std::string writeZip(const fs::path& archive, const std::vector<ZipSource>& files) {
     FdTarget target;

@@ -12,11 +12,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+struct zip;  // libzip's archive (zip_t)
+
 namespace devices {
+
+// An archive held in memory and changed with libzip's own calls: read from
+// `bytes`, which stay the caller's (kept alive while this lives, never handed
+// to libzip to own, free or write into), and at close() written whole into a
+// string of ours; nothing is opened by a name.
+class ZipInMemory {
+public:
+    explicit ZipInMemory(std::string_view bytes);
+    ~ZipInMemory();
+    ZipInMemory(const ZipInMemory&) = delete;
+    ZipInMemory& operator=(const ZipInMemory&) = delete;
+    // The archive; nullptr when the bytes are no zip archive.
+    zip* archive() const;
+    // The archive with its changes, written anew; nullopt when libzip could
+    // not write it. The archive is gone after.
+    std::optional<std::string> close();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // One file to put in an archive: the name it gets there ("/" separates
 // folders) and the file it is read from.

@@ -22,6 +22,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/event/stop.hpp"
+#include "platform/qt/qt_pictures.hpp"
 #include "platform/qt/qt_print.hpp"
 #include "platform/qt/qt_widgets.hpp"
 #include "platform/qt/text_codec.hpp"
@@ -201,8 +202,7 @@ public:
         q->setFont(toQFont(b.font()));
         if (b.picture()) {
             q->setText({});
-            q->setIcon(QIcon(QPixmap::fromImage(QImage::fromData(reinterpret_cast<const uchar*>(b.picture()->bytes().data()),
-                                                                   static_cast<int>(b.picture()->bytes().size())))));
+            q->setIcon(QIcon(QPixmap::fromImage(pictureImage(*b.picture()))));
             q->setIconSize(q->size());
         } else {
             q->setIcon({});

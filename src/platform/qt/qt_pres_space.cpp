@@ -4,7 +4,9 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "platform/qt/qt_pictures.hpp"
 #include "platform/qt/text_codec.hpp"
+#include "platform/window/toolkit.hpp"
 
 namespace qtui {
 
@@ -196,16 +198,24 @@ Size QtPresSpace::textExtent(std::string_view s) const {
 }
 
 void QtPresSpace::bitmap(const Bitmap& bm, Rect target, BitmapFit fit) {
-    const QImage img = QImage::fromData(reinterpret_cast<const uchar*>(bm.bytes().data()), static_cast<int>(bm.bytes().size()));
+    // On the screen at most the screen's size; on a page (a printer, a PDF
+    // file) at the picture's own, within what a picture may be.
+    const Size d = DesktopSize();
+    const QImage img = paintsElsewhere() ? pictureImage(bm, QSize(static_cast<int>(d.w) * kPictureScreens,
+                                                                  static_cast<int>(d.h) * kPictureScreens))
+                                         : pictureImage(bm);
     if (img.isNull()) return;
+    // Proportions and the natural size are the picture's own (its header's),
+    // whatever scale it was decoded at.
+    const Size own = bm.size().w > 0 && bm.size().h > 0 ? bm.size() : Size{double(img.width()), double(img.height())};
     Rect r = target;
     if (fit == BitmapFit::Natural) {
-        r.w = img.width();
-        r.h = img.height();
-    } else if (fit == BitmapFit::Fit && img.width() > 0 && img.height() > 0) {
-        double k = std::min(target.w / img.width(), target.h / img.height());
-        r.w = img.width() * k;
-        r.h = img.height() * k;
+        r.w = own.w;
+        r.h = own.h;
+    } else if (fit == BitmapFit::Fit) {
+        double k = std::min(target.w / own.w, target.h / own.h);
+        r.w = own.w * k;
+        r.h = own.h * k;
     }
     paint([&](QPainter& p) {
         p.setTransform(deviceTransform());

@@ -12,6 +12,7 @@
 
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/qt/qt_pictures.hpp"
 #include "platform/qt/text_codec.hpp"
 #include "platform/window/bitmap_part.hpp"
 #include "platform/window/browse_surface.hpp"
@@ -298,8 +299,7 @@ void PaintedPart::paintEvent(QPaintEvent*) {
     case Kind::BitmapPart: {
         auto& b = static_cast<BitmapPart&>(w_);
         if (b.bitmap())
-            p.drawImage(all, QImage::fromData(reinterpret_cast<const uchar*>(b.bitmap()->bytes().data()),
-                                              static_cast<int>(b.bitmap()->bytes().size())));
+            p.drawImage(all, pictureImage(*b.bitmap()));
         break;
     }
     case Kind::Browse: {

@@ -1,9 +1,11 @@
 #include "platform/window/bitmap.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
 #include "platform/base/folder_open.hpp"
+#include "platform/window/toolkit.hpp"
 
 namespace window {
 
@@ -48,11 +50,27 @@ std::optional<Size> headerSize(const std::string& bytes) {
 
 } // namespace
 
-std::optional<Bitmap> Bitmap::load(const std::string& path) {
+std::string pictureRefusal(Size size, Size screen) {
+    const auto points = [](Size s) { return std::to_string(static_cast<long long>(s.w)) + " x " + std::to_string(static_cast<long long>(s.h)); };
+    if (size.w <= kPictureScreens * screen.w && size.h <= kPictureScreens * screen.h) return {};
+    return "l'immagine e' troppo grande: " + points(size) + " punti, lo schermo ne mostra " + points(screen);
+}
+
+std::optional<Bitmap> Bitmap::load(const std::string& path, std::string* refusal) {
     std::optional<std::string> bytes = base::readFile(path, kPictureBound);
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        if (refusal) *refusal = "l'immagine non si legge: " + base::refusalText(errno);
+        return std::nullopt;
+    }
     auto size = headerSize(*bytes);
-    if (!size) return std::nullopt;
+    if (!size) {
+        if (refusal) *refusal = "il file non e' un'immagine BMP, PNG o JPEG";
+        return std::nullopt;
+    }
+    if (std::string why = pictureRefusal(*size, DesktopSize()); !why.empty()) {
+        if (refusal) *refusal = std::move(why);
+        return std::nullopt;
+    }
     Bitmap bm;
     bm.path_ = path;
     bm.bytes_ = std::make_shared<const std::string>(std::move(*bytes));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "platform/base/code_page.hpp"
@@ -28,14 +29,26 @@ constexpr const char* kInstance = "http://www.w3.org/2001/XMLSchema-instance";
 // The version of the layout in force, which the schema a site keeps must bear.
 constexpr const char* kSchemaVersion = "1.2.2";
 
-// Whether `file` is the layout's schema in force: its root element declares
-// the layout's namespace as its target and the version in force.
-bool schemaInForce(const std::filesystem::path& file) {
-    // A schema of the layout is a few hundred kilobytes at most.
-    std::string head = base::readWholeFile(file, 4 << 20).value_or(std::string());
+// The names the publisher gives the schema in force (a site keeps it under
+// one of them; any other name in the folder is not looked at) and the
+// signature's schema it imports, beside it.
+constexpr const char* kSchemaNames[] = {"Schema_del_file_xml_FatturaPA_v1.2.2.xsd",
+                                        "Schema_del_file_xml_FatturaPA_versione_1.2.2.xsd"};
+constexpr const char* kSignatureSchema = "xmldsig-core-schema.xsd";
+
+// Whether `bytes` are the layout's schema in force: its root element
+// declares the layout's namespace as its target and the version in force.
+bool schemaInForce(std::string head) {
     head.resize(std::min<std::size_t>(head.size(), 4096));
-    const std::size_t root = head.find(":schema");
-    if (root == std::string::npos) return false;
+    // The root's start tag "<prefix:schema", not a mention in a declaration.
+    std::size_t root = 0;
+    for (;; ++root) {
+        root = head.find(":schema", root);
+        if (root == std::string::npos) return false;
+        std::size_t p = root;
+        while (p > 0 && (std::isalnum(static_cast<unsigned char>(head[p - 1])) || head[p - 1] == '_')) --p;
+        if (p > 0 && p < root && head[p - 1] == '<') break;
+    }
     const std::size_t close = head.find('>', root);
     const std::string tag = head.substr(root, close == std::string::npos ? std::string::npos : close - root);
     return tag.find(std::string("targetNamespace=\"") + kNamespace + "\"") != std::string::npos &&
@@ -914,19 +927,24 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
 
 std::string paDocumentFault(const std::string& xml, const std::string& schemaFile) {
     if (std::string fault = devices::wellFormedFault(xml); !fault.empty()) return fault;
-    return schemaFile.empty() ? std::string() : devices::validateXml(xml, schemaFile);
+    if (schemaFile.empty()) return {};
+    // The schema and its companion read once through the one open and
+    // handed to the validator as bytes; the schema read is the one checked.
+    std::string why;
+    const std::optional<devices::XmlSchemaFiles> files = devices::readXmlSchema(schemaFile, {kSignatureSchema}, &why);
+    if (!files) return why;
+    if (!schemaInForce(files->main)) return "lo schema " + std::filesystem::path(schemaFile).filename().string() +
+                                            " non e' quello in vigore (" + kSchemaVersion + ")";
+    return devices::validateXml(xml, *files);
 }
 
 std::string paSchemaFile(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> found;
-    for (const base::FolderEntry& e : base::listFolder(folder)) {
-        const std::filesystem::path& p = e.path;
-        if (base::Lower(p.extension().string()) != ".xsd" || e.kind != base::FileKind::Regular) continue;
-        if (schemaInForce(p)) found.push_back(p);
-    }
-    if (found.empty()) return {};
-    std::sort(found.begin(), found.end());
-    return found.front().string();
+    for (const char* name : kSchemaNames)
+        for (const base::FolderEntry& e : base::listFolder(folder)) {
+            if (e.kind != base::FileKind::Regular || base::Lower(e.name) != base::Lower(name)) continue;
+            if (schemaInForce(base::readFile(e.path, std::size_t{16} << 20).value_or(std::string()))) return e.path.string();
+        }
+    return {};
 }
 
 std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::string& num_fat) {

@@ -283,12 +283,19 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& entry);
 
 // What is wrong with a written document, "" when nothing: it must read back
 // as well-formed XML and, when `schemaFile` is not "", be valid against it.
+// The schema and the signature's schema beside it are read here through the
+// one open and validated from their bytes (the library opens nothing of its
+// own); one that cannot be read, is no longer the one in force, or names any
+// other file or address says so in the text returned, which then begins
+// with "lo schema".
 std::string paDocumentFault(const std::string& xml, const std::string& schemaFile);
 
-// The layout's schema in force where the site keeps it: the schema file in
-// `folder` (the folder of the files), whatever its name, whose root declares
-// the layout's namespace and the version 1.2.2 (beside it the signature's
-// schema it imports; of several, the first by name); "" when there is none,
+// The layout's schema in force where the site keeps it: the plain file in
+// `folder` (the folder of the files) under the publisher's name of the
+// schema (Schema_del_file_xml_FatturaPA_v1.2.2.xsd, or with "versione_" for
+// "v"; letters in either case) whose root declares the layout's namespace and
+// the version 1.2.2 (beside it the signature's schema it imports,
+// xmldsig-core-schema.xsd); no other file of the folder is looked at. "" when there is none,
 // and the documents are then only read back. A schema of an earlier version
 // is not used: it refuses the natures in force (N2.2 ...).
 std::string paSchemaFile(const std::filesystem::path& folder);

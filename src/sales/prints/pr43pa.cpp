@@ -260,7 +260,10 @@ std::string writeChecked(const std::filesystem::path& path, const std::string& c
     }
     const std::string fault = written.stop == base::WholeFileStop::Check ? written.refusal
                                                                          : std::string("il file non si sposta al suo posto");
-    return "XML non creato: il documento non e' valido.;" + base::utf8ToCp858(base::Left(fault, 200));
+    // A schema that cannot be used says so: the document was not checked.
+    const bool schema = fault.rfind("lo schema", 0) == 0;
+    return std::string("XML non creato: ") + (schema ? "lo schema non si puo' usare." : "il documento non e' valido.") +
+           ";" + base::utf8ToCp858(base::Left(fault, 200));
 }
 
 // The invoice other than the current one that carries `pa_num` ("year/number"),

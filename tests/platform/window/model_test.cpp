@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/window/bitmap.hpp"
 #include "platform/window/color.hpp"
@@ -115,4 +116,32 @@ TEST(Bitmap, SizesFromFileHeaders) {
     testsupport::writeFile(dir / "bad.bmp", bmp);
     EXPECT_FALSE(Bitmap::load((dir / "bad.bmp").string()));
     setResourceFolder("resources/bitmaps");
+}
+
+// A picture far larger than the screen (a small file that unpacks to
+// millions of pixels) is refused from its header, saying so; a link or a
+// pipe at a picture's name in the data folder is refused at once.
+TEST(Bitmap, FarLargerThanTheScreenOrNotAPlainFileIsRefused) {
+    testsupport::TempDir dir;
+    testsupport::CurrentDir here(dir.path());
+    auto png = [](unsigned w, unsigned h) {
+        std::string b = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0dIHDR", 8);
+        for (unsigned v : {w, h})
+            for (int shift : {24, 16, 8, 0}) b += static_cast<char>((v >> shift) & 0xff);
+        return b;
+    };
+    const Size screen = DesktopSize();
+    const unsigned most = static_cast<unsigned>(screen.h) * kPictureScreens;
+    testsupport::writeFile("fits.png", png(most, most));
+    testsupport::writeFile("bomb.png", png(5600, most + 1));
+    EXPECT_TRUE(Bitmap::load("fits.png"));
+    std::string why;
+    EXPECT_FALSE(Bitmap::load("bomb.png", &why));
+    EXPECT_NE(why.find("troppo grande: 5600 x " + std::to_string(most + 1)), std::string::npos) << why;
+    std::filesystem::create_symlink(dir.path() / "fits.png", "link.png");
+    EXPECT_FALSE(Bitmap::load("link.png", &why));
+    EXPECT_NE(why.find("collegamento"), std::string::npos) << why;
+    ASSERT_EQ(::mkfifo("pipe.png", 0600), 0);
+    EXPECT_FALSE(Bitmap::load("pipe.png", &why));
+    EXPECT_NE(why.find("non e' un file ordinario"), std::string::npos) << why;
 }

@@ -2,6 +2,8 @@
 // byte with the expected files beside this test and validated against the
 // published schema in force (1.2.2) and the exchange system's arithmetic
 // controls; the checks of the export screen and its session.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -10,6 +12,7 @@
 #include "platform/window/form.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/pr43pa.hpp"
+#include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
@@ -32,7 +35,7 @@ void expectDocument(const std::string& xml, const std::string& name) {
             testsupport::writeFile(std::filesystem::path(dump) / name, xml);
     const std::string schema = paSchema();
     if (schema.empty()) return;
-    EXPECT_EQ(devices::validateXml(xml, schema), "") << name;
+    EXPECT_EQ(sales::prints::paDocumentFault(xml, schema), "") << name;
 }
 
 } // namespace
@@ -69,7 +72,7 @@ TEST_F(ElectronicInvoiceTest, FixtureInvoicesGiveTheirFilesValidAgainstTheSchema
     if (const std::string schema = paSchema(); !schema.empty()) {
         std::string bad = expectedFile("plain.xml");
         bad.replace(bad.find("<CAP>20121"), 10, "<CAP>2012");
-        EXPECT_NE(devices::validateXml(bad, schema), "");
+        EXPECT_NE(sales::prints::paDocumentFault(bad, schema), "");
     }
 }
 
@@ -227,19 +230,104 @@ TEST_F(PaShapesTest, EveryShapeOfFilePassesTheExchangeSystemsArithmeticControls)
         << order;
 }
 
-// The schema a site keeps in the folder of the files is found by what it is,
-// whatever its name; one of an earlier version is not used.
-TEST_F(ElectronicInvoiceTest, TheSchemaInForceIsFoundWhateverItsName) {
+// The schema a site keeps in the folder of the files is found by the
+// publisher's name: another file in force (one that sorts first, planted)
+// is not looked at, nor one of an earlier version under the name.
+TEST_F(ElectronicInvoiceTest, TheSchemaInForceIsFoundByItsName) {
     const std::string schema = paSchema();
     if (schema.empty()) GTEST_SKIP() << "no schema";
     const std::filesystem::path folder = dir_.path() / "FATT_PA";
     std::filesystem::create_directory(folder);
+    const std::filesystem::path known = folder / "Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
     const std::filesystem::path old =
         std::filesystem::path(schema).parent_path() / "../fatturapa-1.2/Schema_del_file_xml_FatturaPA_versione_1.2.xsd";
-    if (std::filesystem::exists(old)) std::filesystem::copy_file(old, folder / "Schema_del_file_xml_FatturaPA_versione_1.2.xsd");
+    if (std::filesystem::exists(old)) std::filesystem::copy_file(old, known);
+    std::filesystem::copy_file(schema, folder / "A_fatture.xsd");
     EXPECT_EQ(sales::prints::paSchemaFile(folder), "");
-    std::filesystem::copy_file(schema, folder / "fatture.xsd");
-    EXPECT_EQ(sales::prints::paSchemaFile(folder), (folder / "fatture.xsd").string());
+    std::filesystem::copy_file(schema, known, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(sales::prints::paSchemaFile(folder), known.string());
+}
+
+// What a colleague who can write the folder plants at the schema's names: a
+// schema naming one of the clerk's files or an address (include, import,
+// external entity, DTD), a pipe at its companion, a link at its name, a
+// planted schema renamed over the real one once it was chosen. Nothing of
+// the clerk's file reaches the text, nothing waits, the document is never
+// passed as checked, and the text says why.
+TEST_F(ElectronicInvoiceTest, APlantedSchemaGetsNothingButItsOwnBytes) {
+    namespace fs = std::filesystem;
+    const std::string schema = paSchema();
+    if (schema.empty()) GTEST_SKIP() << "no schema";
+    testsupport::TempDir home;
+    const fs::path secret = home.path() / "token";
+    testsupport::writeFile(secret, "TOKEN-PRIVATO-42");
+    const fs::path folder = dir_.path() / "FATT_PA";
+    fs::create_directory(folder);
+    const fs::path known = folder / "Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
+    const fs::path signature = folder / "xmldsig-core-schema.xsd";
+    fs::copy_file(fs::path(schema).parent_path() / "xmldsig-core-schema.xsd", signature);
+    fs::copy_file(schema, known);
+    std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", "000004");
+    ASSERT_TRUE(inv);
+    PaEntry e = contract("000004");
+    e.totfatt = e.imp_pagam = 439.2;
+    const std::string xml = sales::prints::fatturaPA(*inv, e);
+    ASSERT_EQ(sales::prints::paDocumentFault(xml, sales::prints::paSchemaFile(folder)), "");
+
+    auto planted = [&](const std::string& doctype, const std::string& body) {
+        return "<?xml version=\"1.0\"?>" + doctype +
+               "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+               "targetNamespace=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\" version=\"1.2.2\">" +
+               body + "</xs:schema>";
+    };
+    const std::string s = secret.string();
+    struct Case {
+        const char* what;
+        std::string schema;
+        bool named;  // the text names what was refused
+    } cases[] = {
+        {"include of a path", planted("", "<xs:include schemaLocation=\"" + s + "\"/>"), true},
+        {"include of a file: address", planted("", "<xs:include schemaLocation=\"file://" + s + "\"/>"), true},
+        {"import climbing out", planted("", "<xs:import namespace=\"urn:x\" schemaLocation=\"../../../../../../../.." + s + "\"/>"), true},
+        {"import over the network", planted("", "<xs:import namespace=\"urn:x\" schemaLocation=\"http://127.0.0.1:9/x.xsd\"/>"), true},
+        {"external entity",
+         planted("<!DOCTYPE xs:schema [<!ENTITY t SYSTEM \"file://" + s + "\">]>",
+                 "<xs:annotation><xs:documentation>&t;</xs:documentation></xs:annotation>"),
+         true},
+        {"external DTD", planted("<!DOCTYPE xs:schema SYSTEM \"" + s + "\">", "<xs:element name=\"x\"/>"), false},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile(known, c.schema);
+        const std::string fault = sales::prints::paDocumentFault(xml, known.string());
+        EXPECT_NE(fault, "") << c.what;
+        EXPECT_EQ(fault.find("TOKEN"), std::string::npos) << c.what << ": " << fault;
+        if (c.named) {
+            EXPECT_NE(fault.find("il programma non gli da'"), std::string::npos) << c.what << ": " << fault;
+        }
+    }
+
+    // Swapped after the choice: the bytes checked are the ones read.
+    fs::copy_file(schema, known, fs::copy_options::overwrite_existing);
+    const std::string chosen = sales::prints::paSchemaFile(folder);
+    ASSERT_EQ(chosen, known.string());
+    testsupport::writeFile(folder / "swap.xsd", cases[0].schema);
+    fs::rename(folder / "swap.xsd", known);
+    EXPECT_NE(sales::prints::paDocumentFault(xml, chosen).find("non gli da'"), std::string::npos);
+
+    // A pipe at the companion's name: refused at once, not waited on.
+    fs::copy_file(schema, known, fs::copy_options::overwrite_existing);
+    fs::remove(signature);
+    ASSERT_EQ(::mkfifo(signature.c_str(), 0600), 0);
+    EXPECT_NE(sales::prints::paDocumentFault(xml, known.string()).find("xmldsig-core-schema.xsd non si legge"),
+              std::string::npos);
+
+    // A link at the schema's name, to a schema of the clerk's: not chosen,
+    // and not read when named.
+    fs::remove(known);
+    fs::copy_file(schema, home.path() / "mine.xsd");
+    fs::create_symlink(home.path() / "mine.xsd", known);
+    EXPECT_EQ(sales::prints::paSchemaFile(folder), "");
+    EXPECT_NE(sales::prints::paDocumentFault(xml, known.string()).find("collegamento"), std::string::npos);
 }
 
 namespace {
@@ -248,6 +336,19 @@ const char* kFile = "FATT_PA/IT01234567890_00001.xml";
 
 class ExportScreenTest : public ElectronicInvoiceTest {
 protected:
+    // The export of the contract typed, run to a refusal: the one message
+    // shown, with no file and no progressive stored.
+    std::string refusedExport() {
+        typeContract();
+        answerOk();
+        keys({event::K_ESC});
+        EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+        const std::vector<std::string> shown = texts();
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
+        EXPECT_EQ(paNum("000008"), "     ");
+        return shown.empty() ? std::string() : shown[0];
+    }
     // The clerk's keys on the form of the last invoice (2026/000008): the
     // proposed year and number kept, the contract typed, the lists opened by
     // a start of their entries and chosen, the amount kept, the due date
@@ -491,17 +592,25 @@ TEST_F(ExportScreenTest, ADocumentTheSchemaRefusesIsNotSaved) {
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(schema).parent_path()))
         if (e.path().extension() == ".xsd") std::filesystem::copy_file(e.path(), dir_ / "FATT_PA" / e.path().filename());
     setField("Q_CLIENT", "CODICE", "ENTE", "LOCALIT", "2390 Lecco");
-    typeContract();
-    answerOk();
-    keys({event::K_ESC});
-    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
-    const std::vector<std::string> shown = texts();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Fattura PA: XML non creato: il documento non e' valido.;", 0), 0u) << shown[0];
-    EXPECT_NE(shown[0].find("CAP"), std::string::npos) << shown[0];
-    EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
+    const std::string shown = refusedExport();
+    EXPECT_EQ(shown.rfind("Fattura PA: XML non creato: il documento non e' valido.;", 0), 0u) << shown;
+    EXPECT_NE(shown.find("CAP"), std::string::npos) << shown;
     for (const std::string& name : exported()) EXPECT_EQ(std::filesystem::path(name).extension(), ".xsd") << name;
-    EXPECT_EQ(paNum("000008"), "     ");
+}
+
+// A pipe planted at the signature schema's name: the export says at once
+// that the schema cannot be used and saves nothing.
+TEST_F(ExportScreenTest, ASchemaThatCannotBeReadStopsTheExportAtOnce) {
+    const std::string schema = paSchema();
+    if (schema.empty()) GTEST_SKIP() << "no schema";
+    std::filesystem::create_directory(dir_ / "FATT_PA");
+    std::filesystem::copy_file(schema, dir_ / "FATT_PA" / std::filesystem::path(schema).filename());
+    ASSERT_EQ(::mkfifo((dir_ / "FATT_PA" / "xmldsig-core-schema.xsd").c_str(), 0600), 0);
+    const std::string shown = refusedExport();
+    EXPECT_EQ(shown.rfind("Fattura PA: XML non creato: lo schema non si puo' usare.;lo schema xmldsig-core-schema.xsd "
+                          "non si legge: non e' un file ordinario", 0),
+              0u)
+        << shown;
 }
 
 // Notes the form's lines when an event addressed to it is handled.

@@ -378,7 +378,7 @@ TEST_F(OneAmountTest, EveryPlaceStatesTheSameAmountsToTheCent) {
         for (const auto& [rate, amount] : lines) EXPECT_NEAR(summaries[rate], amount, 0.005) << "rate " << rate;
         EXPECT_EQ(lines.size(), summaries.size());
         if (!schema.empty()) {
-            EXPECT_EQ(devices::validateXml(xml, schema), "");
+            EXPECT_EQ(sales::prints::paDocumentFault(xml, schema), "");
         }
     }
 }
