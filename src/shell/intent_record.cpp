@@ -401,9 +401,11 @@ void LaterChanges::add(const std::string& name) {
     if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(name);
 }
 
-std::string LaterChanges::told() const {
+std::string LaterChanges::told() const { return told("Cambiati dopo l'interruzione, e lasciati come sono:"); }
+
+std::string LaterChanges::told(const std::string& heading) const {
     if (names_.empty()) return {};
-    std::string s = ";;Cambiati dopo l'interruzione, e lasciati come sono:";
+    std::string s = ";;" + heading;
     for (const std::string& n : names_) s += ";" + n;
     return s;
 }

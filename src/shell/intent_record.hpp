@@ -155,8 +155,10 @@ public:
     bool empty() const { return names_.empty(); }
     const std::vector<std::string>& names() const { return names_; }
     // The lines for the box that tells what was taken back (";;" first),
-    // empty when nothing was left.
+    // empty when nothing was left; under `heading` for records an action
+    // completed over (a delete carried through names what it took).
     std::string told() const;
+    std::string told(const std::string& heading) const;
 
 private:
     std::vector<std::string> names_;

@@ -12,10 +12,15 @@
 // books agree after each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <stdexcept>
 
+#include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
 #include "platform/get/read.hpp"
+#include "platform/table/keep_area.hpp"
 #include "shell/intent_record.hpp"
 #include "orders/profiles.hpp"
 #include "purchases/profiles.hpp"
@@ -305,4 +310,114 @@ TEST_F(DocumentKindsTest, ALookAtTheSaveRecordsWhileOneIsMadeLeavesTheSaveToGoTh
         table::closeAll();
         expectBooksAgree();
     }
+}
+
+namespace {
+
+// The row of kKinds of a kind the program registers, by its program.
+const Kind* kindOf(const documents::ScreenKind& screen) {
+    for (const Kind& k : kKinds)
+        if (k.profile().program == screen.profile->program) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+// A workstation killed in the middle of a delete (at each of its writes) or
+// while it types a new document it never confirms; another then opens that
+// number. Its look at the saves left half-way completes the delete, or takes
+// the new document away, and the screen reads the number again: it edits
+// the header that stands (a new one, the old gone), never the one taken
+// away, and the clerk's save is a whole document, which no start removes.
+TEST_F(DocumentKindsTest, ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow) {
+    int registered = 0;
+    for (const documents::ScreenKind* screen : documents::saveKinds()) {
+        const Kind* found = kindOf(*screen);
+        if (!found) {
+            ADD_FAILURE() << "no case for the document kind of " << screen->profile->program;
+            continue;
+        }
+        const Kind& k = *found;
+        const documents::DocumentProfile& p = k.profile();
+        if (p.headerless) continue;
+        ++registered;
+        SCOPED_TRACE(k.program);
+        // The other workstation: the number opened, the header it edits
+        // looked at and given its party and a row (as the clerk types
+        // them), kept.
+        Row line{{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", 9}, {"TIPOREG", "A"}, {"COD_ART", "ART3"},
+                 {"DESCRIZ", "Rondella"}, {"QUANTIT", 7}, {"PREZZO", 2.5}, {"COD_IVA", "22 "}};
+        line = fitted(p.rows, line);
+        const auto openAndKeep = [&](const std::string& number, bool recovered) {
+            if (recovered) hl.answer(Answer::Ok);  // what the recovery did
+            keys({K_ENTER});
+            type(number);
+            keys({K_PGDN});
+            probe([&] {
+                table::WorkArea& h = *table::area(p.header);
+                const auto& held = h.lockList();
+                EXPECT_FALSE(h.deleted());
+                EXPECT_EQ(h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text(), "2026" + number);
+                EXPECT_NE(std::find(held.begin(), held.end(), h.recNo()), held.end());
+                h.fieldPut("TIPO", base::Value(std::string(k.party)));
+                h.fieldPut("CODICE", base::Value(std::string(k.party) == "C" ? "CLI1" : "FOR1"));
+                table::KeepArea keep;
+                table::WorkArea& r = *table::area(p.rows);
+                keep.position(r);
+                ASSERT_TRUE(r.appendBlank());
+                for (const auto& [field, value] : line) r.fieldPut(field, value);
+            });
+            keys({K_PGDN, K_ESC});
+            runProgram(k.program);
+            table::closeAll();
+            EXPECT_EQ(headersOf(k), 1u);
+            expectBooksAgree();
+            // The next start leaves the clerk's document as it was saved.
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            EXPECT_EQ(headersOf(k), 1u);
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            expectBooksAgree();
+        };
+        table::closeAll();
+        const testsupport::FolderSnapshot blank(std::filesystem::current_path(), "blank");
+        // Stored, opened and left: its postings made.
+        store(k);
+        openStored();
+        keys({K_ESC, K_ESC});
+        runProgram(k.program);
+        table::closeAll();
+        const testsupport::FolderSnapshot posted(std::filesystem::current_path(), "posted");
+        int kills = 0;
+        for (long n = 1; n <= 400; ++n) {
+            SCOPED_TRACE("delete killed at write " + std::to_string(n));
+            posted.restore();
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.countStores(false);
+                fs.alsoAtNames();
+                fs.arm(n);
+                deleteStored(k);
+                keys({K_ESC});
+                runProgram(k.program);
+            });
+            table::closeAll();
+            if (!died) break;
+            ++kills;
+            ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
+            openAndKeep("000001", testsupport::recordsLeft("QSAVE_") > 0);
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(kills, 3);
+        SCOPED_TRACE("a new document killed while typed");
+        blank.restore();
+        ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
+            keys({K_PGDN});  // the proposal, 2026/000001
+            probe([] { std::raise(SIGKILL); });
+            runProgram(k.program);
+        }));
+        table::closeAll();
+        ASSERT_EQ(headersOf(k), 1u);
+        openAndKeep("000001", true);
+    }
+    EXPECT_EQ(registered, 8);
 }
