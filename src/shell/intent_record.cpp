@@ -162,6 +162,9 @@ bool onStorage() {
     }
 }
 
+// The names of the data folder (a record made or removed) on the storage.
+void syncNames() { table::fileSystem().syncFolder(std::filesystem::current_path().string()); }
+
 } // namespace
 
 IntentRecord::~IntentRecord() {
@@ -192,6 +195,8 @@ bool IntentRecord::begin(const std::string& program, const IntentLines& lines) {
         return false;
     }
     path_ = name;
+    // Its name on the disk before the action's first write.
+    syncNames();
     return true;
 }
 
@@ -221,6 +226,9 @@ void IntentRecord::end() {
         return;
     }
     table::fileSystem().remove(path_);
+    // The removal on the disk too before the action is told done: a power
+    // cut never brings its record back for a recovery to take it back.
+    syncNames();
     file_.reset();
 }
 
@@ -306,6 +314,7 @@ int recoverIntents(const std::string& program, const std::function<bool(const In
             recovering().clear();
             if (!ran || !onStorage()) continue;
             table::fileSystem().remove(n);
+            syncNames();
             ++done;
         }
     }

@@ -202,33 +202,39 @@ TEST_F(DocumentKindsTest, AnErrorWhileADocumentIsEditedClosesEveryFormAndLeavesT
     }
 }
 
-// Every write since the last sync lost right after the screen was left: the
-// document stored, opened and left (its postings made), then deleted, each
-// time as it was left, nothing left for the next start.
+// Every write since the last sync lost right after the screen was left (and
+// with it the removal of the save's record, or every change of the folder's
+// names since the folder's last sync): the document stored, opened and left
+// (its postings made), then deleted, each time as it was left, nothing left
+// for the next start.
 TEST_F(DocumentKindsTest, APowerCutRightAfterASaveOrADeleteLeavesTheDocumentWholeOrGone) {
-    for (const Kind& k : kKinds) {
-        SCOPED_TRACE(k.program);
-        store(k);
-        for (const bool remove : {false, true}) {
-            SCOPED_TRACE(remove ? "delete" : "save");
-            {
-                testsupport::PowerCut power;
-                if (remove) {
-                    deleteStored(k);
-                    if (k.profile().headerless) hl.answer(Answer::Ok);  // "Scontrino 2026/000001 cancellato."
-                    keys({K_ESC});
-                } else {
-                    openStored();
-                    keys({K_ESC, K_ESC});
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::Kept, Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        for (const Kind& k : kKinds) {
+            SCOPED_TRACE(k.program);
+            store(k);
+            for (const bool remove : {false, true}) {
+                SCOPED_TRACE(remove ? "delete" : "save");
+                {
+                    testsupport::PowerCut power(names);
+                    if (remove) {
+                        deleteStored(k);
+                        if (k.profile().headerless) hl.answer(Answer::Ok);  // "Scontrino 2026/000001 cancellato."
+                        keys({K_ESC});
+                    } else {
+                        openStored();
+                        keys({K_ESC, K_ESC});
+                    }
+                    runProgram(k.program);
+                    power.cut();
                 }
-                runProgram(k.program);
-                power.cut();
+                EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+                table::closeAll();
+                EXPECT_EQ(headersOf(k), remove || k.profile().headerless ? 0u : 1u);
+                EXPECT_EQ(rowsOfKind(k), remove ? 0u : 2u);
+                expectBooksAgree();
             }
-            EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
-            table::closeAll();
-            EXPECT_EQ(headersOf(k), remove || k.profile().headerless ? 0u : 1u);
-            EXPECT_EQ(rowsOfKind(k), remove ? 0u : 2u);
-            expectBooksAgree();
         }
     }
 }
