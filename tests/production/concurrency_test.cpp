@@ -13,6 +13,7 @@
 #include "platform/base/data_path.hpp"
 #include "production_fixture.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "shell/intent_record.hpp"
 #include "support/workstations.hpp"
 
@@ -126,6 +127,32 @@ TEST_F(ProductionConcurrencyTest, APostingKilledAtAnyWriteIsTakenBackWhenProduct
         expectBooksAgree();
     }
     EXPECT_GE(killed, 6);
+}
+
+// A power cut right after a posting told done that loses the removal of its
+// record, or every change of the folder's names since its last sync: the
+// movements stand, and the next production start takes nothing back.
+TEST_F(ProductionConcurrencyTest, APostingToldDoneStandsAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        table::closeAll();
+        makeTable("Q_MOVMAG", loads());
+        makeTable("Q_ARTICO", articlesAtStock(50));
+        const std::vector<ComprodRow> rows = rowsOfA();
+        table::closeAll();
+        {
+            testsupport::PowerCut power(names);
+            ASSERT_EQ(postProduction(threeOfA(), rows), PostOutcome::Posted);
+            power.cut();
+        }
+        EXPECT_FALSE(markerLeft());
+        ASSERT_TRUE(openComprod());
+        EXPECT_EQ(recoverInterruptedPostings(), 0);
+        table::closeAll();
+        EXPECT_EQ(movements().size(), 5u);
+        expectBooksAgree();
+    }
 }
 
 // Another workstation with a component's form open: the posting takes no
