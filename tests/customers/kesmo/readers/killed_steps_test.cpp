@@ -97,6 +97,21 @@ protected:
         player.keys({K_ESC, K_ESC});
         run([] { r::bar_ricod(); }, "");
     }
+    // Garment 26PA00000001 posted from `from` to `to` at another workstation
+    // (`later` the name of that posting's movement), then the next start:
+    // what its boxes told.
+    std::string startAfterPostingElsewhere(const char* from, const char* to, std::string& later) {
+        EXPECT_TRUE(postElsewhere("S26", "26PA00000001", from, to));
+        later = "Q_MOVMAG record " + std::to_string(rowsInFileOrder("Q_MOVMAG", {"COD_VEN"}).size());
+        table::closeAll();
+        const std::size_t before = hl.messageBoxes().size();
+        for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);  // each recovery's box
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        std::string told;
+        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) told += hl.messageBoxes()[i].text + "\n";
+        return told;
+    }
     std::string status(const std::string& stag, const std::string& barcode) {
         const Fields g = garmentRow(stag, barcode);
         return g.empty() ? "?" : g.at("X_STATUS") + " " + g.at("CODICE");
@@ -206,17 +221,10 @@ TEST_F(KilledStepsTest, AStepCutShortLeavesAGarmentMovedSinceAsTheLaterPostingLe
                    status("S26", "26PA00000001") == c.killedAt && movements().size() == c.moved;
         });
         ASSERT_GT(step, 0);
-        ASSERT_TRUE(postElsewhere("S26", "26PA00000001", c.from, c.to));
-        const std::string later = "Q_MOVMAG record " + std::to_string(rowsInFileOrder("Q_MOVMAG", {"COD_VEN"}).size());
-        table::closeAll();
-        const std::size_t before = hl.messageBoxes().size();
-        for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);  // each recovery's box
-        documents::recoverInterruptedSaves();
-        table::closeAll();
+        std::string later;
+        const std::string told = startAfterPostingElsewhere(c.from, c.to, later);
         EXPECT_EQ(status("S26", "26PA00000001"), std::string(c.to) + " C0001234");
         EXPECT_EQ(rows("KS_R_MAG").size(), c.moved);
-        std::string told;
-        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) told += hl.messageBoxes()[i].text + "\n";
         EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
         EXPECT_NE(told.find(later), std::string::npos) << told;
         EXPECT_FALSE(shell::intentLeft("Bar_mag_riga"));
@@ -251,17 +259,10 @@ TEST_F(KilledStepsTest, ARecodingPairCutShortLeavesAnOldGarmentTakenInAgainAsItI
     bool cut = false;
     for (long m = std::max(1L, n - 8); !cut && m < n + 40; ++m) cut = killAt(m).second;
     ASSERT_TRUE(cut);
-    ASSERT_TRUE(postElsewhere("S26", "26PA00000001", "ANN", "ASS"));
-    const std::string later = "Q_MOVMAG record " + std::to_string(rowsInFileOrder("Q_MOVMAG", {"COD_VEN"}).size());
-    table::closeAll();
-    const std::size_t before = hl.messageBoxes().size();
-    for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);  // each recovery's box
-    documents::recoverInterruptedSaves();
-    table::closeAll();
+    std::string later;
+    const std::string told = startAfterPostingElsewhere("ANN", "ASS", later);
     EXPECT_EQ(status("S26", "26PA00000001"), "ASS C0001234");
     EXPECT_EQ(status("S26", "26PA00000003"), "    C0000000");
-    std::string told;
-    for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) told += hl.messageBoxes()[i].text + "\n";
     EXPECT_NE(told.find("La ricodifica 26PA00000001 -> 26PA00000003"), std::string::npos) << told;
     EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
     EXPECT_NE(told.find(later), std::string::npos) << told;
