@@ -19,6 +19,7 @@
 
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/get/read.hpp"
 #include "platform/table/keep_area.hpp"
 #include "shell/intent_record.hpp"
@@ -123,6 +124,20 @@ protected:
         openStored();
         keys({K_PGUP});
         hl.answer(k.confirmDelete);
+    }
+    // The document stored, opened and left: its postings made.
+    void storeAndPost(const Kind& k) {
+        store(k);
+        openStored();
+        keys({K_ESC, K_ESC});
+        runProgram(k.program);
+        table::closeAll();
+    }
+    // Its delete, the screen then left.
+    void deleteAndLeave(const Kind& k) {
+        deleteStored(k);
+        keys({K_ESC});
+        runProgram(k.program);
     }
     bool told(const std::string& words) {
         for (const auto& b : hl.messageBoxes())
@@ -387,12 +402,7 @@ TEST_F(DocumentKindsTest, ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEdited
         };
         table::closeAll();
         const testsupport::FolderSnapshot blank(std::filesystem::current_path(), "blank");
-        // Stored, opened and left: its postings made.
-        store(k);
-        openStored();
-        keys({K_ESC, K_ESC});
-        runProgram(k.program);
-        table::closeAll();
+        storeAndPost(k);
         const testsupport::FolderSnapshot posted(std::filesystem::current_path(), "posted");
         int kills = 0;
         for (long n = 1; n <= 400; ++n) {
@@ -402,9 +412,7 @@ TEST_F(DocumentKindsTest, ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEdited
                 fs.countStores(false);
                 fs.alsoAtNames();
                 fs.arm(n);
-                deleteStored(k);
-                keys({K_ESC});
-                runProgram(k.program);
+                deleteAndLeave(k);
             });
             table::closeAll();
             if (!died) break;
@@ -426,4 +434,78 @@ TEST_F(DocumentKindsTest, ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEdited
         openAndKeep("000001", true);
     }
     EXPECT_EQ(registered, 8);
+}
+
+// A delete killed once it held everything it takes, and before the next start
+// one of the document's rows (and, of a kind with a schedule, one of its due
+// rows) changed at another workstation: the start completes the delete, as
+// the clerk confirmed it, and its box names the records it took that had
+// changed since.
+TEST_F(DocumentKindsTest, ADeleteCompletedOverRecordsChangedSinceNamesThem) {
+    for (const documents::ScreenKind* screen : documents::saveKinds()) {
+        const Kind* found = kindOf(*screen);
+        ASSERT_TRUE(found) << screen->profile->program;
+        const Kind& k = *found;
+        const documents::DocumentProfile& p = k.profile();
+        SCOPED_TRACE(k.program);
+        table::closeAll();
+        const testsupport::FolderSnapshot blank(std::filesystem::current_path(), "blank");
+        storeAndPost(k);
+        const testsupport::FolderSnapshot posted(std::filesystem::current_path(), "posted");
+        // The delete's record naming what it takes, nothing taken yet.
+        const auto held = [&] {
+            bool marked = false;
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                if (e.path().filename().string().rfind("QSAVE_", 0) == 0)
+                    marked = marked || base::readWholeFile(e.path(), 1 << 20).value_or("").find("\npresi=") != std::string::npos;
+            const bool whole = marked && rowsOfKind(k) == 2;
+            table::closeAll();
+            return whole;
+        };
+        bool cut = false;
+        for (long n = 1; !cut && n < 200; ++n) {
+            posted.restore();
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.alsoAtNames();
+                fs.arm(n);
+                deleteAndLeave(k);
+            });
+            if (!died) break;
+            cut = held();
+        }
+        ASSERT_TRUE(cut);
+        ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
+        std::vector<std::string> changed{p.rows + " record 2"};
+        ASSERT_TRUE(testsupport::changeElsewhere(p.rows, 2, [](table::WorkArea& w) {
+            w.fieldPut("DESCRIZ", base::Value(std::string("Cambiata altrove")));
+        }));
+        if (!screen->scheduleTable.empty()) {
+            std::uint32_t due = 0;
+            table::closeAll();
+            ASSERT_EQ(table::use(screen->scheduleTable), table::OpenResult::Ok);
+            for (table::WorkArea& s = *table::current(); !due && !s.eof(); s.skip(1))
+                if (!s.deleted() && s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text() == "2026000001") due = s.recNo();
+            table::closeAll();
+            ASSERT_GT(due, 0u);
+            changed.push_back(screen->scheduleTable + " record " + std::to_string(due));
+            ASSERT_TRUE(testsupport::changeElsewhere(screen->scheduleTable, due, [](table::WorkArea& w) {
+                w.fieldPut("PAGATO", base::Value(std::string("S")));
+            }));
+        }
+        table::closeAll();
+        const std::size_t before = hl.messageBoxes().size();
+        for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // each recovery's box
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        std::string told;
+        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) told += hl.messageBoxes()[i].text + "\n";
+        EXPECT_NE(told.find("La cancellazione e' stata completata."), std::string::npos) << told;
+        EXPECT_NE(told.find("Cambiati dopo l'interruzione, e cancellati con il documento:"), std::string::npos) << told;
+        for (const std::string& c : changed) EXPECT_NE(told.find(c), std::string::npos) << c << "\n" << told;
+        EXPECT_EQ(told.find(p.rows + " record 1"), std::string::npos) << told;
+        EXPECT_EQ(headersOf(k), 0u);
+        EXPECT_EQ(rowsOfKind(k), 0u);
+        expectBooksAgree();
+        blank.restore();
+    }
 }
