@@ -368,7 +368,8 @@ bool Screen::open() {
 bool Screen::keyedAt(std::uint32_t rec) {
     table::WorkArea& w = header();
     w.goTo(rec);
-    return !w.eof() && !w.deleted() && w.fieldGet(p_.yearField).text() + w.fieldGet(p_.numberField).text() == ctx_.key();
+    return !w.eof() && !w.deleted() &&
+           w.fieldGet(p_.yearField).text() + w.fieldGet(p_.numberField).text() == ctx_.key();
 }
 
 // The document being opened was taken away by the recovery of a save left

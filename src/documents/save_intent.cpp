@@ -83,8 +83,7 @@ Intent intentOf(const IntentLines& lines, const std::string& host) {
             in.marked = true;
             for (const std::string& m : shell::partsOf(value, kArticleSeparator))
                 if (!m.empty()) in.taken.insert(m);
-        }
-        else if (name == "articoli")
+        } else if (name == "articoli")
             for (std::size_t from = 0; from < value.size();) {
                 std::size_t to = value.find(kArticleSeparator, from);
                 if (to == std::string::npos) to = value.size();
@@ -207,6 +206,8 @@ void tellRecovered(const ScreenKind& kind, const Intent& in, const std::string& 
             "K", "!");
 }
 
+const std::string kDeleteCompleted = "La cancellazione e' stata completata.";
+constexpr const char* kTakenChanged = "Cambiati dopo l'interruzione, e cancellati con il documento:";
 constexpr const char* kNewWithoutRows = "Il documento nuovo, rimasto senza righe, e' stato tolto.";
 constexpr const char* kNewUnconfirmed = "Il documento nuovo, non confermato, e' stato tolto.";
 
@@ -276,7 +277,7 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
             if (!summed) return false;
             shell::LaterChanges later;
             later.add(p.header, rec);
-            if (tell) tellRecovered(kind, in, "La cancellazione e' stata completata." + later.told());
+            if (tell) tellRecovered(kind, in, kDeleteCompleted + later.told());
             return true;
         }
     }
@@ -332,8 +333,7 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
         // which finds the document gone and sums the articles it names.
         if (!summed) return false;
         l.deleteRequested = l.deleted = true;
-        told = !present || in.step == SaveStep::Delete
-                   ? "La cancellazione e' stata completata." + changed.told("Cambiati dopo l'interruzione, e cancellati con il documento:")
+        told = !present || in.step == SaveStep::Delete ? kDeleteCompleted + changed.told(kTakenChanged)
                : in.step == SaveStep::Import ? "L'importazione era incompleta: il documento e' stato tolto;e i documenti "
                                                "importati possono essere ripresi."
                : unconfirmed                 ? kNewUnconfirmed
@@ -417,7 +417,8 @@ IntentLines SaveIntent::documentLines() const {
     if (fresh_) l.emplace_back("confermato", confirmed_ ? "S" : "N");
     if (!taking_.empty()) {
         std::string marks;
-        for (std::size_t i = 0; i < taking_.size(); ++i) marks += (i ? std::string(1, kArticleSeparator) : "") + taking_[i];
+        for (std::size_t i = 0; i < taking_.size(); ++i)
+            marks += (i ? std::string(1, kArticleSeparator) : "") + taking_[i];
         l.emplace_back("presi", marks);
     }
     return l;

@@ -154,8 +154,8 @@ TEST_F(SessionTest, AnInvoiceWhoseDeleteWasLeftHalfWayOpensAsANewOneOnceTheDelet
     // Another workstation's delete of it, dead before it reached its rows,
     // after this one's start looked at the folder.
     inData([] {
-        std::ofstream("QSAVE_ALTRA_0000ABCD.TXT")
-            << "programma=pr41_new\npostazione=ALTRA\ndocumento=2026000001\npasso=cancella\nordini=N\narticoli=\ntestata=1\n";
+        std::ofstream("QSAVE_ALTRA_0000ABCD.TXT") << "programma=pr41_new\npostazione=ALTRA\ndocumento=2026000001\n"
+                                                     "passo=cancella\nordini=N\narticoli=\ntestata=1\n";
     });
     keys({"alt+v", "i", "f"});
     ASSERT_TRUE(window("Inserimento Fatture")) << "invoice screen not shown: " << titles();

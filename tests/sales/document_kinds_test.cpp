@@ -457,7 +457,8 @@ TEST_F(DocumentKindsTest, ADeleteCompletedOverRecordsChangedSinceNamesThem) {
             bool marked = false;
             for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
                 if (e.path().filename().string().rfind("QSAVE_", 0) == 0)
-                    marked = marked || base::readWholeFile(e.path(), 1 << 20).value_or("").find("\npresi=") != std::string::npos;
+                    marked = marked ||
+                             base::readWholeFile(e.path(), 1 << 20).value_or("").find("\npresi=") != std::string::npos;
             const bool whole = marked && rowsOfKind(k) == 2;
             table::closeAll();
             return whole;
@@ -484,7 +485,8 @@ TEST_F(DocumentKindsTest, ADeleteCompletedOverRecordsChangedSinceNamesThem) {
             table::closeAll();
             ASSERT_EQ(table::use(screen->scheduleTable), table::OpenResult::Ok);
             for (table::WorkArea& s = *table::current(); !due && !s.eof(); s.skip(1))
-                if (!s.deleted() && s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text() == "2026000001") due = s.recNo();
+                if (!s.deleted() && s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text() == "2026000001")
+                    due = s.recNo();
             table::closeAll();
             ASSERT_GT(due, 0u);
             changed.push_back(screen->scheduleTable + " record " + std::to_string(due));

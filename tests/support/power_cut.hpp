@@ -118,7 +118,8 @@ private:
                 if (i == id) name = n;
             std::error_code ec;
             if (!name.empty())
-                std::filesystem::copy_file(folder / name, kept(id), std::filesystem::copy_options::overwrite_existing, ec);
+                std::filesystem::copy_file(folder / name, kept(id), std::filesystem::copy_options::overwrite_existing,
+                                           ec);
             syncs.push_back(name);
         }
         void renamed(const std::string& from, const std::string& to) {
