@@ -90,6 +90,9 @@ private:
     // The year, the number and the import source of the key form.
     void keyFields(get::GetList& list);
     bool open();
+    // Whether header record `rec` holds the key of the document opened.
+    bool keyedAt(std::uint32_t rec);
+    bool reopen();
     void abandonOpening();
     // The edit form of the open document, read until the document is left.
     void edit();
@@ -118,6 +121,7 @@ private:
     std::string proposed_;       // the key the key form proposed
     bool lockTaken_ = false;     // this opening locked the header
     bool atParty_ = false;       // the edit form is read from the party's field
+    bool reopened_ = false;      // the opening under way follows a document taken away
     std::uint32_t headerRec_ = 0;
     SaveIntent intent_;          // the open document's save, recorded until its postings are done
 };
@@ -283,6 +287,11 @@ bool Screen::open() {
     }
     table::WorkArea* w = nullptr;
     if (lNew_) {
+        // A save of that number left half-way (a delete that got as far as
+        // its header) is finished first: its record must not outlive the
+        // document numbered now. A kind numbered only by the next number
+        // finishes every one of its own.
+        if (mayChange()) recoverInterruptedSaves(p_.program, kind_.nextNumberOnly ? std::string() : ctx_.key());
         if (kind_.beforeAppend) kind_.beforeAppend(ctx_);
         const NumberOrigin origin = kind_.nextNumberOnly      ? NumberOrigin::Next
                                     : ctx_.key() == proposed_ ? NumberOrigin::Proposed
@@ -317,11 +326,13 @@ bool Screen::open() {
         }
         if (mayChange()) {
             // A save of this document that another workstation left half-way
-            // is finished (or taken back) before it is edited again.
-            recoverInterruptedSaves(p_.program, ctx_.key());
+            // is finished (or taken back) before it is edited again; then the
+            // header is read again: one the recovery took away is not edited
+            // (its number is looked for again, as the key form does).
+            if (recoverInterruptedSaves(p_.program, ctx_.key()) > 0 && !keyedAt(headerRec_)) return reopen();
             w = &header();
             w->goTo(headerRec_);
-            if (!intent_.begin(kind_, ctx_, SaveStep::Edit)) {
+            if (!intent_.begin(kind_, ctx_, SaveStep::Edit, headerRec_)) {
                 tellNoRecord(p_.program);
                 return false;
             }
@@ -352,6 +363,36 @@ bool Screen::open() {
     }
     header().goTo(headerRec_);
     return true;
+}
+
+bool Screen::keyedAt(std::uint32_t rec) {
+    table::WorkArea& w = header();
+    w.goTo(rec);
+    return !w.eof() && !w.deleted() &&
+           w.fieldGet(p_.yearField).text() + w.fieldGet(p_.numberField).text() == ctx_.key();
+}
+
+// The document being opened was taken away by the recovery of a save left
+// half-way: its lock goes, and its number opens what stands now (another
+// header of that key, or a new document). Once only: a document taken away
+// again is refused.
+bool Screen::reopen() {
+    table::WorkArea& w = header();
+    if (lockTaken_) w.unlock(headerRec_);
+    lockTaken_ = false;
+    if (reopened_) {
+        ui::Msg(p_.program,
+                "Il documento " + base::Trim(ctx_.annofat) + "/" + ctx_.num_fat +
+                    " non c'e' piu':;e' stato tolto dal ripristino di un salvataggio interrotto.",
+                "K", "!");
+        return false;
+    }
+    reopened_ = true;
+    w.setOrder(1);
+    lNew_ = !w.seek(Value(ctx_.key()), true);
+    const bool opened = open();
+    reopened_ = false;
+    return opened;
 }
 
 // An opening that stopped: the header lock it took and the row scope go.
@@ -484,6 +525,7 @@ bool Screen::deleteDocument(bool& summed) {
     bool ok = !kind_.lockRelated || kind_.lockRelated(ctx_, locks);
     ok = ok && locks.lockDocument(p_, ctx_, kind_.scheduleTable, kind_.scheduleTipodoc);
     if (ok) {
+        intent_.taking(locks.marks());
         std::vector<std::string> order{"Q_MOVMAG"};
         if (!kind_.scheduleTable.empty()) order.push_back(kind_.scheduleTable);
         order.insert(order.end(), kind_.deleteOrder.begin(), kind_.deleteOrder.end());
@@ -624,6 +666,29 @@ bool DeleteLocks::deleteAll(const std::vector<std::string>& order) {
     bool summed = true;
     for (const std::string& art : articles) summed = stock::Ricagia(art, false) && summed;
     return summed;
+}
+
+std::vector<std::string> DeleteLocks::marks() const {
+    std::vector<std::string> out;
+    table::KeepArea keep;
+    for (const Table& t : tables_) {
+        table::WorkArea* w = t.holdOnly ? nullptr : table::area(t.alias);
+        if (!w) continue;
+        keep.position(*w);
+        for (std::uint32_t rec : t.records) {
+            w->goTo(rec);
+            std::uint64_t sum = 14695981039346656037ull;  // FNV-1a over the record's bytes
+            for (const char c : w->record().bytes()) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            out.push_back(t.alias + "#" + std::to_string(rec) + "#" + std::to_string(sum));
+        }
+    }
+    return out;
+}
+
+std::string DeleteLocks::markedRecord(const std::string& mark) {
+    const std::size_t a = mark.find('#'), b = mark.find('#', a == std::string::npos ? a : a + 1);
+    if (a == std::string::npos || b == std::string::npos) return mark;
+    return mark.substr(0, a) + " record " + mark.substr(a + 1, b - a - 1);
 }
 
 void DeleteLocks::release() {

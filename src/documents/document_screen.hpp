@@ -66,6 +66,13 @@ public:
                       const std::string& tipodoc);
     // The records of `alias` this object holds locked, in the order locked.
     std::vector<std::uint32_t> records(const std::string& alias) const;
+    // A mark of each record held for removal (the articles only held are
+    // not): its table, its number and a sum of its bytes as they stand, so
+    // that a mark taken later differs for a record changed in between. A
+    // mark's text holds no tab and no line break.
+    std::vector<std::string> marks() const;
+    // The record a mark names, as a box names it ("Q_RIFATT record 3").
+    static std::string markedRecord(const std::string& mark);
     // Releases the locks this object took (not those held before).
     void release();
 

@@ -55,6 +55,10 @@ struct Intent {
     // A new document the clerk confirmed (left the form keeping it); a
     // record of the release before, which does not say, counts as confirmed.
     bool confirmed = true;
+    // A delete's records as they stood once locked (marked: the line was
+    // written).
+    std::set<std::string> taken;
+    bool marked = false;
 };
 
 constexpr char kArticleSeparator = '\t';
@@ -75,7 +79,11 @@ Intent intentOf(const IntentLines& lines, const std::string& host) {
         else if (name == "ordini") in.returned = value == "S";
         else if (name == "testata") in.headerRec = static_cast<std::uint32_t>(base::Val(value));
         else if (name == "confermato") in.confirmed = value == "S";
-        else if (name == "articoli")
+        else if (name == "presi") {
+            in.marked = true;
+            for (const std::string& m : shell::partsOf(value, kArticleSeparator))
+                if (!m.empty()) in.taken.insert(m);
+        } else if (name == "articoli")
             for (std::size_t from = 0; from < value.size();) {
                 std::size_t to = value.find(kArticleSeparator, from);
                 if (to == std::string::npos) to = value.size();
@@ -198,6 +206,8 @@ void tellRecovered(const ScreenKind& kind, const Intent& in, const std::string& 
             "K", "!");
 }
 
+const std::string kDeleteCompleted = "La cancellazione e' stata completata.";
+constexpr const char* kTakenChanged = "Cambiati dopo l'interruzione, e cancellati con il documento:";
 constexpr const char* kNewWithoutRows = "Il documento nuovo, rimasto senza righe, e' stato tolto.";
 constexpr const char* kNewUnconfirmed = "Il documento nuovo, non confermato, e' stato tolto.";
 
@@ -256,6 +266,21 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
             return true;
         }
     }
+    // A delete's record names the header it removes: that header gone and
+    // one of the key on another record, the delete reached its header (its
+    // last write), and the other is a document numbered since, which stays.
+    if (in.step == SaveStep::Delete && in.headerRec != 0 && rec != 0 && rec != in.headerRec) {
+        h.goTo(in.headerRec);
+        if (h.eof() || h.deleted() || h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text() != in.key) {
+            bool summed = true;
+            for (const std::string& art : in.articles) summed = stock::Ricagia(art, false) && summed;
+            if (!summed) return false;
+            shell::LaterChanges later;
+            later.add(p.header, rec);
+            if (tell) tellRecovered(kind, in, kDeleteCompleted + later.told());
+            return true;
+        }
+    }
     const bool present = rec != 0;
     const bool heldBefore = present && holdsLock(h, rec);
     if (present && !heldBefore && !h.rlock(rec)) return false;
@@ -287,6 +312,13 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
             if (present && !heldBefore) h.unlock(rec);
             return false;
         }
+        // What a delete marked as it stood and finds changed since (a row
+        // edited, a due row paid at another workstation): taken all the
+        // same, as the clerk confirmed the delete, and named.
+        shell::LaterChanges changed;
+        if (in.step == SaveStep::Delete && in.marked)
+            for (const std::string& m : locks.marks())
+                if (!in.taken.count(m)) changed.add(DeleteLocks::markedRecord(m));
         std::vector<std::string> order{"Q_MOVMAG"};
         if (!kind.scheduleTable.empty()) order.push_back(kind.scheduleTable);
         order.insert(order.end(), kind.deleteOrder.begin(), kind.deleteOrder.end());
@@ -301,7 +333,7 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
         // which finds the document gone and sums the articles it names.
         if (!summed) return false;
         l.deleteRequested = l.deleted = true;
-        told = !present || in.step == SaveStep::Delete ? "La cancellazione e' stata completata."
+        told = !present || in.step == SaveStep::Delete ? kDeleteCompleted + changed.told(kTakenChanged)
                : in.step == SaveStep::Import ? "L'importazione era incompleta: il documento e' stato tolto;e i documenti "
                                                "importati possono essere ripresi."
                : unconfirmed                 ? kNewUnconfirmed
@@ -353,6 +385,7 @@ bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveS
     confirmed_ = false;
     written_ = finishedSaves();
     articles_.clear();
+    taking_.clear();
     if (!kind.profile->zz.empty()) articles_ = stock::documentArticles(ctx.annofat, kind.profile->zz, ctx.num_fat);
     return record_.begin(program_, documentLines());
 }
@@ -366,6 +399,7 @@ bool SaveIntent::begin(const std::string& program, const IntentLines& lines) {
     key_.clear();
     written_ = finishedSaves();
     articles_.clear();
+    taking_.clear();
     return record_.begin(program_, lines_);
 }
 
@@ -381,18 +415,31 @@ IntentLines SaveIntent::documentLines() const {
     IntentLines l{{"documento", key_}, {"passo", stepName(step_)}, {"ordini", returned_ ? "S" : "N"}, {"articoli", articles}};
     if (headerRec_) l.emplace_back("testata", std::to_string(headerRec_));
     if (fresh_) l.emplace_back("confermato", confirmed_ ? "S" : "N");
+    if (!taking_.empty()) {
+        std::string marks;
+        for (std::size_t i = 0; i < taking_.size(); ++i)
+            marks += (i ? std::string(1, kArticleSeparator) : "") + taking_[i];
+        l.emplace_back("presi", marks);
+    }
     return l;
 }
 
 void SaveIntent::step(SaveStep step) {
     if (!record_.active()) return;
     step_ = step;
+    if (step != SaveStep::Delete) taking_.clear();
     record_.lines(documentLines());
 }
 
 void SaveIntent::fulfilmentReturned() {
     if (!record_.active()) return;
     returned_ = true;
+    record_.lines(documentLines());
+}
+
+void SaveIntent::taking(const std::vector<std::string>& marks) {
+    if (!record_.active()) return;
+    taking_ = marks;
     record_.lines(documentLines());
 }
 
@@ -437,9 +484,15 @@ void registerSaveKind(const ScreenKind& kind) {
     });
 }
 
+std::vector<const ScreenKind*> saveKinds() {
+    std::vector<const ScreenKind*> out;
+    for (const auto& [program, kind] : kinds()) out.push_back(kind);
+    return out;
+}
+
 std::vector<const DocumentProfile*> registeredDocumentKinds() {
     std::vector<const DocumentProfile*> out;
-    for (const auto& [program, kind] : kinds()) out.push_back(kind->profile);
+    for (const ScreenKind* kind : saveKinds()) out.push_back(kind->profile);
     return out;
 }
 

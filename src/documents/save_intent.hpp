@@ -75,6 +75,10 @@ public:
     // recovery finishes it (before, it takes it back).
     void confirm();
     void fulfilmentReturned();
+    // A delete holds the locks of what it removes: `marks` (DeleteLocks::marks)
+    // say how each record stood, so that a recovery completing the delete
+    // names the records changed since.
+    void taking(const std::vector<std::string>& marks);
     // The record goes (nothing was changed, or the caller is done with it).
     void end();
     // The document's postings are done: the record goes, and a record of the
@@ -97,6 +101,7 @@ private:
     std::uint32_t headerRec_ = 0;
     unsigned long written_ = 0;  // the count of finished saves when the record was written
     std::vector<std::string> articles_;  // of the document's movements when the record was written
+    std::vector<std::string> taking_;    // the marks of the records a delete takes
     SaveStep step_ = SaveStep::Edit;
     bool returned_ = false;
     bool fresh_ = false;      // begun for a new document: the record says whether it was confirmed
@@ -112,8 +117,10 @@ void tellNoRecord(const std::string& title);
 // The kinds whose saves can be finished here: every document screen's kind,
 // known by its profile's program. The start-up of each module registers them.
 void registerSaveKind(const ScreenKind& kind);
-// The profiles of the kinds registered so far, in the order of their
-// programs' names: every kind of document with a header the program has.
+// The kinds registered so far, in the order of their profiles' programs.
+std::vector<const ScreenKind*> saveKinds();
+// Their profiles, in the same order: every kind of document with a header
+// the program has.
 std::vector<const DocumentProfile*> registeredDocumentKinds();
 
 // The recovery of the changes of `program` a workstation left half-way: given

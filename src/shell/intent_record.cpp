@@ -162,6 +162,9 @@ bool onStorage() {
     }
 }
 
+// The names of the data folder (a record made or removed) on the storage.
+void syncNames() { table::fileSystem().syncFolder(std::filesystem::current_path().string()); }
+
 } // namespace
 
 IntentRecord::~IntentRecord() {
@@ -192,6 +195,8 @@ bool IntentRecord::begin(const std::string& program, const IntentLines& lines) {
         return false;
     }
     path_ = name;
+    // Its name on the disk before the action's first write.
+    syncNames();
     return true;
 }
 
@@ -221,6 +226,9 @@ void IntentRecord::end() {
         return;
     }
     table::fileSystem().remove(path_);
+    // The removal on the disk too before the action is told done: a power
+    // cut never brings its record back for a recovery to take it back.
+    syncNames();
     file_.reset();
 }
 
@@ -306,6 +314,7 @@ int recoverIntents(const std::string& program, const std::function<bool(const In
             recovering().clear();
             if (!ran || !onStorage()) continue;
             table::fileSystem().remove(n);
+            syncNames();
             ++done;
         }
     }
@@ -401,9 +410,11 @@ void LaterChanges::add(const std::string& name) {
     if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(name);
 }
 
-std::string LaterChanges::told() const {
+std::string LaterChanges::told() const { return told("Cambiati dopo l'interruzione, e lasciati come sono:"); }
+
+std::string LaterChanges::told(const std::string& heading) const {
     if (names_.empty()) return {};
-    std::string s = ";;Cambiati dopo l'interruzione, e lasciati come sono:";
+    std::string s = ";;" + heading;
     for (const std::string& n : names_) s += ";" + n;
     return s;
 }

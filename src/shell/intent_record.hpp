@@ -63,7 +63,11 @@ public:
     bool lines(const IntentLines& lines);
     // The record goes: the action is done, or nothing was written. Every
     // table the process wrote is synced first (table::syncWritten); one that
-    // cannot be leaves the record, unheld, for the recovery.
+    // cannot be leaves the record, unheld, for the recovery. The removal is
+    // synced to the folder before the call returns (as the record's name is
+    // after begin), so that a power cut after an action told done never
+    // brings its record back; every line the action writes (its activity
+    // log's too) is written before this call.
     void end();
     // The action is left for the recovery: the record stays, unheld.
     void keep();
@@ -155,8 +159,10 @@ public:
     bool empty() const { return names_.empty(); }
     const std::vector<std::string>& names() const { return names_; }
     // The lines for the box that tells what was taken back (";;" first),
-    // empty when nothing was left.
+    // empty when nothing was left; under `heading` for records an action
+    // completed over (a delete carried through names what it took).
     std::string told() const;
+    std::string told(const std::string& heading) const;
 
 private:
     std::vector<std::string> names_;

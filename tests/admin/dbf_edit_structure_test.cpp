@@ -14,6 +14,8 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/intent_record.hpp"
+#include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
@@ -209,6 +211,32 @@ TEST_F(DbfEditStructureTest, AChangeKilledBetweenItsRenamesIsSettledByTheNextSta
     }
     EXPECT_GE(putBack, 1);
     EXPECT_GE(kept, 1);
+}
+
+// A power cut right after the change was told done, losing the removal of its
+// record or every change of the folder's names since its last sync: the
+// table is the new one, with its tag, and the next start puts nothing back.
+TEST_F(DbfEditStructureTest, AChangeToldDoneStandsAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        makeBig(300);
+        {
+            testsupport::PowerCut power(dir_.path(), names);
+            ASSERT_EQ(admin::changeStructure("BIG", bigTarget(), 0, false).failedStep, 0);
+            power.cut();
+        }
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        hl.answer(window::Answer::Ok);  // told if the old table were put back (else left unused)
+        admin::settleReplacedTables();
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        table::WorkArea& w = *table::current();
+        EXPECT_EQ(w.recCount(), 300u);
+        EXPECT_EQ(w.orderName(1), "CODICE");
+        EXPECT_TRUE(w.indexConsistent());
+        EXPECT_EQ(w.field(2).type, 'N');
+        table::closeAll();
+    }
 }
 
 // Killed at every write, rename and removal of the change in turn, the next

@@ -4,7 +4,12 @@
 // form opens the invoice print. The invoice, its rows and movements read back
 // afterwards. A new invoice asked while the index of the movements is
 // damaged: the clerk is told which index and the way out, the screen closes,
-// and no invoice is left on file.
+// and no invoice is left on file. An invoice whose delete another
+// workstation left half-way, opened by its number: the look at the saves
+// left half-way completes the delete and says so, and the screen opens a new
+// invoice of that number instead of the header taken away.
+#include <fstream>
+
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
 
@@ -21,6 +26,20 @@ void firmWithStock() {
               true);
     appendRow("MAGAZZ", {{"NMAG", Value("01")}, {"DES_MAG", Value("Sede")}});
     invoiceMasters();
+}
+
+// The records of `table` not marked deleted.
+std::size_t liveRecords(const std::string& table) {
+    std::size_t n = 0;
+    table::closeAll();
+    if (table::use(table) != table::OpenResult::Ok) return n;
+    table::WorkArea& w = *table::current();
+    for (std::uint32_t r = 1; r <= w.recCount(); ++r) {
+        w.goTo(r);
+        if (!w.deleted()) ++n;
+    }
+    table::closeAll();
+    return n;
 }
 
 } // namespace
@@ -114,13 +133,54 @@ TEST_F(SessionTest, ANewInvoiceOverADamagedIndexOfTheMovementsIsToldAndTheScreen
     ASSERT_NO_FATAL_FAILURE(quit());
 
     std::size_t kept = 0;
-    inData([&] {
-        ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
-        table::WorkArea& w = *table::current();
-        for (std::uint32_t r = 1; r <= w.recCount(); ++r) {
-            w.goTo(r);
-            if (!w.deleted()) ++kept;
-        }
-    });
+    inData([&] { kept = liveRecords("Q_FATTUR"); });
     EXPECT_EQ(kept, 0u);
+}
+
+TEST_F(SessionTest, AnInvoiceWhoseDeleteWasLeftHalfWayOpensAsANewOneOnceTheDeleteIsCompleted) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    using base::Value;
+    inData([] {
+        firmWithStock();
+        appendRow("Q_FATTUR", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"TIPO", Value("C")},
+                               {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}});
+        for (int i = 1; i <= 2; ++i)
+            appendRow("Q_RIFATT", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(i)},
+                                   {"TIPOREG", Value("A")}, {"COD_ART", Value("VITE")}, {"QUANTIT", Value(i)},
+                                   {"PREZZO", Value(0.5)}, {"COD_IVA", Value("22")}});
+    });
+    start("e2e_invoice_left_delete.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    // Another workstation's delete of it, dead before it reached its rows,
+    // after this one's start looked at the folder.
+    inData([] {
+        std::ofstream("QSAVE_ALTRA_0000ABCD.TXT") << "programma=pr41_new\npostazione=ALTRA\ndocumento=2026000001\n"
+                                                     "passo=cancella\nordini=N\narticoli=\ntestata=1\n";
+    });
+    keys({"alt+v", "i", "f"});
+    ASSERT_TRUE(window("Inserimento Fatture")) << "invoice screen not shown: " << titles();
+    keys({"Return"});
+    type("1");
+    keys({"Next"});
+    ASSERT_TRUE(window("Salvataggio interrotto")) << "the delete left half-way not told: " << titles();
+    screenshot("e2e_invoice_left_delete.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Salvataggio interrotto")) << titles();
+    ASSERT_TRUE(settled()) << titles();
+    screenshot("e2e_invoice_left_delete_new.png");
+    // A new invoice: Esc takes it back, and the key form is drawn again.
+    ASSERT_TRUE(press({"Escape"})) << titles();
+    ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    std::size_t headers = 0, rows = 0, records = 0;
+    inData([&] {
+        headers = liveRecords("Q_FATTUR");
+        rows = liveRecords("Q_RIFATT");
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            records += e.path().filename().string().rfind("QSAVE_", 0) == 0;
+    });
+    EXPECT_EQ(headers, 0u);
+    EXPECT_EQ(rows, 0u);
+    EXPECT_EQ(records, 0u);
 }

@@ -13,6 +13,7 @@
 #include "platform/base/data_path.hpp"
 #include "production_fixture.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "shell/intent_record.hpp"
 #include "support/workstations.hpp"
 
@@ -58,6 +59,14 @@ protected:
         ASSERT_EQ(postProduction(threeOfA(), rowsOfA()), PostOutcome::Posted);
         table::closeAll();
         ASSERT_EQ(movements().size(), 5u);
+    }
+    // The components of the bill of `article`, sorted.
+    std::vector<std::string> billOf(const char* article) {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_DIBASE", {"COD_ART", "COD_ART1"}))
+            if (r.at("COD_ART").text() == code(article)) out.push_back(base::Trim(r.at("COD_ART1").text()));
+        std::sort(out.begin(), out.end());
+        return out;
     }
     void expectBooksAgree() {
         std::vector<std::string> f = testsupport::booksFindings();
@@ -126,6 +135,44 @@ TEST_F(ProductionConcurrencyTest, APostingKilledAtAnyWriteIsTakenBackWhenProduct
         expectBooksAgree();
     }
     EXPECT_GE(killed, 6);
+}
+
+// A power cut right after a posting or a bill's duplication told done that
+// loses the removal of its record, or every change of the folder's names
+// since its last sync: what it wrote stands, and the next production start
+// takes nothing back.
+TEST_F(ProductionConcurrencyTest, APostingOrADuplicationToldDoneStandsAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const bool posting : {true, false})
+        for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+            SCOPED_TRACE(posting ? "posting" : "duplication");
+            SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+            table::closeAll();
+            makeTable("Q_MOVMAG", loads());
+            makeTable("Q_ARTICO", articlesAtStock(50));
+            makeTable("Q_DIBASE", bills());
+            const std::vector<ComprodRow> rows = rowsOfA();
+            table::closeAll();
+            {
+                testsupport::PowerCut power(names);
+                if (posting) {
+                    ASSERT_EQ(postProduction(threeOfA(), rows), PostOutcome::Posted);
+                } else {
+                    hl.answer(Answer::Ok);  // "Duplicazione eseguita"
+                    ASSERT_TRUE(duplicateBill(code("A"), code("X")));
+                }
+                power.cut();
+            }
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            ASSERT_TRUE(openComprod());
+            EXPECT_EQ(recoverInterruptedPostings() + recoverInterruptedDuplications(), 0);
+            table::closeAll();
+            EXPECT_EQ(movements().size(), posting ? 5u : 2u);
+            if (!posting) {
+                EXPECT_EQ(billOf("X"), (std::vector<std::string>{"B", "C", "D"}));
+            }
+            expectBooksAgree();
+        }
 }
 
 // Another workstation with a component's form open: the posting takes no
@@ -232,13 +279,6 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
     };
     const Case cases[] = {{"X", {"Y"}, "S"}, {"Z", {}, "N"}};
     const std::vector<std::string> fresh{"B", "C", "D"};
-    const auto billOfCopy = [this](const char* copy) {
-        std::vector<std::string> out;
-        for (const Row& r : rowsOf("Q_DIBASE", {"COD_ART", "COD_ART1"}))
-            if (r.at("COD_ART").text() == code(copy)) out.push_back(base::Trim(r.at("COD_ART1").text()));
-        std::sort(out.begin(), out.end());
-        return out;
-    };
     for (const Case& c : cases) {
         int killed = 0, taken = 0;
         for (long n = 1; n <= 20; ++n) {
@@ -259,7 +299,7 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
             if (left) hl.answer(Answer::Ok);
             taken += recoverInterruptedDuplications();
             table::closeAll();
-            const std::vector<std::string> bill = billOfCopy(c.copy);
+            const std::vector<std::string> bill = billOf(c.copy);
             std::string flag;
             for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "PRIMARI"}))
                 if (r.at("COD_ART").text() == code(c.copy)) flag = r.at("PRIMARI").text();
@@ -269,7 +309,7 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
                 EXPECT_EQ(bill, c.old);
                 EXPECT_EQ(flag, c.primari);
             }
-            EXPECT_EQ(billOfCopy("A"), fresh);  // the source untouched
+            EXPECT_EQ(billOf("A"), fresh);  // the source untouched
             for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
                 for (const char* record : {"QSAVE_", "QSAVW_", "QDUPL_"})
                     EXPECT_NE(e.path().filename().string().rfind(record, 0), 0u);

@@ -12,10 +12,16 @@
 // books agree after each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <stdexcept>
 
+#include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/get/read.hpp"
+#include "platform/table/keep_area.hpp"
 #include "shell/intent_record.hpp"
 #include "orders/profiles.hpp"
 #include "purchases/profiles.hpp"
@@ -119,6 +125,20 @@ protected:
         keys({K_PGUP});
         hl.answer(k.confirmDelete);
     }
+    // The document stored, opened and left: its postings made.
+    void storeAndPost(const Kind& k) {
+        store(k);
+        openStored();
+        keys({K_ESC, K_ESC});
+        runProgram(k.program);
+        table::closeAll();
+    }
+    // Its delete, the screen then left.
+    void deleteAndLeave(const Kind& k) {
+        deleteStored(k);
+        keys({K_ESC});
+        runProgram(k.program);
+    }
     bool told(const std::string& words) {
         for (const auto& b : hl.messageBoxes())
             if (b.text.find(words) != std::string::npos) return true;
@@ -197,33 +217,39 @@ TEST_F(DocumentKindsTest, AnErrorWhileADocumentIsEditedClosesEveryFormAndLeavesT
     }
 }
 
-// Every write since the last sync lost right after the screen was left: the
-// document stored, opened and left (its postings made), then deleted, each
-// time as it was left, nothing left for the next start.
+// Every write since the last sync lost right after the screen was left (and
+// with it the removal of the save's record, or every change of the folder's
+// names since the folder's last sync): the document stored, opened and left
+// (its postings made), then deleted, each time as it was left, nothing left
+// for the next start.
 TEST_F(DocumentKindsTest, APowerCutRightAfterASaveOrADeleteLeavesTheDocumentWholeOrGone) {
-    for (const Kind& k : kKinds) {
-        SCOPED_TRACE(k.program);
-        store(k);
-        for (const bool remove : {false, true}) {
-            SCOPED_TRACE(remove ? "delete" : "save");
-            {
-                testsupport::PowerCut power;
-                if (remove) {
-                    deleteStored(k);
-                    if (k.profile().headerless) hl.answer(Answer::Ok);  // "Scontrino 2026/000001 cancellato."
-                    keys({K_ESC});
-                } else {
-                    openStored();
-                    keys({K_ESC, K_ESC});
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::Kept, Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        for (const Kind& k : kKinds) {
+            SCOPED_TRACE(k.program);
+            store(k);
+            for (const bool remove : {false, true}) {
+                SCOPED_TRACE(remove ? "delete" : "save");
+                {
+                    testsupport::PowerCut power(names);
+                    if (remove) {
+                        deleteStored(k);
+                        if (k.profile().headerless) hl.answer(Answer::Ok);  // "Scontrino 2026/000001 cancellato."
+                        keys({K_ESC});
+                    } else {
+                        openStored();
+                        keys({K_ESC, K_ESC});
+                    }
+                    runProgram(k.program);
+                    power.cut();
                 }
-                runProgram(k.program);
-                power.cut();
+                EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+                table::closeAll();
+                EXPECT_EQ(headersOf(k), remove || k.profile().headerless ? 0u : 1u);
+                EXPECT_EQ(rowsOfKind(k), remove ? 0u : 2u);
+                expectBooksAgree();
             }
-            EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
-            table::closeAll();
-            EXPECT_EQ(headersOf(k), remove || k.profile().headerless ? 0u : 1u);
-            EXPECT_EQ(rowsOfKind(k), remove ? 0u : 2u);
-            expectBooksAgree();
         }
     }
 }
@@ -304,5 +330,184 @@ TEST_F(DocumentKindsTest, ALookAtTheSaveRecordsWhileOneIsMadeLeavesTheSaveToGoTh
         EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
         table::closeAll();
         expectBooksAgree();
+    }
+}
+
+namespace {
+
+// The row of kKinds of a kind the program registers, by its program.
+const Kind* kindOf(const documents::ScreenKind& screen) {
+    for (const Kind& k : kKinds)
+        if (k.profile().program == screen.profile->program) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+// A workstation killed in the middle of a delete (at each of its writes) or
+// while it types a new document it never confirms; another then opens that
+// number. Its look at the saves left half-way completes the delete, or takes
+// the new document away, and the screen reads the number again: it edits
+// the header that stands (a new one, the old gone), never the one taken
+// away, and the clerk's save is a whole document, which no start removes.
+TEST_F(DocumentKindsTest, ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow) {
+    int registered = 0;
+    for (const documents::ScreenKind* screen : documents::saveKinds()) {
+        const Kind* found = kindOf(*screen);
+        if (!found) {
+            ADD_FAILURE() << "no case for the document kind of " << screen->profile->program;
+            continue;
+        }
+        const Kind& k = *found;
+        const documents::DocumentProfile& p = k.profile();
+        if (p.headerless) continue;
+        ++registered;
+        SCOPED_TRACE(k.program);
+        // The other workstation: the number opened, the header it edits
+        // looked at and given its party and a row (as the clerk types
+        // them), kept.
+        Row line{{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", 9}, {"TIPOREG", "A"}, {"COD_ART", "ART3"},
+                 {"DESCRIZ", "Rondella"}, {"QUANTIT", 7}, {"PREZZO", 2.5}, {"COD_IVA", "22 "}};
+        line = fitted(p.rows, line);
+        const auto openAndKeep = [&](const std::string& number, bool recovered) {
+            if (recovered) hl.answer(Answer::Ok);  // what the recovery did
+            keys({K_ENTER});
+            type(number);
+            keys({K_PGDN});
+            probe([&] {
+                table::WorkArea& h = *table::area(p.header);
+                const auto& held = h.lockList();
+                EXPECT_FALSE(h.deleted());
+                EXPECT_EQ(h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text(), "2026" + number);
+                EXPECT_NE(std::find(held.begin(), held.end(), h.recNo()), held.end());
+                h.fieldPut("TIPO", base::Value(std::string(k.party)));
+                h.fieldPut("CODICE", base::Value(std::string(k.party) == "C" ? "CLI1" : "FOR1"));
+                table::KeepArea keep;
+                table::WorkArea& r = *table::area(p.rows);
+                keep.position(r);
+                ASSERT_TRUE(r.appendBlank());
+                for (const auto& [field, value] : line) r.fieldPut(field, value);
+            });
+            keys({K_PGDN, K_ESC});
+            runProgram(k.program);
+            table::closeAll();
+            EXPECT_EQ(headersOf(k), 1u);
+            expectBooksAgree();
+            // The next start leaves the clerk's document as it was saved.
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            EXPECT_EQ(headersOf(k), 1u);
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            expectBooksAgree();
+        };
+        table::closeAll();
+        const testsupport::FolderSnapshot blank(std::filesystem::current_path(), "blank");
+        storeAndPost(k);
+        const testsupport::FolderSnapshot posted(std::filesystem::current_path(), "posted");
+        int kills = 0;
+        for (long n = 1; n <= 400; ++n) {
+            SCOPED_TRACE("delete killed at write " + std::to_string(n));
+            posted.restore();
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.countStores(false);
+                fs.alsoAtNames();
+                fs.arm(n);
+                deleteAndLeave(k);
+            });
+            table::closeAll();
+            if (!died) break;
+            ++kills;
+            ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
+            openAndKeep("000001", testsupport::recordsLeft("QSAVE_") > 0);
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(kills, 3);
+        SCOPED_TRACE("a new document killed while typed");
+        blank.restore();
+        ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
+            keys({K_PGDN});  // the proposal, 2026/000001
+            probe([] { std::raise(SIGKILL); });
+            runProgram(k.program);
+        }));
+        table::closeAll();
+        ASSERT_EQ(headersOf(k), 1u);
+        openAndKeep("000001", true);
+    }
+    EXPECT_EQ(registered, 8);
+}
+
+// A delete killed once it held everything it takes, and before the next start
+// one of the document's rows (and, of a kind with a schedule, one of its due
+// rows) changed at another workstation: the start completes the delete, as
+// the clerk confirmed it, and its box names the records it took that had
+// changed since.
+TEST_F(DocumentKindsTest, ADeleteCompletedOverRecordsChangedSinceNamesThem) {
+    for (const documents::ScreenKind* screen : documents::saveKinds()) {
+        const Kind* found = kindOf(*screen);
+        ASSERT_TRUE(found) << screen->profile->program;
+        const Kind& k = *found;
+        const documents::DocumentProfile& p = k.profile();
+        SCOPED_TRACE(k.program);
+        table::closeAll();
+        const testsupport::FolderSnapshot blank(std::filesystem::current_path(), "blank");
+        storeAndPost(k);
+        const testsupport::FolderSnapshot posted(std::filesystem::current_path(), "posted");
+        // The delete's record naming what it takes, nothing taken yet.
+        const auto held = [&] {
+            bool marked = false;
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                if (e.path().filename().string().rfind("QSAVE_", 0) == 0)
+                    marked = marked ||
+                             base::readWholeFile(e.path(), 1 << 20).value_or("").find("\npresi=") != std::string::npos;
+            const bool whole = marked && rowsOfKind(k) == 2;
+            table::closeAll();
+            return whole;
+        };
+        bool cut = false;
+        for (long n = 1; !cut && n < 200; ++n) {
+            posted.restore();
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.alsoAtNames();
+                fs.arm(n);
+                deleteAndLeave(k);
+            });
+            if (!died) break;
+            cut = held();
+        }
+        ASSERT_TRUE(cut);
+        ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
+        std::vector<std::string> changed{p.rows + " record 2"};
+        ASSERT_TRUE(testsupport::changeElsewhere(p.rows, 2, [](table::WorkArea& w) {
+            w.fieldPut("DESCRIZ", base::Value(std::string("Cambiata altrove")));
+        }));
+        if (!screen->scheduleTable.empty()) {
+            std::uint32_t due = 0;
+            table::closeAll();
+            ASSERT_EQ(table::use(screen->scheduleTable), table::OpenResult::Ok);
+            for (table::WorkArea& s = *table::current(); !due && !s.eof(); s.skip(1))
+                if (!s.deleted() && s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text() == "2026000001")
+                    due = s.recNo();
+            table::closeAll();
+            ASSERT_GT(due, 0u);
+            changed.push_back(screen->scheduleTable + " record " + std::to_string(due));
+            ASSERT_TRUE(testsupport::changeElsewhere(screen->scheduleTable, due, [](table::WorkArea& w) {
+                w.fieldPut("PAGATO", base::Value(std::string("S")));
+            }));
+        }
+        table::closeAll();
+        const std::size_t before = hl.messageBoxes().size();
+        for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // each recovery's box
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        std::string told;
+        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) told += hl.messageBoxes()[i].text + "\n";
+        EXPECT_NE(told.find("La cancellazione e' stata completata."), std::string::npos) << told;
+        EXPECT_NE(told.find("Cambiati dopo l'interruzione, e cancellati con il documento:"), std::string::npos) << told;
+        for (const std::string& c : changed) EXPECT_NE(told.find(c), std::string::npos) << c << "\n" << told;
+        EXPECT_EQ(told.find(p.rows + " record 1"), std::string::npos) << told;
+        EXPECT_EQ(headersOf(k), 0u);
+        EXPECT_EQ(rowsOfKind(k), 0u);
+        expectBooksAgree();
+        blank.restore();
     }
 }

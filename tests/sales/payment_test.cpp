@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "documents/save_intent.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
 #include "sales/pr41_pag.hpp"
 #include "sales/schedule_fixture.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -78,6 +80,31 @@ TEST_F(PaymentTest, AnAmountCoversTheOldestRowsAndSplitsTheOneOnWhichItRunsOut) 
                       }));
     // The first invoice is only part paid: an instalment of it is still open.
     EXPECT_EQ(paidStates(), "P+ -");
+}
+
+// A power cut right after "Scadenziario aggiornato" that loses the removal
+// of the payment's record, or every change of the folder's names since its
+// last sync: the payment stands as told, and no start takes it back.
+TEST_F(PaymentTest, APaymentToldDoneStandsAfterAPowerCut) {
+    pay("150");
+    const std::vector<std::string> paid = rows();
+    const std::string states = paidStates();
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        fresh();
+        table::closeAll();
+        {
+            testsupport::PowerCut power(names);
+            pay("150");
+            power.cut();
+        }
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+        table::closeAll();
+        EXPECT_EQ(rows(), paid);
+        EXPECT_EQ(paidStates(), states);
+    }
 }
 
 TEST_F(PaymentTest, AnInvoiceIsPaidOnlyWhenAllItsInstalmentsAre) {

@@ -675,28 +675,33 @@ TEST_F(MovementRecordTest, AnEntryKilledAtAnyWriteIsTakenBackOrSummedAtTheNextSt
 }
 
 // A power cut right after an entry was saved and the form left (every write
-// since the last sync lost): the movement and its articles' figures stand as
-// saved, and nothing is left for the next start.
+// since the last sync lost, and the record's removal, or every change of the
+// folder's names since its last sync): the movement and its articles'
+// figures stand as saved, and nothing is left for the next start.
 TEST_F(MovementRecordTest, APowerCutRightAfterASaveLeavesTheMovementWithItsFigures) {
-    for (const bool isNew : {true, false}) {
-        SCOPED_TRACE(isNew ? "new movement" : "article changed");
-        lay();
-        {
-            testsupport::PowerCut power;
-            if (isNew) typeNewMovement();
-            else typeArticleChange();
-            for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
-            keys({K_ESC});
-            stock::pr51();
-            power.cut();
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::Kept, Names::RemovalsLost, Names::SinceFolderSync}) {
+        for (const bool isNew : {true, false}) {
+            SCOPED_TRACE(isNew ? "new movement" : "article changed");
+            SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+            lay();
+            {
+                testsupport::PowerCut power(names);
+                if (isNew) typeNewMovement();
+                else typeArticleChange();
+                for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
+                keys({K_ESC});
+                stock::pr51();
+                power.cut();
+            }
+            EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+            table::closeAll();
+            expectBooksAgree();
+            const auto m = movements();
+            ASSERT_EQ(m.size(), isNew ? 2u : 1u);
+            EXPECT_EQ(m.back().at("COD_ART").text(), pad(isNew ? "A1" : "B2", 20));
+            EXPECT_EQ(stockOf("A1"), isNew ? 9 : 0);
         }
-        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
-        table::closeAll();
-        expectBooksAgree();
-        const auto m = movements();
-        ASSERT_EQ(m.size(), isNew ? 2u : 1u);
-        EXPECT_EQ(m.back().at("COD_ART").text(), pad(isNew ? "A1" : "B2", 20));
-        EXPECT_EQ(stockOf("A1"), isNew ? 9 : 0);
     }
 }
 

@@ -3,11 +3,17 @@
 // writes since each file's last sync. While a PowerCut stands, the files of
 // the folder opened through the table engine's file system are watched: each
 // file's bytes as they stand are kept aside (in a folder of the test's own)
-// at the start and at every sync, under the name the file has then (renames,
-// swaps and removals follow the files; a name's change stands, as a journaled
-// file system keeps it). cut() is the power coming back: every file of the
-// folder as it was at its last sync, one never synced gone. Files written
-// around the file system (streams) count as never synced. Header-only.
+// at the start and at every sync of it, by the file (renames, swaps, links
+// and removals follow the files). The folder's names (which name holds which
+// file) stand as the cut's Names say: every change kept, as a journaled file
+// system keeps one made durable by a later sync of any file (Kept, the
+// default); the removals since the folder's last sync lost (RemovalsLost:
+// a file removed comes back); or every change since the folder's last sync
+// lost (SinceFolderSync: the names as they were then). cut() is the power
+// coming back: each name with the bytes of its file at that file's last
+// sync, a file never synced gone. Files written around the file system
+// (streams) count as never synced; a folder synced around it, as not
+// synced. Header-only.
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -24,19 +30,26 @@ namespace testsupport {
 
 class PowerCut {
 public:
+    enum class Names { Kept, RemovalsLost, SinceFolderSync };
+
     // Watches `folder` (the data folder, the current one by default) from now
     // on; the tables should be closed, so that every file is opened again
     // through the watch.
-    explicit PowerCut(std::filesystem::path folder = std::filesystem::current_path())
-        : state_(std::make_shared<State>(std::filesystem::absolute(folder))) {
+    explicit PowerCut(std::filesystem::path folder = std::filesystem::current_path(), Names names = Names::Kept)
+        : state_(std::make_shared<State>(std::filesystem::absolute(folder), names)) {
         namespace fs = std::filesystem;
         std::string pattern = (fs::temp_directory_path() / "quivo_synced_XXXXXX").string();
         if (::mkdtemp(pattern.data())) state_->synced = pattern;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(state_->folder, ec))
-            if (e.is_regular_file()) fs::copy_file(e.path(), state_->synced / e.path().filename(), ec);
+            if (e.is_regular_file()) {
+                const int id = state_->newFile(e.path().filename().string());
+                fs::copy_file(e.path(), state_->kept(id), ec);
+            }
+        state_->durable = state_->current;
         table::setFileSystem(std::make_shared<Watch>(state_));
     }
+    explicit PowerCut(Names names) : PowerCut(std::filesystem::current_path(), names) {}
     ~PowerCut() {
         table::setFileSystem(nullptr);
         std::error_code ec;
@@ -47,7 +60,7 @@ public:
 
     // The power goes and comes back: every table of the process closed (what
     // the closing writes is lost with the rest), the watch ended, and every
-    // file of the folder put back as it was at its last sync.
+    // name of the folder given its file as it was at its last sync.
     void cut() {
         namespace fs = std::filesystem;
         try {
@@ -56,15 +69,20 @@ public:
         }
         table::setFileSystem(nullptr);
         std::lock_guard<std::mutex> hold(state_->mutex);
+        std::map<std::string, int> names = state_->names == Names::SinceFolderSync ? state_->durable : state_->current;
+        if (state_->names == Names::RemovalsLost)
+            for (const auto& [name, id] : state_->durable) {
+                bool still = false;
+                for (const auto& [n, i] : state_->current) still = still || i == id;
+                if (!still) names.emplace(name, id);
+            }
         std::error_code ec;
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(state_->folder, ec))
             if (e.is_regular_file()) files.push_back(e.path());
-        for (const fs::path& f : files) {
-            const fs::path kept = state_->synced / f.filename();
-            if (fs::exists(kept)) fs::copy_file(kept, f, fs::copy_options::overwrite_existing, ec);
-            else fs::remove(f, ec);
-        }
+        for (const fs::path& f : files) fs::remove(f, ec);
+        for (const auto& [name, id] : names)
+            if (fs::exists(state_->kept(id))) fs::copy_file(state_->kept(id), state_->folder / name, ec);
     }
     // The files synced so far, by name, each time it was.
     std::vector<std::string> synced() const {
@@ -74,51 +92,62 @@ public:
 
 private:
     struct State {
-        explicit State(std::filesystem::path f) : folder(std::move(f)) {}
+        State(std::filesystem::path f, Names n) : folder(std::move(f)), names(n) {}
         std::filesystem::path folder, synced;
+        Names names;
         mutable std::mutex mutex;
-        // The name each open file has now, by file.
-        std::map<const void*, std::string> names;
+        int files = 0;
+        // Which file each name holds now, and at the folder's last sync.
+        std::map<std::string, int> current, durable;
         std::vector<std::string> syncs;
+        std::filesystem::path kept(int id) const { return synced / std::to_string(id); }
+        int newFile(const std::string& name) { return current[name] = ++files; }
+        // The file a name holds, a new one when the watch has not seen it.
+        int fileOf(const std::string& name) {
+            const auto it = current.find(name);
+            return it != current.end() ? it->second : newFile(name);
+        }
         // The file's name in the folder, or "" when it lies elsewhere.
         std::string inFolder(const std::string& path) const {
             const std::filesystem::path p = std::filesystem::absolute(path);
             return p.parent_path() == folder ? p.filename().string() : std::string();
         }
-        void keep(const std::string& name) {
+        void keep(int id) {
+            std::string name;
+            for (const auto& [n, i] : current)
+                if (i == id) name = n;
             std::error_code ec;
-            std::filesystem::copy_file(folder / name, synced / name, std::filesystem::copy_options::overwrite_existing, ec);
+            if (!name.empty())
+                std::filesystem::copy_file(folder / name, kept(id), std::filesystem::copy_options::overwrite_existing,
+                                           ec);
             syncs.push_back(name);
         }
         void renamed(const std::string& from, const std::string& to) {
-            std::error_code ec;
-            if (std::filesystem::exists(synced / from)) std::filesystem::rename(synced / from, synced / to, ec);
-            else std::filesystem::remove(synced / to, ec);
-            for (auto& [file, name] : names)
-                if (name == from) name = to;
+            const auto it = current.find(from);
+            if (it == current.end()) {
+                current.erase(to);
+                return;
+            }
+            const int id = it->second;
+            current.erase(it);
+            current[to] = id;
         }
     };
 
     class Watched : public table::FileWrapper {
     public:
-        Watched(std::unique_ptr<table::File> f, std::shared_ptr<State> state, const std::string& name)
-            : FileWrapper(std::move(f)), state_(std::move(state)) {
-            std::lock_guard<std::mutex> hold(state_->mutex);
-            state_->names[this] = name;
-        }
-        ~Watched() override {
-            std::lock_guard<std::mutex> hold(state_->mutex);
-            state_->names.erase(this);
-        }
+        Watched(std::unique_ptr<table::File> f, std::shared_ptr<State> state, int id)
+            : FileWrapper(std::move(f)), state_(std::move(state)), id_(id) {}
         bool sync() override {
             if (!FileWrapper::sync()) return false;
             std::lock_guard<std::mutex> hold(state_->mutex);
-            state_->keep(state_->names[this]);
+            state_->keep(id_);
             return true;
         }
 
     private:
         std::shared_ptr<State> state_;
+        int id_;
     };
 
     class Watch : public table::FileSystemWrapper {
@@ -128,13 +157,13 @@ private:
             auto f = FileSystemWrapper::open(path, create);
             const std::string name = state_->inFolder(path);
             if (!f || name.empty()) return f;
-            return std::make_unique<Watched>(std::move(f), state_, name);
+            std::lock_guard<std::mutex> hold(state_->mutex);
+            return std::make_unique<Watched>(std::move(f), state_, state_->fileOf(name));
         }
         bool remove(const std::string& path) override {
             if (!FileSystemWrapper::remove(path)) return false;
             std::lock_guard<std::mutex> hold(state_->mutex);
-            std::error_code ec;
-            if (const std::string name = state_->inFolder(path); !name.empty()) std::filesystem::remove(state_->synced / name, ec);
+            if (const std::string name = state_->inFolder(path); !name.empty()) state_->current.erase(name);
             return true;
         }
         bool rename(const std::string& from, const std::string& to) override {
@@ -142,6 +171,8 @@ private:
             std::lock_guard<std::mutex> hold(state_->mutex);
             const std::string a = state_->inFolder(from), b = state_->inFolder(to);
             if (!a.empty() && !b.empty()) state_->renamed(a, b);
+            else if (!a.empty()) state_->current.erase(a);
+            else if (!b.empty()) state_->newFile(b);
             return true;
         }
         bool exchange(const std::string& x, const std::string& y) override {
@@ -149,19 +180,22 @@ private:
             std::lock_guard<std::mutex> hold(state_->mutex);
             const std::string a = state_->inFolder(x), b = state_->inFolder(y);
             if (a.empty() || b.empty()) return true;
-            const std::string aside = a + ".swap";
-            state_->renamed(a, aside);
-            state_->renamed(b, a);
-            state_->renamed(aside, b);
+            const int ia = state_->fileOf(a), ib = state_->fileOf(b);
+            state_->current[a] = ib;
+            state_->current[b] = ia;
             return true;
         }
         bool link(const std::string& from, const std::string& to) override {
             if (!FileSystemWrapper::link(from, to)) return false;
             std::lock_guard<std::mutex> hold(state_->mutex);
             const std::string a = state_->inFolder(from), b = state_->inFolder(to);
-            std::error_code ec;
-            if (!a.empty() && !b.empty() && std::filesystem::exists(state_->synced / a))
-                std::filesystem::copy_file(state_->synced / a, state_->synced / b, ec);
+            if (!a.empty() && !b.empty()) state_->current[b] = state_->fileOf(a);
+            return true;
+        }
+        bool syncFolder(const std::string& folder) override {
+            if (!FileSystemWrapper::syncFolder(folder)) return false;
+            std::lock_guard<std::mutex> hold(state_->mutex);
+            if (std::filesystem::absolute(folder) == state_->folder) state_->durable = state_->current;
             return true;
         }
 

@@ -580,6 +580,8 @@ bool FileSystem::link(const std::string& from, const std::string& to) { return b
 
 std::string FileSystem::makeUniqueFolder(const std::string& pattern) { return base::makeUniqueFolder(pattern); }
 
+bool FileSystem::syncFolder(const std::string& folder) { return base::syncFolder(folder); }
+
 std::shared_ptr<FileSystem> posixFileSystem() {
     static std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>();
     return fs;

@@ -150,6 +150,10 @@ public:
     // characters ("XXXXXX") replaced so that no other file has the name; its
     // path, or "" when it cannot be made. By default the POSIX mkdtemp.
     virtual std::string makeUniqueFolder(const std::string& pattern);
+    // Pushes the names of `folder` (the files made, renamed and removed in
+    // it) to the storage device; false on failure. By default the POSIX
+    // fsync of the folder.
+    virtual bool syncFolder(const std::string& folder);
 };
 
 // Raises the error of a write to `file` that its File refused: a
@@ -179,6 +183,7 @@ public:
     bool exchange(const std::string& a, const std::string& b) override { return target_->exchange(a, b); }
     bool link(const std::string& from, const std::string& to) override { return target_->link(from, to); }
     std::string makeUniqueFolder(const std::string& pattern) override { return target_->makeUniqueFolder(pattern); }
+    bool syncFolder(const std::string& folder) override { return target_->syncFolder(folder); }
 
 private:
     std::shared_ptr<FileSystem> target_;

@@ -266,6 +266,8 @@ bool moveFile(const fs::path& from, const fs::path& folder, const std::string& n
                 "K", "!");
         return false;
     }
+    // The file's move on the disk before the import's record goes.
+    base::syncFolder(from.parent_path());
     return true;
 }
 

@@ -173,8 +173,9 @@ bool finishRow(const documents::IntentLines& lines, const std::string&, bool tel
 
 // The recovery of a recoding pair: the old garment cancelled by the pair's
 // own movement and the new one still missing is finished (the new one
-// assigned with its movement), unless either garment moved since at another
-// workstation (a record of an earlier version: their statuses alone say).
+// assigned with its movement), unless either garment moved or changed since
+// at another workstation: both then stay as they are, and are named (a
+// record of an earlier version: their statuses alone say).
 bool finishPair(const documents::IntentLines& lines, const std::string&, bool tell) {
     documents::recoverInterruptedSaves("Bar_movmag", {}, false);
     std::map<std::string, std::string> v = valuesOf(lines);
@@ -184,23 +185,27 @@ bool finishPair(const documents::IntentLines& lines, const std::string&, bool te
     ui::GSelect(kGarments);
     table::WorkArea& g = *table::current();
     const std::uint32_t oldRec = recOf(v["VECCHIO"]), newRec = recOf(v["NUOVO"]);
-    if (!onGarment(g, oldRec, v["VBARCODE"]) || raw(g, "X_STATUS") != kStatusCancelled) return true;
-    if (!onGarment(g, newRec, v["NBARCODE"]) || raw(g, "X_STATUS") != kStatusMissing) return true;
-    if (const std::string code = codeOf(v["VSTATO"], kStatusCancelled); v.count("MOVIMENTI") && !code.empty()) {
+    const bool oldCancelled = onGarment(g, oldRec, v["VBARCODE"]) && raw(g, "X_STATUS") == kStatusCancelled;
+    const bool newMissing = onGarment(g, newRec, v["NBARCODE"]) && raw(g, "X_STATUS") == kStatusMissing;
+    const std::string code = codeOf(v["VSTATO"], kStatusCancelled);
+    if (!v.count("MOVIMENTI") || code.empty()) {
+        if (!oldCancelled || !newMissing) return true;
+    } else {
         const std::uint32_t began = recOf(v["MOVIMENTI"]);
         const std::uint32_t own =
             ownMovement(m, began, v["VBARCODE"], code, recodeOutCausal(v["NSTAG"], v["NBARCODE"]));
-        // Not cancelled by the pair, or either garment moved after it: the
-        // garments stay as they are.
+        // Not cancelled by the pair: nothing of it was written.
         if (own == 0) return true;
+        // Either garment moved or changed after the pair's movement: the
+        // garments stay as they are.
         shell::LaterChanges later;
-        if (const std::uint32_t after = garmentMovementAfter(m, v["VBARCODE"], own)) {
+        if (const std::uint32_t after = garmentMovementAfter(m, v["VBARCODE"], own); after || !oldCancelled) {
             later.add(std::string(kGarments), oldRec);
-            later.add("Q_MOVMAG", after);
+            if (after) later.add("Q_MOVMAG", after);
         }
-        if (const std::uint32_t after = garmentMovementAfter(m, v["NBARCODE"], began)) {
+        if (const std::uint32_t after = garmentMovementAfter(m, v["NBARCODE"], began); after || !newMissing) {
             later.add(std::string(kGarments), newRec);
-            later.add("Q_MOVMAG", after);
+            if (after) later.add("Q_MOVMAG", after);
         }
         if (!later.empty()) {
             if (tell)

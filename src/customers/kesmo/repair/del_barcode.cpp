@@ -171,12 +171,14 @@ std::string cancelBarcode(const std::string& value) {
         }
         if (held) {
             g->goTo(grec);
-            // An article whose lock is given up is summed by the next start.
-            if (carryOut(*g, found, barcode, art))
+            // An article whose lock is given up is summed by the next start;
+            // the activity line is written before the record goes.
+            const bool summed = carryOut(*g, found, barcode, art);
+            logChange(kProgram, barcode + " " + stag + " ANN, righe canc. " + std::to_string(found.size()));
+            if (summed)
                 intent.end();
             else
                 intent.keep();
-            logChange(kProgram, barcode + " " + stag + " ANN, righe canc. " + std::to_string(found.size()));
             line = value + " CANCELLATO" + kCrlf;
         }
     }

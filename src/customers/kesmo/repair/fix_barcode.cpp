@@ -174,12 +174,13 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
     g->goTo(grec);
     g->fieldPut("X_STATUS", Value(std::string(kStatusCancelled)));
     g->commit();
+    // The activity line before the record goes: a power cut after it keeps both.
+    logChange(kProgram, code + " " + stag + " AC " + base::Left(today.dtos(), 4) + "/" + number + " ANN");
     // An article whose lock is given up is summed by the next start.
     if (stock::Ricagia(art, false))
         intent.end();
     else
         intent.keep();
-    logChange(kProgram, code + " " + stag + " AC " + base::Left(today.dtos(), 4) + "/" + number + " ANN");
     return done({" ===>> ANNULLATO OK!! <<===", ""});
 }
 

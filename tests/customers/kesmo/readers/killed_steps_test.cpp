@@ -6,6 +6,7 @@
 // barcode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "customers/kesmo/garments/bar_movmag.hpp"
@@ -77,6 +78,40 @@ protected:
             },
             recorded, 1);
     }
+    // Two garments of one article: 26PA00000001 assigned, 26PA00000003 missing.
+    void recodingPair() {
+        makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234"),
+                               garment("S26", "26PA00000003", "GIACCA TES1BL", "   ", "C0000000")});
+        makeTable("Q_MOVMAG");
+        makeTable("Q_ARTICO", {article("GIACCA TES1BL")});
+        table::closeAll();
+    }
+    // The first recoded into the second on the reader, `afterFirst` run once
+    // the first was scanned.
+    void recode(const std::function<void()>& afterFirst) {
+        player.type("2) RICODIFICA CAPO   ");
+        player.keys({K_PGDN});
+        player.scan("26PA00000001\r");
+        player.then(afterFirst);
+        player.scan("26PA00000003\r");
+        player.keys({K_ESC, K_ESC});
+        run([] { r::bar_ricod(); }, "");
+    }
+    // Garment 26PA00000001 posted from `from` to `to` at another workstation
+    // (`later` the name of that posting's movement), then the next start:
+    // what its boxes told.
+    std::string startAfterPostingElsewhere(const char* from, const char* to, std::string& later) {
+        EXPECT_TRUE(postElsewhere("S26", "26PA00000001", from, to));
+        later = "Q_MOVMAG record " + std::to_string(rowsInFileOrder("Q_MOVMAG", {"COD_VEN"}).size());
+        table::closeAll();
+        const std::size_t before = hl.messageBoxes().size();
+        for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);  // each recovery's box
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        std::string told;
+        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) told += hl.messageBoxes()[i].text + "\n";
+        return told;
+    }
     std::string status(const std::string& stag, const std::string& barcode) {
         const Fields g = garmentRow(stag, barcode);
         return g.empty() ? "?" : g.at("X_STATUS") + " " + g.at("CODICE");
@@ -114,19 +149,9 @@ TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOr
     int killed = 0, finished = 0;
     for (long n = 1;; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
-        makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234"),
-                               garment("S26", "26PA00000003", "GIACCA TES1BL", "   ", "C0000000")});
-        makeTable("Q_MOVMAG");
-        makeTable("Q_ARTICO", {article("GIACCA TES1BL")});
-        table::closeAll();
+        recodingPair();
         const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            player.type("2) RICODIFICA CAPO   ");
-            player.keys({K_PGDN});
-            player.scan("26PA00000001\r");
-            player.then([&] { fs.arm(n); });
-            player.scan("26PA00000003\r");
-            player.keys({K_ESC, K_ESC});
-            run([] { r::bar_ricod(); }, "");
+            recode([&] { fs.arm(n); });
         });
         if (!died) break;
         ++killed;
@@ -196,20 +221,51 @@ TEST_F(KilledStepsTest, AStepCutShortLeavesAGarmentMovedSinceAsTheLaterPostingLe
                    status("S26", "26PA00000001") == c.killedAt && movements().size() == c.moved;
         });
         ASSERT_GT(step, 0);
-        ASSERT_TRUE(postElsewhere("S26", "26PA00000001", c.from, c.to));
-        const std::string later = "Q_MOVMAG record " + std::to_string(rowsInFileOrder("Q_MOVMAG", {"COD_VEN"}).size());
-        table::closeAll();
-        const std::size_t before = hl.messageBoxes().size();
-        for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);  // each recovery's box
-        documents::recoverInterruptedSaves();
-        table::closeAll();
+        std::string later;
+        const std::string told = startAfterPostingElsewhere(c.from, c.to, later);
         EXPECT_EQ(status("S26", "26PA00000001"), std::string(c.to) + " C0001234");
         EXPECT_EQ(rows("KS_R_MAG").size(), c.moved);
-        std::string told;
-        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) told += hl.messageBoxes()[i].text + "\n";
         EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
         EXPECT_NE(told.find(later), std::string::npos) << told;
         EXPECT_FALSE(shell::intentLeft("Bar_mag_riga"));
         EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
     }
+}
+
+// A recoding pair killed once the old garment was cancelled by it and the new
+// one not yet assigned, then the old garment taken in again at another
+// workstation before the next start: the start leaves both garments as they
+// stand and names the old one and the movement that took it in.
+TEST_F(KilledStepsTest, ARecodingPairCutShortLeavesAnOldGarmentTakenInAgainAsItIsAndNamesIt) {
+    recodingPair();
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    // A kill after the second scan at write n: whether the old garment was
+    // cancelled, and whether the pair was left between its two garments.
+    const auto killAt = [&](long n) {
+        fresh.restore();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            recode([&] { fs.arm(n); });
+        });
+        const bool cancelled = died && status("S26", "26PA00000001") == "ANN C0001234";
+        const bool between = cancelled && shell::intentLeft("Bar_ricod") && !shell::intentLeft("Bar_movmag") &&
+                             status("S26", "26PA00000003") == "    C0000000";
+        table::closeAll();
+        return std::pair{cancelled, between};
+    };
+    // Eight writes at a time to the old garment's cancellation, then one by one.
+    long n = 1;
+    while (n < 2000 && !killAt(n).first) n += 8;
+    bool cut = false;
+    for (long m = std::max(1L, n - 8); !cut && m < n + 40; ++m) cut = killAt(m).second;
+    ASSERT_TRUE(cut);
+    std::string later;
+    const std::string told = startAfterPostingElsewhere("ANN", "ASS", later);
+    EXPECT_EQ(status("S26", "26PA00000001"), "ASS C0001234");
+    EXPECT_EQ(status("S26", "26PA00000003"), "    C0000000");
+    EXPECT_NE(told.find("La ricodifica 26PA00000001 -> 26PA00000003"), std::string::npos) << told;
+    EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
+    EXPECT_NE(told.find(later), std::string::npos) << told;
+    EXPECT_FALSE(shell::intentLeft("Bar_ricod"));
+    EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
 }

@@ -98,6 +98,22 @@ TEST_F(BarcodeToolsTest, ACancelledBarcodeLosesItsRowsUnderItsArticleAndTheStock
     EXPECT_EQ(logFile().size(), logged);
 }
 
+// A power cut right after "CANCELLATO" (and the record's removal lost, or
+// every change of the folder's names since its last sync): the cancellation
+// and its activity line stand, and the next start takes nothing back.
+TEST_F(BarcodeToolsTest, ACancellationToldDoneStandsWithItsActivityLineAfterAPowerCut) {
+    afterEachPowerCut([this] { tables(); },
+                      [this] {
+                          hl.answer(Answer::Yes);
+                          EXPECT_EQ(kesmo::repair::cancelBarcode("26PA00000001"), "26PA00000001 CANCELLATO\r\n");
+                      },
+                      [this] {
+                          EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+                          ASSERT_FALSE(logFile().empty());
+                          EXPECT_EQ(logFile().back(), "DelBarCode 26PA00000001 S26 ANN, righe canc. 4");
+                      });
+}
+
 TEST_F(BarcodeToolsTest, TheScreenHandlesAScanOnEnterAndKeepsTheCursorForTheNext) {
     type("26PA00000002");     // a full scan leaves the field as Enter does
     hl.answer(Answer::Yes);
@@ -298,6 +314,23 @@ TEST_F(UnloadTest, TheScreenLogsEachBarcodeAndBoxesEachRefusal) {
     table::closeAll();
     ASSERT_EQ(unloads().size(), 1u);
     EXPECT_EQ(unloads()[0].at("CAUSALE").text(), "RESO DIFETTOSO      ");
+}
+
+// A power cut right after "ANNULLATO OK" (and the record's removal lost, or
+// every change of the folder's names since its last sync): the unload and
+// its activity line stand, and the next start takes nothing back.
+TEST_F(UnloadTest, AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut) {
+    afterEachPowerCut([this] { tables(); },
+                      [] {
+                          EXPECT_EQ(kesmo::repair::unloadToCancelled("26PA00000001", "RESO").log,
+                                    " ===>> ANNULLATO OK!! <<===");
+                      },
+                      [this] {
+                          EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+                          EXPECT_EQ(unloads().size(), 1u);
+                          ASSERT_FALSE(logFile().empty());
+                          EXPECT_EQ(logFile().back(), "fix_barcode 26PA00000001 S26 AC 2026/000008 ANN");
+                      });
 }
 
 TEST_F(UnloadTest, AGarmentHeldElsewhereIsAbortedAndLeftAsItWas) {

@@ -14,6 +14,7 @@
 #include "platform/event/codes.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
 using window::Answer;
@@ -48,6 +49,29 @@ protected:
         return out;
     }
     std::vector<std::string> booksFindings() { return testsupport::booksFindings(); }
+    // For each power cut (the writes since each file's sync lost, and with
+    // them nothing of the folder's names, the record's removal, or every
+    // change of them since the folder's last sync): the tables laid by `lay`,
+    // `action` told done, the cut; then the next start, which must take
+    // nothing back, `check`, and the books.
+    void afterEachPowerCut(const std::function<void()>& lay, const std::function<void()>& action,
+                           const std::function<void()>& check) {
+        using Names = testsupport::PowerCut::Names;
+        for (const Names names : {Names::Kept, Names::RemovalsLost, Names::SinceFolderSync}) {
+            SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+            lay();
+            table::closeAll();
+            {
+                testsupport::PowerCut power(names);
+                action();
+                power.cut();
+            }
+            EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+            table::closeAll();
+            check();
+            EXPECT_EQ(booksFindings(), std::vector<std::string>{});
+        }
+    }
     // `part` run at another workstation killed at its write n = 1, 2, ...
     // until a run ends by itself; after each kill the next start's recovery
     // (untold), then `check` on what is left and `reset` to lay the tables
