@@ -395,6 +395,10 @@ private:
     // appended them; the open puts their keys in). True for an index already
     // marked damaged, or that cannot be opened (the open finds it so).
     bool tagsAgreeWithRecords();
+    // The last record past `count` and not past `records` that an entry of
+    // the index file (opened afresh) names; 0 when none does or the index
+    // cannot be read.
+    std::uint32_t lastRecordNamed(std::uint32_t count, std::uint32_t records);
     // What makes a tag's keys: its expression and FOR condition compiled,
     // the key's kind, and the shortcuts of a text key.
     struct TagKeys {

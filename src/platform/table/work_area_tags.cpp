@@ -371,6 +371,28 @@ bool WorkArea::indexConsistent() {
     return ok;
 }
 
+std::uint32_t WorkArea::lastRecordNamed(std::uint32_t count, std::uint32_t records) {
+    CdxIndex::OpenStatus st;
+    auto cdx = CdxIndex::open(indexPath_, layout(), st);
+    if (!cdx) return 0;
+    std::uint32_t last = 0;
+    try {
+        for (int i = 0; i < cdx->tagCount(); ++i) {
+            CdxTag& tree = *cdx->tag(i).tree;
+            TagCursor c;
+            std::string_view k;
+            std::uint32_t r = 0;
+            // (Bounded: a damaged tree's leaves may lead round in a ring.)
+            std::uint64_t left = 2 * std::uint64_t{records} + 16;
+            for (bool entry = tree.first(c) && (r = tree.rec(c), true); entry && left--; entry = tree.next(c, k, r))
+                if (r > count && r <= records) last = std::max(last, r);
+        }
+    } catch (const base::RuntimeError&) {
+        // A page that cannot be read names nothing more.
+    }
+    return last;
+}
+
 bool WorkArea::tagsAgreeWithRecords() {
     DbfHeader h;
     if (!dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
@@ -436,23 +458,21 @@ bool WorkArea::tagsAgreeWithRecords() {
                 continue;
             }
             // A unique tag: each key once, its entry one of the records that
-            // have it.
+            // have it. A key no entry holds is no fault: the upkeep of a
+            // unique tag (this engine's and other programs') takes a key out
+            // with the record that changed it, and puts in no other record
+            // that has it.
             std::string key;
             while (record) {
                 key.assign(k, len);
                 if (entry && std::memcmp(ek.data(), key.data(), len) < 0) return false;
                 const bool here = entry && std::memcmp(ek.data(), key.data(), len) == 0;
-                bool needed = false, held = false;
-                for (; record && std::memcmp(k, key.data(), len) == 0; record = nextRecord()) {
-                    needed = needed || !mayLack(r);
-                    held = held || (here && er == r);
-                }
+                bool held = false;
+                for (; record && std::memcmp(k, key.data(), len) == 0; record = nextRecord()) held = held || (here && er == r);
                 if (here) {
                     if (!held) return false;
                     step();
                     if (entry && std::memcmp(ek.data(), key.data(), len) == 0) return false;
-                } else if (needed) {
-                    return false;
                 }
             }
             if (entry) return false;
