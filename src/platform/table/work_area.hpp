@@ -399,6 +399,11 @@ private:
     // the index file (opened afresh) names; 0 when none does or the index
     // cannot be read.
     std::uint32_t lastRecordNamed(std::uint32_t count, std::uint32_t records);
+    // The text tags whose entries, among the first ones of each, hold keys
+    // that differ from their records' keys here only in letters outside
+    // ASCII: another program made them in another code page (or case
+    // table) than this engine's 858.
+    std::vector<std::string> tagsOfAnotherCodePage();
     // What makes a tag's keys: its expression and FOR condition compiled,
     // the key's kind, and the shortcuts of a text key.
     struct TagKeys {
