@@ -194,10 +194,13 @@ std::optional<NameAt> parentOf(const fs::path& path) {
     if (out.name.empty() || out.name == "." || out.name == "..") return errno = EINVAL, std::nullopt;
     const fs::path up = rel.parent_path();
     if (p->beneath) {
-        // The current folder itself is named by AT_FDCWD (no folder kept).
-        if (up.empty() && !p->base) return out;
-        const int fd = up.empty() ? ::fcntl(p->dirfd(), F_DUPFD_CLOEXEC, 0)
-                                  : openBeneath(p->dirfd(), up.string(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+        // A name in the folder itself: its handle (none for the current
+        // folder, named by AT_FDCWD).
+        if (up.empty()) {
+            out.folder = p->base;
+            return out;
+        }
+        const int fd = openBeneath(p->dirfd(), up.string(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
         if (fd < 0) return std::nullopt;
         out.folder = std::make_shared<Fd>(fd);
     } else if (!up.empty()) {
