@@ -10,8 +10,9 @@
 // the next shared open after a workstation was killed in the middle of a
 // write (1,000,000 records, the three tags above): the write put back and
 // every tag checked against the records, beside an open with no write cut
-// short. Each workload runs in a process of its own, which prints its peak
-// resident memory.
+// short; and a table's open and close by its name in the data folder. Each
+// workload runs in a process of its own, which prints its peak resident
+// memory.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -300,6 +301,29 @@ void openAfterKill(const std::string& dir, std::uint32_t records, int pass) {
     for (const char* ext : {".DBF", ".CDX", ".JNL"}) std::filesystem::remove(name + ext);
 }
 
+// A table's open and close, shared, by its name in the data folder (the
+// process's current folder, as the program runs): a table with three tags.
+void openAndClose(const std::string& dir, int pass) {
+    if (::chdir(dir.c_str()) != 0) return;
+    table::create("OPENED", {{"CODE", 'C', 10, 0}, {"GRP", 'C', 8, 0}, {"NUM", 'N', 6, 0}});
+    table::use("OPENED", table::OpenMode::Exclusive);
+    table::WorkArea* w = table::current();
+    for (int i = 0; i < 100; ++i) {
+        w->appendBlank();
+        w->fieldPut(1, code(static_cast<std::uint64_t>(i) * 7919));
+    }
+    w->createTags({{"CODE", "CODE"}, {"GRP", "GRP"}, {"NUM", "STR(NUM,6,0)"}});
+    table::closeAll();
+    const int opens = 5000;
+    auto t0 = Clock::now();
+    for (int i = 0; i < opens; ++i) {
+        table::use("OPENED", table::OpenMode::Shared);
+        table::closeAll();
+    }
+    std::printf("open_close_run%d: %.1f us\n", pass, seconds(t0) / opens * 1e6);
+    for (const char* ext : {".DBF", ".CDX"}) std::filesystem::remove(std::string("OPENED") + ext);
+}
+
 // Runs a workload in a child process and prints the child's peak resident
 // memory under its label.
 template <class F> void measured(const std::string& label, int pass, F work) {
@@ -350,6 +374,7 @@ int main(int argc, char** argv) {
         if (sharedRecords) measured("shared", pass, [&] { run("shared", dir, table::OpenMode::Shared, sharedRecords, pass); });
         if (movementRecords) measured("movements", pass, [&] { movements(dir, movementRecords, pass); });
         if (killRecords) measured("open_after_kill", pass, [&] { openAfterKill(dir, killRecords, pass); });
+        measured("open_close", pass, [&] { openAndClose(dir, pass); });
     }
     // The growth of memory with the table: twice the records, once.
     if (largeRecords) measured("exclusive_large", 1, [&] { run("exclusive_large", dir, table::OpenMode::Exclusive, largeRecords, 1); });

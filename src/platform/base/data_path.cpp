@@ -85,6 +85,11 @@ fs::path dataFolder() {
     return fs::current_path();
 }
 
+bool dataFolderIsCurrent() {
+    std::lock_guard lock(folderMutex);
+    return folderSet.empty();
+}
+
 std::optional<fs::path> resolveDataPath(std::string_view name, Parent parent) {
     return resolveFrom(dataFolder(), name, parent);
 }

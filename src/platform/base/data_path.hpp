@@ -20,6 +20,8 @@ namespace base {
 // set (or after setting an empty path) it is the current folder of the process.
 void setDataFolder(const std::filesystem::path& folder);
 std::filesystem::path dataFolder();
+// Whether the data folder is the current folder of the process (none set).
+bool dataFolderIsCurrent();
 
 // Whether a name may climb out of the data folder through "..".
 enum class Parent { Refuse, Allow };

@@ -70,6 +70,24 @@ struct Place {
 };
 
 std::optional<Place> place(const fs::path& path) {
+    // A relative path while the data folder is the current folder: beneath
+    // the current folder as it stands (the kernel resolves it from there),
+    // unless it climbs out of it.
+    if (path.is_relative() && dataFolderIsCurrent()) {
+        fs::path rel;
+        bool climbs = false;
+        for (const fs::path& part : path.lexically_normal()) {
+            if (part.empty() || part == ".") continue;
+            climbs = climbs || (rel.empty() && part == "..");
+            rel /= part;
+        }
+        if (!climbs) {
+            Place p;
+            p.beneath = true;
+            p.rel = rel.empty() ? std::string(".") : rel.native();
+            return p;
+        }
+    }
     std::error_code ec;
     const fs::path folder = dataFolder().lexically_normal();
     const fs::path whole = (path.is_absolute() ? path : fs::current_path(ec) / path).lexically_normal();
@@ -176,8 +194,13 @@ std::optional<NameAt> parentOf(const fs::path& path) {
     if (out.name.empty() || out.name == "." || out.name == "..") return errno = EINVAL, std::nullopt;
     const fs::path up = rel.parent_path();
     if (p->beneath) {
-        const int fd = up.empty() ? ::fcntl(p->dirfd(), F_DUPFD_CLOEXEC, 0)
-                                  : openBeneath(p->dirfd(), up.string(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+        // A name in the folder itself: its handle (none for the current
+        // folder, named by AT_FDCWD).
+        if (up.empty()) {
+            out.folder = p->base;
+            return out;
+        }
+        const int fd = openBeneath(p->dirfd(), up.string(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
         if (fd < 0) return std::nullopt;
         out.folder = std::make_shared<Fd>(fd);
     } else if (!up.empty()) {

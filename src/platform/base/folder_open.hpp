@@ -11,7 +11,8 @@
 //
 // A path lies in the data folder when it is relative (the data folder is the
 // process's current folder) or, made absolute, begins with the data folder's
-// path. Any other path (an export file the user chose, a printer's device) is
+// path. While no other data folder is set, a relative path is resolved from
+// the current folder as it stands (one call, no look at the folder first). Any other path (an export file the user chose, a printer's device) is
 // opened as given, its last name never followed when written and never read
 // unless it holds a plain file.
 //

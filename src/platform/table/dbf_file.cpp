@@ -138,11 +138,31 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
     dbf->perBlock_ = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(kBlockBytes / static_cast<std::size_t>(dbf->recordLength())));
     DbfHeader hd;
     if (!dbf->readHeader(hd)) return nullptr;
+    if (dbf->emptyTail(hd.recordCount)) {
+        noteOpenRefusal("la sua lunghezza va molto oltre la fine dei record (una coda di zeri, senza dati)");
+        return nullptr;
+    }
     dbf->count_ = hd.recordCount;
     dbf->headerCount_ = hd.headerCount;
     dbf->counter_ = hd.changeCounter;
     status = OpenStatus::Ok;
     return dbf;
+}
+
+bool DbfFile::emptyTail(std::uint32_t count) {
+    const std::uint64_t length = static_cast<std::uint64_t>(recordLength());
+    const std::uint64_t first = static_cast<std::uint64_t>(headerLength_), end = first + std::uint64_t{count} * length;
+    // A megabyte of the records' room the file keeps no data for, or (where
+    // the file system cannot tell) a last record of zeros in a table of
+    // 64 MB or more: no program wrote those records. Small tables are left
+    // to the usual checks (a write cut short).
+    constexpr std::uint64_t kHoles = std::uint64_t{1} << 20, kLarge = std::uint64_t{64} << 20;
+    if (end - first < kHoles) return false;
+    if (file_->holes(first, std::min(end, file_->size()), kHoles) >= kHoles) return true;
+    if (end - first < kLarge) return false;
+    std::string last(static_cast<std::size_t>(length), '\0');
+    return file_->read(end - length, last.data(), last.size()) == static_cast<long>(last.size()) &&
+           last.find_first_not_of('\0') == std::string::npos;
 }
 
 bool DbfFile::readHeader(DbfHeader& h, bool sized) {

@@ -56,7 +56,11 @@ public:
     // by other DBF programs (any version byte, with
     // C, N, D, L fields; other field types make it BadFile). A header whose
     // record count runs past the end of the file (a writer killed mid-append)
-    // is read as the records that are really there.
+    // is read as the records that are really there. A file whose length runs
+    // far past its records' real end (a megabyte of the records' room a
+    // sparse file keeps no data for, or a large table whose last record is
+    // zeros) is BadFile, its reason in openRefusal(): no start keys or
+    // rebuilds records no program wrote.
     static std::unique_ptr<DbfFile> open(const std::string& path, OpenStatus& status);
     // The layout and header length a data file's first bytes give (`head`:
     // at least its header, the 32 bytes and the field descriptors): false
@@ -89,6 +93,9 @@ public:
     // table since, and always when sized (under the update lock: a file cut
     // short by another program is found before it is written).
     bool readHeader(DbfHeader& h, bool sized = false);
+    // Whether the room of `count` records runs far past the records the file
+    // holds (see open()).
+    bool emptyTail(std::uint32_t count);
     // Whether another program may have cut records off the file since they
     // were known to be in it: the last byte of the last of them, looked at
     // through the mapping, reads as nothing (or is no longer in the file at

@@ -323,6 +323,21 @@ public:
         return ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
     }
 
+    std::uint64_t holes(std::uint64_t offset, std::uint64_t end, std::uint64_t enough) override {
+        std::uint64_t found = 0;
+        // Each look finds a hole and the data after it; a file of many small
+        // holes is told by its first ones.
+        for (int looks = 0; looks < 64 && offset < end && found < enough; ++looks) {
+            const off_t hole = ::lseek(fd_, static_cast<off_t>(offset), SEEK_HOLE);
+            if (hole < 0 || static_cast<std::uint64_t>(hole) >= end) break;
+            const off_t data = ::lseek(fd_, hole, SEEK_DATA);
+            const std::uint64_t to = data < 0 ? end : std::min<std::uint64_t>(static_cast<std::uint64_t>(data), end);
+            found += to - static_cast<std::uint64_t>(hole);
+            offset = to;
+        }
+        return found;
+    }
+
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override {
         if (!map(offset + n) || !mayLook(offset, n)) return false;
         // Read afresh at every call: the compiler keeps no copy of the
@@ -566,6 +581,8 @@ bool File::store(std::uint64_t, const void*, std::size_t) { return false; }
 FileView File::view(std::uint64_t, std::size_t) { return {}; }
 
 bool File::namedBy(const std::string&) { return true; }
+
+std::uint64_t File::holes(std::uint64_t, std::uint64_t, std::uint64_t) { return 0; }
 
 void writeFailed(const std::string& file) {
     if (errno == ENOSPC) throw base::NoSpaceError(file);

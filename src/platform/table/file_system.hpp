@@ -95,6 +95,11 @@ public:
     // Whether `path` still names this file, not another one put in its
     // place since it was opened (a rename over it). By default true.
     virtual bool namedBy(const std::string& path);
+    // The bytes of [offset, end) the file keeps no data for (the holes of a
+    // sparse file, which read as zeros), counted until they reach `enough`
+    // (a few looks at most); 0 where the file system cannot tell. By
+    // default 0.
+    virtual std::uint64_t holes(std::uint64_t offset, std::uint64_t end, std::uint64_t enough);
 };
 
 // A file that passes every call to another; test files derive from it and
@@ -116,6 +121,7 @@ public:
     bool store(std::uint64_t offset, const void* data, std::size_t n) override { return target_->store(offset, data, n); }
     FileView view(std::uint64_t offset, std::size_t n) override { return target_->view(offset, n); }
     bool namedBy(const std::string& path) override { return target_->namedBy(path); }
+    std::uint64_t holes(std::uint64_t offset, std::uint64_t end, std::uint64_t enough) override { return target_->holes(offset, end, enough); }
 
 protected:
     File& target() { return *target_; }

@@ -954,8 +954,33 @@ void cutAppended(File& table, const Ranges* ours, const std::string& path) {
 
 } // namespace
 
+namespace {
+
+// Counts the records past the table's record count up to the last one that
+// `namedPast` says an index names (another program that counts records by the
+// file's length put their keys in it): they stand, so no index names a record
+// that is gone. True when it counted any.
+bool countNamedPastCount(File& table, const Journal::NamedPast& namedPast, const std::string& path) {
+    char h[12];
+    if (!namedPast || table.read(0, h, sizeof h) != static_cast<long>(sizeof h)) return false;
+    const std::uint64_t first = get16(h + 8), length = get16(h + 10);
+    if (first < 33 || length < 1) return false;
+    const std::uint32_t count = get32(h + 4);
+    const std::uint64_t size = table.size();
+    if (size < first + (std::uint64_t{count} + 1) * length) return false;
+    const std::uint64_t whole = (size - first) / length;
+    const std::uint32_t named = namedPast(count, static_cast<std::uint32_t>(std::min<std::uint64_t>(whole, 0xFFFFFFFFu)));
+    if (named <= count || named > whole) return false;
+    char n[4];
+    put32(n, named);
+    if (!table.write(4, n, 4)) writeFailed(path);
+    return true;
+}
+
+} // namespace
+
 Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t counter, File& table, File* index, const std::string& indexPath,
-                                  bool counterCleared) {
+                                  bool counterCleared, const NamedPast& namedPast) {
     if (!(counter & 1)) return Outcome::None;
     auto file = fileSystem().open(journalPath, false);
     if (!file) return Outcome::None;
@@ -1038,6 +1063,14 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     WriteCutShort cut(std::move(before), std::move(after), files, paths, spare);
     WriteCutShort::Last last = cut.last();
     const bool moved = last == WriteCutShort::Last::Changed || !cut.othersStand();
+    // Records the write left past the count go, but those another program
+    // that wrote the index since may have taken for records (it counts them
+    // by the file's length): the last one its index names and those before
+    // it stand, counted.
+    auto cutPast = [&] {
+        if (cut.indexMoved()) countNamedPastCount(table, namedPast, journalPath);
+        cutAppended(table, &ourBytes, journalPath);
+    };
     // A write that ended just before its journal was made void, its counter
     // cleared since by another program: nothing to put back.
     if (cut.ended() && last == WriteCutShort::Last::Whole) return settled(Outcome::None);
@@ -1048,7 +1081,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         // its records since).
         cut.rewriteLast(false);
         const bool counted = cut.countChangedPastCount();
-        cutAppended(table, &ourBytes, journalPath);
+        cutPast();
         return settled(moved || counted || cut.othersCounted() ? Outcome::Moved : Outcome::Finished);
     }
     if (moved && !cut.indexMoved() && cut.movedAround()) {
@@ -1073,7 +1106,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         if (last == WriteCutShort::Last::Torn && cut.lastIsRecords() && !cut.indexMoved()) cut.rewriteLast(true);
         else if (cut.lastIsRecords()) cut.finishSplitRecords();
         cut.countChangedPastCount();
-        cutAppended(table, &ourBytes, journalPath);
+        cutPast();
         return settled(Outcome::Moved);
     }
     cut.putBack();

@@ -29,6 +29,7 @@
 //
 // See README.md in this folder for who starts and ends a write.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -148,17 +149,21 @@ public:
     // program's, and stand; when another program wrote the index, the
     // table's records stay as the kill left them. Either way, records the
     // write left past the table's record count are cut off (but those
-    // another program changed since, which stand, counted: Moved), and the
-    // journal is made void. A journal of the release before (whole pages before the
+    // another program changed since, and, when another program wrote the
+    // index, those up to the last one its index names, which stand,
+    // counted: Moved), and the journal is made void. A journal of the release before (whole pages before the
     // write, nothing of what it wrote) is put back only when the files hold
     // every page as it kept it (the counter aside): the write had changed
     // nothing yet. index: nullptr when no index is open (then it is opened
     // by name). Throws RuntimeError on a read or write error.
     // counterCleared: the table's counter is 0, cleared by another program
     // since, and `counter` the journal's own (pending()): the counter's bytes
-    // are then left as they are.
+    // are then left as they are. namedPast(count, records): the last record
+    // past `count` and not past `records` that the index names (0 when
+    // none), asked only when another program wrote the index.
+    using NamedPast = std::function<std::uint32_t(std::uint32_t count, std::uint32_t records)>;
     static Outcome recover(const std::string& journalPath, std::uint32_t counter, File& table, File* index, const std::string& indexPath,
-                           bool counterCleared = false);
+                           bool counterCleared = false, const NamedPast& namedPast = {});
     // The odd counter of the write a journal of this release is there for
     // (its mark not cleared), else 0: for a table whose counter another
     // program cleared.

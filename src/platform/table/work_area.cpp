@@ -125,6 +125,13 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         }
         if (cdx) {
             wa->attach(std::move(cdx));
+            // Another program's keys (its index, or ours it kept since the
+            // stamp) made in another code page: none of its tags is written.
+            const bool others = !wa->cdx_->hasStamp() || wa->cdx_->counters() != wa->cdx_->stamp().counters;
+            if (others && state.kind != IndexState::Stale) {
+                std::vector<std::string> foreign = wa->tagsOfAnotherCodePage();
+                if (!foreign.empty() && wa->readOnly_.empty()) wa->readOnly_ = codePageMessage(indexPath, path, foreign);
+            }
         }
         // Read-only, it cannot be brought up to date: unless the records it
         // lacks are appends in progress elsewhere, it is left alone and the

@@ -395,6 +395,15 @@ private:
     // appended them; the open puts their keys in). True for an index already
     // marked damaged, or that cannot be opened (the open finds it so).
     bool tagsAgreeWithRecords();
+    // The last record past `count` and not past `records` that an entry of
+    // the index file (opened afresh) names; 0 when none does or the index
+    // cannot be read.
+    std::uint32_t lastRecordNamed(std::uint32_t count, std::uint32_t records);
+    // The text tags whose entries, among the first ones of each, hold keys
+    // that differ from their records' keys here only in letters outside
+    // ASCII: another program made them in another code page (or case
+    // table) than this engine's 858.
+    std::vector<std::string> tagsOfAnotherCodePage();
     // What makes a tag's keys: its expression and FOR condition compiled,
     // the key's kind, and the shortcuts of a text key.
     struct TagKeys {

@@ -30,12 +30,26 @@ IndexState judgeIndex(CdxIndex& cdx, const DbfHeader& h, DbfFile& dbf, WorkArea&
     return {same ? IndexState::Current : IndexState::Stale};
 }
 
-std::string foreignTagsMessage(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags) {
+namespace {
+
+// "The index holds the tags ... `why`: the table is open read-only."
+std::string tagsReadOnly(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags, const std::string& why) {
     std::string names;
     for (const auto& n : tags) names += (names.empty() ? "" : ", ") + n;
     std::string table = base::Upper(std::filesystem::path(path).stem().string());
     return "L'indice " + std::filesystem::path(indexPath).filename().string() + (tags.size() == 1 ? " contiene il tag " : " contiene i tag ") +
-           names + " che il programma non sa aggiornare:;l'archivio " + table + " e' aperto in sola lettura.";
+           names + why + ":;l'archivio " + table + " e' aperto in sola lettura.";
+}
+
+} // namespace
+
+std::string foreignTagsMessage(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags) {
+    return tagsReadOnly(indexPath, path, tags, " che il programma non sa aggiornare");
+}
+
+std::string codePageMessage(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags) {
+    return tagsReadOnly(indexPath, path, tags, " con le chiavi di un'altra code page (il programma usa la 858)") +
+           ";Ricostruire l'indice con il programma impostato sulla code page 858.";
 }
 
 } // namespace inner

@@ -69,6 +69,9 @@ IndexState judgeIndex(CdxIndex& cdx, const DbfHeader& h, DbfFile& dbf, WorkArea&
 
 // Why a table whose index holds tags this engine cannot keep is read only.
 std::string foreignTagsMessage(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags);
+// The read-only reason of a table whose index holds `tags` with keys made in
+// another code page.
+std::string codePageMessage(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags);
 
 // A tag walked in its own order: an ascending one as its tree stands, a
 // descending one from its greatest entry back.

@@ -371,6 +371,68 @@ bool WorkArea::indexConsistent() {
     return ok;
 }
 
+std::uint32_t WorkArea::lastRecordNamed(std::uint32_t count, std::uint32_t records) {
+    CdxIndex::OpenStatus st;
+    auto cdx = CdxIndex::open(indexPath_, layout(), st);
+    if (!cdx) return 0;
+    std::uint32_t last = 0;
+    try {
+        for (int i = 0; i < cdx->tagCount(); ++i) {
+            CdxTag& tree = *cdx->tag(i).tree;
+            TagCursor c;
+            std::string_view k;
+            std::uint32_t r = 0;
+            // (Bounded: a damaged tree's leaves may lead round in a ring.)
+            std::uint64_t left = 2 * std::uint64_t{records} + 16;
+            for (bool entry = tree.first(c) && (r = tree.rec(c), true); entry && left--; entry = tree.next(c, k, r))
+                if (r > count && r <= records) last = std::max(last, r);
+        }
+    } catch (const base::RuntimeError&) {
+        // A page that cannot be read names nothing more.
+    }
+    return last;
+}
+
+std::vector<std::string> WorkArea::tagsOfAnotherCodePage() {
+    // A bounded look: so many entries of each tag at most.
+    constexpr int kLooked = 4096;
+    std::vector<std::string> found;
+    const std::uint32_t count = dbf_->recordCount();
+    for (int i = 0; i < cdx_->tagCount(); ++i) {
+        IndexTag& t = cdx_->tag(i);
+        CdxTag& tree = *t.tree;
+        if (tree.keyType().type != 'C') continue;
+        bool other = false, ascii = false;
+        try {
+            TagCursor c;
+            std::string_view k;
+            std::uint32_t r = 0;
+            int left = kLooked;
+            for (bool entry = tree.first(c) && (k = tree.key(c), r = tree.rec(c), true); entry && left-- > 0 && !ascii; entry = tree.next(c, k, r)) {
+                if (r < 1 || r > count) continue;
+                const std::string rec(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+                if (!inTag(t, rec)) continue;
+                const std::string ours = keyOf(t, rec);
+                if (ours.size() != k.size()) continue;
+                for (std::size_t b = 0; b < k.size(); ++b) {
+                    if (ours[b] == k[b]) continue;
+                    if (static_cast<unsigned char>(ours[b]) < 0x80 && static_cast<unsigned char>(k[b]) < 0x80) ascii = true;
+                    else other = true;
+                }
+            }
+        } catch (const base::RuntimeError&) {
+            // A page or record that cannot be read is the other checks' to find.
+            continue;
+        } catch (const StaleRead&) {
+            continue;
+        }
+        // (Keys that differ in plain letters too are damage or another
+        // expression's, which the other checks find.)
+        if (other && !ascii) found.push_back(t.name);
+    }
+    return found;
+}
+
 bool WorkArea::tagsAgreeWithRecords() {
     DbfHeader h;
     if (!dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
@@ -436,23 +498,21 @@ bool WorkArea::tagsAgreeWithRecords() {
                 continue;
             }
             // A unique tag: each key once, its entry one of the records that
-            // have it.
+            // have it. A key no entry holds is no fault: the upkeep of a
+            // unique tag (this engine's and other programs') takes a key out
+            // with the record that changed it, and puts in no other record
+            // that has it.
             std::string key;
             while (record) {
                 key.assign(k, len);
                 if (entry && std::memcmp(ek.data(), key.data(), len) < 0) return false;
                 const bool here = entry && std::memcmp(ek.data(), key.data(), len) == 0;
-                bool needed = false, held = false;
-                for (; record && std::memcmp(k, key.data(), len) == 0; record = nextRecord()) {
-                    needed = needed || !mayLack(r);
-                    held = held || (here && er == r);
-                }
+                bool held = false;
+                for (; record && std::memcmp(k, key.data(), len) == 0; record = nextRecord()) held = held || (here && er == r);
                 if (here) {
                     if (!held) return false;
                     step();
                     if (entry && std::memcmp(ek.data(), key.data(), len) == 0) return false;
-                } else if (needed) {
-                    return false;
                 }
             }
             if (entry) return false;

@@ -195,8 +195,9 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
     // The journal is of the index that has the name: the one open here, or
     // (rebuilt elsewhere since) the new one, opened by name.
     File* index = cdx_ && cdx_->file().namedBy(indexPath_) ? &cdx_->file() : nullptr;
+    const Journal::NamedPast namedPast = [this](std::uint32_t count, std::uint32_t records) { return lastRecordNamed(count, records); };
     if (h.changeCounter & 1) {
-        outcome = Journal::recover(journal_->path(), h.changeCounter, dbf_->file(), index, indexPath_);
+        outcome = Journal::recover(journal_->path(), h.changeCounter, dbf_->file(), index, indexPath_, false, namedPast);
     } else {
         // Another program cleared the counter (as some do at every write): a
         // journal still there is of a write cut short, whose odd counter went
@@ -204,7 +205,7 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
         // before it was made void: the journal says so).
         std::uint32_t named = Journal::pending(journal_->path());
         if (!named) return false;
-        outcome = Journal::recover(journal_->path(), named, dbf_->file(), index, indexPath_, true);
+        outcome = Journal::recover(journal_->path(), named, dbf_->file(), index, indexPath_, true, namedPast);
     }
     if (outcome == Journal::Outcome::None) return false;
     // The caches may hold what the cut write left.

@@ -93,15 +93,27 @@ std::string guardSharedFolder(const std::string& folder) {
     return why;
 }
 
-std::string resolveFile(std::string_view name, std::string_view ext) {
+namespace {
+
+// resolveFile(), and whether something is at the name found (looked at once).
+std::string resolveFile(std::string_view name, std::string_view ext, bool& found) {
     fs::path p{std::string(base::Trim(name))};
     if (!p.has_extension()) p += std::string(ext);
+    found = true;
     if (base::fileExists(p)) return p.string();
     fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
     std::string want = p.filename().string();
     for (const base::FolderEntry& e : base::listFolder(dir))
         if (base::iequals(e.name, want)) return (p.has_parent_path() ? dir / e.name : fs::path(e.name)).string();
+    found = false;
     return p.string();
+}
+
+} // namespace
+
+std::string resolveFile(std::string_view name, std::string_view ext) {
+    bool found = false;
+    return resolveFile(name, ext, found);
 }
 
 OpenResult use(std::string_view name, OpenMode mode, std::string_view alias) {
@@ -114,8 +126,9 @@ OpenResult use(std::string_view name, OpenMode mode, std::string_view alias) {
     // The index beside the table, found in any letter case; a new one takes
     // the case of the table's extension.
     fs::path cdx = fs::path(path).replace_extension(indexExtension(path));
-    std::string cdxPath = resolveFile(cdx.string(), ".CDX");
-    if (!base::fileExists(cdxPath)) cdxPath.clear();
+    bool indexFound = false;
+    std::string cdxPath = resolveFile(cdx.string(), ".CDX", indexFound);
+    if (!indexFound) cdxPath.clear();
     int n = lowestFree();
     OpenResult r;
     auto wa = WorkArea::open(path, cdxPath.empty() ? cdx.string() : cdxPath, mode, als, n, r, readOnlyReason(path));

@@ -306,6 +306,65 @@ TEST_F(Foreign, ATagThatCannotBeKeptIsNamedAndTheIndexNeverRebuiltWithoutIt) {
     EXPECT_EQ(testsupport::readFile(path()), broken);
 }
 
+// Another program's UPPER() and LOWER() tags over accented names, their keys
+// made in another code page than 858 (its accented letters as they were, or
+// at other bytes): the table opens read-only naming the tags, and nothing is
+// written. The same tags with this engine's keys (858) keep the table
+// writable, as does a tag whose keys differ in plain letters (the other
+// checks' to judge).
+TEST_F(Foreign, TagsWhoseKeysAreOfAnotherCodePageLeaveTheTableReadOnly) {
+    // 858: 0x8A e grave, 0x85 a grave, 0xD4 E grave, 0xB7 A grave.
+    const std::vector<Row> rows{{"A", "pi\x85", 1}, {"B", "caff\x8A", 2}, {"C", "rossi", 3}};
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> upper;
+        bool readOnly;
+    };
+    auto asciiUpper = [](const std::string& n) {
+        std::string u = n;
+        for (char& ch : u)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        return u;
+    };
+    auto otherPage = [&](const std::string& n) {
+        std::string u = asciiUpper(n);
+        for (char& ch : u)
+            if (static_cast<unsigned char>(ch) >= 0x80) ch = static_cast<char>(ch ^ 0x10);
+        return u;
+    };
+    for (const Case& c : {Case{"accented letters left as they were", asciiUpper, true}, Case{"at other bytes", otherPage, true},
+                          Case{"the keys of 858", [](const std::string& n) { return base::Upper(n); }, false},
+                          Case{"plain letters differ", [](const std::string& n) { return base::Upper(n) + "X"; }, false}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir_ / "SAMPLE.DBF");
+        table(rows);
+        cdxwrite::Tag upper = tag("UNAME", "UPPER(NAME)", true);
+        for (cdxwrite::Entry& e : upper.entries) {
+            e.key = c.upper(rows[e.rec - 1].name);
+            e.key.resize(10, ' ');
+        }
+        cdxwrite::Written f = cdxwrite::write({tag("CODE", "CODE"), upper});
+        cdxwrite::save(path(), f);
+        const std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+            ASSERT_NE(table::use("SAMPLE", mode), OpenResult::BadFile);
+            WorkArea& w = *table::current();
+            EXPECT_EQ(w.readOnly(), c.readOnly) << w.readOnlyReason();
+            if (c.readOnly) {
+                EXPECT_EQ(w.readOnlyReason(),
+                          "L'indice SAMPLE.CDX contiene il tag UNAME con le chiavi di un'altra code page (il programma usa la 858):;"
+                          "l'archivio SAMPLE e' aperto in sola lettura.;Ricostruire l'indice con il programma impostato sulla code page 858.");
+                EXPECT_THROW(w.appendBlank(), base::RuntimeError);
+            }
+            table::closeAll();
+            if (c.readOnly) {
+                EXPECT_EQ(testsupport::readFile(path()), f.bytes);
+                EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF"), dbf);
+            }
+        }
+    }
+}
+
 TEST_F(Foreign, AWriteToATableWhoseIndexWasRefusedMarksItForEveryProgram) {
     // The other programs open a table's index by the header's mark; an
     // index of this engine is also stamped, so its other processes refuse

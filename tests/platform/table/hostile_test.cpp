@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -572,6 +573,58 @@ TEST_F(Hostile, AWriteToATableCutByAnotherProgramWritesNothing) {
             } catch (const base::RuntimeError&) {
             }
             EXPECT_EQ(std::filesystem::file_size("SAMPLE.DBF"), kept);
+        }
+    }
+}
+
+// A table grown to a sparse file, its count set to what the length holds, is
+// refused at its open with the reason, and nothing keys or rebuilds the
+// records no program wrote (its files stay as they were): a tail of zeros,
+// and one with a record written after the hole; a table of a megabyte of
+// records it holds opens.
+TEST_F(Hostile, ATableGrownToASparseFileIsRefusedNotRebuilt) {
+    const std::uint64_t header = 32 + 32 * 5 + 1, recLen = 34;
+    struct Case {
+        const char* name;
+        std::uint32_t records;
+        bool sparse, recordAtEnd;
+    };
+    for (Case c : {Case{"a tail of zeros", 60'000'000, true, false}, Case{"a record after the hole", 60'000'000, true, true},
+                   Case{"a megabyte of records written", 40'000, false, false}}) {
+        SCOPED_TRACE(c.name);
+        build();
+        std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        const std::string first = dbf.substr(header, recLen);
+        if (c.sparse) {
+            std::filesystem::resize_file(dir_ / "SAMPLE.DBF", header + std::uint64_t{c.records} * recLen + 1);
+        } else {
+            dbf.resize(header + 600 * recLen);
+            for (std::uint32_t r = 600; r < c.records; ++r) dbf += first;
+            dbf += '\x1A';
+            testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+        }
+        {
+            std::fstream f(dir_ / "SAMPLE.DBF", std::ios::in | std::ios::out | std::ios::binary);
+            std::string count(4, '\0');
+            put(count, 0, c.records, 4);
+            f.seekp(4);
+            f.write(count.data(), 4);
+            if (c.recordAtEnd) {
+                f.seekp(static_cast<std::streamoff>(header + std::uint64_t{c.records - 1} * recLen));
+                f.write(first.data(), static_cast<std::streamsize>(recLen));
+            }
+        }
+        const std::string cdx = index();
+        const std::uintmax_t size = std::filesystem::file_size(dir_ / "SAMPLE.DBF");
+        const OpenResult opened = table::use("SAMPLE", OpenMode::Shared);
+        table::closeAll();
+        if (c.sparse) {
+            EXPECT_EQ(opened, OpenResult::BadFile);
+            EXPECT_NE(table::openRefusal().find("coda di zeri"), std::string::npos) << table::openRefusal();
+            EXPECT_EQ(index(), cdx);
+            EXPECT_EQ(std::filesystem::file_size(dir_ / "SAMPLE.DBF"), size);
+        } else {
+            EXPECT_EQ(opened, OpenResult::Ok);
         }
     }
 }

@@ -267,6 +267,16 @@ protected:
         ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
         ++found_.rebuilt;
     }
+    // The table opened again shared as it opened after a kill (`opened`),
+    // its index rebuilt when found damaged (rebuildIfDamaged): every tag then
+    // holds its records' keys. The table is left closed.
+    void reopenedSound(OpenResult opened) {
+        ASSERT_EQ(table::use("KILLED", OpenMode::Shared), opened);
+        rebuildIfDamaged(opened);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+    }
     // One round: the writer killed at its write `at`. reader: (shared) a
     // workstation of this process has the table open before the writer
     // starts, and reads it first after the kill; else the table is first
@@ -881,6 +891,24 @@ TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
     EXPECT_EQ(found_.lost, 0);
 }
 
+// A writer forked to run `write` on KILLED opened as `mode`, killed at its
+// write `at`: true when the kill came, false when the writer ended first
+// (whole, or a failure).
+bool writerKilledAt(long at, OpenMode mode, const std::function<bool(WorkArea&)>& write) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        table::setFileSystem(std::make_shared<KillingFileSystem>(at, false));
+        if (table::use("KILLED", mode) != OpenResult::Ok) _exit(3);
+        if (!write(*table::current())) _exit(4);
+        table::closeAll();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the writer ended with " << WEXITSTATUS(status);
+    return !WIFEXITED(status);
+}
+
 // The index as programs other than this engine read it (the independent
 // checker, and Perl's XBase index reader where it is installed), against
 // the table's records as the file holds them (its header's count): each of
@@ -944,31 +972,21 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
             SCOPED_TRACE(std::string(kase == FilledPastCount ? "(a) a record past the count filled in" : kase == StoppedBeforeItsKeys ? "(b) stopped before its keys" : "(c) its own index") +
                          ", killed at write " + std::to_string(at));
             makeTable();
-            pid_t pid = fork();
-            if (pid == 0) {
-                table::setFileSystem(std::make_shared<KillingFileSystem>(at, false));
-                if (table::use("KILLED", OpenMode::Shared) != OpenResult::Ok) _exit(3);
-                WorkArea& w = *table::current();
+            const bool killed = writerKilledAt(at, OpenMode::Shared, [&](WorkArea& w) {
                 if (kase == FilledPastCount) {
-                    if (!w.appendBlank()) _exit(4);
+                    if (!w.appendBlank()) return false;
                     put(w, {"0088", "BNOME", 88, false}, false);
                 } else {
                     // A key of record 2 changes (the first four records lie
                     // outside what the stamp's digest takes in).
                     w.goTo(2);
-                    if (!w.rlock()) _exit(5);
+                    if (!w.rlock()) return false;
                     put(w, {"0077", "CNOME", 77, false}, false);
                 }
                 w.unlock();
-                table::closeAll();
-                _exit(0);
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
-            if (WIFEXITED(status)) {
-                ASSERT_EQ(WEXITSTATUS(status), 0);
-                break;
-            }
+                return true;
+            });
+            if (!killed) break;
             std::string f = testsupport::readFile("KILLED.DBF"), j = testsupport::readFile("KILLED.JNL");
             const std::uint32_t count = cdxwrite::get(f, 4, 4);
             const bool journal = j.size() >= 12 && j.compare(0, 8, "QVJRNL03") == 0 && (cdxwrite::get(f, 16, 4) & 1);
@@ -1014,12 +1032,8 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
             if (opened == OpenResult::Ok || kase == RebuiltItsWay) {
                 EXPECT_EQ(indexAgainstRecords(), "") << show(now);
             }
-            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), opened);
-            rebuildIfDamaged(opened);
-
+            reopenedSound(opened);
             if (HasFatalFailure()) return;
-            EXPECT_TRUE(table::current()->indexConsistent());
-            table::closeAll();
             if (at % 3 == 0) {
                 EXPECT_EQ(indexAgainstRecords(), "");
                 readIndependently(now);
@@ -1029,6 +1043,167 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
         }
         EXPECT_GT(met, 0) << "no kill left what the case needs";
     }
+}
+
+// Empty when, for the independent checker (every tag's sibling links
+// followed both ways) and for index_dump, each tag of KILLED.CDX holds each
+// record of the table's count once and none past it; else what differs.
+std::string indexNamesEveryRecordOnce() {
+    std::string f = testsupport::readFile("KILLED.DBF");
+    const std::uint32_t n = cdxwrite::get(f, 4, 4);
+    cdxcheck::Report report = cdxcheck::check("KILLED.CDX", static_cast<long>(n));
+    if (!report.ok()) return "checker: " + report.text();
+    if (!indexdump::available()) return "";
+    std::string why;
+    for (const char* name : {"CODE", "NAME", "QTY"}) {
+        std::vector<indexdump::Entry> dumped;
+        std::string fail;
+        if (!indexdump::dump("KILLED.CDX", name, 'C', dumped, fail)) {
+            why += " " + fail + ";";
+            continue;
+        }
+        std::vector<std::uint32_t> recs;
+        for (const indexdump::Entry& e : dumped) recs.push_back(e.rec);
+        std::sort(recs.begin(), recs.end());
+        std::vector<std::uint32_t> want(n);
+        for (std::uint32_t r = 0; r < n; ++r) want[r] = r + 1;
+        if (recs != want) why += std::string(" index_dump: tag ") + name + " does not name each record once;";
+    }
+    return why;
+}
+
+// A workstation's append killed at each of its writes in turn, shared and
+// alone, leaves its record past the count; another DBF program that counts
+// records by the file's length then takes that record into its index: (a)
+// it rebuilds the index from every record the length holds, (b) its upkeep
+// puts the record's keys into the index as it finds it. After the next open
+// no index names a record that is gone: the record stands, counted, and for
+// the independent readers every tag holds each record once (the rebuilt
+// one: exactly every record's keys).
+TEST_F(Kill, AnotherProgramsIndexOfTheRecordAKilledAppendLeftNamesNoRecordGone) {
+    enum Way { Rebuilt, Upkept };
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        for (Way way : {Rebuilt, Upkept}) {
+            int met = 0;
+            for (long at = 1;; ++at) {
+                SCOPED_TRACE(std::string(mode == OpenMode::Shared ? "shared" : "exclusive") + (way == Rebuilt ? ", rebuilt" : ", upkept") +
+                             ", killed at write " + std::to_string(at));
+                makeTable();
+                const bool killed = writerKilledAt(at, mode, [&](WorkArea& w) {
+                    if (!w.appendBlank()) return false;
+                    put(w, {"0088", "BNOME", 88, false}, false);
+                    if (mode == OpenMode::Shared) w.unlock();
+                    else w.commit();
+                    return true;
+                });
+                if (!killed) break;
+                auto removeAll = [] {
+                    for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
+                };
+                const std::string f = testsupport::readFile("KILLED.DBF");
+                const std::uint32_t count = cdxwrite::get(f, 4, 4);
+                const std::uint32_t bySize = static_cast<std::uint32_t>((f.size() - kHeaderLength) / kRecordLength);
+                if (bySize <= count) {
+                    removeAll();
+                    continue;
+                }
+                const std::string past = f.substr(kHeaderLength + (bySize - 1) * kRecordLength, kRecordLength);
+                if (way == Rebuilt) {
+                    writeIndexItsWay(f, bySize);
+                } else {
+                    // Its upkeep: the index's entries as it finds them, and
+                    // the record's keys where a tag lacks the record.
+                    cdxcheck::Report found = cdxcheck::check("KILLED.CDX", -1);
+                    if (!found.ok() || found.tags.size() != 3) {
+                        removeAll();
+                        continue;
+                    }
+                    std::vector<cdxwrite::Tag> tags;
+                    const std::string keys[3] = {past.substr(1, 6), past.substr(7, 10) + past.substr(1, 6), base::Str(parse(past).qty, 8, 2)};
+                    for (const cdxcheck::Tag& t : found.tags) {
+                        cdxwrite::Tag w{t.name, t.keyExpression, t.condition, t.unique, t.descending, t.keyLength, ' ', {}};
+                        bool held = false;
+                        for (const cdxcheck::Entry& e : t.entries) {
+                            w.entries.push_back({e.key, e.rec});
+                            held = held || e.rec == bySize;
+                        }
+                        const int k = t.name == "CODE" ? 0 : t.name == "NAME" ? 1 : 2;
+                        if (!held) w.entries.push_back({keys[k], bySize});
+                        tags.push_back(std::move(w));
+                    }
+                    cdxwrite::save("KILLED.CDX", cdxwrite::write(tags));
+                }
+                ++met;
+                OpenResult opened = table::use("KILLED", OpenMode::Shared);
+                ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged) << static_cast<int>(opened);
+                Table now = read(*table::current());
+                table::closeAll();
+                ASSERT_EQ(now.size(), bySize) << show(now);
+                EXPECT_EQ(now.back(), parse(past));
+                EXPECT_EQ(indexNamesEveryRecordOnce(), "") << show(now);
+                if (way == Rebuilt) {
+                    EXPECT_EQ(indexAgainstRecords(), "") << show(now);
+                }
+                reopenedSound(opened);
+                if (HasFailure()) return;
+                removeAll();
+            }
+            EXPECT_GT(met, 0) << "no kill left a record past the count";
+        }
+    }
+}
+
+// Another program's index with a UNIQUE tag kept as keys change (each key
+// once, the entry of the record that had it first, taken out with the
+// record that changed it and not put back for another record that has it:
+// here key 0001 of records 2 and 4 has no entry since record 1 left it). A
+// workstation's change of a record killed at each of its writes in turn:
+// the next open puts the write back and takes the index for the table's (no
+// "Indice danneggiato"), the unique tag still each key once, its entries
+// their records' keys.
+TEST_F(Kill, AUniqueTagKeptAsKeysChangeIsStillTheTablesAfterAKill) {
+    int met = 0;
+    for (long at = 1;; ++at) {
+        SCOPED_TRACE("killed at write " + std::to_string(at));
+        ASSERT_TRUE(table::create("KILLED", sampleFields()));
+        ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
+        const std::vector<std::string> codes{"0009", "0001", "0002", "0001", "0003", "0004", "0005", "0006"};
+        for (std::size_t i = 0; i < codes.size(); ++i) put(*table::current(), {codes[i], "ANOME", static_cast<int>(i), false}, true);
+        table::closeAll();
+        std::string f = testsupport::readFile("KILLED.DBF");
+        f[28] = 1;
+        testsupport::writeFile("KILLED.DBF", f);
+        std::vector<cdxwrite::Tag> tags{{"CODE", "CODE", "", true, false, 6, ' ', {}},
+                                        {"NAME", "NAME+CODE", "", false, false, 16, ' ', {}}};
+        std::set<std::string> held;
+        for (std::uint32_t r = 1; r <= codes.size(); ++r) {
+            std::string rec = f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength);
+            if (codes[r - 1] != "0001" && held.insert(rec.substr(1, 6)).second) tags[0].entries.push_back({rec.substr(1, 6), r});
+            tags[1].entries.push_back({rec.substr(7, 10) + rec.substr(1, 6), r});
+        }
+        cdxwrite::save("KILLED.CDX", cdxwrite::write(tags));
+        const bool killed = writerKilledAt(at, OpenMode::Shared, [](WorkArea& w) {
+            w.goTo(6);
+            if (!w.rlock()) return false;
+            put(w, {"0077", "CNOME", 77, false}, false);
+            w.unlock();
+            return true;
+        });
+        if (!killed) break;
+        const std::string j = testsupport::readFile("KILLED.JNL");
+        met += j.size() >= 12 && j.compare(0, 8, "QVJRNL03") == 0;
+        EXPECT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+        Table now = read(*table::current());
+        table::closeAll();
+        ASSERT_EQ(now.size(), codes.size());
+        EXPECT_TRUE(now[5].code == "0004" || now[5].code == "0077") << show(now);
+        cdxcheck::Report report = cdxcheck::check("KILLED.CDX", -1);
+        ASSERT_TRUE(report.ok()) << report.text();
+        for (const cdxcheck::Entry& e : report.tags[0].entries) EXPECT_EQ(base::Trim(e.key), now[e.rec - 1].code) << "record " << e.rec;
+        if (HasFailure()) return;
+        for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
+    }
+    EXPECT_GT(met, 0) << "no kill left a journal";
 }
 
 // The journal of the release before: the same header under the mark
