@@ -201,12 +201,13 @@ Walk postInvoices(const std::string& year, const std::string& from, const std::s
     return walk;
 }
 
-// The closing word of a walk that went through: how many invoices were
-// posted and which were left out, and why (the first ten by number).
+// The closing word of a walk that went through and left invoices out: how
+// many were posted and which were left out, and why (the first ten by
+// number).
 std::string walkReport(const Walk& walk) {
     constexpr std::size_t kListed = 10;
-    std::string text = walk.posted == 1 ? "Contabilizzata 1 fattura." : "Contabilizzate " + std::to_string(walk.posted) + " fatture.";
-    if (walk.skipped.empty()) return text;
+    std::string text =
+        walk.posted == 1 ? "Contabilizzata 1 fattura." : "Contabilizzate " + std::to_string(walk.posted) + " fatture.";
     text += ";;" + std::string(walk.skipped.size() == 1 ? "Non contabilizzata 1 fattura:"
                                                       : "Non contabilizzate " + std::to_string(walk.skipped.size()) +
                                                             " fatture:");
@@ -240,9 +241,10 @@ bool pr394() {
                                        dateVar("datac"), textVar("contas") == "S");
         const std::string& stopped = walk.stopped;
         ui::Elincoff();
-        if (stopped.empty())
-            ui::Msg("Contabilizzazione Fatture", walkReport(walk), "K", walk.skipped.empty() ? "I" : "!");
-        else
+        if (stopped.empty()) {
+            // A walk that posted all it met closes without a word.
+            if (!walk.skipped.empty()) ui::Msg("Contabilizzazione Fatture", walkReport(walk), "K", "!");
+        } else
             ui::Msg("Contabilizzazione Fatture",
                     "Contabilizzazione interrotta alla fattura " + base::Trim(textVar("annofat")) + "/" + stopped +
                         ":;una sua riga e' in uso presso un'altra postazione.;;Quella fattura e le seguenti NON sono "

@@ -112,7 +112,7 @@ protected:
 
 TEST_F(BatchPostingTest, PostsEachInvoiceOfTheChosenYearAndRangeOnceDatedByTheRegistrationDateEntered) {
     form("2024", "1", "3", "31012024");
-    answerOk();  // what was posted and what not
+    answerOk();  // what was posted and what was left out
     run();
     const std::vector<std::string> want{
         // the invoice, its collection entry, the credit note (its own causal and the sales protocol series)
@@ -174,7 +174,7 @@ TEST_F(BatchPostingTest, TheInvoicesLeftOutAreToldWithWhy) {
               "2024/000003: causale di vendita ZZ non in archivio;"
               "2024/000004: la causale di vendita DT non porta a una causale contabile 01 o 02;"
               "2024/000005: nessuna riga con prezzo");
-    EXPECT_EQ(headers().size(), 1u);
+    EXPECT_EQ(headers().size(), 2u);  // the one invoice and its collection
 }
 
 TEST_F(BatchPostingTest, ARowHeldElsewhereStopsThePostingWithThatInvoiceUntouchedAndSaysSo) {

@@ -178,32 +178,3 @@ TEST_F(TransportHeaderTest, ACausalTypedWhileNoneIsOnFileIsRefusedWithAWord) {
         EXPECT_NE(hl.messageBoxes()[i].text.find("Causali Vendite/Magazzino"), std::string::npos)
             << hl.messageBoxes()[i].text;
 }
-
-TEST_F(TransportHeaderTest, ScratchConfirm) {
-    get::setReadSetting(get::ReadSet::Confirm, true);
-    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Srl"}}});
-    keys({K_ENTER, K_ENTER, K_PGDN});
-    enterTo("CODICE", 3);
-    type("CLI1");
-    enterTo("TRASPOR", 12);
-    type("V");
-    keys({K_ENTER});
-    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "COD_VET"); });
-    enterTo("COD_VEN", 2);
-    type("ZZ");
-    keys({K_ENTER});
-    std::size_t told = 0;
-    probe([&] {
-        told = hl.messageBoxes().size();
-        for (auto& b : hl.messageBoxes()) std::cerr << "BOX " << b.title << ": " << b.text << "\n";
-        EXPECT_EQ(get::GETACTIVE()->name(), "COD_VEN");
-    });
-    keys({K_ENTER});
-    hl.answer(Answer::Ok);
-    keys({K_ESC});
-    hl.answer(Answer::No);
-    keys({K_ESC});
-    runProgram("pr42");
-    EXPECT_EQ(told, 1u);
-    get::setReadSetting(get::ReadSet::Confirm, false);
-}
