@@ -299,3 +299,41 @@ TEST_F(SessionTest, TheBoxesAndFormsAClerkReadsAsTheyShow) {
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
+
+// Servizi > Admin > Gruppi: on the rights grid, the caption's Return and two
+// more Returns reach G2, and the "3" typed at once is G2's level.
+TEST_F(SessionTest, TheRightsGridTakesTheDigitTypedAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        smallFirm();
+        appendRow("Z_GRUPPI", {{"VALORE", Value("FATTURE")}, {"G0", Value(0)}, {"G1", Value(1)}});
+    });
+    start("e2e_clerk_rights.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    std::vector<std::string> path{"Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Down",
+                                  "Return"};
+    choose("s", path);
+    ASSERT_TRUE(window("Gestione Gruppi")) << titles();
+    ASSERT_TRUE(settled());
+    for (int k = 2; k <= 9; ++k) keys({"Return"});  // past the names onto the grid
+    ASSERT_TRUE(settled());
+    // Each Return opens the cell under the cursor or closes it and moves on:
+    // the caption, G0 and G1 (the fixed levels) opened and closed.
+    keys({"Return", "Return", "Return", "Return", "Return"});
+    screenshot("e2e_clerk_rights_g1.png");
+    keys({"Return"});  // G1 closed: onto G2, and at once its level
+    type("3");
+    ASSERT_TRUE(settled());
+    screenshot("e2e_clerk_rights_g2.png");
+    keys({"Return"});  // G3 opened, and at once its level
+    type("4");
+    ASSERT_TRUE(settled());
+    screenshot("e2e_clerk_rights_g3.png");
+    ASSERT_TRUE(escapeFrom("Gestione Gruppi")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> rows;
+    inData([&] { rows = readTable("Z_GRUPPI", {"VALORE", "G0", "G1", "G2", "G3"}); });
+    ASSERT_EQ(rows.size(), 1u);
+    rows[0][0] = base::Trim(rows[0][0]);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"FATTURE", "0", "1", "3", "4"}));
+}
