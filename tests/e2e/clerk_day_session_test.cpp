@@ -337,3 +337,40 @@ TEST_F(SessionTest, TheRightsGridTakesTheDigitTypedAtOnce) {
     rows[0][0] = base::Trim(rows[0][0]);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"FATTURE", "0", "1", "3", "4"}));
 }
+
+// A causal that fills its field and is on no file opens the list of those on
+// file at once; the list left with Esc, the box says so at once, and the
+// field keeps the focus.
+TEST_F(SessionTest, AFullCodeNotOnFileIsToldAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData(smallFirm);
+    start("e2e_clerk_full_code.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    keys({"alt+v", "i", "d"});
+    ASSERT_TRUE(window("Documento di Trasporto")) << titles();
+    ASSERT_TRUE(press({"Next"})) << titles();
+    keys({"Return", "Return", "Return"});  // date, warehouse, type
+    type("rossi");
+    keys({"Return", "Return", "Return", "Return"});
+    type("N");  // fills the field: on to the destination
+    for (int i = 0; i < 7; ++i) keys({"Return"});
+    type("v");  // the carrier's kind: on to its code
+    keys({"Return"});  // typed at once: stays in the field reached
+    keys({"Return", "Return"});
+    ASSERT_TRUE(settled());
+    const std::string list = opened({"Z", "Z"});
+    ASSERT_FALSE(list.empty()) << "no list for the causal: " << titles();
+    screenshot("e2e_clerk_full_code_list.png");
+    const std::string box = opened({"Escape"});
+    EXPECT_EQ(box, "Causale") << titles();
+    screenshot("e2e_clerk_full_code_told.png");
+    ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();
+    const std::string leave = opened({"Escape"});  // "Salvo i dati modificati?": No
+    ASSERT_FALSE(leave.empty()) << titles();
+    ASSERT_TRUE(press({"Left", "space"}, 30s, leave)) << titles();
+    ASSERT_TRUE(escapeFrom("Documento di Trasporto")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> docs;
+    inData([&] { docs = readTable("Q_BOLLE", {"COD_VEN"}); });
+    EXPECT_TRUE(docs.empty());
+}
