@@ -160,6 +160,7 @@ TEST_F(GetTest, ANumberTypedPastItsWholeDigitsIsRefusedAsAWhole) {
     };
     std::vector<std::string> words;
     const get::NoticeHandler before = get::setNoticeHandler([&words](const std::string& w) { words.push_back(w); });
+    const bool insert = get::setReadSetting(get::ReadSet::Insert, false);  // typed over, as the cases say
     for (const auto& c : cases) {
         words.clear();
         Value var(7.0);
@@ -176,6 +177,7 @@ TEST_F(GetTest, ANumberTypedPastItsWholeDigitsIsRefusedAsAWhole) {
         }
         g.killFocus();
     }
+    get::setReadSetting(get::ReadSet::Insert, insert);
     get::setNoticeHandler(before);
     Value var(0.0);
     get::Get g(1, 1, get::varOf(var), "n", "@K 99.99");
