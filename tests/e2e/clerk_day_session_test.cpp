@@ -374,3 +374,40 @@ TEST_F(SessionTest, AFullCodeNotOnFileIsToldAtOnce) {
     inData([&] { docs = readTable("Q_BOLLE", {"COD_VEN"}); });
     EXPECT_TRUE(docs.empty());
 }
+
+// Vendite > Scadenziario > Pagamento sospesi: the amount typed and OK, the
+// question that confirms the payment (it names the amount) answered No:
+// nothing is paid.
+TEST_F(SessionTest, ThePaymentsQuestionComesBeforeAnythingIsPaid) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        smallFirm();
+        const base::Date day = dayOfThisYear(3, 1);
+        appendRow("Q_FATTUR", {{"ANNOFAT", Value(thisYear())}, {"NUM_FAT", Value("000001")}, {"DAT_FAT", Value(day)},
+                               {"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"IMPORTO", Value(571.34)},
+                               {"IVA", Value(125.69)}});
+        appendRow("Q_SCARIG", {{"ANNOFAT", Value(thisYear())}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
+                               {"DAT_FAT", Value(day)}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
+                               {"TIPODOC", Value("FT")}, {"TIPOP", Value("B")}, {"SCAD", Value(day + 30)},
+                               {"IMPO", Value(697.03)}, {"PAGATO", Value(" ")}});
+    });
+    start("e2e_clerk_payment.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    keys({"alt+v", "z", "p"});
+    ASSERT_TRUE(window("Pagamenti Cliente.*")) << titles();
+    ASSERT_TRUE(settled());
+    type("rossi");
+    keys({"Tab"});
+    type("270");
+    ASSERT_TRUE(settled());
+    const std::string box = opened({"Next"});
+    EXPECT_EQ(box, "Pagamento") << titles();
+    screenshot("e2e_clerk_payment_question.png");
+    ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();  // No, as proposed
+    ASSERT_TRUE(escapeFrom("Pagamenti Cliente.*")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> dues;
+    inData([&] { dues = readTable("Q_SCARIG", {"PAGATO", "IMPO"}); });
+    ASSERT_EQ(dues.size(), 1u);
+    EXPECT_EQ(dues[0], (std::vector<std::string>{" ", "697.03"}));
+}
