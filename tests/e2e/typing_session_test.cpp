@@ -195,8 +195,9 @@ TEST_F(MovementSession, APriceWithoutDecimalsRefusesTheDecimalsTyped) {
 
 // Tabella Agenti: a commission typed wider than its field ("150" in 99.99)
 // is refused on Return with a word, never stored as 15: typed anew it is
-// taken. What is stored is what was typed.
-TEST_F(SessionTest, AnAgentsCommissionWiderThanItsFieldIsRefused) {
+// taken; a negative one is refused with its box. What is stored is what was
+// typed.
+TEST_F(SessionTest, AnAgentsCommissionWiderThanItsFieldOrNegativeIsRefused) {
     ASSERT_NO_FATAL_FAILURE(install());
     ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
     start("e2e_typing_agents.log");
@@ -217,10 +218,24 @@ TEST_F(SessionTest, AnAgentsCommissionWiderThanItsFieldIsRefused) {
     type("12");
     ASSERT_TRUE(settled());
     ASSERT_TRUE(press({"F10"})) << titles();
+    // A negative one: its box, and the field kept for another.
+    type("A2");
+    ASSERT_TRUE(press({"Return"})) << "the second record's page not shown: " << titles();
+    type("Bianchi");
+    keys({"Return", "minus"});
+    type("5");
+    const std::string box = opened({"Return"});
+    EXPECT_EQ(box, "Percentuale") << titles();
+    screenshot("e2e_typing_agents_negative.png");
+    ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();
+    type("5");
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(press({"F10"})) << titles();
     ASSERT_TRUE(escapeFrom(form)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
     std::vector<std::vector<std::string>> rows;
     inData([&] { rows = readTable("Q_AGENTE", {"COD_AGE", "PROVVIG"}); });
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"A1 ", "12"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"A2 ", "5"}));
 }
