@@ -70,16 +70,24 @@ struct Posting {
     bool creditNote = false;
     std::string cod_cau, codicec;
 };
-std::optional<Posting> postingOf(const std::string& key) {
+// How invoice `key` is posted; none, with `why` saying so, when it is not.
+std::optional<Posting> postingOf(const std::string& key, std::string& why) {
+    why = "testata non trovata";
     if (!ui::GSelect("Q_FATTUR")) return std::nullopt;
     table::WorkArea& h = *table::current();
     h.setOrder(1);
     if (!h.seek(Value(key), false)) return std::nullopt;
     const std::string cod_ven = table::fieldText(h, "COD_VEN");
+    if (base::Trim(cod_ven).empty()) {
+        why = "senza causale di vendita";
+        return std::nullopt;
+    }
+    why = "causale di vendita " + base::Trim(cod_ven) + " non in archivio";
     if (!ui::GSelect("Q_CAUVEN")) return std::nullopt;
     table::WorkArea& c = *table::current();
     if (!c.seekIn(1, Value(cod_ven), false)) return std::nullopt;
     const std::string cod_cau = table::fieldText(c, "COD_CAU");
+    why = "la causale di vendita " + base::Trim(cod_ven) + " non porta a una causale contabile 01 o 02";
     if (cod_cau != "01" && cod_cau != "02") return std::nullopt;
     Posting p;
     p.creditNote = cod_ven == "NC" || cod_cau == "02";
@@ -127,12 +135,20 @@ std::optional<std::uint32_t> stampRows(table::WorkArea& rows, const std::string&
     return priced.empty() ? 0 : priced.front();
 }
 
-// The walk over the invoices of `year` from `from` to `to`. The number of the
-// invoice at which it stopped (a row lock refused: that invoice untouched),
-// empty when it went through.
-std::string postInvoices(const std::string& year, const std::string& from, const std::string& to, base::Date datac,
+// What a walk did: the invoices posted, those left out with why, and the
+// number of the invoice at which it stopped (a row lock refused: that
+// invoice untouched), empty when it went through.
+struct Walk {
+    int posted = 0;
+    std::vector<std::string> skipped;  // "YYYY/NNNNNN: why"
+    std::string stopped;
+};
+
+// The walk over the invoices of `year` from `from` to `to`.
+Walk postInvoices(const std::string& year, const std::string& from, const std::string& to, base::Date datac,
                   bool collections) {
-    if (!ui::GSelect("Q_RIFATT")) return {};
+    Walk walk;
+    if (!ui::GSelect("Q_RIFATT")) return walk;
     table::WorkArea& rows = *table::current();
     rows.setOrder(1);
     rows.seek(Value(year + from), true);
@@ -142,16 +158,25 @@ std::string postInvoices(const std::string& year, const std::string& from, const
         ctx.num_fat = table::fieldText(rows, "NUM_FAT");
         const std::string key = ctx.key();
         showProgress(year, ctx.num_fat);
-        const std::optional<Posting> p = postingOf(key);
+        std::string why;
+        const std::optional<Posting> p = postingOf(key, why);
         ui::GSelect("Q_RIFATT");
         if (!p) {
+            walk.skipped.push_back(base::Trim(year) + "/" + ctx.num_fat + ": " + why);
             while (!rows.eof() && table::fieldText(rows, "ANNOFAT") + table::fieldText(rows, "NUM_FAT") == key)
                 rows.skip(1);
             continue;
         }
         const std::optional<std::uint32_t> stamped = stampRows(rows, key, *p);
-        if (!stamped) return ctx.num_fat;
-        if (!*stamped) continue;
+        if (!stamped) {
+            walk.stopped = ctx.num_fat;
+            return walk;
+        }
+        if (!*stamped) {
+            walk.skipped.push_back(base::Trim(year) + "/" + ctx.num_fat + ": nessuna riga con prezzo");
+            continue;
+        }
+        ++walk.posted;
         const std::uint32_t next = rows.eof() ? 0 : rows.recNo();
         rows.goTo(*stamped);
         pr41_pp2(ctx, nullptr, {datac, p->creditNote});
@@ -173,7 +198,22 @@ std::string postInvoices(const std::string& year, const std::string& from, const
             rows.skip(1);
         }
     }
-    return {};
+    return walk;
+}
+
+// The closing word of a walk that went through and left invoices out: how
+// many were posted and which were left out, and why (the first ten by
+// number).
+std::string walkReport(const Walk& walk) {
+    constexpr std::size_t kListed = 10;
+    std::string text =
+        walk.posted == 1 ? "Contabilizzata 1 fattura." : "Contabilizzate " + std::to_string(walk.posted) + " fatture.";
+    text += ";;" + std::string(walk.skipped.size() == 1 ? "Non contabilizzata 1 fattura:"
+                                                      : "Non contabilizzate " + std::to_string(walk.skipped.size()) +
+                                                            " fatture:");
+    for (std::size_t i = 0; i < walk.skipped.size() && i < kListed; ++i) text += ";" + walk.skipped[i];
+    if (walk.skipped.size() > kListed) text += ";... e altre " + std::to_string(walk.skipped.size() - kListed);
+    return text;
 }
 
 } // namespace
@@ -197,10 +237,14 @@ bool pr394() {
         if (key == event::K_ESC) break;
         if (key != event::K_PGDN || textVar("num_fat2") < textVar("num_fat1")) continue;
         ui::ElincON();
-        const std::string stopped = postInvoices(textVar("annofat"), textVar("num_fat1"), textVar("num_fat2"),
-                                                 dateVar("datac"), textVar("contas") == "S");
+        const Walk walk = postInvoices(textVar("annofat"), textVar("num_fat1"), textVar("num_fat2"),
+                                       dateVar("datac"), textVar("contas") == "S");
+        const std::string& stopped = walk.stopped;
         ui::Elincoff();
-        if (!stopped.empty())
+        if (stopped.empty()) {
+            // A walk that posted all it met closes without a word.
+            if (!walk.skipped.empty()) ui::Msg("Contabilizzazione Fatture", walkReport(walk), "K", "!");
+        } else
             ui::Msg("Contabilizzazione Fatture",
                     "Contabilizzazione interrotta alla fattura " + base::Trim(textVar("annofat")) + "/" + stopped +
                         ":;una sua riga e' in uso presso un'altra postazione.;;Quella fattura e le seguenti NON sono "

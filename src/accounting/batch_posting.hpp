@@ -9,7 +9,10 @@
 // collection entries of its due rows follow, dated the same. A credit note
 // (sales causal "NC", or a causal leading to the journal causal "02") is
 // posted as a credit note: causal "02", every side the other way round, and
-// no collections. Nothing else of the invoices is written.
+// no collections. Nothing else of the invoices is written. A run that left
+// invoices out (no sales causal, one not on file or leading to no journal
+// causal, no priced row) ends with a box that says how many were posted and
+// which were left out, and why.
 
 namespace accounting {
 

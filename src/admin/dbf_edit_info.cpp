@@ -115,7 +115,7 @@ bool DbfEdit_I_st() {
             if (page) print::NewPage();
             ++page;
             const int onPage = std::min(perPage, count - n + 1);
-            ui::XBox(1, 0, onPage + 3, maxCol, 5, false);
+            ui::XBox(1, 0, onPage + 4, maxCol, 5, false);  // a row below the last line
             ui::XBox(1, 0, 3, maxCol, 5, true);
             ui::GSay(2, maxCol / 2.0, Value(base::Alltrim(lines[0])),
                      {.justy = 0, .sfont = pFont, .gr = alt, .cType = std::string("B")});

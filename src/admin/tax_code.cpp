@@ -273,6 +273,13 @@ bool cod_fisc() {
     ui::Getframe(list);
 
     while (ui::GRead(list, 0) == event::K_PGDN) {
+        // The year, month and day of the code come from the date of birth:
+        // without one there is no code to compute.
+        if (const Value* born = macro::findVariable("cf_nato_il"); !born || !born->isDate() || born->date().empty()) {
+            ui::Msg("Calcolo Codice Fiscale", "Indicare la data di nascita:;senza, il codice non si calcola.", "K",
+                    "!");
+            continue;
+        }
         const std::string code = cod_fisccreate();
         const std::string pr = textOf("PR"), citta = textOf("CITTA");
         const Value* born = macro::findVariable("cf_nato_il");

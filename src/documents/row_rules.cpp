@@ -160,7 +160,9 @@ bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
     table::WorkArea* w = table::current();
     const get::GetPtr g = get::GETACTIVE();
     if (!w || !g) return true;
-    if (!rowDiscountAccepted()) return false;
+    // A purchase row's first discount may be a surcharge, as on the supplier
+    // order it comes from.
+    if (!rowDiscountAccepted(p.pricing == RowPricing::Purchase)) return false;
     if (!mayChange()) return true;
     const std::string column = base::Lower(g->name());
     bool totals = true, browse = false, result = true;
@@ -193,7 +195,9 @@ bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
             }
         }
     } else if (column == "sconto") {
-        if (w->fieldGet("SCONTO").number() <= 0)
+        // No first discount, none at all (a negative one, a surcharge, is
+        // refused above where it may not be).
+        if (w->fieldGet("SCONTO").number() == 0)
             for (const char* f : {"SCONTO", "SCONTO1", "SCONTO2"}) w->fieldPut(f, 0.0);
         browse = true;
     }

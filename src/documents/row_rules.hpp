@@ -36,10 +36,11 @@ bool rowInsert(const DocumentProfile& profile, const DocumentContext& ctx);
 // form "Contabilizzazione Riga" (revenue account and journal causal of the
 // row; Esc puts the row back); "quantit" and "prezzo" the minimum check (and,
 // on profiles so marked, the VAT code of a comment row whose price changed:
-// the customer's for a price, blank for none); "sconto" at 0 or below clears
-// all three discounts. Every column but the description and the unit redraws
+// the customer's for a price, blank for none); "sconto" at 0 clears all three
+// discounts (a negative one is a surcharge, refused but on purchases). Every column but the description and the unit redraws
 // the totals. True, but false for a discount cell out of range
-// (rowDiscountAccepted) and, on profiles so marked, for the row type whose
+// (rowDiscountAccepted; on purchase profiles the first discount may be
+// negative, as on the supplier order it is imported from) and, on profiles so marked, for the row type whose
 // pick list was left with Esc.
 bool rowValid(const DocumentProfile& profile, const DocumentContext& ctx);
 

@@ -146,8 +146,13 @@ std::optional<bool> openRecord(const OpenRecord& r) {
     table::WorkArea* w = table::current();
     if (!w) return std::nullopt;
     if (!w->seekIn(r.record.tag, r.record.key, false)) {
-        if (createRecord(r) != ui::Appended::New) return std::nullopt;
-        return true;
+        if (createRecord(r) == ui::Appended::New) return true;
+        // Refused: the table stands on the record that follows the code in
+        // its order (its end when none does), the one a key screen that shows
+        // the current record offers next.
+        table::select(w->alias());
+        w->seekIn(r.record.tag, r.record.key, true);
+        return std::nullopt;
     }
     if (r.beforeLock) {
         const int area = table::currentArea();

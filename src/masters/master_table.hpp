@@ -161,7 +161,8 @@ std::function<bool()> createUpTo(int maxLevel, std::string title, std::string te
 // exactly on order record.tag: a record found is locked (NetFunz "RLOCK");
 // none found, the code is created (createRecord). Whether it was created;
 // none when nothing was opened (the user has been told why, and no lock the
-// step took is left). The record opened is current and locked, and logged.
+// step took is left; a code not created leaves the table on the record that
+// follows it in order, at its end when none does). The record opened is current and locked, and logged.
 std::optional<bool> openRecord(const OpenRecord& r);
 
 // The creating half of openRecord, for a key form that only creates: refused

@@ -119,7 +119,7 @@ TableProfile agentProfile() {
     };
     p.inputs = {
         In::at(4, "Descrizione", 12, "DES_AGE", "@K ").required(),
-        In::at(6, "Provvigione", 12, "PROVVIG", "@K 99.99", RecordInput::Kind::Number).text(" %", 0),
+        In::at(6, "Provvigione", 12, "PROVVIG", "@K 99.99", RecordInput::Kind::Number).text(" %", 0).percentage(),
     };
     p.addToRecord = [](get::GetList& list) {
         window::Form* f = ui::currentForm();

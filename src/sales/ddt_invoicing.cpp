@@ -8,6 +8,8 @@
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
+#include <algorithm>
+
 namespace sales {
 namespace {
 
@@ -17,6 +19,15 @@ const char* const kCopied[] = {"TIPOREG", "COD_ART", "DESCRIZ", "NOTE01",  "NOTE
                                "NOTE05",  "NOTE06",  "NOTE07",  "NOTE08",  "DESCRI2", "DES_AGG", "N_SERIE",
                                "UNIMIS",  "QUANTIT", "MISBASE", "MISALTE", "MISQTA",  "PREZZO",  "COD_IVA",
                                "SCONTO",  "SCONTO1", "SCONTO2", "PROVVIG", "CAMBIO"};
+
+// What must be equal for two article rows to be billed as one.
+const char* const kMergeFigures[] = {"COD_ART", "UNIMIS", "PREZZO", "SCONTO", "SCONTO1", "SCONTO2", "COD_IVA"};
+
+// A row's exchange rate, 0 taken as 1.
+double rowRate(const table::WorkArea& w) {
+    const double rate = w.fieldPos("CAMBIO") > 0 ? w.fieldGet("CAMBIO").number() : 0;
+    return rate == 0 ? 1 : rate;
+}
 
 std::string linkKey(const std::string& num_bol, base::Date d) { return base::Padr(num_bol, 6) + d.dtos(); }
 
@@ -44,9 +55,20 @@ DdtRow DdtRow::read(const table::WorkArea& rows) {
     r.tiporeg = rows.fieldGet("TIPOREG").text();
     r.cod_art = rows.fieldGet("COD_ART").text();
     r.quantit = rows.fieldGet("QUANTIT").number();
-    const double rate = rows.fieldPos("CAMBIO") > 0 ? rows.fieldGet("CAMBIO").number() : 0;
-    r.cambio = rate == 0 ? 1 : rate;
+    r.cambio = rowRate(rows);
     return r;
+}
+
+bool DdtRow::mergesInto(const table::WorkArea& invoiceRow) const {
+    if (tiporeg != "A" || invoiceRow.fieldGet("TIPOREG").text() != "A") return false;
+    if (rowRate(invoiceRow) != cambio) return false;
+    for (const char* name : kMergeFigures) {
+        const auto own = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+        const bool theirs = invoiceRow.fieldPos(name) > 0;
+        if ((own != fields.end()) != theirs) return false;
+        if (theirs && !(own->second == invoiceRow.fieldGet(name))) return false;
+    }
+    return true;
 }
 
 InvoicedDocuments::InvoicedDocuments() {

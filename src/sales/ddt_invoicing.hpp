@@ -36,6 +36,12 @@ struct DdtRow {
 
     // The current record of Q_RIBOLL.
     static DdtRow read(const table::WorkArea& rows);
+    // Whether this article row may be added to invoice row `invoiceRow` (the
+    // current record of Q_RIFATT) by quantity: an article row of the same
+    // article whose every figure that makes its amount (unit, price, each
+    // discount, VAT code, exchange rate) is equal; another figure keeps the
+    // rows apart, so the sum bills what the document did.
+    bool mergesInto(const table::WorkArea& invoiceRow) const;
 };
 
 // The documents that invoices hold: a link with the document's number and

@@ -44,6 +44,9 @@
 namespace sales {
 namespace {
 
+// The amount of a payment, in its field and in the question that confirms it.
+constexpr const char* kAmountPicture = "999,999,999.99";
+
 using base::Value;
 
 constexpr const char* kCRLF = "\r\n";
@@ -620,7 +623,7 @@ bool pr41_pagam(const PaymentRequest& request) {
     get::GetList shown;
     f.oMemo = ui::GetMemo(shown, top, 1, form.MaxRow() - 6, form.MaxCol() - 2, f.cMemo, "N");
     ui::GSay(form.MaxRow() - 4, 20, Value(std::string("Versamento In Saldo")), {.justy = 1});
-    get::addGetAtCursor(list, get::varOf(f.nSaldo), "nSaldo", "@S 999,999,999.99");
+    get::addGetAtCursor(list, get::varOf(f.nSaldo), "nSaldo", std::string("@S ") + kAmountPicture);
     if (request.fbflg) {
         const get::Get& amount = *list.back();
         get::addGet(list, amount.row(), amount.col() + amount.width() + 2, get::varOf(f.pagato), "pagato", "!");
@@ -654,7 +657,13 @@ bool pr41_pagam(const PaymentRequest& request) {
             ui::Msg("Pagamento", "Pagamento non registrato:;l'utente ha solo diritti di consultazione.", "K", "!");
             continue;
         }
-        if (ui::Msg("Pagamento", "Confermi il pagamento?", "SN", "!", 2) != "S") continue;
+        // The question names the amount as its field shows it: what is paid
+        // is what the clerk reads before saying yes.
+        if (ui::Msg("Pagamento",
+                    "Confermi il pagamento di " + base::Alltrim(base::Transform(Value(amount), kAmountPicture)) +
+                        " euro?",
+                    "SN", "!", 2) != "S")
+            continue;
         const Outcome o = pay(f);
         if (o == Outcome::Closed) break;
         if (o == Outcome::Changed) pagamCalc(f, list);

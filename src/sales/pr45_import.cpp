@@ -120,12 +120,6 @@ bool ensureHeader(documents::DocumentContext& ctx, const std::function<void(tabl
            documents::NewHeader::Appended;
 }
 
-// A row's exchange rate, 0 taken as 1.
-double rowRate(const table::WorkArea& w) {
-    const double rate = w.fieldPos("CAMBIO") > 0 ? w.fieldGet("CAMBIO").number() : 0;
-    return rate == 0 ? 1 : rate;
-}
-
 struct RowRules {
     bool raiseOnMerge;      // a merged row takes a row number all the same
     bool skipZeroArticles;  // an article row of quantity 0 is not copied
@@ -150,9 +144,7 @@ bool importRows(const documents::DocumentContext& ctx, const DdtRef& ref, const 
         std::optional<std::uint32_t> target;
         for (f->goTop(); !f->eof(); f->skip(1)) {
             item = f->fieldGet("ITEM").number();
-            if (opt.raggr && !target && text(*f, "COD_ART") == row.cod_art && text(*f, "TIPOREG") == "A" &&
-                rowRate(*f) == row.cambio)
-                target = f->recNo();
+            if (opt.raggr && !target && row.mergesInto(*f)) target = f->recNo();
         }
         bool merged = false;
         if (target) {

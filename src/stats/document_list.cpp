@@ -43,9 +43,10 @@ DocumentListProfile makeTransport() {
 }
 
 DocumentListProfile makeQuotes() {
-    // A quote's line carries the quote's own label.
+    // A quote's line starts with the transport list's "BL", as the list it was
+    // made from.
     DocumentListProfile p{"pr482", "Statistica Preventivi/Proforma", 12, "Q_PREV", "Q_RIPRE", "ANNOPRE", "NUM_PRE",
-                          "DAT_PRE", "C", "PR", false, false, false, false, ReadMode::Plain, {}, "@E 99,999,999,999.99",
+                          "DAT_PRE", "C", "BL", false, false, false, false, ReadMode::Plain, {}, "@E 99,999,999,999.99",
                           "@E 9,999,999,999.99", "Fatturato :"};
     p.header = {"Statistica Preventivi", "", "", "Anno N.Doc.    Data    Cliente", std::string(80, '-')};
     return p;

@@ -82,7 +82,9 @@ public:
             for (const StatRow& r : list) {
                 if (byArticle_ && r.cod_art != cod_art_) continue;
                 if (f_.lav == "E" && r.status == "E") continue;
-                CountedRow c{&r, f_.lav == "T" ? r.quantit : r.qtaord, {}};
+                // Every row counts with "T": one of quantity 0 as one piece,
+                // its amount its price, and so its line shows it.
+                CountedRow c{&r, f_.lav == "T" ? (r.quantit == 0 ? 1 : r.quantit) : r.qtaord, {}};
                 if (f_.lav == "T" || c.quantity != 0) {
                     documents::TotalsRow t = r.totals;
                     t.quantit = c.quantity;

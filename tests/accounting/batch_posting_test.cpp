@@ -112,6 +112,7 @@ protected:
 
 TEST_F(BatchPostingTest, PostsEachInvoiceOfTheChosenYearAndRangeOnceDatedByTheRegistrationDateEntered) {
     form("2024", "1", "3", "31012024");
+    answerOk();  // what was posted and what was left out
     run();
     const std::vector<std::string> want{
         // the invoice, its collection entry, the credit note (its own causal and the sales protocol series)
@@ -139,13 +140,41 @@ TEST_F(BatchPostingTest, PostsEachInvoiceOfTheChosenYearAndRangeOnceDatedByTheRe
                             "2024/000004/1| |OLD| |  ",  // past the range
                             "2025/000002/1| |OLD| |  ",  // another year
                         }));
-    EXPECT_TRUE(hl.messageBoxes().empty());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Contabilizzate 2 fatture.\r\n\r\nNon contabilizzata 1 fattura:\r\n2024/000003: la causale di vendita DT "
+              "non porta a una causale contabile 01 o 02");
 
     // A second run over the same range rewrites the same entries in place.
     form("2024", "1", "3", "31012024");
+    answerOk();
     run();
     EXPECT_EQ(headers(), want);
     EXPECT_EQ(entries().size(), 9u);
+}
+
+// The closing word names every invoice left out and why: no sales causal, a
+// causal not on file, one that leads to no journal causal, no priced row.
+TEST_F(BatchPostingTest, TheInvoicesLeftOutAreToldWithWhy) {
+    const Row h{{"DAT_FAT", base::Date::fromYmd(2024, 1, 15)}, {"CODICE", "CLI1"}, {"COD_PAG", "B1"}};
+    makeTable("Q_FATTUR", {header("2024", "000001", with(h, {{"COD_VEN", "VE"}})), header("2024", "000002", h),
+                           header("2024", "000003", with(h, {{"COD_VEN", "ZZ"}})),
+                           header("2024", "000004", with(h, {{"COD_VEN", "DT"}})),
+                           header("2024", "000005", with(h, {{"COD_VEN", "VE"}}))});
+    const Row sale{{"QUANTIT", 1.0}, {"PREZZO", 10.0}, {"COD_IVA", "22 "}};
+    makeTable("Q_RIFATT", {line("2024", "000001", 1, sale), line("2024", "000002", 1, sale),
+                           line("2024", "000003", 1, sale), line("2024", "000004", 1, sale),
+                           line("2024", "000005", 1, {{"DESCRIZ", "COMMENTO"}})});
+    form("2024", "1", "5", "31012024");
+    answerOk();
+    run();
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(base::Strtran(hl.messageBoxes()[0].text, "\r\n", ";"),
+              "Contabilizzata 1 fattura.;;Non contabilizzate 4 fatture:;2024/000002: senza causale di vendita;"
+              "2024/000003: causale di vendita ZZ non in archivio;"
+              "2024/000004: la causale di vendita DT non porta a una causale contabile 01 o 02;"
+              "2024/000005: nessuna riga con prezzo");
+    EXPECT_EQ(headers().size(), 2u);  // the one invoice and its collection
 }
 
 TEST_F(BatchPostingTest, ARowHeldElsewhereStopsThePostingWithThatInvoiceUntouchedAndSaysSo) {

@@ -172,6 +172,27 @@ TEST_F(DbfEditFormsTest, InformationPrintAndTablePrint) {
     EXPECT_EQ(info[1], "Pag. 1");
     EXPECT_EQ(info[2], "Totale Record  :         5");
     EXPECT_EQ(info.back(), "Stampato il 19-12-2026");
+    {
+        // The frame closes a row below the last line, so that it holds it.
+        const auto& page = hl.prints().jobs()[0]->pages.at(0);
+        std::vector<double> lineY;
+        double frameBottom = 0;
+        bool framed = false;
+        for (const auto& call : page) {
+            if (call.op == headless::Op::Text && call.text.rfind("Stampato il", 0) != 0 && !call.points.empty())
+                lineY.push_back(call.points[0].y);
+            if (call.op == headless::Op::Polyline && !framed && !call.points.empty()) {  // the frame's outline
+                frameBottom = call.points[0].y;
+                for (const auto& pt : call.points) frameBottom = std::min(frameBottom, pt.y);
+                framed = true;
+            }
+        }
+        ASSERT_TRUE(framed);
+        ASSERT_GE(lineY.size(), 4u);
+        const double step = lineY[lineY.size() - 2] - lineY.back();  // one row
+        ASSERT_GT(step, 0);
+        EXPECT_LE(frameBottom, lineY.back() - 0.9 * step);
+    }
     const std::vector<std::string> grid = texts(*hl.prints().jobs()[1]);
     for (const char* heading : {"CODICE", "DESCR", "QTA", "DATA", "FLAG"})
         EXPECT_NE(std::find(grid.begin(), grid.end(), heading), grid.end()) << heading;

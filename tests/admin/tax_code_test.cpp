@@ -167,15 +167,19 @@ protected:
         makeTable("COMUNI", rows);
         table::closeAll();
     }
+    // Surname, name and sex typed: the cursor on the date of birth.
+    void namedWoman() {
+        type("BIANCHI");
+        keys({K_ENTER});
+        type("ANNA");
+        keys({K_ENTER});
+        type("F");
+    }
 };
 
 TEST_F(TaxCodeFormTest, TheCalculatorLogsShowsAndCopiesTheCode) {
     window::SetClipboardText("prima");
-    type("BIANCHI");
-    keys({K_ENTER});
-    type("ANNA");
-    keys({K_ENTER});
-    type("F");
+    namedWoman();
     type("05031990");
     type("ROMA");
     keys({K_ENTER});  // past the last field: confirmed
@@ -203,6 +207,21 @@ TEST_F(TaxCodeFormTest, TheCalculatorLogsShowsAndCopiesTheCode) {
                          "Cod. Fisc.: BNCNNA90C45H501K",
                          std::string(39, '-'),
                      }));
+}
+
+// Without a date of birth no code is computed, logged or copied: the form
+// says so and stays for the date.
+TEST_F(TaxCodeFormTest, AnEmptyDateOfBirthIsRefused) {
+    window::SetClipboardText("prima");
+    namedWoman();
+    keys({K_CTRL_Y, K_PGDN});  // the date blanked
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    EXPECT_TRUE(run("cod_fisc"));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(boxText(hl.messageBoxes()[0].text), "Indicare la data di nascita:;senza, il codice non si calcola.");
+    EXPECT_EQ(window::ClipboardText(), "prima");
+    for (const std::string& line : logLines()) EXPECT_EQ(line.find("Cod. Fisc.:"), std::string::npos) << line;
 }
 
 TEST_F(TaxCodeFormTest, TheCheckFormCompletesAcceptsAndBlanks) {

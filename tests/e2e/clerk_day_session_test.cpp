@@ -299,3 +299,115 @@ TEST_F(SessionTest, TheBoxesAndFormsAClerkReadsAsTheyShow) {
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
+
+// Servizi > Admin > Gruppi: on the rights grid, the caption's Return and two
+// more Returns reach G2, and the "3" typed at once is G2's level.
+TEST_F(SessionTest, TheRightsGridTakesTheDigitTypedAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        smallFirm();
+        appendRow("Z_GRUPPI", {{"VALORE", Value("FATTURE")}, {"G0", Value(0)}, {"G1", Value(1)}});
+    });
+    start("e2e_clerk_rights.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    std::vector<std::string> path{"Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Down", "Down",
+                                  "Return"};
+    choose("s", path);
+    ASSERT_TRUE(window("Gestione Gruppi")) << titles();
+    ASSERT_TRUE(settled());
+    for (int k = 2; k <= 9; ++k) keys({"Return"});  // past the names onto the grid
+    ASSERT_TRUE(settled());
+    // Each Return opens the cell under the cursor or closes it and moves on:
+    // the caption, G0 and G1 (the fixed levels) opened and closed.
+    keys({"Return", "Return", "Return", "Return", "Return"});
+    screenshot("e2e_clerk_rights_g1.png");
+    keys({"Return"});  // G1 closed: onto G2, and at once its level
+    type("3");
+    ASSERT_TRUE(settled());
+    screenshot("e2e_clerk_rights_g2.png");
+    keys({"Return"});  // G3 opened, and at once its level
+    type("4");
+    ASSERT_TRUE(settled());
+    screenshot("e2e_clerk_rights_g3.png");
+    ASSERT_TRUE(escapeFrom("Gestione Gruppi")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> rows;
+    inData([&] { rows = readTable("Z_GRUPPI", {"VALORE", "G0", "G1", "G2", "G3"}); });
+    ASSERT_EQ(rows.size(), 1u);
+    rows[0][0] = base::Trim(rows[0][0]);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"FATTURE", "0", "1", "3", "4"}));
+}
+
+// A causal that fills its field and is on no file opens the list of those on
+// file at once; the list left with Esc, the box says so at once, and the
+// field keeps the focus.
+TEST_F(SessionTest, AFullCodeNotOnFileIsToldAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData(smallFirm);
+    start("e2e_clerk_full_code.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    keys({"alt+v", "i", "d"});
+    ASSERT_TRUE(window("Documento di Trasporto")) << titles();
+    ASSERT_TRUE(press({"Next"})) << titles();
+    keys({"Return", "Return", "Return"});  // date, warehouse, type
+    type("rossi");
+    keys({"Return", "Return", "Return", "Return"});
+    type("N");  // fills the field: on to the destination
+    for (int i = 0; i < 7; ++i) keys({"Return"});
+    type("v");  // the carrier's kind: on to its code
+    keys({"Return"});  // typed at once: stays in the field reached
+    keys({"Return", "Return"});
+    ASSERT_TRUE(settled());
+    const std::string list = opened({"Z", "Z"});
+    ASSERT_FALSE(list.empty()) << "no list for the causal: " << titles();
+    screenshot("e2e_clerk_full_code_list.png");
+    const std::string box = opened({"Escape"});
+    EXPECT_EQ(box, "Causale") << titles();
+    screenshot("e2e_clerk_full_code_told.png");
+    ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();
+    const std::string leave = opened({"Escape"});  // "Salvo i dati modificati?": No
+    ASSERT_FALSE(leave.empty()) << titles();
+    ASSERT_TRUE(press({"Left", "space"}, 30s, leave)) << titles();
+    ASSERT_TRUE(escapeFrom("Documento di Trasporto")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> docs;
+    inData([&] { docs = readTable("Q_BOLLE", {"COD_VEN"}); });
+    EXPECT_TRUE(docs.empty());
+}
+
+// Vendite > Scadenziario > Pagamento sospesi: the amount typed and OK, the
+// question that confirms the payment (it names the amount) answered No:
+// nothing is paid.
+TEST_F(SessionTest, ThePaymentsQuestionComesBeforeAnythingIsPaid) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        smallFirm();
+        const base::Date day = dayOfThisYear(3, 1);
+        appendRow("Q_FATTUR", {{"ANNOFAT", Value(thisYear())}, {"NUM_FAT", Value("000001")}, {"DAT_FAT", Value(day)},
+                               {"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"IMPORTO", Value(571.34)},
+                               {"IVA", Value(125.69)}});
+        appendRow("Q_SCARIG", {{"ANNOFAT", Value(thisYear())}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
+                               {"DAT_FAT", Value(day)}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
+                               {"TIPODOC", Value("FT")}, {"TIPOP", Value("B")}, {"SCAD", Value(day + 30)},
+                               {"IMPO", Value(697.03)}, {"PAGATO", Value(" ")}});
+    });
+    start("e2e_clerk_payment.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    keys({"alt+v", "z", "p"});
+    ASSERT_TRUE(window("Pagamenti Cliente.*")) << titles();
+    ASSERT_TRUE(settled());
+    type("rossi");
+    keys({"Tab"});
+    type("270");
+    ASSERT_TRUE(settled());
+    const std::string box = opened({"Next"});
+    EXPECT_EQ(box, "Pagamento") << titles();
+    screenshot("e2e_clerk_payment_question.png");
+    ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();  // No, as proposed
+    ASSERT_TRUE(escapeFrom("Pagamenti Cliente.*")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> dues;
+    inData([&] { dues = readTable("Q_SCARIG", {"PAGATO", "IMPO"}); });
+    ASSERT_EQ(dues.size(), 1u);
+    EXPECT_EQ(dues[0], (std::vector<std::string>{" ", "697.03"}));
+}

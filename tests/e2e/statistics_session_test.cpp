@@ -104,7 +104,7 @@ TEST_F(StatisticsSession, TransportDocumentStatistics) {
 TEST_F(StatisticsSession, QuoteStatistics) {
     ASSERT_NO_FATAL_FAILURE(install());
     const std::string file = run(11, "Statistica Preventivi/Proforma", "stats_pr482");
-    EXPECT_NE(file.find("PR " + kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
+    EXPECT_NE(file.find("BL " + kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
 }
 
 TEST_F(StatisticsSession, AgentSalesOfInvoices) {
@@ -129,7 +129,7 @@ TEST_F(StatisticsSession, AgentSalesOfCustomerOrders) {
 TEST_F(StatisticsSession, InterventionQuoteStatistics) {
     ASSERT_NO_FATAL_FAILURE(install());
     const std::string file = run(10, "Statistica Preventivi Brendmoor", "stats_pr483");
-    EXPECT_NE(file.find("PR " + kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
+    EXPECT_NE(file.find("BL " + kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
     EXPECT_NE(file.find("Manodopera:"), std::string::npos) << file;
 }
 

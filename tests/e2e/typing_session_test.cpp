@@ -192,3 +192,50 @@ TEST_F(MovementSession, APriceWithoutDecimalsRefusesTheDecimalsTyped) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(saved({"COD_ART", "PREZZO", "SCONTO"}), (std::vector<std::string>{base::Padr("VITE06", 20), "10", "0"}));
 }
+
+// Tabella Agenti: a commission typed wider than its field ("150" in 99.99)
+// is refused on Return with a word, never stored as 15: typed anew it is
+// taken; a negative one is refused with its box. What is stored is what was
+// typed.
+TEST_F(SessionTest, AnAgentsCommissionWiderThanItsFieldOrNegativeIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    start("e2e_typing_agents.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    const std::string form = ".*Tabella Agenti";
+    choose("a", {"Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(window(form)) << titles();
+    ASSERT_TRUE(settled());
+    type("A1");
+    ASSERT_TRUE(press({"Return"})) << "the record's page not shown: " << titles();
+    type("Rossi");
+    keys({"Return"});
+    type("150");
+    keys({"Return"});  // refused: the cursor stays, the status bar says why
+    ASSERT_TRUE(settled());
+    screenshot("e2e_typing_agents_wide.png");
+    keys({"BackSpace", "BackSpace"});
+    type("12");
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(press({"F10"})) << titles();
+    // A negative one: its box, and the field kept for another.
+    type("A2");
+    ASSERT_TRUE(press({"Return"})) << "the second record's page not shown: " << titles();
+    type("Bianchi");
+    keys({"Return", "minus"});
+    type("5");
+    const std::string box = opened({"Return"});
+    EXPECT_EQ(box, "Percentuale") << titles();
+    screenshot("e2e_typing_agents_negative.png");
+    ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();
+    type("5");
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(press({"F10"})) << titles();
+    ASSERT_TRUE(escapeFrom(form)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> rows;
+    inData([&] { rows = readTable("Q_AGENTE", {"COD_AGE", "PROVVIG"}); });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"A1 ", "12"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"A2 ", "5"}));
+}

@@ -162,7 +162,9 @@ TEST_F(HoursScreenTest, AnOverflowOnTheCardKeepsTheCursorAndZeroesTheField) {
 
 TEST_F(HoursScreenTest, DeletingTheLastCardAsksFirst) {
     access("segreta");
-    hl.script(K_END);         // to the list's last card
+    hl.script(K_ENTER);         // by code, as the list starts
+    hl.script(K_ENTER);         // no search: on the list
+    hl.script(K_PGDN + kCtrl);  // its last card: B20
     hl.script(K_CTRL_DEL);
     hl.answer(Answer::No);
     hl.script(K_CTRL_DEL);
@@ -172,9 +174,11 @@ TEST_F(HoursScreenTest, DeletingTheLastCardAsksFirst) {
     EXPECT_TRUE(run());
     const std::vector<std::string> texts = boxTexts();
     ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Cancellazione Scheda: Vuoi cancellare la scheda del dipendente " + pad("B20", 8) + "?");
     EXPECT_EQ(texts[2], "Cancellazione Scheda: Scheda cancellata");
-    const std::vector<Row> all = cards({"COD_DIP"});
-    EXPECT_EQ(all.size(), 2u);
+    std::vector<std::string> left;
+    for (const Row& r : cards({"COD_DIP"})) left.push_back(base::Trim(r.at("COD_DIP").text()));
+    EXPECT_EQ(left, (std::vector<std::string>{"A1", "B1"}));
 }
 
 TEST_F(HoursScreenTest, AReadOnlyUserOpensCardsButChangesNothing) {

@@ -118,6 +118,25 @@ TEST_F(AgentsTest, TheSweepDeletesNoIncompleteRowWhileOneOfThemIsHeldElsewhere) 
     EXPECT_EQ(hl.scripted(), 0u);
 }
 
+// The commission is a percentage: a negative one is refused with a word and
+// the field keeps the cursor for another.
+TEST_F(AgentsTest, ANegativeCommissionIsRefused) {
+    type("A1");
+    keys({K_ENTER, K_ENTER});  // to the commission
+    type("-5");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);
+    type("3");  // the field kept, typed anew
+    keys({K_PGDN, K_ESC});
+    run();
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().front().title, "Percentuale");
+    EXPECT_EQ(hl.messageBoxes().front().text, "Valore -5.00 non ammesso:\r\nuna percentuale non puo' essere negativa.");
+    const auto r = rowsOf("Q_AGENTE", {"PROVVIG"});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("PROVVIG").number(), 3);
+}
+
 TEST_F(AgentsTest, PaymentTermsRefuseSixOrMoreInstalmentsAsTyped) {
     makeTable("Q_TABE02", {{{"COD_PAG", "R3 "}, {"DES_PAG", "Ricevuta"}, {"TIPOP", "R"}, {"NRIM", 2}}});
     type("R3");

@@ -46,7 +46,7 @@ protected:
         keys({K_TAB});
         type(amount);
         keys({K_PGDN});
-        hl.answer(Answer::Yes);  // "Confermi il pagamento?"
+        hl.answer(Answer::Yes);  // "Confermi il pagamento di ... euro?"
         hl.answer(Answer::Ok);   // "Scadenziario aggiornato con successo."
         EXPECT_TRUE(macro::callFunction("pr41_pag_menu").logical());
         EXPECT_EQ(hl.scripted(), 0u);
@@ -151,11 +151,12 @@ TEST_F(PaymentTest, AnInvoiceBeingEditedElsewhereStopsThePaymentWithNothingWritt
     keys({K_TAB});
     type("150");
     keys({K_PGDN, K_ESC});
-    hl.answer(Answer::Yes);  // "Confermi il pagamento?"
+    hl.answer(Answer::Yes);  // "Confermi il pagamento di ... euro?"
     hl.answer(Answer::Ok);   // "Una delle fatture in pagamento e' in fase di modifica"
     EXPECT_TRUE(macro::callFunction("pr41_pag_menu").logical());
     EXPECT_EQ(hl.scripted(), 0u);
     EXPECT_EQ(hl.messageBoxes().back().title, "Archivi");
+    EXPECT_EQ(hl.messageBoxes().front().text, "Confermi il pagamento di 150.00 euro?");
     // Nothing written, and no lock left behind: the schedule can be locked whole.
     EXPECT_FALSE(table::area("Q_SCARIG") && table::area("Q_SCARIG")->fileLocked());
     table::closeAll();
@@ -177,7 +178,7 @@ TEST_F(PaymentTest, ARowPaidElsewhereAfterTheListWasShownStopsThePaymentWholeAnd
         }));
     });
     keys({K_PGDN, K_ESC});
-    hl.answer(Answer::Yes);  // "Confermi il pagamento?"
+    hl.answer(Answer::Yes);  // "Confermi il pagamento di ... euro?"
     hl.answer(Answer::Ok);   // the rows changed: nothing paid
     EXPECT_TRUE(macro::callFunction("pr41_pag_menu").logical());
     EXPECT_EQ(hl.scripted(), 0u);

@@ -9,12 +9,14 @@
 
 #include "documents/save_intent.hpp"
 #include "documents/stock_poster.hpp"
+#include "documents/totals.hpp"
 #include "platform/event/codes.hpp"
 #include "schedule_fixture.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
 #include <filesystem>
+#include <map>
 
 using base::Date;
 using base::Value;
@@ -151,6 +153,59 @@ TEST_F(Pr45ImportTest, OneDocumentMergesOrIntroducesItsRows) {
     EXPECT_EQ(sales::importDocument(into("000008", true), "2026", "000099"), sales::ImportOutcome::NotFound);
     EXPECT_EQ(headerOf("000008", {"CODICE"}), "");
     EXPECT_EQ(recordCount("Q_MOVMAG"), 0u);
+}
+
+// Merged rows bill what the document did: two rows of one article become one
+// only when every figure of their amount is equal; otherwise both are copied.
+TEST_F(Pr45ImportTest, MergedRowsKeepTheDocumentsAmounts) {
+    // The amount of every row of `table`, summed by VAT code.
+    const auto amounts = [&](const char* table) {
+        std::map<std::string, double> out;
+        for (const Row& r : rowsOf(table, {"QUANTIT", "PREZZO", "SCONTO", "SCONTO1", "SCONTO2", "CAMBIO", "COD_IVA"})) {
+            documents::TotalsRow t;
+            t.quantit = r.at("QUANTIT").number();
+            t.prezzo = r.at("PREZZO").number();
+            t.sconto = r.at("SCONTO").number();
+            t.sconto1 = r.at("SCONTO1").number();
+            t.sconto2 = r.at("SCONTO2").number();
+            t.cambio = r.at("CAMBIO").number();
+            t.cod_iva = r.at("COD_IVA").text();
+            out[t.cod_iva] += documents::rowAmount(documents::kDocumentAmounts, t);
+        }
+        table::closeAll();
+        return out;
+    };
+    struct Case {
+        const char* name;
+        Row second;  // what the second row has of its own
+        std::size_t invoiceRows;
+    };
+    const Case cases[] = {
+        {"equal", {}, 1},
+        {"price", {{"PREZZO", 12.0}}, 2},
+        {"first discount", {{"SCONTO", 3.0}}, 2},
+        {"second discount", {{"SCONTO1", 2.0}}, 2},
+        {"third discount", {{"SCONTO2", 1.0}}, 2},
+        {"VAT code", {{"COD_IVA", "10 "}}, 2},
+        {"rate", {{"CAMBIO", 1.1}}, 2},
+        {"unit", {{"UNIMIS", "KG"}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable("Q_BOLLE", {ddt("2026", "000001", Date::fromYmd(2026, 12, 5))});
+        Row first = ddtRow("2026", "000001", 1, "A", "X", 2), second = ddtRow("2026", "000001", 2, "A", "X", 1);
+        first["SCONTO"] = 10.0;
+        second["SCONTO"] = 10.0;
+        for (const auto& [k, v] : c.second) second[k] = v;
+        makeTable("Q_RIBOLL", {first, second});
+        makeTable("Q_FATTUR");
+        makeTable("Q_RIFATT");
+        makeTable("Q_FATBOL");
+        const auto billed = amounts("Q_RIBOLL");
+        ASSERT_EQ(sales::importDocument(into("000007", true), "2026", "000001"), sales::ImportOutcome::Done);
+        EXPECT_EQ(rows().size(), c.invoiceRows);
+        EXPECT_EQ(amounts("Q_RIFATT"), billed);
+    }
 }
 
 TEST_F(Pr45ImportTest, TheRowLimitStopsTheImport) {

@@ -288,8 +288,8 @@ TEST_F(RowRulesTest, ADiscountOutsideZeroToAHundredIsRefusedWithAWordAndEscGives
 
 // Every row grid of the dictionary whose rows carry discounts refuses a
 // discount cell over 100 or below 0 through its valid call, whatever the
-// document; the supplier order alone takes a negative first discount (a
-// surcharge). A grid with discount cells missing from the table fails.
+// document; the supplier order and the purchase alone take a negative first
+// discount (a surcharge). A grid with discount cells missing from the table fails.
 TEST_F(RowRulesTest, EveryRowGridsDiscountAndRowTypeCellsFollowTheirRules) {
     struct Grid {
         const char* key;
@@ -337,7 +337,10 @@ TEST_F(RowRulesTest, EveryRowGridsDiscountAndRowTypeCellsFollowTheirRules) {
                 get::addGet(list, 0, 0, get::fieldVar(e->table, field), field, "@K 999.99");
                 get::readStatus().activeGet = list.back();
                 const std::size_t boxes = hl.messageBoxes().size();
-                const bool markup = grid.order == &orders::supplierOrders() && std::string(field) == "SCONTO";
+                // The supplier's surcharge, on the order and on the purchase it comes into.
+                const bool markup = (grid.order == &orders::supplierOrders() ||
+                                     grid.profile.pricing == documents::RowPricing::Purchase) &&
+                                    std::string(field) == "SCONTO";
                 const bool accepted = typed >= 0 ? typed <= 100 : markup;
                 if (!accepted) hl.answer(Answer::Ok);
                 const Value r = macro::callFunction(call);

@@ -125,7 +125,7 @@ TEST_F(DocumentListTest, TheInterventionQuotesAndTheirTotals) {
     table::closeAll();
     std::string out = printFile();
     // Only 000080: 000081 has a vehicle, 000082 no billing code.
-    EXPECT_NE(out.find("PR 2026 000080"), std::string::npos);
+    EXPECT_NE(out.find("BL 2026 000080"), std::string::npos);
     EXPECT_EQ(out.find("000081"), std::string::npos);
     EXPECT_EQ(out.find("000082"), std::string::npos);
     EXPECT_NE(out.find("Totali>\r\nImponibile:            80,00          Iva:            17,60    Fatturato:"

@@ -295,4 +295,60 @@ TEST_F(NumericCellsTest, EveryShapeOfNumericFieldStoresWhatIsTypedWithoutAPictur
     }
 }
 
+// Every percentage field of the structures (discounts, commissions, VAT
+// rates, shares, withholding and contribution), typed into its cell with one
+// whole digit more than it holds: refused with a word as a whole, never
+// stored cut to the digits that fit; Esc gives the cell back. (A whole
+// number filled to its last digit moves on by itself, as a date does: the
+// shares of composition, three digits with no point, are checked by their
+// screens' range.)
+TEST_F(NumericCellsTest, EveryPercentageFieldRefusesAValueWiderThanItself) {
+    const auto percentage = [](const std::string& n) {
+        return n.starts_with("SCONTO") || n.starts_with("PROVV") || n == "ALI_IVA" || n == "RICARICO" ||
+               n.find("PERC") != std::string::npos ||
+               (n.size() == 4 && n.starts_with("PRC") && std::isdigit(static_cast<unsigned char>(n[3])));
+    };
+    int fields = 0;
+    for (const dict::StruEntry& s : dict::sys_zStru()) {
+        std::vector<std::string> names;
+        for (const table::FieldDef& f : dict::engineFields(s))
+            if (f.type == 'N' && f.decimals > 0 && percentage(f.name)) names.push_back(f.name);
+        if (names.empty()) continue;
+        ensureTable(s.file);
+        ASSERT_TRUE(ui::GSelect(s.file));
+        openForm();
+        get::GetList list;
+        ui::TableBrowse* b = ui::GetBrowse(list, {}, {}, {}, {}, Value(), Value(std::string("C")));
+        ASSERT_NE(b, nullptr) << s.file;
+        for (const Column& c : numericColumns(*b, "")) {
+            if (std::find(names.begin(), names.end(), c.field) == names.end()) continue;
+            ++fields;
+            const std::string keys = "1" + std::string(static_cast<std::size_t>(c.integers), '5');
+            probe([&, c] {
+                putZero(c.table, c.field);
+                b->refreshAll();
+                b->numberSkipped = b->refusingDecimals = false;
+                b->setColPos(c.column);
+                words.clear();
+            });
+            hl.script(K_ENTER);
+            hl.type(keys);
+            hl.script(K_ENTER);  // refused: the cell stays open
+            probe([&, c, keys] {
+                const std::string what = c.table + " " + c.field + " \"" + keys + "\"";
+                const get::GetPtr g = get::GETACTIVE();
+                ASSERT_NE(g, nullptr) << what << ": the cell was left";
+                EXPECT_EQ(words.empty() ? std::string() : words.back(), get::overflowText(*g)) << what;
+            });
+            hl.script(K_ESC);
+            probe([&, c, keys] { EXPECT_EQ(valueOf(c.table, c.field), 0) << c.table << " " << c.field << " " << keys; });
+        }
+        hl.script(K_ESC);
+        ui::GRead(list);
+        ASSERT_EQ(hl.scripted(), 0u) << s.file;
+        ui::GForm();
+    }
+    EXPECT_GT(fields, 40);
+}
+
 } // namespace

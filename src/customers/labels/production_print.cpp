@@ -162,22 +162,26 @@ void mainPage(const Row& row, const std::vector<NationSizes>& grid, int type, in
     separator(0, 15, 30.8);
 
     PrintCursor at{1, 32};
-    // A share stored without its material has no line to print: told.
-    const auto block = [&](table::WorkArea& w, const char* heading, const std::vector<Component>& parts) {
-        if (shareWithoutMaterial(w))
+    // A share stored without its material has no line to print, a code on no
+    // file no lines at all: told.
+    const auto block = [&](table::WorkArea& w, const char* heading, const std::vector<Component>& parts,
+                           const std::string& code) {
+        if (w.eof() && !base::Trim(code).empty())
+            overflow(n, "composizione " + base::Trim(code) + " non in archivio: nessuna riga stampata");
+        else if (shareWithoutMaterial(w))
             overflow(n, "composizione " + base::Trim(raw(w, "COD")) + " con percentuale senza materiale");
         compositionBlock(at, heading, parts, type);
     };
-    block(c, kFabricHeading, fabric);
+    block(c, kFabricHeading, fabric, row.comp);
     if (!base::Trim(row.inserts).empty()) {
         table::WorkArea& ins = seekCode("KS_ETI_C", row.inserts);
         at = {at.row + 1, 32};
-        block(ins, kInsertsHeading, components(ins));
+        block(ins, kInsertsHeading, components(ins), row.inserts);
     }
     if (hasLining(row.lining)) {
         table::WorkArea& f = seekCode("KS_ETI_F", row.lining);
         at = {at.row + 1, 32};
-        block(f, kLiningHeading, components(f));
+        block(f, kLiningHeading, components(f), row.lining);
     }
     const std::vector<std::string> bottom =
         bottomLines(variableText("cNote1", 0), variableText("cNote2", 0), !base::Trim(row.x1).empty());
@@ -435,7 +439,7 @@ bool etich_stampa() {
     refreshJobBrowse();
     tellPrintedFile("Stampa Etichette");
     if (!overflows().empty()) {
-        std::string text = "Testo che non entra nell'etichetta:";
+        std::string text = "Etichette da verificare:";
         const std::size_t shown = std::min<std::size_t>(overflows().size(), 12);
         for (std::size_t i = 0; i < shown; ++i) text += ";" + overflows()[i];
         if (overflows().size() > shown) text += ";...";

@@ -277,7 +277,14 @@ FileInfo fileInfo(const fs::path& path) {
         // The folder itself, or a folder on the way that is missing or refused.
         if (errno == EINVAL) {
             const int fd = openFile(path, O_PATH | O_DIRECTORY);
-            if (fd >= 0 && ::fstat(fd, &st) == 0) info.kind = FileKind::Folder;
+            if (fd >= 0 && ::fstat(fd, &st) == 0) {
+                // The folder's own information, as any entry's.
+                info.kind = FileKind::Folder;
+                info.size = static_cast<std::uint64_t>(st.st_size);
+                info.links = st.st_nlink;
+                info.inode = st.st_ino;
+                info.modified = fileTime(st.st_mtim);
+            }
             if (fd >= 0) ::close(fd);
         } else if (errno != ENOENT && errno != ENOTDIR) {
             info.kind = FileKind::Unreadable;

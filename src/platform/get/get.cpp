@@ -257,7 +257,7 @@ void Get::startEdit(const Value& v) {
     if (type_ == 'N' && template_.empty())
         for (char c : buffer_) focusTemplate_ += isDigit(c) || c == ' ' || c == '-' ? '9' : c;
     buildMask();
-    pointTyped_ = full_ = false;
+    pointTyped_ = full_ = overflow_ = false;
     pos_ = std::max(1, firstEditable());
     offset_ = 0;
     changed_ = typeOut_ = false;
@@ -287,7 +287,7 @@ void Get::killFocus() {
     }
     refused_ = false;
     hasFocus_ = false;
-    clear_ = typeOut_ = pointTyped_ = full_ = false;
+    clear_ = typeOut_ = pointTyped_ = full_ = overflow_ = false;
     focusTemplate_.clear();
     offset_ = 0;
     buffer_ = showText(varGet());
@@ -300,7 +300,7 @@ void Get::undo() {
     buildMask();
     pos_ = std::max(1, firstEditable());
     offset_ = 0;
-    changed_ = pointTyped_ = full_ = false;
+    changed_ = pointTyped_ = full_ = overflow_ = false;
     display();
 }
 
@@ -454,6 +454,7 @@ void Get::displayIdle() {
     typeOut_ = leftFull_ = false
 
 void Get::blankAll() {
+    overflow_ = false;
     for (int i = 1; i <= static_cast<int>(buffer_.size()); ++i)
         if (isEditable(i)) buffer_[i - 1] = ' ';
     pos_ = std::max(1, firstEditable());
@@ -493,6 +494,7 @@ bool Get::typePosition(char& c) {
 // not ask for.
 void Get::typed() {
     changed_ = true;
+    if (type_ == 'N' && (decPos_ == 0 || pos_ < decPos_)) overflow_ = false;
     const int next = nextEditable(pos_ + 1);
     if (type_ == 'N' && decPos_ > 0 && !pointTyped_ && pos_ < decPos_ && (next == 0 || next > decPos_)) {
         clear_ = false;
@@ -590,7 +592,7 @@ void Get::backSpace() {
 
 void Get::del() {
     GET_EDIT_GUARD;
-    clear_ = full_ = false;
+    clear_ = full_ = overflow_ = false;
     if (!isEditable(pos_)) return;
     const int e = runEnd(pos_);
     for (int i = pos_; i < e; ++i) buffer_[i - 1] = buffer_[i];
@@ -619,7 +621,7 @@ void Get::delWordLeft() {
 
 void Get::delEnd() {
     GET_EDIT_GUARD;
-    clear_ = full_ = false;
+    clear_ = full_ = overflow_ = false;
     for (int i = pos_; i <= static_cast<int>(buffer_.size()); ++i)
         if (isEditable(i)) buffer_[i - 1] = ' ';
     changed_ = true;

@@ -122,6 +122,13 @@ public:
     // the point frees it. (Typed to its last decimal, a number moves on by
     // itself: the field reached refuses a further digit.)
     bool numberFull() const { return full_; }
+    // Numbers: a digit typed was refused for want of room before the point, so
+    // the buffer holds less than the clerk typed ("150" in "99.99" shows 15):
+    // the field is not left with it (GETPOSTVALIDATE says so) until a digit
+    // before the point is typed again, or the field is cleared, deleted in or
+    // undone.
+    bool overflowed() const { return overflow_; }
+    void markOverflow() { overflow_ = true; }
     // Numbers: the digit positions after the decimal point, and before it.
     int decimals() const;
     int integerDigits() const;
@@ -222,7 +229,7 @@ private:
     int decPos_ = 0;        // position of the decimal point, 0 none
     std::string focusTemplate_;  // a number without template: its shape at the focus
     bool hasFocus_ = false, changed_ = false, typeOut_ = false, clear_ = false;
-    bool pointTyped_ = false, full_ = false, refused_ = false, leftFull_ = false;
+    bool pointTyped_ = false, full_ = false, refused_ = false, leftFull_ = false, overflow_ = false;
     base::Value original_;
 };
 

@@ -81,6 +81,12 @@ std::string numberFullText(const Get& g) {
     return decimalsText(g.decimals());
 }
 
+std::string overflowText(const Get& g) {
+    const int n = g.integerDigits();
+    return "Valore troppo grande: il campo accetta al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") +
+           " prima della virgola";
+}
+
 std::string decimalsText(int decimals) {
     if (decimals <= 0) return kNoDecimals;
     return "Il campo accetta al massimo " + std::to_string(decimals) + (decimals == 1 ? " decimale" : " decimali");
@@ -312,6 +318,13 @@ bool GETPOSTVALIDATE(Get& g) {
         DISPSCOREBOARD();
         return false;
     }
+    // A number typed past its whole digits is refused as a whole, never
+    // stored cut to the digits that fit.
+    if (g.type() == 'N' && g.overflowed()) {
+        notice(overflowText(g));
+        g.display();
+        return false;
+    }
     if (g.changed()) {
         g.assign();
         s.updated = true;
@@ -483,6 +496,7 @@ bool typeChar(Get& g, int key) {
     // A number with no room left refuses the character with a word: it is
     // never typed over the last digit nor carried into the next field.
     if (g.type() == 'N' && g.numberFull()) {
+        if (!g.pointTyped() && c >= '0' && c <= '9') g.markOverflow();
         notice(numberFullText(g));
         return true;
     }

@@ -53,6 +53,9 @@ NoticeHandler setNoticeHandler(NoticeHandler h);
 void notice(const std::string& text);
 // Why a full number refuses another character (numberFull()).
 std::string numberFullText(const Get& g);
+// What a number typed past its whole digits is told when the field is left:
+// it is refused as a whole.
+std::string overflowText(const Get& g);
 // What a digit (or point) typed right after a number moved on by itself,
 // filled by typing, is told: its decimals, or its lack of them.
 std::string decimalsText(int decimals);

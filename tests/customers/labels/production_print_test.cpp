@@ -249,7 +249,7 @@ TEST_F(ProductionPrintTest, ALabelWhoseTextDoesNotFitIsReported) {
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].title, "Stampa Etichette");
     EXPECT_EQ(hl.messageBoxes()[0].text,
-              "Testo che non entra nell'etichetta:\r\n"
+              "Etichette da verificare:\r\n"
               "Nr. 2: la composizione supera il fondo dell'etichetta\r\n"
               "Nr. 1: la composizione supera il fondo dell'etichetta");
 }
@@ -267,6 +267,19 @@ TEST_F(ProductionPrintTest, AShareWithoutItsMaterialIsToldByThePrint) {
     EXPECT_NE(hl.messageBoxes()[0].text.find("Nr. 1: composizione C1 con percentuale senza materiale"),
               std::string::npos)
         << hl.messageBoxes()[0].text;
+}
+
+// A composition code on no file prints no composition line: the print says
+// which label and which code.
+TEST_F(ProductionPrintTest, ACompositionCodeNotOnFileIsToldByThePrint) {
+    makeTable("KS_ETI_C", {composition("C1", "", "     ", {{100, "COTONE"}})});
+    makeTable("KS_ETI_R", {jobRow("GIACCA", "44", "A", "C9", "", "", "", "", "X", 1, 1)});
+    declareJob("Lotto 7");
+    hl.answer(window::Answer::Ok);
+    printJob();
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Etichette da verificare:\r\nNr. 1: composizione C9 non in archivio: nessuna riga stampata");
 }
 
 TEST_F(ProductionPrintTest, AJobWithNothingToPrintAsksForNoPrinter) {

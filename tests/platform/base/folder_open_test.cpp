@@ -157,6 +157,12 @@ TEST(FolderOpen, PlainFilesAndFoldersOfTheFolderAreReachedAsUsual) {
     EXPECT_TRUE(info.regular());
     EXPECT_EQ(info.size, 5u);
     EXPECT_TRUE(isFolder(p.data.path()));
+    // The folder's own information is read as any entry's: its last write
+    // is the append's moment, not the clock's origin.
+    const FileInfo folder = fileInfo(p.data.path());
+    EXPECT_NE(folder.inode, 0u);
+    const auto sinceWrite = fs::file_time_type::clock::now() - folder.modified;
+    EXPECT_LT(sinceWrite, std::chrono::hours(1));
     EXPECT_TRUE(isFolder("A"));
     ASSERT_EQ(listFolder("A/B").size(), 1u);
     EXPECT_EQ(listFolder("A/B")[0].name, "NOTE.TXT");

@@ -138,6 +138,53 @@ TEST_F(GetTest, NumbersTakeThePointAndTheCommaAndRefuseWhatHasNoRoom) {
     get::setNoticeHandler(before);
 }
 
+// A number typed past its whole digits is not left cut to the digits that
+// fit: the field refuses to be left with a word until the clerk types it
+// anew; what fits is taken.
+TEST_F(GetTest, ANumberTypedPastItsWholeDigitsIsRefusedAsAWhole) {
+    struct Case {
+        const char* picture;
+        std::vector<int> keys;
+        bool left;
+        double stored;
+    };
+    const std::vector<int> retyped{K_BS, K_BS, '9', '9'};
+    const Case cases[] = {
+        {"@K 99.99", {'1', '5', '0'}, false, 7},
+        {"@K 99.99", {'1', '0', '0', '.', '0', '1'}, false, 7},
+        {"@K 999.99", {'-', '1', '5', '0'}, false, 7},
+        {"@K 99.99", {'1', '5', '0', K_BS, K_BS, '9', '9'}, true, 99},  // typed anew
+        {"@K 99.99", {'1', '5', '0', K_HOME, '2'}, true, 25},           // a whole digit typed again
+        {"@K 99.99", {'9', '9', '.', '9', '9'}, true, 99.99},
+        {"@K 999.99", {'-', '1', '5'}, true, -15},
+    };
+    std::vector<std::string> words;
+    const get::NoticeHandler before = get::setNoticeHandler([&words](const std::string& w) { words.push_back(w); });
+    const bool insert = get::setReadSetting(get::ReadSet::Insert, false);  // typed over, as the cases say
+    for (const auto& c : cases) {
+        words.clear();
+        Value var(7.0);
+        get::Get g(1, 1, get::varOf(var), "n", c.picture);
+        g.setFocus();
+        for (int k : c.keys) get::applyEditKey(g, k);
+        std::string what = c.picture;
+        for (int k : c.keys) what += k < 256 ? std::string(1, static_cast<char>(k)) : "<" + std::to_string(k) + ">";
+        g.exitState = get::GE_ENTER;
+        EXPECT_EQ(get::GETPOSTVALIDATE(g), c.left) << what;
+        EXPECT_DOUBLE_EQ(var.number(), c.left ? c.stored : 7.0) << what;
+        if (!c.left) {
+            EXPECT_EQ(words.back(), get::overflowText(g)) << what;
+        }
+        g.killFocus();
+    }
+    get::setReadSetting(get::ReadSet::Insert, insert);
+    get::setNoticeHandler(before);
+    Value var(0.0);
+    get::Get g(1, 1, get::varOf(var), "n", "@K 99.99");
+    g.setFocus();
+    EXPECT_EQ(get::overflowText(g), "Valore troppo grande: il campo accetta al massimo 2 cifre prima della virgola");
+}
+
 // A number with no template over a table's field shows in its width and
 // decimals, as the table browse shows it.
 TEST_F(GetTest, ANumberWithoutTemplateShowsItsFieldsWidthAndDecimals) {

@@ -84,6 +84,22 @@ TEST_F(CustomerOrdersTest, ALongListBreaksBeforeTheBottomAndTheTotalsFitOnTheLas
     for (const pdftest::WordBox& b : pdftest::wordBoxes(pdf(), n, "Provvigioni:")) EXPECT_LT(b.yMax, 842);
 }
 
+// With every row counted, a row of quantity 0 is one piece at its price, and
+// its detail line shows the quantity it was counted with.
+TEST_F(CustomerOrdersTest, ARowOfQuantityZeroCountsAndShowsAsOnePiece) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    makeTable("Q_ORDINI", {head("2026", "000090", "CLI1", day(), "", "", {}, "ANNOORD", "ORDINE", "DAT_ORD")});
+    makeTable("Q_RIORD", {row("2026", "000090", 1, "COLLA", 0, 12, "22 ")}, "ANNOORD", "ORDINE");
+    hl.answerPrinter(window::PrinterChoice{prn::kPdfPrinter, 1});
+    stats::OrderFilter f;
+    f.datada = f.dataal = day();
+    f.detail = true;
+    ASSERT_TRUE(stats::printCustomerOrders(f));
+    const std::string text = pageText(pdf(), 1);
+    EXPECT_TRUE(has(text, "1.000")) << text;
+    EXPECT_TRUE(has(text, "12,00")) << text;
+}
+
 TEST_F(CustomerOrdersTest, WithoutAPrinterTheUserIsToldAndNothingIsPrinted) {
     hl.answerPrinter(std::nullopt);
     hl.answer(window::Answer::Ok);

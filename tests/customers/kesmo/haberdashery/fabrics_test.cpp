@@ -243,6 +243,27 @@ TEST_F(FabricsTest, AfterADeletionTheKeyOffersTheNextFabricOrTheLast) {
                            "Cancellazione Articolo n. LIN1\r\nEdit  Tessuto : LIN1\r\n");
 }
 
+// A new code refused offers the fabric that follows it in code order, and a
+// blank code when none of the season does.
+TEST_F(FabricsTest, ARefusedNewCodeOffersTheNextFabric) {
+    setPublic("sys_liv", 3);
+    type("KAP1");  // between COT1 and LIN1
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_PGDN, K_ESC});  // the offered code opened as it stands
+    type("ZZZ1");  // past the season's last
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_PGDN});  // the blank offered
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    runProgram("Tessuti");
+    EXPECT_EQ(screenLog(), "Edit  Tessuto : LIN1\r\n");
+    const std::vector<std::string> boxes = boxTexts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NE(boxes[2].find("Campo VUOTO non Consentito."), std::string::npos) << boxes[2];
+}
+
 TEST_F(FabricsTest, AViewerSeesFabricsButMakesNone) {
     setPublic("sys_liv", 3);
     type("NEW1");
