@@ -34,7 +34,7 @@ enum class Attempt { Done, Refused, Failed, Declined };
 void tellOpenFailure(table::OpenResult r, const std::string& file) {
     if (r == table::OpenResult::NotFound)
         Msg("Apertura archivio", "L'archivio " + file + " non esiste.", "K", "X");
-    else if (r == table::OpenResult::Denied && !table::openRefusal().empty())
+    else if ((r == table::OpenResult::Denied || r == table::OpenResult::BadFile) && !table::openRefusal().empty())
         Msg("Apertura archivio", "L'archivio " + file + " non viene aperto:;" + table::openRefusal() + ".", "K", "X");
     else if (r == table::OpenResult::Denied)
         Msg("Apertura archivio",

@@ -1,5 +1,7 @@
 #include "table_fixture.hpp"
 
+#include <fstream>
+
 #include "platform/event/codes.hpp"
 #include "platform/window/push_button.hpp"
 #include "ui/table_access.hpp"
@@ -245,4 +247,29 @@ TEST_F(NetFunzTest, ATableOpenReadOnlyIsSaidOnceWithItsReason) {
     EXPECT_EQ(hl.messageBoxes().size(), 1u);
     table::closeAll();
     table::setReadOnlyFolder(dir_.path().string(), "");
+}
+
+// A table its open refuses for what the file holds (here a length running far
+// past its records: a sparse tail of zeros) is named with the reason, not
+// only called unreadable.
+TEST_F(NetFunzTest, ATableRefusedForItsContentIsToldWithTheReason) {
+    const auto path = dir_.path() / "Q_CLIENT.DBF";
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) + (std::uintmax_t{64} << 20));
+    {
+        // The count set to what the length holds, as a grown file would say.
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char h[12] = {};
+        f.read(reinterpret_cast<char*>(h), sizeof h);
+        const std::uintmax_t header = h[8] | (h[9] << 8), record = h[10] | (h[11] << 8);
+        const auto count = static_cast<std::uint32_t>((std::filesystem::file_size(path) - header) / record);
+        const char bytes[4] = {static_cast<char>(count), static_cast<char>(count >> 8), static_cast<char>(count >> 16),
+                               static_cast<char>(count >> 24)};
+        f.seekp(4);
+        f.write(bytes, 4);
+    }
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(ui::NetFunz("USE Q_CLIENT"));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text.rfind("L'archivio Q_CLIENT non viene aperto:\r\nla sua lunghezza va molto oltre", 0), 0u)
+        << hl.messageBoxes()[0].text;
 }

@@ -122,6 +122,7 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
         noteOpenRefusal(why == ELOOP || why == EINVAL || why == EMLINK || why == EXDEV ? base::refusalText(why) : std::string());
         return nullptr;
     }
+    noteOpenRefusal({});
     status = OpenStatus::BadFile;
     char h[32];
     if (file->read(0, h, 32) != 32) return nullptr;
