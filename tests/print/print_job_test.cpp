@@ -237,7 +237,7 @@ TEST_F(PrintJobTest, TextModeIntoTheFileEndsWithAFormFeedInTheViewer) {
     ASSERT_TRUE(Stampa_OFF());
     EXPECT_EQ(file("FILE007.TXT"), "riga 1\r\nriga 2\f");
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / "FILE007.TXT").string()}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", testsupport::handedFile("FILE007.TXT").string()}));
     EXPECT_EQ(launcher.calls[0].wait, devices::Wait::Yes);
     EXPECT_EQ(ui::formStackDepth(), 0u);
 

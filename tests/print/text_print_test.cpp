@@ -80,7 +80,7 @@ TEST_F(TextPrintTest, TerminalWithoutRowPrintsSixtyThreeLinesAPageIntoItsFile) {
 
     // The print file is shown at the end, without waiting for the viewer.
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / "FILE007.TXT").string()}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", testsupport::handedFile("FILE007.TXT").string()}));
     EXPECT_EQ(launcher.calls[0].wait, devices::Wait::No);
 
     // The next print replaces the file.

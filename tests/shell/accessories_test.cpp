@@ -152,7 +152,7 @@ TEST_F(AccessoriesTest, ARowOfTheSharedStoreNeverChoosesWhatRuns) {
             .set("programmi", "excel", "localc")
             .set("programmi", "mail", "thunderbird-email");
         EXPECT_EQ(runAll(), (V{"galculator", "paplay", "mousepad", "firefox", "localc", "thunderbird-email"}));
-        EXPECT_EQ(launcher.calls[3].argv, (V{"firefox", "--new-window", (dir_ / "FILE001.HTM").string()}));
+        EXPECT_EQ(launcher.calls[3].argv, (V{"firefox", "--new-window", testsupport::handedFile("FILE001.HTM").string()}));
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/quivo-sbagliato"));
     // What the runs leave for the tests after: the workstation's viewer and
