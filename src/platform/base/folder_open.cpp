@@ -496,6 +496,16 @@ int openPort(const fs::path& path, PortUse use) {
     return errno = refusal, -1;
 }
 
+bool writeAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return errno = n < 0 ? errno : EIO, false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 namespace {
 
 // The folder `dir`, made when missing, opened when it is a folder of this
@@ -550,13 +560,7 @@ std::optional<fs::path> privateCopy(std::string_view name, std::string_view byte
     const std::string temp = ".copia-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     const int fd = ::openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::nullopt;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
+    bool ok = writeAll(fd, bytes);
     int error = errno;
     if (::close(fd) != 0 && ok) ok = false, error = errno;
     if (ok && ::renameat(dir.fd, temp.c_str(), dir.fd, std::string(name).c_str()) == 0) return folder / std::string(name);

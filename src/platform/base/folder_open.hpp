@@ -125,6 +125,10 @@ bool plainName(std::string_view name);
 enum class PortUse { Write, Look };
 int openPort(const std::filesystem::path& path, PortUse use = PortUse::Write);
 
+// Writes every byte of `bytes` to the descriptor, again after an interrupt
+// or a short write; false, errno telling why, when the descriptor refuses.
+bool writeAll(int fd, std::string_view bytes);
+
 // The folder of the copies this workstation hands to outside programs (a
 // mail's attachment, a file a viewer shows): "quivo" under the user's
 // runtime folder ($XDG_RUNTIME_DIR), else under the user's cache folder

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/base/code_page.hpp"
+#include "platform/base/folder_open.hpp"
 
 extern char** environ;
 
@@ -85,17 +86,7 @@ private:
     static int inputFile(std::string_view bytes) {
         const int fd = ::memfd_create("quivo-input", MFD_CLOEXEC);
         if (fd < 0) return -1;
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                const int error = n < 0 ? errno : EIO;
-                ::close(fd);
-                return errno = error, -1;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::lseek(fd, 0, SEEK_SET) != 0) {
+        if (!base::writeAll(fd, bytes) || ::lseek(fd, 0, SEEK_SET) != 0) {
             const int error = errno;
             ::close(fd);
             return errno = error, -1;

@@ -89,14 +89,8 @@ bool sendToPort(std::string_view bytes, const std::string& port, std::string* fa
     }
     const int fd = base::openPort(t.device);
     if (fd < 0) return tell(fault, deviceFault(t.device, errno)), false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-        else tell(fault, deviceFault(t.device, n < 0 ? errno : EIO));
-    }
+    const bool ok = base::writeAll(fd, bytes);
+    if (!ok) tell(fault, deviceFault(t.device, errno));
     ::close(fd);
     return ok;
 }
