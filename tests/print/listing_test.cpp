@@ -253,6 +253,7 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
     // HTML pages go to the browser of the settings.
     macro::setPublic("sys_browser", base::Array{std::string("firefox"), std::string("--new-window")});
     launcher.result = {true, 0};
+    testsupport::writeFile(dir_ / "file007.htm", "<html></html>");
     EXPECT_TRUE(openHtml("file007.htm"));
     EXPECT_EQ(launcher.calls.back().argv,
               (std::vector<std::string>{"firefox", "--new-window", testsupport::handedFile("file007.htm").string()}));

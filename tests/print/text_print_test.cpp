@@ -316,7 +316,9 @@ TEST_F(TextPrintTest, APortOutsideTheListOrNoDeviceIsRefusedAndNothingAppended) 
         const bool queue = std::string_view(c.what) == "a queue nobody reads";
         EXPECT_EQ(list(1, [](int) { NextLine(1, "x"); }), queue);
         EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta\r\n" + c.fault);
-        if (queue) EXPECT_TRUE(std::filesystem::exists(dir_ / "SPOOL007.PRN"));  // kept, not printed
+        if (queue) {
+            EXPECT_TRUE(std::filesystem::exists(dir_ / "SPOOL007.PRN"));  // kept, not printed
+        }
         std::filesystem::remove_all(listed);
         std::filesystem::remove(dir_ / "SPOOL007.PRN");
     }

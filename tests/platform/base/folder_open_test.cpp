@@ -129,7 +129,9 @@ const std::vector<Use>& uses() {
         {"handed to an outside program", [](const fs::path& p, bool readable) {
              const std::optional<fs::path> copy = handedCopy(p);
              EXPECT_EQ(copy.has_value(), readable);
-             if (copy) EXPECT_EQ(testsupport::readFile(*copy), "victim's own text");
+             if (copy) {
+                 EXPECT_EQ(testsupport::readFile(*copy), "victim's own text");
+             }
          }},
     };
     return all;

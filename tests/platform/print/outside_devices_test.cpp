@@ -60,8 +60,12 @@ TEST(OutsideDevices, AColleagueSwappingNamesNeverGetsTheClerksFileToTheQueueTheP
     own(home, users.clerk(), fs::perms::owner_all);
     testsupport::writeFile(key, "CHIAVE PRIVATA");
     own(key, users.clerk(), fs::perms::owner_read | fs::perms::owner_write);
-    // The queue's print command: what it reads on its input is the job.
-    testsupport::writeFile(bin / "lp", "#!/bin/sh\ncat >> \"$QUIVO_TEST_QUEUE\"\n");
+    // The queue's print command, as the print service's takes its job: the
+    // files named after "--", else what it reads on its input.
+    testsupport::writeFile(bin / "lp", "#!/bin/sh\n"
+                                       "while [ $# -gt 0 ] && [ \"$1\" != -- ]; do shift; done\n"
+                                       "[ $# -gt 0 ] && shift\n"
+                                       "if [ $# -gt 0 ]; then cat \"$@\"; else cat; fi >> \"$QUIVO_TEST_QUEUE\"\n");
     fs::permissions(bin / "lp", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
                                     fs::perms::group_read | fs::perms::others_read);
     testsupport::writeFile(ini, "[porte]\nLPT1 = " + port.path() + "\n");
@@ -81,13 +85,14 @@ TEST(OutsideDevices, AColleagueSwappingNamesNeverGetsTheClerksFileToTheQueueTheP
                 else ::mkfifo(planted.c_str(), 0666);
                 fs::rename(planted, name, ec);
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
     });
     // The clerk's workstation: writes the spool and prints it to the queue
-    // and to the port, writes the PDF and hands it to the mail client, 200
-    // times; every print and copy is its own text or refused, never the key.
+    // and to the port, writes the PDF and hands it to the mail client, again
+    // and again; every print and copy is its own text or refused, never the key.
+    // It goes on until a few of each got through between the swaps.
     const pid_t clerk = testsupport::TwoUsers::start(users.clerk(), [&] {
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
@@ -100,14 +105,15 @@ TEST(OutsideDevices, AColleagueSwappingNamesNeverGetsTheClerksFileToTheQueueTheP
         OneQueue queue;
         prn::setPrintService(&queue);
         bool sound = true;
-        for (int i = 0; i < 200; ++i) {
+        int queued = 0, atPort = 0, copied = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; std::chrono::steady_clock::now() < end && (queued < 5 || atPort < 5 || copied < 5); ++i) {
             const std::string text = "stampa " + std::to_string(i) + "\n";
-            if (base::writeWholeFile(spool, text)) {
-                prn::copyToPort(spool.string(), "Aghi");
-                prn::copyToPort(spool.string(), "LPT1");
-            }
+            if (base::writeWholeFile(spool, text)) queued += prn::copyToPort(spool.string(), "Aghi");
+            if (base::writeWholeFile(spool, text)) atPort += prn::copyToPort(spool.string(), "LPT1");
             if (base::writeWholeFile(pdf, "%PDF " + text)) {
                 const std::optional<fs::path> copy = base::handedCopy(pdf);
+                copied += copy.has_value();
                 if (copy && base::readWholeFile(*copy).value_or("").find("CHIAVE") != std::string::npos) sound = false;
             }
         }
@@ -117,6 +123,7 @@ TEST(OutsideDevices, AColleagueSwappingNamesNeverGetsTheClerksFileToTheQueueTheP
     const bool clerkSound = testsupport::TwoUsers::ended(clerk);
     testsupport::TwoUsers::stop(colleague);
     EXPECT_TRUE(clerkSound);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the terminal's own buffers
     const std::string printed = testsupport::readFile(queued), atPort = port.written();
     EXPECT_NE(printed.find("stampa "), std::string::npos);
     EXPECT_EQ(printed.find("CHIAVE"), std::string::npos);

@@ -215,14 +215,18 @@ TEST_F(QtPrintTest, ASpoolFileSwappedForALinkBeforeTheQueueRunsSendsThePrintNotT
         ASSERT_TRUE(sel_prn(7));
         ASSERT_TRUE(controlla());
         ASSERT_TRUE(openPrintOutput());
+        PgHd_Init();
+        scope.declare("header_", base::Array{std::string("Titolo")});
+        PageHead();
         NextLine(1, std::string("la stampa"));
+        PrnEject();
         PrintOff();
         closePrintOutput();
     }
     EXPECT_NE(waitFor(raw, 9).find("la stampa"), std::string::npos);
     EXPECT_TRUE(privateCups().idle());
     EXPECT_EQ(testsupport::readFile(raw).find("CHIAVE"), std::string::npos);
-    EXPECT_TRUE(hl.messageBoxes().empty());
+    for (const auto& box : hl.messageBoxes()) ADD_FAILURE() << box.title << ": " << box.text;
     devices::setProcessLauncher(recording);
     prn::setPrintService(recorder);
 }
