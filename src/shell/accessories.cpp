@@ -53,17 +53,17 @@ bool PlaySnd(std::string_view cFile) {
     if (sysSound() == 0) return true;
     std::string file(cFile);
     if (base::Lower(base::Right(file, 4)) != ".wav") file += ".wav";
-    // One sound at a time: the player of the last one is stopped first.
-    static int playing = 0;
-    devices::processLauncher().stop(playing);
     // The player opens the sound by name: a sound of the data folder is
-    // handed as the clerk's own copy of its bytes.
+    // handed as the clerk's own copy of its bytes (none: nothing plays).
     std::string handed = file;
     if (base::inDataFolder(file)) {
         const std::optional<std::filesystem::path> copy = base::handedCopy(file);
         if (!copy) return true;
         handed = copy->string();
     }
+    // One sound at a time: the player of the last one is stopped first.
+    static int playing = 0;
+    devices::processLauncher().stop(playing);
     playing = devices::runProgram(accessoryCommand("player", "aplay -q", {handed}), devices::Wait::No).id;
     return true;
 }
