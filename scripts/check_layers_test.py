@@ -62,6 +62,8 @@ CASES = [
     ("platform/devices/serial_port.cpp", "int f(const char* d) { return ::open(d, O_RDWR); }", False, "every include"),
     ("platform/devices/serial_port.cpp", "int f(const char* d) { return ::unlink(d); }", True,
      "calls the POSIX file function ::unlink outside the one open"),
+    ("platform/devices/serial_port.cpp", "int f() { return 0; }", False,
+     "no longer makes ::open: remove it from EXEMPT"),
     # The libraries' calls that open a file by its name; their calls on bytes.
     ("platform/devices/xml.cpp", "void f(const char* p) { xmlReadFile(p, nullptr, 0); }", True,
      "hands xmlReadFile a path to open by itself"),
@@ -89,6 +91,7 @@ CASES = [
      True, "through Qt (QImage)"),
     ("platform/qt/picture.cpp", "void f(const QString& name) { QPixmap pm; pm.load(name); }", True,
      "through Qt (pm.load)"),
+    ("platform/qt/picture.cpp", "void f(const QString& p) { QImageReader r(p); }", True, "through Qt (QImageReader)"),
     ("platform/qt/picture.cpp", "void f(QBuffer& buffer) { QImageReader r(&buffer); QImage i(4, 4, QImage::Format_RGB32); "
      "QImage j = QImage::fromData(QByteArray()); }", False, "every include"),
     # Programs run other than through the launcher.
@@ -102,6 +105,8 @@ CASES = [
      "devices::Wait::No); }", True, "hands an outside program a path (runProgram("),
     ("sales/pr41.cpp", "void f(std::vector<std::string>& argv) { argv.push_back(base::resolveDataPath(\"A\")->string()); }",
      True, "hands an outside program a path (argv.push_back("),
+    ("documents/mail.cpp", "auto f(const std::string& pdf) { return ui::mailClientArgv({}, \"a@b.it\", \"\", \"\", pdf); }",
+     True, "hands an outside program a path (mailClientArgv("),
     ("sales/pr41.cpp", "void f(std::vector<std::string>& argv, const std::string& x) { "
      "argv.push_back(base::handedCopy(x)->string()); }", False, "every include"),
 ]
