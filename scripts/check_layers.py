@@ -31,7 +31,8 @@ The check fails when
   or its static calls, QSaveFile, QFileInfo, QDir, QImage, QPixmap,
   QImageReader or QIcon made from a path or load(path), QPdfWriter(path));
 - a file runs a program other than through the launcher (popen, system,
-  exec*, fork, posix_spawn), or hands an outside program or the mail client
+  exec*, fork, posix_spawn, QProcess, QDesktopServices::openUrl), or hands
+  an outside program or the mail client
   a path (a path of the data folder, resolved or named) as an argument:
   such a program gets bytes, a descriptor or the clerk's private copy
   (base::handedCopy).
@@ -164,6 +165,7 @@ QT_PICTURE_VAR = re.compile(r"\b(?:QImage|QPixmap|QImageReader|QIcon|QMovie|QPic
 PROGRAM_CALL = re.compile(
     r"(?<![\w.>:])(?:::|std::)?(popen|system|execl|execlp|execle|execv|execvp|execvpe|execve|fexecve|execveat"
     r"|posix_spawn|posix_spawnp|fork|vfork)\s*\(")
+QT_PROGRAM = re.compile(r"\b(QProcess|QDesktopServices::openUrl)\b")
 # Where an outside program's arguments are made, and what in them is a path.
 PROGRAM_ARGUMENTS = re.compile(
     r"\b(runProgram|accessoryCommand|mailClientArgv|argv\.push_back|argv\.emplace_back|argv\.insert)\s*\(")
@@ -255,6 +257,8 @@ def path_calls(path, code):
     for call in sorted(qt):
         found.append((call, f"opens a file by name through Qt ({call}): give it a descriptor or the bytes "
                             "read through the one open"))
+    for call in sorted(set(QT_PROGRAM.findall(code))):
+        found.append((call, f"runs a program through {call}: start it through devices/process_launcher"))
     for call in sorted(set(PROGRAM_CALL.findall(code))):
         found.append((call, f"runs a program through {call}: start it through devices/process_launcher"))
     for m in PROGRAM_ARGUMENTS.finditer(code):

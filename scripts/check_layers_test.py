@@ -100,6 +100,8 @@ CASES = [
     ("platform/base/strings.cpp", "void f(char** a) { if (fork() == 0) execvp(a[0], a); }", True,
      "runs a program through execvp"),
     ("admin/backup.cpp", "window::Color f() { return window::Color::system(-1); }", False, "every include"),
+    ("platform/qt/open.cpp", "void f(const QString& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(p)); }", True,
+     "runs a program through QDesktopServices::openUrl"),
     # An outside program handed a path; the clerk's copy instead.
     ("admin/backup.cpp", "void f(const std::filesystem::path& p) { devices::runProgram({\"viewer\", p.string()}, "
      "devices::Wait::No); }", True, "hands an outside program a path (runProgram("),
