@@ -32,10 +32,9 @@ The check fails when
   QImageReader or QIcon made from a path or load(path), QPdfWriter(path));
 - a file runs a program other than through the launcher (popen, system,
   exec*, fork, posix_spawn, QProcess, QDesktopServices::openUrl), or hands
-  an outside program or the mail client
-  a path (a path of the data folder, resolved or named) as an argument:
-  such a program gets bytes, a descriptor or the clerk's private copy
-  (base::handedCopy).
+  an outside program or the mail client a path (a path of the data folder,
+  resolved or named) as an argument: such a program gets bytes, a
+  descriptor or the clerk's private copy (base::handedCopy).
 
 An exemption (EXEMPT) names the file and the calls it allows there, never a
 whole file; one the code no longer makes is told, to be removed.
