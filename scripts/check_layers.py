@@ -22,9 +22,22 @@ The check fails when
   fstream; fopen): every file of the data folder is opened through the one
   open beneath the folder (src/platform/base/folder_open.hpp), which
   follows no link and takes only plain files;
-- a file of src/platform other than those that make the one open (and the
-  few that open devices and the system's own files) calls a POSIX file
-  function or one of those of the standard library.
+- a file of src/platform other than the one open calls a POSIX file
+  function or one of those of the standard library;
+- a file other than the one open hands a library a path to open by itself:
+  the XML library's path entry points (xmlReadFile, xmlCtxtReadFile,
+  xmlSchemaNewParserCtxt, xmlNewTextReaderFilename, ...), the archive
+  library's zip_open and file sources, Qt's path classes (QFile with a name
+  or its static calls, QSaveFile, QFileInfo, QDir, QImage, QPixmap,
+  QImageReader or QIcon made from a path or load(path), QPdfWriter(path));
+- a file runs a program other than through the launcher (popen, system,
+  exec*, fork, posix_spawn, QProcess, QDesktopServices::openUrl), or hands
+  an outside program or the mail client a path (a path of the data folder,
+  resolved or named) as an argument: such a program gets bytes, a
+  descriptor or the clerk's private copy (base::handedCopy).
+
+An exemption (EXEMPT) names the file and the calls it allows there, never a
+whole file; one the code no longer makes is told, to be removed.
 
 Prints each offence and exits 1; prints one line and exits 0 when there are
 none. Usage: scripts/check_layers.py [repository root]
@@ -88,17 +101,34 @@ STD_FILE_CALL = re.compile(
     r"|symlink_status|status|resize_file|permissions|equivalent|canonical|weakly_canonical|read_symlink|space"
     r"|directory_iterator|recursive_directory_iterator|temp_directory_path)\b"
     r"|\bstd::(?:i|o)?fstream\b|(?<![\w.>:])(?:std::)?f(?:re)?open\s*\(")
-# The files of src/platform that make the one open, or open what is no file
-# of the data folder: a serial port, the system's mount table, a printer's
-# port, the process's own start.
-PLATFORM_FILE_CALLS = {
-    "platform/base/folder_open.cpp",
-    "platform/base/whole_file.cpp",
-    "platform/table/file_system.cpp",
-    "platform/devices/serial_port.cpp",
-    "platform/devices/reader_terminal.cpp",
-    "platform/devices/process_launcher.cpp",
-    "platform/print/outside_devices.cpp",
+# The one open beneath the data folder: the only files that make any file
+# call they need.
+ONE_OPEN = {"platform/base/folder_open.cpp", "platform/base/folder_open.hpp"}
+# The calls other files may make, each named as the check tells it. A serial
+# port and a reader terminal are opened by their device's name, the table
+# engine's file system and the whole-file writer work on descriptors the one
+# open gave, the launcher starts the programs.
+EXEMPT = {
+    # A print file outside the data folder, opened where the clerk named it.
+    "platform/base/whole_file.cpp": {"::open"},
+    # The system's mount table and the storage's own files, looked at for
+    # the folder's file system; a table's size taken on its descriptor.
+    "platform/table/file_system.cpp": {"std::filesystem::canonical", "std::filesystem::directory_iterator",
+                                       "std::filesystem::exists", "std::fopen(", "::stat", "::statfs", "::statx"},
+    # The serial port by its device's name.
+    "platform/devices/serial_port.cpp": {"::open"},
+    # The launcher itself.
+    "platform/devices/process_launcher.cpp": {"posix_spawnp"},
+    # A viewer handed a file outside the data folder, the clerk's own choice,
+    # or the clerk's private copy of one of the folder.
+    "platform/print/outside_devices.cpp": {"argv.push_back"},
+    # The client's argument vector of the attachment UMail copied.
+    "ui/mail_client.cpp": {"argv.insert"},
+    # Color::system, a colour by its number, not the C library's.
+    "platform/window/color.cpp": {"system"},
+    "platform/window/color.hpp": {"system"},
+    # removed by the picture/xml work
+    "platform/devices/xml_writer.cpp": {"xmlSchemaNewParserCtxt"},
 }
 # The POSIX calls that take a path: inside src/platform only the one open
 # makes them (the others, on descriptors, are any file's business).
@@ -106,6 +136,41 @@ POSIX_PATH_CALL = re.compile(
     r"(?<![\w.>:])::(open|openat|openat2|creat|truncate|unlink|unlinkat|rmdir|mkdir|mkdirat|rename|renameat|renameat2"
     r"|link|linkat|symlink|symlinkat|readlink|readlinkat|stat|lstat|fstatat|statx|access|faccessat|chmod|fchmodat"
     r"|chown|fchownat|lchown|utimensat|utimes|mkdtemp|mkstemp|mkfifo|mknod|opendir|chdir|statfs|statvfs)\s*\(")
+# The outside libraries' calls that open a file by its name.
+LIBRARY_PATH_CALL = re.compile(
+    r"(?<![\w.>:])(xmlReadFile|xmlParseFile|xmlCtxtReadFile|xmlCtxtUseOptions|xmlRecoverFile|xmlSAXParseFile"
+    r"|xmlSAXUserParseFile|xmlCreateURLParserCtxt|xmlCreateFileParserCtxt|xmlSchemaNewParserCtxt"
+    r"|xmlRelaxNGNewParserCtxt|xmlSchematronNewParserCtxt|xmlTextReaderForFile|xmlReaderForFile"
+    r"|xmlReaderNewFile|xmlNewTextReaderFilename|xmlNewTextWriterFilename|xmlSaveFile|xmlSaveFormatFile"
+    r"|xmlSaveFileEnc|xmlSaveFormatFileEnc|xmlSaveToFilename|xmlOutputBufferCreateFilename"
+    r"|xmlParserInputBufferCreateFilename|xmlParseDTD|xmlLoadCatalog|xmlSchemaValidateFile|htmlReadFile"
+    r"|htmlParseFile|htmlCtxtReadFile|zip_open|zip_source_file|zip_source_file_create)\s*\(")
+# Qt's classes of paths: made with a name, or their calls by name.
+QT_PATH_CLASS = re.compile(r"\b(QSaveFile|QTemporaryFile|QLockFile|QDirIterator|QFileSystemWatcher|QStorageInfo)\b"
+                           r"|\b(QFile|QFileInfo|QDir)::(?!Permission|OpenMode|ReadOnly|WriteOnly|Filter|SortFlag)\w+"
+                           r"|\bnew\s+(QFile|QFileInfo|QDir)\s*\(\s*[^)\s]"
+                           r"|\b(QFile|QFileInfo|QDir)\s*(?:\w+\s*)?[({]\s*[^)}\s]"
+                           r"|\.setFileName\s*\(")
+# A first argument that names a file: a literal, a Qt text, or a value
+# called a path, a file or a name.
+PATH_ARGUMENT = r"\s*(?:u8?\"|\"|QString\b|QStringLiteral|QLatin1String|[\w:.>-]*(?i:path|file|name)\w*\s*[,)}])"
+QT_PATH_MAKE = re.compile(r"(?<!public )(?<!private )(?<!protected )\b(QImage|QPixmap|QIcon|QPicture)\s*(?:\w+\s*)?[({]" + PATH_ARGUMENT)
+# Made on a device (a pointer: "&x", "x.get()", a device or a buffer) or on
+# a path: anything else is a path.
+QT_DEVICE_MAKE = re.compile(r"(?<!public )(?<!private )(?<!protected )\b(QImageReader|QPdfWriter|QMovie)\s*(?:\w+\s*)?[({]"
+                            r"(?!\s*(?:&|[\w.>-]+\.get\(\)|[\w.>-]*(?i:dev|buf)\w*\s*[,)}]|\s*[)}]))")
+QT_PICTURE_VAR = re.compile(r"\b(?:QImage|QPixmap|QImageReader|QIcon|QMovie|QPicture)\s+(\w+)\s*[;({=]")
+# Programs run other than by the launcher.
+PROGRAM_CALL = re.compile(
+    r"(?<![\w.>:])(?:::|std::)?(popen|system|execl|execlp|execle|execv|execvp|execvpe|execve|fexecve|execveat"
+    r"|posix_spawn|posix_spawnp|fork|vfork)\s*\(")
+QT_PROGRAM = re.compile(r"\b(QProcess|QDesktopServices::openUrl)\b")
+# Where an outside program's arguments are made, and what in them is a path.
+PROGRAM_ARGUMENTS = re.compile(
+    r"\b(runProgram|accessoryCommand|mailClientArgv|argv\.push_back|argv\.emplace_back|argv\.insert)\s*\(")
+PATH_VALUE = re.compile(r"resolveDataPath|resolveOutsidePath|userPrintPath|userPrintFile|dataFolder|spoolFile"
+                        r"|\.string\(\)|->string\(\)|\.c_str\(\)|\b(?:path|file|pdf|attach)\b")
+HANDED = re.compile(r"handedCopy|privateCopy|\bcopy\b|\bhanded\b")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
@@ -154,6 +219,58 @@ def closure(name, deps):
     return seen
 
 
+def arguments(code, start):
+    """The text between the parenthesis opened just before `start` and the
+    one that closes it."""
+    depth, at = 1, start
+    while at < len(code) and depth:
+        depth += {"(": 1, ")": -1}.get(code[at], 0)
+        at += 1
+    return code[start:at - 1]
+
+
+def path_calls(path, code):
+    """(call, what the check tells) for each call of the file that opens a
+    file by name, runs a program other than through the launcher or hands
+    one a path; the calls are named as EXEMPT names them."""
+    found = []
+    where = "outside src/platform" if not path.startswith("platform/") else "outside the one open"
+    for m in sorted(set(m.group(0).strip() for m in STD_FILE_CALL.finditer(code))):
+        found.append((m, f"makes the file call {m} {where} (base/folder_open.hpp)"))
+    if path.startswith("platform/"):
+        for call in sorted(set(POSIX_PATH_CALL.findall(code))):
+            found.append(("::" + call, f"calls the POSIX file function ::{call} outside the one open"))
+    for call in sorted(set(LIBRARY_PATH_CALL.findall(code))):
+        found.append((call, f"hands {call} a path to open by itself: give it the bytes read through the one open"))
+    qt = set()
+    for m in QT_PATH_CLASS.finditer(code):
+        qt.add(re.match(r"(?:new\s+)?[\w.:]+", m.group(0)).group(0).replace("new ", "").strip(".").strip())
+    for m in QT_PATH_MAKE.finditer(code):
+        qt.add(m.group(1))
+    for m in QT_DEVICE_MAKE.finditer(code):
+        qt.add(m.group(1))
+    pictures = set(QT_PICTURE_VAR.findall(code))
+    for name in pictures:
+        if re.search(r"\b" + re.escape(name) + r"\.load\s*\(", code):
+            qt.add(name + ".load")
+    for call in sorted(qt):
+        found.append((call, f"opens a file by name through Qt ({call}): give it a descriptor or the bytes "
+                            "read through the one open"))
+    for call in sorted(set(QT_PROGRAM.findall(code))):
+        found.append((call, f"runs a program through {call}: start it through devices/process_launcher"))
+    for call in sorted(set(PROGRAM_CALL.findall(code))):
+        found.append((call, f"runs a program through {call}: start it through devices/process_launcher"))
+    for m in PROGRAM_ARGUMENTS.finditer(code):
+        before = code[code.rfind("\n", 0, m.start()) + 1:m.start()]
+        if re.search(r"[\w>&*]\s+$", before) and not re.search(r"\breturn\s+$", before):
+            continue  # the function's own declaration
+        args = arguments(code, m.end())
+        if PATH_VALUE.search(args) and not HANDED.search(args):
+            found.append((m.group(1), f"hands an outside program a path ({m.group(1)}({' '.join(args.split())})): "
+                                      "give it the bytes or the clerk's private copy (base::handedCopy)"))
+    return found
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     src = os.path.join(root, "src")
@@ -178,6 +295,7 @@ def main():
             faults.append(f"library {name} stands on itself through its dependencies")
 
     below = {name: closure(name, deps) for name in deps}
+    exempt_seen = set()
     for dirpath, _, files in os.walk(src):
         for f in sorted(files):
             if not f.endswith((".cpp", ".hpp", ".h")):
@@ -189,13 +307,12 @@ def main():
             if not path.startswith("platform/"):
                 for call in sorted(set(POSIX_FILE_CALL.findall(code))):
                     faults.append(f"src/{path}: calls the POSIX file function ::{call} outside src/platform")
-            if path not in PLATFORM_FILE_CALLS:
-                where = "outside src/platform" if not path.startswith("platform/") else "outside the one open"
-                for m in sorted(set(m.group(0) for m in STD_FILE_CALL.finditer(code))):
-                    faults.append(f"src/{path}: makes the file call {m.strip()} {where} (base/folder_open.hpp)")
-                if path.startswith("platform/"):
-                    for call in sorted(set(POSIX_PATH_CALL.findall(code))):
-                        faults.append(f"src/{path}: calls the POSIX file function ::{call} outside the one open")
+            if path not in ONE_OPEN:
+                for call, told in path_calls(path, code):
+                    if call in EXEMPT.get(path, ()):
+                        exempt_seen.add((path, call))
+                    else:
+                        faults.append(f"src/{path}: {told}")
             for kind, header in INCLUDE.findall(text):
                 if kind == "<":
                     if POSIX_FILE_HEADER.match(header) and not path.startswith("platform/"):
@@ -221,6 +338,10 @@ def main():
                 if target not in below.get(lib, set()):
                     faults.append(f"src/{path}: includes {header} of {target}, which {lib} does not stand on")
 
+    for path, calls in sorted(EXEMPT.items()):
+        for call in sorted(calls):
+            if (path, call) not in exempt_seen and os.path.exists(os.path.join(src, path)):
+                notes.append(f"src/{path} no longer makes {call}: remove it from EXEMPT")
     for note in notes:
         print("layers: " + note)
     for fault in faults:

@@ -58,6 +58,59 @@ CASES = [
      "makes the file call std::filesystem::exists outside the one open"),
     ("platform/base/folder_open.cpp", "#include <fcntl.h>\nint f() { return ::open(\"x\", O_RDONLY); }", False,
      "every include"),
+    # An exemption allows the calls it names in its file, no other.
+    ("platform/devices/serial_port.cpp", "int f(const char* d) { return ::open(d, O_RDWR); }", False, "every include"),
+    ("platform/devices/serial_port.cpp", "int f(const char* d) { return ::unlink(d); }", True,
+     "calls the POSIX file function ::unlink outside the one open"),
+    ("platform/devices/serial_port.cpp", "int f() { return 0; }", False,
+     "no longer makes ::open: remove it from EXEMPT"),
+    # The libraries' calls that open a file by its name; their calls on bytes.
+    ("platform/devices/xml.cpp", "void f(const char* p) { xmlReadFile(p, nullptr, 0); }", True,
+     "hands xmlReadFile a path to open by itself"),
+    ("platform/devices/xml.cpp", "void f(const std::string& p) { xmlSchemaNewParserCtxt(p.c_str()); }", True,
+     "hands xmlSchemaNewParserCtxt a path"),
+    ("platform/devices/xml.cpp", "void f(const char* p) { auto r = xmlNewTextReaderFilename(p); }", True,
+     "hands xmlNewTextReaderFilename a path"),
+    ("platform/devices/xml.cpp", "void f(const std::string& b) { xmlSchemaNewMemParserCtxt(b.data(), b.size()); "
+     "xmlReadMemory(b.data(), b.size(), nullptr, nullptr, XML_PARSE_NONET); }", False, "every include"),
+    ("platform/devices/zip.cpp", "void f(const char* p) { int e; zip_open(p, 0, &e); }", True,
+     "hands zip_open a path"),
+    ("platform/devices/zip.cpp", "void f(zip_source_t* s) { int e; zip_open_from_source(s, 0, &e); }", False,
+     "every include"),
+    # Qt's classes of paths; the same classes on descriptors and bytes.
+    ("platform/qt/pdf.cpp", "void f(const QString& path) { QFile out(path); }", True,
+     "opens a file by name through Qt (QFile)"),
+    ("platform/qt/pdf.cpp", "bool f(const QString& p) { return QFile::exists(p); }", True, "through Qt (QFile::exists)"),
+    ("platform/qt/pdf.cpp", "void f(const QString& p) { QSaveFile s(p); }", True, "through Qt (QSaveFile)"),
+    ("platform/qt/pdf.cpp", "void f(const QString& p) { QPdfWriter w(p); }", True, "through Qt (QPdfWriter)"),
+    ("platform/qt/pdf.cpp", "void f(int fd) { QFile file; file.open(fd, QIODevice::WriteOnly); QPdfWriter w(&file); }",
+     False, "every include"),
+    ("platform/qt/pdf.cpp", "class W : private Side, public QPdfWriter {\npublic:\n W() : QPdfWriter(&file) {}\n};",
+     False, "every include"),
+    ("platform/qt/picture.cpp", "QImage f(const std::string& file) { return QImage(QString::fromStdString(file)); }",
+     True, "through Qt (QImage)"),
+    ("platform/qt/picture.cpp", "void f(const QString& name) { QPixmap pm; pm.load(name); }", True,
+     "through Qt (pm.load)"),
+    ("platform/qt/picture.cpp", "void f(const QString& p) { QImageReader r(p); }", True, "through Qt (QImageReader)"),
+    ("platform/qt/picture.cpp", "void f(QBuffer& buffer) { QImageReader r(&buffer); QImage i(4, 4, QImage::Format_RGB32); "
+     "QImage j = QImage::fromData(QByteArray()); }", False, "every include"),
+    # Programs run other than through the launcher.
+    ("admin/backup.cpp", "void f() { std::system(\"rm x\"); }", True, "runs a program through system"),
+    ("admin/backup.cpp", "void f() { FILE* p = popen(\"lp\", \"w\"); }", True, "runs a program through popen"),
+    ("platform/base/strings.cpp", "void f(char** a) { if (fork() == 0) execvp(a[0], a); }", True,
+     "runs a program through execvp"),
+    ("admin/backup.cpp", "window::Color f() { return window::Color::system(-1); }", False, "every include"),
+    ("platform/qt/open.cpp", "void f(const QString& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(p)); }", True,
+     "runs a program through QDesktopServices::openUrl"),
+    # An outside program handed a path; the clerk's copy instead.
+    ("admin/backup.cpp", "void f(const std::filesystem::path& p) { devices::runProgram({\"viewer\", p.string()}, "
+     "devices::Wait::No); }", True, "hands an outside program a path (runProgram("),
+    ("sales/pr41.cpp", "void f(std::vector<std::string>& argv) { argv.push_back(base::resolveDataPath(\"A\")->string()); }",
+     True, "hands an outside program a path (argv.push_back("),
+    ("documents/mail.cpp", "auto f(const std::string& pdf) { return ui::mailClientArgv({}, \"a@b.it\", \"\", \"\", pdf); }",
+     True, "hands an outside program a path (mailClientArgv("),
+    ("sales/pr41.cpp", "void f(std::vector<std::string>& argv, const std::string& x) { "
+     "argv.push_back(base::handedCopy(x)->string()); }", False, "every include"),
 ]
 
 
@@ -71,6 +124,7 @@ def run_case(file, line):
         for header in HEADERS:
             open(os.path.join(src, header), "w", encoding="utf-8").close()
         open(os.path.join(root, "outside.hpp"), "w", encoding="utf-8").close()
+        os.makedirs(os.path.dirname(os.path.join(src, file)), exist_ok=True)
         with open(os.path.join(src, file), "w", encoding="utf-8") as f:
             f.write(line + "\n")
         done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)

@@ -367,8 +367,8 @@ bool Stampa_OFF() {
         std::optional<std::filesystem::path> file = base::resolveDataPath(userPrintFile());
         if (base::Right(port, 4) == ".TXT") {
             if (file) viewTextFile(file->string(), true);
-        } else if (!file || !prn::copyToPort(file->string(), portOf(port))) {
-            ui::Msg("Stampante Testo", lptMessage(port), "K", "!");
+        } else if (std::string fault; !file || !prn::copyToPort(file->string(), portOf(port), &fault)) {
+            ui::Msg("Stampante Testo", lptMessage(port) + (fault.empty() ? "" : ";" + fault), "K", "!");
         }
     }
     ui::GForm();

@@ -238,8 +238,8 @@ bool controlla() {
         holdDocument(std::move(doc));
         return true;
     }
-    if (!prn::portReady(portOf(target))) {
-        ui::Msg("Printer", "Stampante spenta o guasta", "K", "!");
+    if (const std::string fault = prn::portFault(portOf(target)); !fault.empty()) {
+        ui::Msg("Printer", "Stampante spenta o guasta;" + fault, "K", "!");
         return false;
     }
     return true;
@@ -273,8 +273,8 @@ bool closePrintOutput() {
     if (!spoolPort.empty()) {
         const std::string port = spoolPort;
         spoolPort.clear();
-        if (prn::copyToPort(spoolFile, port)) base::removeFile(spoolFile);
-        else ui::Msg("Printer", "Stampante spenta o guasta", "K", "!");
+        if (std::string fault; prn::copyToPort(spoolFile, port, &fault)) base::removeFile(spoolFile);
+        else ui::Msg("Printer", "Stampante spenta o guasta;" + fault, "K", "!");
     }
     return true;
 }

@@ -35,7 +35,7 @@ bool sel_prn(std::optional<double> nr_term = {});
 // Prepares sys_prn: "FILE..." and "HTML..." need nothing; "WIND..." shows the
 // print dialog and opens the page (false when cancelled or refused); any
 // other target is a printer port, which must answer ("Stampante spenta o
-// guasta", title "Printer").
+// guasta" and why, title "Printer").
 bool controlla();
 
 // The printer output of the routine on sys_prn: a file of the data folder
@@ -93,8 +93,9 @@ bool UndScr_ON();
 bool UndScr_OFF();
 
 // The port a text target stands for: "lpt1" in any letter case is the setting
-// sys_lpt1 (default "LPT1", a queue of the print service); any other name is
-// itself a queue or a device under /dev (prn::portReady tells which answer).
+// sys_lpt1 (default "LPT1"); any other name stands for itself. A port is a
+// device of the workstation's own list ([porte]) chosen by its name or its
+// device, or a queue of the print service (prn::portFault tells why not).
 std::string portOf(std::string_view target);
 
 } // namespace print

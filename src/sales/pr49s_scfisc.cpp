@@ -13,6 +13,7 @@
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/fixed_record.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -113,8 +114,15 @@ bool pr49s_scfisc() {
         ui::Msg(kTitle, "File origine non creato.", "K", "X");
         return false;
     }
+    // The driver opens its file by name: it gets the clerk's own copy of the
+    // bytes just written, never the name in the shared folder.
+    const std::optional<std::filesystem::path> copy = base::privateCopy(path->filename().string(), f.text);
+    if (!copy) {
+        ui::Msg(kTitle, "File origine non creato.", "K", "X");
+        return false;
+    }
     std::vector<std::string> argv = command;
-    argv.push_back(path->string());
+    argv.push_back(copy->string());
     const devices::LaunchResult run = devices::runProgram(argv, devices::Wait::Yes);
     const int code = run.started ? run.exitCode : run.error;
     if (!run.started || code != 0) {

@@ -1,6 +1,10 @@
 // The desk accessories: calculator, text viewer and sounds.
 #include "shell/accessories.hpp"
 
+#include <filesystem>
+#include <optional>
+
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/process_launcher.hpp"
@@ -49,10 +53,18 @@ bool PlaySnd(std::string_view cFile) {
     if (sysSound() == 0) return true;
     std::string file(cFile);
     if (base::Lower(base::Right(file, 4)) != ".wav") file += ".wav";
+    // The player opens the sound by name: a sound of the data folder is
+    // handed as the clerk's own copy of its bytes (none: nothing plays).
+    std::string handed = file;
+    if (base::inDataFolder(file)) {
+        const std::optional<std::filesystem::path> copy = base::handedCopy(file);
+        if (!copy) return true;
+        handed = copy->string();
+    }
     // One sound at a time: the player of the last one is stopped first.
     static int playing = 0;
     devices::processLauncher().stop(playing);
-    playing = devices::runProgram(accessoryCommand("player", "aplay -q", {file}), devices::Wait::No).id;
+    playing = devices::runProgram(accessoryCommand("player", "aplay -q", {handed}), devices::Wait::No).id;
     return true;
 }
 

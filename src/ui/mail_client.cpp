@@ -1,7 +1,11 @@
 #include "ui/mail_client.hpp"
 
+#include <cerrno>
+#include <optional>
+
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/intake.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/process_launcher.hpp"
@@ -84,9 +88,22 @@ bool UMail(std::string_view cAddress, std::string_view cSubject, std::string_vie
         return false;
     }
     const std::string attach = base::Alltrim(cAttach);
-    const std::string file = attach.empty() ? std::string() : base::resolveOutsidePath(attach).string();
+    std::string handed;
+    if (!attach.empty()) {
+        // The client opens its attachment by name, later, as the clerk: it gets
+        // the clerk's own copy of the bytes, never a name of the shared folder.
+        const std::optional<std::filesystem::path> copy = base::handedCopy(base::resolveOutsidePath(attach));
+        if (!copy) {
+            Msg("Posta elettronica",
+                "L'allegato " + base::shownText(attach) + ";non si legge: " + base::refusalText(errno) +
+                    ";;Il messaggio non e' stato preparato.",
+                "K", "X");
+            return false;
+        }
+        handed = copy->string();
+    }
     const auto argv = mailClientArgv(mailClient(), base::cp858ToUtf8(cAddress), base::cp858ToUtf8(cSubject),
-                                     base::cp858ToUtf8(cBody), file);
+                                     base::cp858ToUtf8(cBody), handed);
     if (!devices::runProgram(argv, devices::Wait::No).started) {
         Msg("Posta elettronica", "Errore accesso file BAT", "K", "X");
         return false;

@@ -36,7 +36,11 @@ std::vector<std::string> mailClientArgv(const std::vector<std::string>& client, 
 // UMail: opens a new message in the desktop mail client to cAddress with the
 // subject, body and attached file (a path as the program writes it), all handed
 // over as arguments (texts converted from the table code page to UTF-8); the
-// user reviews and sends it there. Does not wait for the client. An address
+// user reviews and sends it there. The client is handed the clerk's private
+// copy of the attachment's bytes (base::handedCopy), read once now; when it
+// cannot be read (a link, a pipe, missing) the clerk is told "L'allegato " +
+// the name + ";non si legge: " + why + ";;Il messaggio non e' stato
+// preparato." and no client starts (false). Does not wait for the client. An address
 // that is not one address (mailAddressFault) is refused before any client
 // starts: "Indirizzo e-mail non valido: " + the address + ";" + the fault +
 // ";;Il messaggio non e' stato preparato." (title "Posta elettronica", stop

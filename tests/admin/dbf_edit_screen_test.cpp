@@ -97,6 +97,7 @@ TEST_F(DbfEditScreenTest, TablePageOrdersSeeksAndFilters) {
 TEST_F(DbfEditScreenTest, SeekSoundsAndTheNaturalOrder) {
     setPublic("sys_sound", 1);
     makeTable("Z_INI");  // where the player's command would be set
+    for (const char* name : {"ni.wav", "no.wav"}) testsupport::writeFile(dir_.path() / name, "RIFF");
     std::vector<std::string> records;
     screen::bindAction(screen::kAct, [&records] {
         table::WorkArea* w = table::area("PROVA");
@@ -118,7 +119,7 @@ TEST_F(DbfEditScreenTest, SeekSoundsAndTheNaturalOrder) {
     admin::DbfEdit();
     EXPECT_EQ(hl.scripted(), 0u);
     std::vector<std::string> sounds;
-    for (const auto& call : launcher.calls) sounds.push_back(call.argv.back());
+    for (const auto& call : launcher.calls) sounds.push_back(std::filesystem::path(call.argv.back()).filename().string());
     // The seek field left a third time, on the way back to "Ordina per".
     EXPECT_EQ(sounds, (std::vector<std::string>{"ni.wav", "no.wav", "no.wav"}));
     EXPECT_EQ(records, (std::vector<std::string>{"AB1/1", "X9/1"}));

@@ -106,7 +106,8 @@ TEST_F(InvoicePrintSession, InvoicePrintFromTheMenuIntoTheUsersFile) {
     EXPECT_NE(file.find("FATTURA N.:000001/2026  DEL 02-03-2026  PAGINA : 01"), std::string::npos) << file;
     EXPECT_NE(file.find("FATTURA N.:000002/2026"), std::string::npos);
     EXPECT_NE(file.find("T.Fattura:      219,36"), std::string::npos);
-    EXPECT_EQ(strip(testsupport::readFile(opened)), (data_.path() / "FILE000.TXT").string());
+    // The opener gets the clerk's own copy of the print file.
+    EXPECT_EQ(strip(testsupport::readFile(opened)), testsupport::handedFile("FILE000.TXT").string());
 }
 
 // Invoices as two workstations leave them: invoice 1's rows 2 and 3 added
@@ -189,7 +190,8 @@ TEST_F(InvoicePrintSession, GraphicInvoiceFromTheMenuWrittenAsPdfAndMailed) {
     for (int i = 3; i <= 9; ++i) body += "\n" + std::string(103, ' ');
     std::string expected;
     for (const std::string& a : {std::string("--utf8"), std::string("--subject"), std::string("Invio Fattura_2026_000001"),
-                                 std::string("--body"), body, std::string("--attach"), pdf.string(),
+                                 std::string("--body"), body, std::string("--attach"),
+                                 testsupport::handedFile(pdf.filename().string()).string(),
                                  std::string("rossi@example.it")})
         expected += a + "\n--\n";
     EXPECT_EQ(testsupport::readFile(argv), expected);

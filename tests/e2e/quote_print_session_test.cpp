@@ -46,5 +46,6 @@ TEST_F(SessionTest, QuotePrintFromTheMenuIntoTheUsersFile) {
     EXPECT_NE(file.find("Oggetto           : Trapani"), std::string::npos);
     // 179,80 at 22%: 219,36.
     EXPECT_NE(file.find("Totale Proforma :        219,36"), std::string::npos) << file;
-    EXPECT_EQ(strip(testsupport::readFile(opened)), (data_.path() / "FILE000.TXT").string());
+    // The opener gets the clerk's own copy of the print file.
+    EXPECT_EQ(strip(testsupport::readFile(opened)), testsupport::handedFile("FILE000.TXT").string());
 }

@@ -48,5 +48,6 @@ TEST_F(SessionTest, TransportDocumentPrintFromTheMenu) {
     EXPECT_EQ(file.find("Documento N. 000001"), std::string::npos);
     EXPECT_NE(file.find("Trapano a percussione"), std::string::npos);
     EXPECT_NE(file.find("Incaricato del trasporto: Vettore  Corriere Veloce"), std::string::npos);
-    EXPECT_EQ(strip(testsupport::readFile(opened)), (data_.path() / "FILE000.TXT").string());
+    // The opener gets the clerk's own copy of the print file.
+    EXPECT_EQ(strip(testsupport::readFile(opened)), testsupport::handedFile("FILE000.TXT").string());
 }

@@ -318,7 +318,7 @@ TEST_F(VatTest, TheHtmlListHoldsItsFieldsOnlyAndOpensInTheBrowserSetting) {
     EXPECT_EQ(page.find(">X<"), std::string::npos);          // ALLECLI is not a column
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].argv,
-              (std::vector<std::string>{"firefox", "--new-window", (dir_ / "file007.htm").string()}));
+              (std::vector<std::string>{"firefox", "--new-window", testsupport::handedFile("file007.htm").string()}));
     EXPECT_EQ(table::current()->filter(), nullptr);
 }
 

@@ -179,7 +179,7 @@ TEST_F(Stampa23Test, TheHtmlTargetWritesThePageOfTheCategoryWithTheStockAndOpens
     EXPECT_NE(page.find("Dado"), std::string::npos);
     EXPECT_EQ(page.find("Colla"), std::string::npos);  // another category
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"firefox", (dir_.path() / "file007.htm").string()}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"firefox", testsupport::handedFile("file007.htm").string()}));
     EXPECT_EQ(table::current()->filter(), nullptr);
     EXPECT_EQ(hl.scripted(), 0u);
 }

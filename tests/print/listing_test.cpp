@@ -197,7 +197,7 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
     testsupport::writeFile(dir_ / "FILE007.TXT", "stampa");
     pr73();
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / "FILE007.TXT").string()}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", testsupport::handedFile("FILE007.TXT").string()}));
     EXPECT_EQ(launcher.calls[0].wait, devices::Wait::No);
 
     // Neither the setting's viewer nor the desktop's opener can be started:
@@ -228,7 +228,7 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
     pr73();
     ASSERT_EQ(launcher.calls.size(), 3u);
     EXPECT_EQ(launcher.calls[1].argv,
-              (std::vector<std::string>{"visore-assente", "--nuovo", (dir_ / "FILE007.TXT").string()}));
+              (std::vector<std::string>{"visore-assente", "--nuovo", testsupport::handedFile("FILE007.TXT").string()}));
     EXPECT_EQ(launcher.calls[2].argv.front(), "xdg-open");
     EXPECT_EQ(title, "FILE007.TXT - Visualizza stampe");
     EXPECT_EQ(shown, "RIGA 1\r\nRIGA 2 \x85\r\n\f");
@@ -253,7 +253,8 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
     // HTML pages go to the browser of the settings.
     macro::setPublic("sys_browser", base::Array{std::string("firefox"), std::string("--new-window")});
     launcher.result = {true, 0};
+    testsupport::writeFile(dir_ / "file007.htm", "<html></html>");
     EXPECT_TRUE(openHtml("file007.htm"));
     EXPECT_EQ(launcher.calls.back().argv,
-              (std::vector<std::string>{"firefox", "--new-window", (dir_ / "file007.htm").string()}));
+              (std::vector<std::string>{"firefox", "--new-window", testsupport::handedFile("file007.htm").string()}));
 }

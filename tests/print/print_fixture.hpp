@@ -14,6 +14,7 @@
 #include "print/print_page.hpp"
 #include "print/programs.hpp"
 #include "print/stampa.hpp"
+#include "support/station_ini.hpp"
 #include "ui/table_fixture.hpp"
 
 struct PrinterRow {
@@ -92,4 +93,6 @@ protected:
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher launch_;
     testsupport::ScopedEnv desktop_;
+    // The workstation's own settings: its list of printer ports ([porte]).
+    testsupport::StationIni station;
 };

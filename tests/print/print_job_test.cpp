@@ -237,7 +237,7 @@ TEST_F(PrintJobTest, TextModeIntoTheFileEndsWithAFormFeedInTheViewer) {
     ASSERT_TRUE(Stampa_OFF());
     EXPECT_EQ(file("FILE007.TXT"), "riga 1\r\nriga 2\f");
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / "FILE007.TXT").string()}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", testsupport::handedFile("FILE007.TXT").string()}));
     EXPECT_EQ(launcher.calls[0].wait, devices::Wait::Yes);
     EXPECT_EQ(ui::formStackDepth(), 0u);
 
@@ -253,7 +253,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
     macro::setPublic("prn_size", 4);
     testsupport::RawTerminal port;
     QUIVO_REQUIRE_TOOL(port.ready(), port.why());
-    macro::setPublic("sys_lpt1", port.path() + "-spenta");   // no such device yet
+    station.set("porte", "LPT1", port.path() + "-spenta");   // no such device yet
     // The port does not answer: retry, then cancel.
     hl.script(event::K_PGDN);  // the first choice, LPT1
     hl.answer(window::Answer::Retry);
@@ -266,7 +266,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
               "e se e' predisposta su ONLINE.");
     EXPECT_EQ(hl.messageBoxes()[0].buttons, window::Buttons::RetryCancel);
 
-    macro::setPublic("sys_lpt1", port.path());
+    station.set("porte", "LPT1", port.path());
     hl.script(event::K_ENTER);  // Enter past the only field
     ASSERT_TRUE(Stampa_ON());
     EXPECT_EQ(text("prn_port"), "LPT1");
@@ -455,7 +455,7 @@ TEST_F(PrintJobTest, ARoutineRunByNamePrintsWhereTheClerkChose) {
     hl.script(event::K_PGDN);
     hl.script(event::K_ENTER);
     GStampa("Prova_dest", 2);
-    const std::string path = (dir_ / "FILE007.TXT").string();
+    const std::string path = testsupport::handedFile("FILE007.TXT").string();
     EXPECT_EQ(file("FILE007.TXT"), "riga uno\r\n\f");
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", path}));
@@ -466,8 +466,8 @@ TEST_F(PrintJobTest, ARoutineRunByNamePrintsWhereTheClerkChose) {
     GStampa("Prova_dest", 2);
     EXPECT_EQ(file("FILE007.TXT"), "riga uno\r\n\f");
     ASSERT_EQ(launcher.calls.size(), 2u);
-    EXPECT_EQ(launcher.calls[1].argv,
-              (std::vector<std::string>{"lp", "-s", "-d", "Ufficio", "-o", "raw", "--", path}));
+    EXPECT_EQ(launcher.calls[1].argv, (std::vector<std::string>{"lp", "-s", "-d", "Ufficio", "-o", "raw", "--"}));
+    EXPECT_EQ(launcher.calls[1].input, "riga uno\r\n\f");
     EXPECT_EQ(hl.prints().jobs().size(), 1u);
     EXPECT_TRUE(hl.messageBoxes().empty());
     EXPECT_EQ(ui::formStackDepth(), 0u);

@@ -3,6 +3,10 @@
 // "WIND" target.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <functional>
@@ -80,7 +84,7 @@ TEST_F(TextPrintTest, TerminalWithoutRowPrintsSixtyThreeLinesAPageIntoItsFile) {
 
     // The print file is shown at the end, without waiting for the viewer.
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / "FILE007.TXT").string()}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", testsupport::handedFile("FILE007.TXT").string()}));
     EXPECT_EQ(launcher.calls[0].wait, devices::Wait::No);
 
     // The next print replaces the file.
@@ -95,6 +99,7 @@ TEST_F(TextPrintTest, ALinkPlantedAsThePrintFileIsNeverWrittenThrough) {
     const std::filesystem::path victim = dir_ / "altrui.txt";
     testsupport::writeFile(victim, "di un altro");
     macro::setPublic("sys_lpt1", "/dev/null");
+    station.set("porte", "nulla", "/dev/null");
     for (const char* name : {"FILE007.TXT", "SPOOL007.PRN"}) {
         SCOPED_TRACE(name);
         std::filesystem::create_symlink(victim, dir_ / name);
@@ -226,56 +231,116 @@ TEST_F(TextPrintTest, ControlCodesAreTextsAndCharactersOnly) {
     EXPECT_EQ(text("prn_eject"), "");
 }
 
-TEST_F(TextPrintTest, PortTargetsAreCheckedAndGetTheSpooledBytesByArgumentVector) {
+TEST_F(TextPrintTest, PortTargetsAreCheckedAndGetTheSpooledBytesThemselves) {
     makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "'I'"}})});
-    // No queue: "Stampante spenta o guasta", nothing printed.
+    // No queue: "Stampante spenta o guasta" and why, nothing printed.
     hl.answer(window::Answer::Ok);
     EXPECT_FALSE(list(1, [](int) { NextLine(1, "x"); }));
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].text, "Stampante spenta o guasta");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Stampante spenta o guasta\r\nla porta \"LPT1\" non e' tra quelle di questa "
+                                         "postazione (porte) ne' una coda di stampa");
     EXPECT_TRUE(launcher.calls.empty());
 
-    // With the queue the bytes go to it as a raw job.
+    // With the queue the bytes go to it as a raw job, on the print command's
+    // standard input: no name for it to open again.
     addPrinter("LPT1");
     ASSERT_TRUE(list(1, [](int) { NextLine(1, "x"); }));
     const std::string spool = (dir_ / "SPOOL007.PRN").string();
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"lp", "-s", "-d", "LPT1", "-o", "raw", "--", spool}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"lp", "-s", "-d", "LPT1", "-o", "raw", "--"}));
+    EXPECT_EQ(launcher.calls[0].input, "I" + CRLF + head(1) + CRLF + "x");
     EXPECT_FALSE(std::filesystem::exists(spool));
 
     // A refused job is told and the spooled print stays.
     launcher.result = {true, 1};
     hl.answer(window::Answer::Ok);
     ASSERT_TRUE(list(1, [](int) { NextLine(1, "y"); }));
-    EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta");
+    EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta\r\nla coda \"LPT1\" ha rifiutato la stampa");
     EXPECT_EQ(testsupport::readFile(spool), "I" + CRLF + head(1) + CRLF + "y");
 
-    // A device under /dev is written directly: a terminal in raw mode, read
-    // back at its other end.
+    // A device of the workstation's list is written directly: a terminal in
+    // raw mode, read back at its other end. The port's name chooses it, or
+    // its device as the list writes it.
     testsupport::RawTerminal port;
     QUIVO_REQUIRE_TOOL(port.ready(), port.why());
-    macro::setPublic("sys_lpt1", port.path());
+    station.set("porte", "LPT1", port.path());
     ASSERT_TRUE(list(1, [](int) { NextLine(1, "z"); }));
     EXPECT_EQ(port.written(), "I" + CRLF + head(1) + CRLF + "z");
+    station.set("porte", "LPT1", "").set("porte", "aghi", port.path());
+    macro::setPublic("sys_lpt1", port.path());
+    ASSERT_TRUE(list(1, [](int) { NextLine(1, "w"); }));
+    EXPECT_EQ(port.written(), "I" + CRLF + head(1) + CRLF + "w");
+    EXPECT_EQ(launcher.calls.size(), 2u);
 }
 
-// A port that is neither a queue nor a device under /dev is refused: no print
-// is ever appended to a file it names.
-TEST_F(TextPrintTest, APortNamingAFileIsRefusedAndTheFileLeftAlone) {
+// The port comes from the workstation's own list; what stands at a listed
+// name is looked at on the one descriptor the print opens. A device the
+// list does not name, and a listed name that a colleague made a link (to
+// the clerk's login file), a plain file, a folder or a queue nobody reads,
+// are refused and told: nothing is appended anywhere, nothing waits, nothing
+// is reported printed. The same when the name is swapped for a link between
+// the check and the print.
+TEST_F(TextPrintTest, APortOutsideTheListOrNoDeviceIsRefusedAndNothingAppended) {
     makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "'I'"}})});
     testsupport::writeFile(dir_ / ".profile", "export A=1\n");
-    std::filesystem::create_directories(dir_ / "sub");
-    const std::vector<std::string> ports = {(dir_ / ".profile").string(), "/dev/.." + (dir_ / ".profile").string(),
-                                            "/dev//null/..", "sub/../.profile", "/dev"};
-    for (const std::string& port : ports) {
-        macro::setPublic("sys_lpt1", port);
+    const std::filesystem::path shared = dir_ / "shm";
+    std::filesystem::create_directories(shared / "folder");
+    const std::string listed = (shared / "lp0").string();
+    station.set("porte", "LPT1", listed);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string fault;
+    };
+    const std::string named = "la porta \"" + listed + "\" ";
+    const std::vector<Case> cases = {
+        {"a device not listed", [&] { macro::setPublic("sys_lpt1", "/dev/null"); },
+         "la porta \"/dev/null\" non e' tra quelle di questa postazione (porte) ne' una coda di stampa"},
+        {"a link", [&] { std::filesystem::create_symlink(dir_ / ".profile", listed); },
+         named + "e' un collegamento (link): non viene seguito"},
+        {"a plain file", [&] { std::filesystem::copy_file(dir_ / ".profile", listed); },
+         named + "non e' un dispositivo ne' una coda (un file o una cartella)"},
+        {"a folder", [&] { std::filesystem::create_directory_symlink(shared / "folder", listed); },
+         named + "e' un collegamento (link): non viene seguito"},
+        {"a real folder", [&] { std::filesystem::create_directory(listed); },
+         named + "non e' un dispositivo ne' una coda (un file o una cartella)"},
+        {"a queue nobody reads", [&] { ASSERT_EQ(::mkfifo(listed.c_str(), 0600), 0); },
+         named + "nessun programma legge la coda"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        macro::setPublic("sys_lpt1", "LPT1");
+        c.plant();
         hl.answer(window::Answer::Ok);
-        EXPECT_FALSE(list(1, [](int) { NextLine(1, "x"); })) << port;
-        EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta") << port;
+        // A queue is looked at only: its reader is missing at the print.
+        const bool queue = std::string_view(c.what) == "a queue nobody reads";
+        EXPECT_EQ(list(1, [](int) { NextLine(1, "x"); }), queue);
+        EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta\r\n" + c.fault);
+        if (queue) {
+            EXPECT_TRUE(std::filesystem::exists(dir_ / "SPOOL007.PRN"));  // kept, not printed
+        }
+        std::filesystem::remove_all(listed);
+        std::filesystem::remove(dir_ / "SPOOL007.PRN");
     }
     EXPECT_EQ(file(".profile"), "export A=1\n");
     EXPECT_TRUE(launcher.calls.empty());
-    EXPECT_FALSE(prn::copyToPort((dir_ / "sub").string(), (dir_ / ".profile").string()));
+
+    // A queue read at the check, swapped for a link to the login file before
+    // the spool reaches it.
+    ASSERT_EQ(::mkfifo(listed.c_str(), 0600), 0);
+    const int reader = ::open(listed.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    hl.answer(window::Answer::Ok);
+    ASSERT_TRUE(list(1, [](int) { NextLine(1, "x"); }, [&] {
+        std::filesystem::create_symlink(dir_ / ".profile", shared / "swap");
+        std::filesystem::rename(shared / "swap", listed);
+    }));
+    EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta\r\n" + named +
+                                                 "e' un collegamento (link): non viene seguito");
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "SPOOL007.PRN"));
+    ::close(reader);
+    EXPECT_EQ(file(".profile"), "export A=1\n");
+    EXPECT_FALSE(prn::copyToPort((dir_ / "SPOOL007.PRN").string(), (dir_ / ".profile").string()));
     EXPECT_EQ(file(".profile"), "export A=1\n");
 }
 

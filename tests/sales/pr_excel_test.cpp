@@ -89,7 +89,7 @@ TEST_F(PrExcelTest, OneRowFillsRowThreeAndTakesThePlaceholderAway) {
                           "A4='Fine elenco'\n"
                           "merged A4:B4\n");
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv.back(), (dir_.path() / "FILE007.xlsx").string());
+    EXPECT_EQ(launcher.calls[0].argv.back(), testsupport::handedFile("FILE007.xlsx").string());
 }
 
 TEST_F(PrExcelTest, RowsAreInsertedBelowTheFirstAndKeepItsFormat) {

@@ -92,10 +92,10 @@ TEST_F(TillReceiptOutputTest, TheCommandFileGoesToTheDriverAndEachExitCodeIsJudg
     const std::string want = expected("fiscal_command.txt");
     EXPECT_EQ(driven("file1"), want);
     EXPECT_EQ(driven("file2"), want);
-    // The whole command line is the file's path; the file stays.
-    const std::string path = (dir_ / "FILE007.TXT").string();
-    EXPECT_EQ(driven("arg1"), path);
-    EXPECT_EQ(testsupport::readFile(path), want);
+    // The whole command line is the path of the clerk's own copy of the
+    // file, never its name in the shared folder; the file stays.
+    EXPECT_EQ(driven("arg1"), testsupport::handedFile("FILE007.TXT").string());
+    EXPECT_EQ(testsupport::readFile(dir_ / "FILE007.TXT"), want);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Scontrino Fiscale: Errore di input/output"});
     EXPECT_TRUE(hl.prints().jobs().empty());
     // Sent to the printer or not, the receipt is posted as a printed one.
@@ -146,7 +146,7 @@ TEST_F(TillReceiptOutputTest, TheDriverIsOneTheWorkstationListsNeverACommandOfTh
         run();
         ASSERT_EQ(launcher.calls.size(), 1u) << row;
         EXPECT_EQ(launcher.calls[0].argv,
-                  (std::vector<std::string>{"/opt/epson/fiscale", "--porta", "/dev/ttyS0", (dir_ / "FILE007.TXT").string()}));
+                  (std::vector<std::string>{"/opt/epson/fiscale", "--porta", "/dev/ttyS0", testsupport::handedFile("FILE007.TXT").string()}));
     }
 }
 

@@ -52,21 +52,26 @@ TEST_F(AccessoriesTest, TheViewerShowsTheFileTheTextPrintWrote) {
     EXPECT_EQ(a[0], (V{"gnome-calculator"}));
     ASSERT_EQ(a[1].size(), 2u);
     EXPECT_EQ(a[1][0], "xdg-open");
-    // The viewer gets the very file the print wrote.
-    EXPECT_EQ(std::filesystem::path(a[1][1]), dir_ / filesNamed("FILE001.TXT")[0]);
+    // The viewer gets the clerk's own copy of the very file the print wrote.
+    EXPECT_EQ(a[1][1], testsupport::handedFile("FILE001.TXT").string());
     EXPECT_EQ(testsupport::readFile(a[1][1]), "una stampa\r\n");
     EXPECT_EQ(a[2], (V{"mousepad", "--disable-server", a[1][1]}));
 }
 
+// The player gets the clerk's own copy of a sound of the data folder; a
+// sound that is not there (or no plain file) plays nothing.
 TEST_F(AccessoriesTest, SoundsGetTheirExtensionOnceAndANewOneStopsThePlayingOne) {
+    for (const char* name : {"si.wav", "NO.WAV", "ni.wav"}) testsupport::writeFile(dir_ / name, name);
     shell::PlaySnd("si");
     shell::PlaySnd("NO.WAV");
     shell::PlaySnd("ni.wav");
+    shell::PlaySnd("manca");
     const auto a = argvs();
     ASSERT_EQ(a.size(), 3u);
-    EXPECT_EQ(a[0], (V{"aplay", "-q", "si.wav"}));
-    EXPECT_EQ(a[1], (V{"aplay", "-q", "NO.WAV"}));
-    EXPECT_EQ(a[2], (V{"aplay", "-q", "ni.wav"}));
+    EXPECT_EQ(a[0], (V{"aplay", "-q", testsupport::handedFile("si.wav").string()}));
+    EXPECT_EQ(a[1], (V{"aplay", "-q", testsupport::handedFile("NO.WAV").string()}));
+    EXPECT_EQ(a[2], (V{"aplay", "-q", testsupport::handedFile("ni.wav").string()}));
+    EXPECT_EQ(testsupport::readFile(a[2][2]), "ni.wav");
     EXPECT_EQ(launcher.stopped, (std::vector<int>{1, 2}));
     setPublic("sys_sound", 0.0);
     shell::PlaySnd("si");
@@ -126,6 +131,7 @@ TEST_F(AccessoriesTest, ARowOfTheSharedStoreNeverChoosesWhatRuns) {
     textPrint("una stampa\r\n");
     ASSERT_TRUE(std::filesystem::exists(dir_ / "FILE001.TXT"));
     std::ofstream(dir_ / "FILE001.HTM") << "<html></html>";
+    testsupport::writeFile(dir_ / "si.wav", "RIFF");
     const auto runAll = [&] {
         launcher.calls.clear();
         shell::Def_load();
@@ -152,7 +158,7 @@ TEST_F(AccessoriesTest, ARowOfTheSharedStoreNeverChoosesWhatRuns) {
             .set("programmi", "excel", "localc")
             .set("programmi", "mail", "thunderbird-email");
         EXPECT_EQ(runAll(), (V{"galculator", "paplay", "mousepad", "firefox", "localc", "thunderbird-email"}));
-        EXPECT_EQ(launcher.calls[3].argv, (V{"firefox", "--new-window", (dir_ / "FILE001.HTM").string()}));
+        EXPECT_EQ(launcher.calls[3].argv, (V{"firefox", "--new-window", testsupport::handedFile("FILE001.HTM").string()}));
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/quivo-sbagliato"));
     // What the runs leave for the tests after: the workstation's viewer and

@@ -141,5 +141,5 @@ TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
               "10:09:59\r\n\r\nSe non stai usando il programma,\r\nsei pregato di chiuderlo. Grazie.");
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].wait, devices::Wait::No);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / files[0]).string()}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", testsupport::handedFile(files[0]).string()}));
 }

@@ -103,7 +103,7 @@ for row in ws.iter_rows(min_row=3, values_only=True):
               "'40100 Bologna' | '01234567892' | 'RSSMRA70A01A9442' | 60 | 22 | 13.2 | 73.2\n");
     // The list goes to the viewer, then the workbook to its program.
     ASSERT_EQ(launcher.calls.size(), 2u);
-    EXPECT_EQ(launcher.calls[1].argv.back(), (dir_.path() / "FILE007.xlsx").string());
+    EXPECT_EQ(launcher.calls[1].argv.back(), testsupport::handedFile("FILE007.xlsx").string());
 }
 
 TEST_F(SalesStatisticsTest, TheFormPrintsWithItsDefaultsAndEscLeaves) {

@@ -100,7 +100,7 @@ TEST_F(PrintSessionTest, ArticleListToTheHtmlTargetOpensThePageInTheBrowserAndCl
     EXPECT_TRUE(contains(html, "Anagrafica Articoli"));
     EXPECT_TRUE(contains(html, "Rondella"));  // every stock sign, no totals
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"browser", "--new-window", page->string()}));
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"browser", "--new-window", testsupport::handedFile("file007.htm").string()}));
 }
 
 TEST_F(PrintSessionTest, DatesTypedIntoTheFilterFormBoundThePrint) {

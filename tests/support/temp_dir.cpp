@@ -7,6 +7,31 @@
 #include <stdexcept>
 
 namespace testsupport {
+namespace {
+
+// The test program's own runtime folder, made before any test runs: the
+// private copies of one program never meet the user's or another's.
+struct RuntimeFolder {
+    std::filesystem::path path;
+    RuntimeFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "quivo-run-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return;
+        path = tmpl;
+        setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);
+    }
+    ~RuntimeFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+RuntimeFolder runtimeFolder;
+
+} // namespace
+
+std::filesystem::path handedFile(const std::string& name) {
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    return std::filesystem::path(run ? run : "") / "quivo" / name;
+}
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quivo-test-XXXXXX").string();

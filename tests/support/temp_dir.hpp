@@ -49,6 +49,12 @@ private:
     bool had_ = false;
 };
 
+// Where the program puts the copies it hands to outside programs (its
+// private folder, base::privateFolder): every test program gets a runtime
+// folder of its own ($XDG_RUNTIME_DIR, removed at its end), so `name` there
+// is what a viewer or a mail client of a test is handed for a file so named.
+std::filesystem::path handedFile(const std::string& name);
+
 // The checkout the tests were built from (fixed at build time, so that a
 // test program finds its expected files from any folder).
 inline std::filesystem::path sourceDir() { return QUIVO_SOURCE_ROOT; }

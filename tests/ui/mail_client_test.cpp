@@ -1,5 +1,10 @@
 #include "screen_fixture.hpp"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "platform/base/data_path.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "support/station_ini.hpp"
@@ -64,13 +69,17 @@ TEST_F(ScreenTest, UMailHandsTheMessageToTheClientOrSaysItCannot) {
     devices::RecordingLauncher rec;
     devices::ScopedLauncher scope(rec);
     ui::setMailClient({});
+    std::filesystem::create_directories(dir / "PDF");
+    testsupport::writeFile(dir / "PDF" / "FATT0012.PDF", "%PDF fattura 12");
     EXPECT_TRUE(ui::UMail("rossi@example.com  ", "Invio \"Fattura\" n. 12", "Caff\x8a 100%",
                           "\\PDF\\FATT0012.PDF"));
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_EQ(rec.calls[0].wait, devices::Wait::No);
+    // The client gets the clerk's own copy of the file's bytes.
     EXPECT_EQ(rec.calls[0].argv,
               (Argv{"xdg-email", "--utf8", "--subject", "Invio \"Fattura\" n. 12", "--body", "Caff\xC3\xA8 100%",
-                    "--attach", (dir.path() / "PDF" / "FATT0012.PDF").string(), "rossi@example.com"}));
+                    "--attach", testsupport::handedFile("FATT0012.PDF").string(), "rossi@example.com"}));
+    EXPECT_EQ(testsupport::readFile(testsupport::handedFile("FATT0012.PDF")), "%PDF fattura 12");
     EXPECT_TRUE(hl.messageBoxes().empty());
 
     // An address that is no single address is told and reaches no client.
@@ -90,5 +99,46 @@ TEST_F(ScreenTest, UMailHandsTheMessageToTheClientOrSaysItCannot) {
     EXPECT_EQ(hl.messageBoxes()[1].title, "Posta elettronica");
     EXPECT_EQ(hl.messageBoxes()[1].text, "Errore accesso file BAT");
     EXPECT_EQ(hl.messageBoxes()[1].icon, window::Icon::Stop);
+    base::setDataFolder({});
+}
+
+// The PDF lies in the shared folder, where a colleague can put anything under
+// its name: a link to a file of the clerk's, a pipe, nothing. None of them
+// reaches a mail, none waits, each is told; and a link renamed over the PDF
+// once the client has been started changes nothing of what it attaches.
+TEST_F(ScreenTest, AnAttachmentPlantedOrSwappedInTheSharedFolderNeverCarriesTheClerksFile) {
+    testsupport::TempDir dir, home;
+    base::setDataFolder(dir.path());
+    devices::RecordingLauncher rec;
+    devices::ScopedLauncher scope(rec);
+    ui::setMailClient({});
+    const std::filesystem::path secret = home / "id_chiave", pdf = dir / "PDF" / "FATT0013.PDF";
+    testsupport::writeFile(secret, "chiave privata");
+    std::filesystem::create_directories(dir / "PDF");
+    const std::vector<std::pair<const char*, std::function<void()>>> plantings = {
+        {"un collegamento", [&] { std::filesystem::create_symlink(secret, pdf); }},
+        {"una pipe", [&] { ASSERT_EQ(::mkfifo(pdf.c_str(), 0600), 0); }},
+        {"niente", [] {}},
+    };
+    for (const auto& [what, plant] : plantings) {
+        SCOPED_TRACE(what);
+        plant();
+        hl.answer(window::Answer::Ok);
+        EXPECT_FALSE(ui::UMail("rossi@example.com", "s", "b", "PDF\\FATT0013.PDF"));
+        ASSERT_FALSE(hl.messageBoxes().empty());
+        EXPECT_EQ(hl.messageBoxes().back().text.rfind("L'allegato PDF\\FATT0013.PDF\r\nnon si legge: ", 0), 0u)
+            << hl.messageBoxes().back().text;
+        std::filesystem::remove(pdf);
+    }
+    EXPECT_TRUE(rec.calls.empty());
+
+    testsupport::writeFile(pdf, "%PDF fattura 13");
+    ASSERT_TRUE(ui::UMail("rossi@example.com", "s", "b", "PDF\\FATT0013.PDF"));
+    std::filesystem::create_symlink(secret, dir / "PDF" / "altro");
+    std::filesystem::rename(dir / "PDF" / "altro", pdf);
+    ASSERT_EQ(rec.calls.size(), 1u);
+    const std::string attached = rec.calls[0].argv[rec.calls[0].argv.size() - 2];
+    EXPECT_EQ(testsupport::readFile(attached), "%PDF fattura 13");
+    EXPECT_EQ(testsupport::readFile(secret), "chiave privata");
     base::setDataFolder({});
 }

@@ -10,8 +10,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -486,6 +488,121 @@ std::optional<std::string> readFile(const fs::path& path, std::size_t bound) {
     ::close(fd);
     errno = error;
     return bytes;
+}
+
+int openPort(const fs::path& path, PortUse use) {
+    const std::string text = path.string();
+    if (text.size() < 2 || text.front() != '/') return errno = EINVAL, -1;
+    const std::vector<std::string> parts = split(text.substr(1));
+    if (parts.empty() || parts.size() != static_cast<std::size_t>(std::count(text.begin(), text.end(), '/')))
+        return errno = EINVAL, -1;
+    for (const std::string& part : parts)
+        if (part == "." || part == "..") return errno = EINVAL, -1;
+    std::shared_ptr<Fd> at = std::make_shared<Fd>(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (at->fd < 0) return -1;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        const int next = ::openat(at->fd, parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return errno == ENOTDIR ? (errno = ELOOP, -1) : -1;
+        at = std::make_shared<Fd>(next);
+    }
+    const char* last = parts.back().c_str();
+    struct stat st {};
+    if (::fstatat(at->fd, last, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    if (S_ISLNK(st.st_mode)) return errno = ELOOP, -1;
+    if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) return errno = EINVAL, -1;
+    if (use == PortUse::Look && S_ISFIFO(st.st_mode))
+        return ::openat(at->fd, last, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking, so that a queue with no reader refuses at once instead
+    // of holding the print; nothing is made where nothing stands. What was
+    // opened is looked at again: the name may have changed in between.
+    const int fd = ::openat(at->fd, last, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == EISDIR ? (errno = EINVAL, -1) : -1;
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0) refusal = errno;
+    else if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) refusal = EINVAL;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
+    if (refusal == 0) return fd;
+    ::close(fd);
+    return errno = refusal, -1;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return errno = n < 0 ? errno : EIO, false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+namespace {
+
+// The folder `dir`, made when missing, opened when it is a folder of this
+// user's that nobody else may enter.
+int ownFolder(const fs::path& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOTDIR ? (errno = ELOOP, -1) : -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+        return fd;
+    ::close(fd);
+    return errno = EPERM, -1;
+}
+
+// The private folder's path and handle (-1 when neither place serves).
+std::pair<fs::path, int> openPrivateFolder() {
+    auto absolute = [](const char* v) { return v && v[0] == '/' ? fs::path(v) : fs::path(); };
+    int error = ENOENT;
+    if (const fs::path run = absolute(std::getenv("XDG_RUNTIME_DIR")); !run.empty()) {
+        if (const int fd = ownFolder(run / "quivo"); fd >= 0) return {run / "quivo", fd};
+        error = errno;
+    }
+    fs::path cache = absolute(std::getenv("XDG_CACHE_HOME"));
+    if (cache.empty())
+        if (const fs::path home = absolute(std::getenv("HOME")); !home.empty()) {
+            cache = home / ".cache";
+            if (::mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) cache.clear();
+        }
+    if (!cache.empty()) {
+        if (const int fd = ownFolder(cache / "quivo"); fd >= 0) return {cache / "quivo", fd};
+        error = errno;
+    }
+    return {fs::path(), (errno = error, -1)};
+}
+
+} // namespace
+
+std::optional<fs::path> privateFolder() {
+    const auto [path, fd] = openPrivateFolder();
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    return path;
+}
+
+std::optional<fs::path> privateCopy(std::string_view name, std::string_view bytes) {
+    if (!plainName(name)) return errno = EINVAL, std::nullopt;
+    const auto [folder, dirfd] = openPrivateFolder();
+    if (dirfd < 0) return std::nullopt;
+    const Fd dir(dirfd);
+    static std::atomic<unsigned> serial{0};
+    const std::string temp = ".copia-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const int fd = ::openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return std::nullopt;
+    bool ok = writeAll(fd, bytes);
+    int error = errno;
+    if (::close(fd) != 0 && ok) ok = false, error = errno;
+    if (ok && ::renameat(dir.fd, temp.c_str(), dir.fd, std::string(name).c_str()) == 0) return folder / std::string(name);
+    if (ok) error = errno;
+    ::unlinkat(dir.fd, temp.c_str(), 0);
+    return errno = error, std::nullopt;
+}
+
+std::optional<fs::path> handedCopy(const fs::path& file) {
+    const std::optional<std::string> bytes = readFile(file);
+    if (!bytes) return std::nullopt;
+    return privateCopy(file.filename().string(), *bytes);
 }
 
 fs::path programFile() {

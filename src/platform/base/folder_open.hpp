@@ -114,6 +114,38 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
 // read from a file of the folder is checked with it before it is used.
 bool plainName(std::string_view name);
 
+// Opens a printer's port, once: `path` absolute and written plainly (no "."
+// or ".." step, no empty one), no link followed on the way nor at its last
+// name, nothing created, and what was opened a character device or a queue
+// (a FIFO). Written (PortUse::Write), a queue must have a reader, and the
+// descriptor then blocks; looked at (PortUse::Look), a device is opened for
+// writing too, a queue only looked at (an open and close would end what
+// its reader reads). -1 on refusal: ELOOP a link, EINVAL neither a device
+// nor a queue (a plain file, a folder), ENXIO a queue nobody reads, ENOENT
+// missing.
+enum class PortUse { Write, Look };
+int openPort(const std::filesystem::path& path, PortUse use = PortUse::Write);
+
+// Writes every byte of `bytes` to the descriptor, again after an interrupt
+// or a short write; false, errno telling why, when the descriptor refuses.
+bool writeAll(int fd, std::string_view bytes);
+
+// The folder of the copies this workstation hands to outside programs (a
+// mail's attachment, a file a viewer shows): "quivo" under the user's
+// runtime folder ($XDG_RUNTIME_DIR), else under the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache). Made when missing; taken only when it is
+// a folder (not a link), owned by this user and open to nobody else (0700).
+// nullopt, errno telling why, when neither can be had.
+std::optional<std::filesystem::path> privateFolder();
+// Writes `bytes` as the file `name` (a plain name) of the private folder,
+// replacing an older copy of that name; its path, or nullopt.
+std::optional<std::filesystem::path> privateCopy(std::string_view name, std::string_view bytes);
+// What an outside program is handed for `file`: its bytes read once (as
+// readFile reads) and copied into the private folder under the file's own
+// name, so that no name another user can change is opened again by the
+// program. nullopt when the file cannot be read or the copy made.
+std::optional<std::filesystem::path> handedCopy(const std::filesystem::path& file);
+
 // The file of the running program, as the system knows it (the link a
 // program was started through resolved); empty when it cannot be told.
 std::filesystem::path programFile();

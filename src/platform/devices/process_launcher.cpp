@@ -4,13 +4,16 @@
 #include <signal.h>
 #include <string.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
 
 #include "platform/base/code_page.hpp"
+#include "platform/base/folder_open.hpp"
 
 extern char** environ;
 
@@ -19,7 +22,8 @@ namespace {
 
 class SpawnLauncher : public ProcessLauncher {
 public:
-    LaunchResult launch(const std::vector<std::string>& argv, Wait wait) override {
+    LaunchResult launch(const std::vector<std::string>& argv, Wait wait,
+                        std::optional<std::string_view> input) override {
         LaunchResult r;
         if (argv.empty() || argv.front().empty()) {
             r.error = ENOENT;
@@ -32,9 +36,24 @@ public:
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         pid_t pid = 0;
+        int in = -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (input) {
+            in = inputFile(*input);
+            if (in < 0) {
+                r.error = errno;
+                posix_spawn_file_actions_destroy(&actions);
+                return r;
+            }
+            posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+        }
         // posix_spawnp reports a program that cannot be executed as its own error,
         // so "not found" is known here and not only from the child's exit status.
-        if (const int e = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ); e != 0) {
+        const int e = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (in >= 0) ::close(in);
+        if (e != 0) {
             r.error = e;
             return r;
         }
@@ -62,6 +81,19 @@ public:
     }
 
 private:
+    // A file of no name holding `bytes`, read from its start: what a
+    // program gets on its standard input is what the process gave it.
+    static int inputFile(std::string_view bytes) {
+        const int fd = ::memfd_create("quivo-input", MFD_CLOEXEC);
+        if (fd < 0) return -1;
+        if (!base::writeAll(fd, bytes) || ::lseek(fd, 0, SEEK_SET) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return errno = error, -1;
+        }
+        return fd;
+    }
+
     // Programs started without waiting are collected on later calls so that they
     // leave no zombie behind for the rest of the session.
     void reapFinished() {
@@ -93,8 +125,8 @@ ProcessLauncher* setProcessLauncher(ProcessLauncher* launcher) {
     return previous;
 }
 
-LaunchResult runProgram(const std::vector<std::string>& argv, Wait wait) {
-    return processLauncher().launch(argv, wait);
+LaunchResult runProgram(const std::vector<std::string>& argv, Wait wait, std::optional<std::string_view> input) {
+    return processLauncher().launch(argv, wait, input);
 }
 
 std::string systemMessage(int code) {

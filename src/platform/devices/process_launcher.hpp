@@ -6,7 +6,9 @@
 // Everything goes through one process-wide launcher so that tests can put a
 // recording one in its place and check the argument vector without starting
 // anything.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devices {
@@ -28,8 +30,12 @@ public:
     virtual ~ProcessLauncher() = default;
     // Runs argv[0], looked up on PATH when it holds no '/', with argv[1..] as its
     // arguments, in the current folder and environment of the process.
-    // Requires a non-empty argv; an empty one gives started == false.
-    virtual LaunchResult launch(const std::vector<std::string>& argv, Wait wait) = 0;
+    // Requires a non-empty argv; an empty one gives started == false. With
+    // `input` the program reads exactly those bytes on its standard input
+    // (from a file of no name, so neither side waits on the other), else
+    // it inherits the process's.
+    virtual LaunchResult launch(const std::vector<std::string>& argv, Wait wait,
+                                std::optional<std::string_view> input) = 0;
     // Ends a program started without waiting, by the id its launch gave; an id
     // of a program that has ended already, or 0, is ignored.
     virtual void stop(int id) = 0;
@@ -42,8 +48,9 @@ ProcessLauncher& processLauncher();
 // launcher back. The caller keeps ownership and must restore before it goes.
 ProcessLauncher* setProcessLauncher(ProcessLauncher* launcher);
 
-// Shorthand for processLauncher().launch(argv, wait).
-LaunchResult runProgram(const std::vector<std::string>& argv, Wait wait);
+// Shorthand for processLauncher().launch(argv, wait, input).
+LaunchResult runProgram(const std::vector<std::string>& argv, Wait wait,
+                        std::optional<std::string_view> input = std::nullopt);
 
 // The operating system's message text for error number `code` (an exit code
 // judged as one, or LaunchResult::error), in the table code page: in Italian
@@ -59,14 +66,16 @@ public:
     struct Call {
         std::vector<std::string> argv;
         Wait wait;
+        std::optional<std::string> input;  // the bytes given on standard input
     };
     LaunchResult result{true, 0};
     std::vector<Call> calls;
     std::vector<int> stopped;
 
     // Each program started without waiting gets the number of its call (1, 2 ...).
-    LaunchResult launch(const std::vector<std::string>& argv, Wait wait) override {
-        calls.push_back({argv, wait});
+    LaunchResult launch(const std::vector<std::string>& argv, Wait wait,
+                        std::optional<std::string_view> input) override {
+        calls.push_back({argv, wait, input ? std::optional<std::string>(std::string(*input)) : std::nullopt});
         LaunchResult r = result;
         if (wait == Wait::No && r.started) r.id = static_cast<int>(calls.size());
         return r;

@@ -160,6 +160,17 @@ std::vector<std::string> listedProgram(std::string_view section, std::string_vie
     return {};
 }
 
+std::string listedPort(std::string_view choice) {
+    const std::string wanted = trim(choice);
+    if (wanted.empty()) return {};
+    const auto listed = stationSection(kPortsSection);
+    for (const auto& [name, device] : listed)
+        if (same(name, wanted)) return device;
+    for (const auto& [name, device] : listed)
+        if (device == wanted) return device;
+    return {};
+}
+
 bool stationMarked(std::string_view mark) {
     const std::vector<std::string> all = marks();
     return std::find(all.begin(), all.end(), mark) != all.end();

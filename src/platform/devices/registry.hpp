@@ -67,6 +67,15 @@ std::vector<std::string> stationProgram(std::string_view key);
 // lists no such program: a choice is a name, never a command of its own.
 std::vector<std::string> listedProgram(std::string_view section, std::string_view choice);
 
+// The section of the printer ports this workstation has, each a name and
+// the device (or queue file) it stands for: "LPT1 = /dev/usb/lp0".
+inline constexpr std::string_view kPortsSection = "porte";
+// The device that `choice` (a printer's port as the shared folder gives it)
+// picks in [porte]: the entry named `choice` (without letter case), else the
+// entry whose device is `choice` exactly; "" when the workstation lists no
+// such port.
+std::string listedPort(std::string_view choice);
+
 // Marks the workstation keeps of what it has seen (a line of text each, in
 // the file quivo.marks beside the user's settings file, written whole).
 bool stationMarked(std::string_view mark);

@@ -126,6 +126,13 @@ const std::vector<Use>& uses() {
         {"given a folder", [](const fs::path& p, bool) { makeFolders(p / "NEW"); }},
         {"listed", [](const fs::path& p, bool) { EXPECT_TRUE(listFolder(p).empty()); }},
         {"stamped", [](const fs::path& p, bool) { setFileTime(p, fs::file_time_type::clock::now() - std::chrono::hours(24)); }},
+        {"handed to an outside program", [](const fs::path& p, bool readable) {
+             const std::optional<fs::path> copy = handedCopy(p);
+             EXPECT_EQ(copy.has_value(), readable);
+             if (copy) {
+                 EXPECT_EQ(testsupport::readFile(*copy), "victim's own text");
+             }
+         }},
     };
     return all;
 }
@@ -213,4 +220,91 @@ TEST(FolderOpen, ANameReadFromTheFolderIsOnePlainName) {
     for (const char* good : {"T.DBF", "Q_FATT", "QSAVE_A.TXT", "CITT\xB7.TXT", "a b.txt"}) EXPECT_TRUE(plainName(good)) << good;
     for (const char* bad : {"", ".", "..", "/etc/passwd", "..\\T", "SUB/T.DBF", "C:T.DBF", "T\x01.DBF", "T\n.DBF", "\\T"})
         EXPECT_FALSE(plainName(bad)) << bad;
+}
+
+// A printer's port is opened once, as the device or the queue it is: a link
+// (at its name or on the way), a plain file, a folder, a queue nobody reads
+// or a name written with steps is refused at once, and nothing is made or
+// changed where it points.
+TEST(FolderOpen, APortIsADeviceOrAQueueOpenedOnceAndNothingElse) {
+    Planted p;
+    const fs::path dir = p.outside.path();
+    fs::create_symlink(p.victim, dir / "link");
+    fs::create_symlink("/dev/null", dir / "null-link");
+    fs::create_directory_symlink(dir / "folder", dir / "on-the-way");
+    ASSERT_EQ(::mkfifo((dir / "queue").c_str(), 0600), 0);
+    struct Case {
+        std::string port;
+        int error;  // 0: opened
+    };
+    const std::vector<Case> cases = {
+        {"/dev/null", 0},
+        {(dir / "link").string(), ELOOP},
+        {(dir / "null-link").string(), ELOOP},
+        {(dir / "on-the-way" / "kept.txt").string(), ELOOP},
+        {p.victim.string(), EINVAL},
+        {(dir / "folder").string(), EINVAL},
+        {(dir / "queue").string(), ENXIO},
+        {(dir / "missing").string(), ENOENT},
+        {"/dev/../dev/null", EINVAL},
+        {"/dev//null", EINVAL},
+        {"dev/null", EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        errno = 0;
+        const int fd = openPort(c.port);
+        if (c.error == 0) {
+            EXPECT_GE(fd, 0);
+            EXPECT_TRUE(writeAll(fd, "x"));
+        } else {
+            EXPECT_LT(fd, 0);
+            EXPECT_EQ(errno, c.error);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    // Looked at, a queue without its reader is there; written, it needs one.
+    const int look = openPort(dir / "queue", PortUse::Look);
+    EXPECT_GE(look, 0);
+    if (look >= 0) ::close(look);
+    const int reader = ::open((dir / "queue").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int fd = openPort(dir / "queue");
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(writeAll(fd, "stampa"));
+    ::close(fd);
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 6);
+    EXPECT_EQ(std::string(got), "stampa");
+    ::close(reader);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    p.untouched();
+}
+
+// The copies handed to outside programs go to a folder only this user can
+// enter: a runtime folder planted as a link, or open to others, is passed
+// over for the cache folder, and with neither no copy is made.
+TEST(FolderOpen, ThePrivateFolderIsThisUsersOwnOrNone) {
+    testsupport::TempDir run, cache, other;
+    testsupport::ScopedEnv runEnv("XDG_RUNTIME_DIR", run.str().c_str()), cacheEnv("XDG_CACHE_HOME", cache.str().c_str());
+    const std::optional<fs::path> copy = privateCopy("FATTURA.PDF", "%PDF uno");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(*copy, run / "quivo" / "FATTURA.PDF");
+    EXPECT_EQ(fs::status(run / "quivo").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(privateCopy("FATTURA.PDF", "%PDF due"), copy);
+    EXPECT_EQ(testsupport::readFile(*copy), "%PDF due");
+    EXPECT_FALSE(privateCopy("../FATTURA.PDF", "x"));
+
+    fs::remove_all(run / "quivo");
+    fs::create_directory_symlink(other.path(), run / "quivo");
+    EXPECT_EQ(privateFolder(), cache / "quivo");
+    fs::remove(run / "quivo");
+    fs::create_directory(run / "quivo");
+    fs::permissions(run / "quivo", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+    EXPECT_EQ(privateFolder(), cache / "quivo");
+    fs::remove_all(cache / "quivo");
+    fs::create_directory_symlink(other.path(), cache / "quivo");
+    EXPECT_FALSE(privateFolder());
+    EXPECT_FALSE(privateCopy("FATTURA.PDF", "x"));
+    EXPECT_TRUE(fs::is_empty(other.path()));
 }

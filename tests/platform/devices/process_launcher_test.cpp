@@ -20,6 +20,29 @@ TEST(ProcessLauncher, PassesArgumentsUnchangedAndWaits) {
     EXPECT_EQ(testsupport::readFile(out), tricky + "\n-n\n\n");
 }
 
+// Bytes given as the standard input reach the program exactly (a zero byte,
+// more than a pipe holds); no bytes are an end at once, so nothing waits.
+TEST(ProcessLauncher, GivesBytesOnTheStandardInput) {
+    testsupport::TempDir dir;
+    const auto out = (dir / "in.bin").string();
+    std::string bytes(300000, 'x');
+    bytes[7] = '\0';
+    bytes.back() = '\n';
+    for (const std::string& given : {bytes, std::string()}) {
+        auto r = devices::runProgram({"sh", "-c", "cat > \"$0\"", out}, Wait::Yes, given);
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(testsupport::readFile(out), given);
+    }
+    devices::RecordingLauncher rec;
+    devices::ScopedLauncher scope(rec);
+    devices::runProgram({"lp"}, Wait::Yes, "abc");
+    devices::runProgram({"lp"}, Wait::Yes);
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.calls[0].input, "abc");
+    EXPECT_EQ(rec.calls[1].input, std::nullopt);
+}
+
 TEST(ProcessLauncher, ReportsExitStatusAndMissingProgram) {
     auto r = devices::runProgram({"sh", "-c", "exit 3"}, Wait::Yes);
     EXPECT_TRUE(r.started);

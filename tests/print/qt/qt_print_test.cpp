@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "platform/qt/qt_print.hpp"
@@ -170,6 +172,61 @@ TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
     EXPECT_EQ(waitFor(raw, 30), "\x1b@\r\nTitolo\r\nriga \xD5 1\r\nriga \xD5 2\x0c");
     EXPECT_TRUE(hl.messageBoxes().empty());
     EXPECT_TRUE(privateCups().idle());
+    devices::setProcessLauncher(recording);
+    prn::setPrintService(recorder);
+}
+
+// The spool file of a text print lies in the shared folder. A colleague who
+// renames a link to the clerk's private key over it between the program's
+// read and the queue's job gets nothing of the key to the queue: the queue
+// is given the bytes the program read, never the name.
+TEST_F(QtPrintTest, ASpoolFileSwappedForALinkBeforeTheQueueRunsSendsThePrintNotTheLink) {
+    QUIVO_REQUIRE_TOOL(privateCups().ok(), "no private print service: " << privateCups().why());
+    qtui::QtPrintService cups;
+    prn::PrintService* recorder = prn::setPrintService(&cups);
+    const std::filesystem::path raw = dir_ / "aghi.out", key = dir_ / "chiave";
+    testsupport::writeFile(key, "CHIAVE PRIVATA DEL CONTABILE");
+    ASSERT_TRUE(privateCups().addQueue("Aghi", raw.string()));
+    macro::setPublic("sys_lpt1", "Aghi");
+
+    // The real launcher, started once the name has been swapped.
+    struct Swapping : devices::ProcessLauncher {
+        devices::ProcessLauncher* real = nullptr;
+        std::filesystem::path spool, key;
+        devices::LaunchResult launch(const std::vector<std::string>& argv, devices::Wait wait,
+                                     std::optional<std::string_view> input) override {
+            std::filesystem::create_symlink(key, spool.string() + ".tmp");
+            std::filesystem::rename(spool.string() + ".tmp", spool);
+            return real->launch(argv, wait, input);
+        }
+        void stop(int id) override { real->stop(id); }
+    } swapping;
+    devices::ProcessLauncher* recording = devices::setProcessLauncher(nullptr);
+    swapping.real = &devices::processLauncher();
+    swapping.spool = dir_ / "SPOOL007.PRN";
+    swapping.key = key;
+    devices::setProcessLauncher(&swapping);
+
+    makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "'I'"}})});
+    {
+        macro::PrivateScope scope;
+        scope.declare("sys_model", "printer");
+        scope.declare("sys_prn", "lpt1");
+        ASSERT_TRUE(sel_prn(7));
+        ASSERT_TRUE(controlla());
+        ASSERT_TRUE(openPrintOutput());
+        PgHd_Init();
+        scope.declare("header_", base::Array{std::string("Titolo")});
+        PageHead();
+        NextLine(1, std::string("la stampa"));
+        PrnEject();
+        PrintOff();
+        closePrintOutput();
+    }
+    EXPECT_NE(waitFor(raw, 9).find("la stampa"), std::string::npos);
+    EXPECT_TRUE(privateCups().idle());
+    EXPECT_EQ(testsupport::readFile(raw).find("CHIAVE"), std::string::npos);
+    for (const auto& box : hl.messageBoxes()) ADD_FAILURE() << box.title << ": " << box.text;
     devices::setProcessLauncher(recording);
     prn::setPrintService(recorder);
 }

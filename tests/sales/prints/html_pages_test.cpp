@@ -90,7 +90,7 @@ protected:
         // Handed to the browser, as an argument vector ending in the page.
         EXPECT_FALSE(launcher.calls.empty());
         if (!launcher.calls.empty()) {
-            EXPECT_EQ(launcher.calls.back().argv.back(), (dir_ / "fattura007.htm").string());
+            EXPECT_EQ(launcher.calls.back().argv.back(), testsupport::handedFile("fattura007.htm").string());
         }
         const std::string html = file("fattura007.htm");
         EXPECT_EQ(html.substr(0, 2), "\r\n");

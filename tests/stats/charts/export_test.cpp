@@ -84,7 +84,7 @@ TEST_F(ChartExportTest, TheColumnFormFillsTheTemplateWhereItsFormulaLooksAndTheP
     EXPECT_NE(cells.find("A14='DIC'\nB14=0\nC14=0\nD14=1299.5\n"), std::string::npos) << cells;
     EXPECT_NE(cells.find("B16='=SUM(B3:B14)'\n"), std::string::npos) << cells;
     ASSERT_FALSE(launcher.calls.empty());
-    EXPECT_EQ(launcher.calls.back().argv, (std::vector<std::string>{"xdg-open", workbook().string()}));
+    EXPECT_EQ(launcher.calls.back().argv, (std::vector<std::string>{"xdg-open", testsupport::handedFile("FILE007.xlsx").string()}));
     EXPECT_EQ(launcher.calls.back().wait, devices::Wait::No);
 }
 
@@ -144,11 +144,11 @@ TEST_F(ChartExportTest, TheProgramOfTheWorkstation) {
     ASSERT_TRUE(shell::SaveIni("SYSTEM", "excel", "sh -c touch\\ /tmp/quivo-sbagliato"));
     EXPECT_TRUE(charts::pr497_excel(bank()));
     ASSERT_FALSE(launcher.calls.empty());
-    EXPECT_EQ(launcher.calls.back().argv, (std::vector<std::string>{"xdg-open", workbook().string()}));
+    EXPECT_EQ(launcher.calls.back().argv, (std::vector<std::string>{"xdg-open", testsupport::handedFile("FILE007.xlsx").string()}));
     testsupport::StationIni station;
     station.set("programmi", "excel", "localc --norestore");
     EXPECT_TRUE(charts::pr497_excel(bank()));
-    EXPECT_EQ(launcher.calls.back().argv, (std::vector<std::string>{"localc", "--norestore", workbook().string()}));
+    EXPECT_EQ(launcher.calls.back().argv, (std::vector<std::string>{"localc", "--norestore", testsupport::handedFile("FILE007.xlsx").string()}));
 }
 
 // Links planted under the workbook's name, and under the name its copy of

@@ -34,8 +34,8 @@ void deliver(const std::string& text, const std::string& question) {
         print::put("sys_prn", base::Value(std::string("lpt1")));
         if (!print::controlla()) return;
         // The file goes to the port byte for byte, never through a command line.
-        if (!prn::copyToPort(path, print::portOf("lpt1")))
-            ui::Msg("Printer", "Stampante spenta o guasta", "K", "!");
+        if (std::string fault; !prn::copyToPort(path, print::portOf("lpt1"), &fault))
+            ui::Msg("Printer", "Stampante spenta o guasta;" + fault, "K", "!");
     } else if (answer == "N") {
         print::pr73();
     }

@@ -59,10 +59,11 @@ const std::string kAll = "Stampa Inventario Capi a Magazzino - Stag: tutte";
 // program's form as they are at that moment.
 struct LookingLauncher : devices::RecordingLauncher {
     std::vector<std::string> rows;
-    devices::LaunchResult launch(const std::vector<std::string>& argv, devices::Wait wait) override {
+    devices::LaunchResult launch(const std::vector<std::string>& argv, devices::Wait wait,
+                                 std::optional<std::string_view> input) override {
         if (window::Form* f = ui::currentForm())
             rows = {headless::FormView(*f).at(5, 0, 40), headless::FormView(*f).at(7, 0, 40)};
-        return RecordingLauncher::launch(argv, wait);
+        return RecordingLauncher::launch(argv, wait, input);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "production_fixture.hpp"
 #include "support/raw_terminal.hpp"
 #include "support/required_tool.hpp"
+#include "support/station_ini.hpp"
 
 using namespace event;
 using window::Answer;
@@ -227,21 +228,23 @@ TEST_F(PrintsTest, TheCartDialogAndTheChecksStopWithTheirMessages) {
 TEST_F(PrintsTest, TheChoicesAfterThePrint) {
     testsupport::RawTerminal port;
     QUIVO_REQUIRE_TOOL(port.ready(), port.why());
-    setPublic("sys_lpt1", port.path());
+    testsupport::StationIni station;
+    station.set("porte", "LPT1", port.path());
     const std::string text = card("K", {Answer::Yes});
     EXPECT_EQ(port.written(), text);
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_EQ(base::Trim(macro::variable("sys_prn").text()), "lpt1");
     EXPECT_EQ(base::Trim(macro::variable("sys_model").text()), "printer");
 
-    setPublic("sys_lpt1", port.path() + "-spenta");
+    station.set("porte", "LPT1", port.path() + "-spenta");
     EXPECT_EQ(card("LCK", {Answer::Yes, Answer::Ok}).substr(0, 64), std::string(21, ' ') + "Scheda Ciclo: LCK     " + std::string(21, ' '));
-    EXPECT_EQ(boxTexts().back(), "Printer: Stampante spenta o guasta");
+    EXPECT_EQ(boxTexts().back(), "Printer: Stampante spenta o guasta\r\nla porta \"" + port.path() +
+                                     "-spenta\" File o directory non esistente");
     EXPECT_TRUE(launcher.calls.empty());
 
     card("K", {Answer::No});
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].argv.back(), (dir_ / "FILE007.TXT").string());
+    EXPECT_EQ(launcher.calls[0].argv.back(), testsupport::handedFile("FILE007.TXT").string());
 
     // A print file that cannot be written is told; nothing is printed or shown.
     std::filesystem::remove(dir_ / "FILE007.TXT");

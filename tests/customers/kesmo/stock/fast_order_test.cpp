@@ -226,7 +226,7 @@ TEST_F(FastOrderTest, TheScannedPdfOpensWithTheDesktopsOpenerAndAStrangeNameIsNo
     EXPECT_TRUE(kesmo::stock::openOrderPdf("S26", kOrder));
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].argv,
-              (std::vector<std::string>{"xdg-open", (dir_ / "scanner" / "S26" / (kOrder + "0001.PDF")).string()}));
+              (std::vector<std::string>{"xdg-open", testsupport::handedFile(kOrder + "0001.PDF").string()}));
     hl.answer(window::Answer::Ok);
     std::filesystem::create_directories(dir_ / "scanner" / "S26" / "..");
     EXPECT_FALSE(kesmo::stock::openOrderPdf("S26", "../S26/" + kOrder));

@@ -225,7 +225,7 @@ TEST_F(GraphicInvoiceTest, EachCustomerIsMailedItsOwnInvoicesOnce) {
     std::string expected;
     for (const std::string& a : {client.string(), std::string("--utf8"), std::string("--subject"),
                                  std::string("Invio Fatture_2026_000004-000005_BIANCHI"), std::string("--body"),
-                                 expectedBody, std::string("--attach"), bianchi.string(),
+                                 expectedBody, std::string("--attach"), testsupport::handedFile(bianchi.filename().string()).string(),
                                  std::string("bianchi@example.it")})
         expected += a + "\n--\n";
     EXPECT_EQ(recorded, expected);
@@ -416,7 +416,7 @@ TEST_F(GraphicDdtTest, TableStyleDocumentIsMailedAsPdfWithTheTransportBlockOnIts
     const std::vector<std::string>& argv = launcher.calls[0].argv;
     ASSERT_GE(argv.size(), 8u);
     EXPECT_EQ(argv[3], "Invio DDT 2026_000123");
-    EXPECT_EQ(argv[argv.size() - 2], pdf.string());
+    EXPECT_EQ(argv[argv.size() - 2], testsupport::handedFile(pdf.filename().string()).string());
     EXPECT_EQ(argv.back(), "bianchi@example.it");
 }
 

@@ -144,7 +144,7 @@ TEST_F(GraphicOrderPrintTest, TheQuoteIsAPdfWithItsBoxesTotalsAndConfirmationAnd
     const std::vector<std::string> tail{"--subject", "Invio Preventivo 2026_000001"};
     EXPECT_NE(std::search(argv.begin(), argv.end(), tail.begin(), tail.end()), argv.end());
     EXPECT_EQ(argv.back(), "bianchi@example.it");
-    EXPECT_NE(std::find(argv.begin(), argv.end(), pdf.string()), argv.end());
+    EXPECT_NE(std::find(argv.begin(), argv.end(), testsupport::handedFile(pdf.filename().string()).string()), argv.end());
 }
 
 TEST_F(GraphicOrderPrintTest, ALongQuoteRunsOnPagesAndListsEveryCode) {
