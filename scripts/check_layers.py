@@ -127,8 +127,6 @@ EXEMPT = {
     # Color::system, a colour by its number, not the C library's.
     "platform/window/color.cpp": {"system"},
     "platform/window/color.hpp": {"system"},
-    # removed by the picture/xml work
-    "platform/devices/xml_writer.cpp": {"xmlSchemaNewParserCtxt"},
 }
 # The POSIX calls that take a path: inside src/platform only the one open
 # makes them (the others, on descriptors, are any file's business).
