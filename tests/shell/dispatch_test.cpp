@@ -119,8 +119,8 @@ TEST_F(FprTest, AMenuChoiceWhileAProgramRunsStartsNothing) {
 // A stop signal while a menu program waits in a form that has opened
 // another: each wait is handed an Esc in turn, so each leaves by its own Esc
 // with its tables still open, and the question on the way out is answered
-// No unseen (the change not kept); the end comes at the menu's next wait, as
-// the exit's.
+// No unseen (the change not kept); the end comes at the event loop's next
+// wait, as the exit's.
 TEST_F(FprTest, AStopSignalLeavesEveryWaitByEscThenEndsAtTheMenu) {
     for (const int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
@@ -144,7 +144,7 @@ TEST_F(FprTest, AStopSignalLeavesEveryWaitByEscThenEndsAtTheMenu) {
         EXPECT_TRUE(hl.messageBoxes().empty());
         EXPECT_FALSE(shell::menuProgramRunning());
         EXPECT_NE(base::Trim(position()), "");
-        EXPECT_THROW(event::AppEvent(), shell::ProgramEnd);
+        EXPECT_THROW(shell::eventLoop(), shell::ProgramEnd);
         EXPECT_EQ(base::Trim(position()), "");
         EXPECT_EQ(table::current(), nullptr);
         EXPECT_FALSE(event::NextTimerIn());
