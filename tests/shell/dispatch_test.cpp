@@ -153,6 +153,35 @@ TEST_F(FprTest, AStopSignalLeavesEveryWaitByEscThenEndsAtTheMenu) {
     }
 }
 
+// A form a hot key opened at the menu, outside any menu program: the stop
+// leaves it by its Esc with its table still open, and the end comes at the
+// event loop's next wait, as the exit's.
+TEST_F(FprTest, AStopSignalInAFormAHotKeyOpenedLeavesItByEscFirst) {
+    constexpr int kHotKey = event::E_FIRST + 0x7006;
+    bool leftWithTable = false;
+    event::boundEvents().bind(kHotKey, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        EXPECT_FALSE(shell::menuProgramRunning());
+        table::use("Q_CLIENT");
+        EXPECT_EQ(std::raise(SIGTERM), 0);
+        while (event::Inkey(0) != event::K_ESC) {
+        }
+        leftWithTable = table::area("Q_CLIENT") != nullptr;
+        return base::Value();
+    });
+    hl.script(kHotKey);
+    shell::watchStopSignals();
+    int code = -1;
+    try {
+        shell::eventLoop();
+    } catch (const shell::ProgramEnd& end) {
+        code = end.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(leftWithTable);
+    EXPECT_EQ(base::Trim(position()), "");
+    EXPECT_EQ(table::current(), nullptr);
+}
+
 // An action that writes is refused at its start to a user who may only
 // look, with the key screens' box; one that reads runs, and at level 2 the
 // writer runs too.
