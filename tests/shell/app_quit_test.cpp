@@ -137,13 +137,7 @@ TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
         EXPECT_TRUE(hl.messageBoxes().empty());
         EXPECT_EQ(testsupport::readFile(dir_ / filesNamed("FILE001.TXT").at(0)).find("kickato"), std::string::npos);
         // The end at the event loop's wait, with code 0.
-        int code = -1;
-        try {
-            shell::eventLoop();
-        } catch (const shell::ProgramEnd& end) {
-            code = end.code;
-        }
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(loopToTheEnd(), 0);
         EXPECT_EQ(table::area("USER"), nullptr);  // every table closed ...
         LockHolder other("USER", 2);               // ... and the lock released
         EXPECT_TRUE(other.locked());

@@ -170,13 +170,7 @@ TEST_F(FprTest, AStopSignalInAFormAHotKeyOpenedLeavesItByEscFirst) {
     });
     hl.script(kHotKey);
     shell::watchStopSignals();
-    int code = -1;
-    try {
-        shell::eventLoop();
-    } catch (const shell::ProgramEnd& end) {
-        code = end.code;
-    }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(loopToTheEnd(), 0);
     EXPECT_TRUE(leftWithTable);
     EXPECT_EQ(base::Trim(position()), "");
     EXPECT_EQ(table::current(), nullptr);
