@@ -21,10 +21,12 @@
 #include "print/viewer.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/log_add.hpp"
+#include "shell/menu_bar.hpp"
 #include "shell/registry.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/shell_settings.hpp"
 #include "shell/startup.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/memo_text.hpp"
 #include "ui/msg.hpp"
 
@@ -99,14 +101,14 @@ void stopLookTimer() {
     endNow();
 }
 
-// The timer's look: at the event loop's own wait (nothing open) the end
-// asked; at any other wait (a form, a list, a question, a menu program, the
+// The timer's look: at the event loop's own wait, with no menu program and
+// no form open (none runs inside that wait), the end asked; at any other wait (a form, a list, a question, a menu program, the
 // start's login) an Esc for the part that has the keyboard whenever nothing
 // waits in the queue, so each leaves by its own Esc, one after the other,
 // until the loop waits again.
 void lookForStop() {
     if (!event::stopRequested()) return;
-    if (eventLoopWaiting()) endAsAsked();
+    if (eventLoopWaiting() && !menuProgramRunning() && ui::formStackDepth() == 0) endAsAsked();
     if (event::QueueSize() == 0) {
         const event::Event esc = window::KeyEvent(event::K_ESC);
         event::PostAppEvent(esc.code, esc.mp1, esc.mp2, esc.target);

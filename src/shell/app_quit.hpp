@@ -19,9 +19,9 @@ void AppQuit();
 // started the program) or SIGTERM. watchStopSignals() installs their handler,
 // which only notes the request (event/stop.hpp), and a timer that looks for
 // it four times a second, inside the waits of the queue. At any wait but the
-// event loop's own (eventLoopWaiting: a form, a list, a question, a menu
-// program, the login and every other step of the start, a form a hot key
-// opened), each look with nothing waiting in the queue hands an Esc to the
+// event loop's own with nothing open (eventLoopWaiting, no menu program, no
+// form: a form, a list, a question, a menu program, the login and every other
+// step of the start, a form a hot key opened), each look with nothing waiting in the queue hands an Esc to the
 // part that has the keyboard: every open form, list and question leaves as
 // its own Esc leaves it (a new record taken back, a change not kept), one
 // after the other, and boxes and the system's own dialogs answer as leaving
