@@ -26,6 +26,7 @@
 #include "shell/session_settings.hpp"
 #include "shell/shell_settings.hpp"
 #include "shell/startup.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/memo_text.hpp"
 #include "ui/msg.hpp"
 
@@ -40,10 +41,12 @@ std::string computerName() { return RegSeek("COMPUTERNAME"); }
 
 namespace {
 
-// How often the timer looks whether a stop signal came.
-constexpr double kSignalLook = 0.25;
+// How often the timer looks whether an end was asked.
+constexpr double kStopLook = 0.25;
 
-int signalTimer = 0;
+int lookTimer = 0;
+// The end asked is the idle kick-out's (else a stop signal's).
+bool kickOutAsked = false;
 
 void noteStopSignal(int) {
     event::requestStop();
@@ -51,9 +54,19 @@ void noteStopSignal(int) {
     std::signal(SIGTERM, SIG_DFL);
 }
 
-void stopSignalTimer() {
-    if (signalTimer) event::KillTimer(signalTimer);
-    signalTimer = 0;
+void stopLookTimer() {
+    if (lookTimer) event::KillTimer(lookTimer);
+    lookTimer = 0;
+}
+
+// Every table closed, nothing left to answer for the end: the program ends.
+[[noreturn]] void endNow() {
+    stopIdleTimer();
+    stopLookTimer();
+    closeEveryTable();
+    kickOutAsked = false;
+    event::clearStopRequest();  // done: nothing later is answered for it
+    endProgram(0);
 }
 
 // The exit once decided, on the user's record Carica locked (`locked`): the
@@ -64,38 +77,46 @@ void stopSignalTimer() {
         user->commit();
     }
     LogAdd("logOUT da " + computerName(), true);
-    stopIdleTimer();
-    stopSignalTimer();
-    closeEveryTable();
-    event::clearStopRequest();  // done: nothing later is answered for it
-    endProgram(0);
+    endNow();
 }
 
-void quitOnSignal() {
-    if (base::Trim(sysUtnrOrBlank()).empty()) {
-        stopSignalTimer();
-        closeEveryTable();
-        event::clearStopRequest();
-        endProgram(0);
-    }
+[[noreturn]] void quitOnSignal() {
+    if (base::Trim(sysUtnrOrBlank()).empty()) endNow();
     leave(Carica());
 }
 
-// The timer's look: while a menu program runs, an Esc for the part that has
-// the keyboard whenever nothing waits in the queue, so every form, list and
-// question leaves by its own Esc, one after the other, back to the menu;
-// there (or before the login) the end, at the next wait for the user.
+// The kick-out's end: the log line, the note in the user's print file shown
+// in an outside viewer (the program's own window would wait for the idle
+// user); the running-entry mark stays.
+[[noreturn]] void kickOut() {
+    const std::string utnr = sysUtnrOrBlank();
+    LogAdd("KICKED da " + computerName(), true);
+    std::string note;
+    for (const std::string& line : idleNote(sysText("sys_prog"), utnr, base::Dtoc(base::Date::today()),
+                                            computerTime()))
+        note += (note.empty() ? "" : "\r\n") + line;
+    ui::Memo2File(idleNoteFile(utnr), note);
+    if (std::optional<std::filesystem::path> file = base::resolveDataPath(idleNoteFile(utnr)))
+        print::startViewer(file->string(), false);
+    endNow();
+}
+
+// The timer's look: at the event loop's own wait, with no menu program and
+// no form open (none runs inside that wait), the end asked; at any other wait (a form, a list, a question, a menu program, the
+// start's login) an Esc for the part that has the keyboard whenever nothing
+// waits in the queue, so each leaves by its own Esc, one after the other,
+// until the loop waits again.
 void lookForStop() {
     if (!event::stopRequested()) return;
-    if (menuProgramRunning()) {
-        if (event::QueueSize() == 0) {
-            const event::Event esc = window::KeyEvent(event::K_ESC);
-            event::PostAppEvent(esc.code, esc.mp1, esc.mp2, esc.target);
-        }
-        return;
+    if (eventLoopWaiting() && !menuProgramRunning() && ui::formStackDepth() == 0) endAsAsked();
+    if (event::QueueSize() == 0) {
+        const event::Event esc = window::KeyEvent(event::K_ESC);
+        event::PostAppEvent(esc.code, esc.mp1, esc.mp2, esc.target);
     }
-    stopSignalTimer();
-    event::WhenIdle(quitOnSignal);
+}
+
+void startLook() {
+    if (!lookTimer) lookTimer = event::SetTimer(kStopLook, lookForStop);
 }
 
 } // namespace
@@ -108,10 +129,18 @@ void AppQuit() {
 
 void watchStopSignals() {
     event::clearStopRequest();
-    stopSignalTimer();
-    signalTimer = event::SetTimer(kSignalLook, lookForStop);
+    kickOutAsked = false;
+    stopLookTimer();
+    startLook();
     std::signal(SIGINT, noteStopSignal);
     std::signal(SIGTERM, noteStopSignal);
+}
+
+bool endAsked() { return event::stopRequested(); }
+
+void endAsAsked() {
+    if (kickOutAsked) kickOut();
+    quitOnSignal();
 }
 
 double idleSeconds(double now, double then) {
@@ -133,22 +162,15 @@ std::vector<std::string> idleNote(const std::string& prog, const std::string& ut
 std::string idleNoteFile(const std::string& utnr) { return print::printFileOf(utnr); }
 
 bool UserAlive(double timer, double maxIdle) {
+    if (endAsked()) return true;  // an end already under way
     const std::string utnr = sysUtnrOrBlank();
     if (utnr == "000") return true;
     if (idleSeconds(secondsSinceMidnight(), timer) <= maxIdle * 3600) return true;
-    LogAdd("KICKED da " + computerName(), true);
-    std::string note;
-    for (const std::string& line : idleNote(sysText("sys_prog"), utnr, base::Dtoc(base::Date::today()),
-                                            computerTime()))
-        note += (note.empty() ? "" : "\r\n") + line;
-    ui::Memo2File(idleNoteFile(utnr), note);
-    // An outside viewer only: the program's own window would wait for the
-    // idle user, and the program ends now; the note stays in the file.
-    if (std::optional<std::filesystem::path> file = base::resolveDataPath(idleNoteFile(utnr)))
-        print::startViewer(file->string(), false);
     stopIdleTimer();
-    closeEveryTable();
-    endProgram(0);
+    kickOutAsked = true;
+    event::requestStop();
+    startLook();
+    return false;
 }
 
 } // namespace shell

@@ -29,6 +29,7 @@
 #include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
 #include "shell/intent_record.hpp"
+#include "shell/app_quit.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/desktop.hpp"
@@ -321,11 +322,30 @@ bool startUp(const StartOptions& options) {
     return true;
 }
 
+namespace {
+
+bool loopWaits = false;
+
+// The loop's own wait, while it lasts (however it is left).
+event::Event loopWait() {
+    struct Mark {
+        Mark() { loopWaits = true; }
+        ~Mark() { loopWaits = false; }
+        Mark(const Mark&) = delete;
+        Mark& operator=(const Mark&) = delete;
+    } mark;
+    return event::AppEvent();
+}
+
+} // namespace
+
+bool eventLoopWaiting() { return loopWaits; }
+
 void eventLoop() {
     macro::RunningProgram running("Main");
     for (;;) {
         try {
-            const event::Event e = event::AppEvent();
+            const event::Event e = loopWait();
             if (event::Action a = event::boundEvents().find(e.code)) {
                 a(e.mp1, e.mp2, e.target);
                 continue;
@@ -343,7 +363,10 @@ void eventLoop() {
 int Main(const StartOptions& options) {
     try {
         try {
-            if (!startUp(options)) endProgram(1);
+            if (!startUp(options)) {
+                if (endAsked()) endAsAsked();
+                endProgram(1);
+            }
             eventLoop();
         } catch (const ProgramEnd&) {
             throw;

@@ -80,9 +80,15 @@ bool startUp(const StartOptions& options = {});
 // menu choice and Ctrl+W close every table afterwards. A run-time error of
 // any turn goes to MyError, which ends the program. Leaves only by ProgramEnd.
 [[noreturn]] void eventLoop();
+// Whether the wait under way is the event loop's own: no form, list or
+// program of the menu is open, every table was closed after the last turn.
+// A wait inside a turn (a form's, a hot key's list, a timed pause) is not.
+bool eventLoopWaiting();
 
 // Main: startUp then eventLoop, with the error handler in force; returns the
-// program's exit code once a quit path has ended it.
+// program's exit code once a quit path has ended it. A start that stops
+// because an end was asked meanwhile (app_quit.hpp: a stop signal, the idle
+// kick-out), its forms left by their Esc, ends as that end does.
 int Main(const StartOptions& options = {});
 
 // The data folder the program runs in: sys_path (the current folder).

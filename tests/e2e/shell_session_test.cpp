@@ -1,7 +1,7 @@
 // Sessions of the real program around its shell: a menu choice while a form
-// is open, Ctrl-C with a form open, prints on a machine with no desktop
-// opener and no print queue, two workstations starting on one new folder,
-// and pictures of the master forms as a user sees them.
+// is open, Ctrl-C with a form open, SIGTERM at the login, prints on a machine
+// with no desktop opener and no print queue, two workstations starting on one
+// new folder, and pictures of the master forms as a user sees them.
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -89,6 +89,30 @@ TEST_F(SessionTest, CtrlCEndsTheProgramAsTheExitDoes) {
     const std::vector<std::string> lines = logLines();
     for (const std::string& line : lines) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
     EXPECT_EQ(lines.size(), 4u);  // two logins and two logouts
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+}
+
+// SIGTERM while the login form waits: the form is left as its Esc leaves it
+// and the program ends with code 0, no error noted; the next login says
+// nothing of the run before.
+TEST_F(SessionTest, SigtermAtTheLoginEndsWithCodeZero) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] { appendRow("Q_TABE01", {{"DES_DIT", base::Value("Ferramenta Bianchi")}}, true); });
+    start("e2e_stop_at_login.log");
+    ASSERT_TRUE(window("Login Ingresso", 300s)) << "login form not shown: " << titles();
+    ASSERT_TRUE(settled()) << titles();
+    ASSERT_EQ(kill(screen_->program(), SIGTERM), 0);
+    const int code = screen_->ended(std::chrono::seconds(60));
+    ASSERT_NE(code, -1) << "the program did not end: " << titles();
+    ASSERT_EQ(code, 0) << screen_->howItEnded();
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+
+    start("e2e_stop_at_login_again.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    EXPECT_TRUE(settled(40s)) << titles();
+    EXPECT_TRUE(screen_->windows("INGRESSO").empty()) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    for (const std::string& line : logLines()) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
 

@@ -6,6 +6,7 @@
 #include "shell/def_load.hpp"
 #include "shell/programs.hpp"
 #include "shell/startup.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 using shell::idleSeconds;
@@ -61,9 +62,10 @@ TEST_F(AppQuitTest, ExitAskedLockedAndLogged) {
     EXPECT_EQ(logLines().size(), 1u);
 }
 
-// Ctrl-C or SIGTERM: nothing inside a timed pause; at the next wait for the
-// user the exit's steps without its question, and a second signal is left to
-// end the process at once. Before the login there is no mark and no logout.
+// Ctrl-C or SIGTERM: a wait other than the event loop's (here a timed pause)
+// is handed an Esc and nothing ends there; at the event loop's wait the
+// exit's steps without its question, and a second signal is left to end the
+// process at once. Before the login there is no mark and no logout.
 TEST_F(AppQuitTest, AStopSignalEndsAtTheNextWaitForTheUserAsTheExitDoes) {
     for (const int sig : {SIGINT, SIGTERM}) {
         for (const char* who : {"002", "   "}) {
@@ -73,9 +75,9 @@ TEST_F(AppQuitTest, AStopSignalEndsAtTheNextWaitForTheUserAsTheExitDoes) {
             const std::size_t logged = logLines().size();
             shell::watchStopSignals();
             ASSERT_EQ(std::raise(sig), 0);
-            EXPECT_EQ(event::AppEvent(2).code, 0);  // a timed pause: work goes on
+            EXPECT_EQ(event::Inkey(2), event::K_ESC);
             EXPECT_EQ(base::Trim(userField(3, "LAST_POSIZ")), "19-12-2026 09:00:00 - Menu");
-            EXPECT_THROW(event::AppEvent(), shell::ProgramEnd);
+            EXPECT_THROW(shell::eventLoop(), shell::ProgramEnd);
             EXPECT_TRUE(hl.messageBoxes().empty());  // no question
             EXPECT_EQ(table::area("USER"), nullptr);
             EXPECT_EQ(std::signal(sig, SIG_DFL), SIG_DFL);
@@ -94,6 +96,8 @@ TEST_F(AppQuitTest, AStopSignalEndsAtTheNextWaitForTheUserAsTheExitDoes) {
     }
 }
 
+// The idle kick-out of a user waiting in a form: the form is left by its Esc
+// before anything closes, then the program ends with the note.
 TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
     // limit 1 hour; the last menu choice at 09:00:00
     table::closeAll();
@@ -123,11 +127,22 @@ TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
             shell::stopIdleTimer();
             continue;
         }
-        EXPECT_THROW(event::AppEvent(601), shell::ProgramEnd);
+        // Outside any menu program, the wait is left by its Esc with its
+        // table still open, a question on the way out answered No unseen.
+        EXPECT_EQ(event::Inkey(601), event::K_ESC);
         EXPECT_FALSE(shell::idleTimerRunning());
+        ASSERT_NE(table::area("USER"), nullptr);
+        EXPECT_EQ(table::area("USER")->fieldGet("UTNR").text(), "001");
+        EXPECT_EQ(ui::Msg("Uscita Editing", "Salvo i dati modificati?", "SNA", "!", 3), "N");
+        EXPECT_TRUE(hl.messageBoxes().empty());
+        EXPECT_EQ(testsupport::readFile(dir_ / filesNamed("FILE001.TXT").at(0)).find("kickato"), std::string::npos);
+        // The end at the event loop's wait, with code 0.
+        EXPECT_EQ(loopToTheEnd(), 0);
         EXPECT_EQ(table::area("USER"), nullptr);  // every table closed ...
         LockHolder other("USER", 2);               // ... and the lock released
         EXPECT_TRUE(other.locked());
+        EXPECT_EQ(event::AppEvent(2).code, 0);     // nothing left to end a later wait
+        EXPECT_FALSE(event::NextTimerIn());
     }
     const std::vector<std::string> lines = logLines();
     ASSERT_EQ(lines.size(), 1u);

@@ -119,8 +119,8 @@ TEST_F(FprTest, AMenuChoiceWhileAProgramRunsStartsNothing) {
 // A stop signal while a menu program waits in a form that has opened
 // another: each wait is handed an Esc in turn, so each leaves by its own Esc
 // with its tables still open, and the question on the way out is answered
-// No unseen (the change not kept); the end comes at the menu's next wait, as
-// the exit's.
+// No unseen (the change not kept); the end comes at the event loop's next
+// wait, as the exit's.
 TEST_F(FprTest, AStopSignalLeavesEveryWaitByEscThenEndsAtTheMenu) {
     for (const int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
@@ -144,13 +144,36 @@ TEST_F(FprTest, AStopSignalLeavesEveryWaitByEscThenEndsAtTheMenu) {
         EXPECT_TRUE(hl.messageBoxes().empty());
         EXPECT_FALSE(shell::menuProgramRunning());
         EXPECT_NE(base::Trim(position()), "");
-        EXPECT_THROW(event::AppEvent(), shell::ProgramEnd);
+        EXPECT_THROW(shell::eventLoop(), shell::ProgramEnd);
         EXPECT_EQ(base::Trim(position()), "");
         EXPECT_EQ(table::current(), nullptr);
         EXPECT_FALSE(event::NextTimerIn());
         EXPECT_EQ(event::QueueSize(), 0u);
         ASSERT_TRUE(start());  // an end like the exit's: the next start says nothing
     }
+}
+
+// A form a hot key opened at the menu, outside any menu program: the stop
+// leaves it by its Esc with its table still open, and the end comes at the
+// event loop's next wait, as the exit's.
+TEST_F(FprTest, AStopSignalInAFormAHotKeyOpenedLeavesItByEscFirst) {
+    constexpr int kHotKey = event::E_FIRST + 0x7006;
+    bool leftWithTable = false;
+    event::boundEvents().bind(kHotKey, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        EXPECT_FALSE(shell::menuProgramRunning());
+        table::use("Q_CLIENT");
+        EXPECT_EQ(std::raise(SIGTERM), 0);
+        while (event::Inkey(0) != event::K_ESC) {
+        }
+        leftWithTable = table::area("Q_CLIENT") != nullptr;
+        return base::Value();
+    });
+    hl.script(kHotKey);
+    shell::watchStopSignals();
+    EXPECT_EQ(loopToTheEnd(), 0);
+    EXPECT_TRUE(leftWithTable);
+    EXPECT_EQ(base::Trim(position()), "");
+    EXPECT_EQ(table::current(), nullptr);
 }
 
 // An action that writes is refused at its start to a user who may only

@@ -6,6 +6,7 @@
 #include "platform/print/text_channel.hpp"
 #include "print/text_print.hpp"
 #include "shell/gauge.hpp"
+#include "shell/startup.hpp"
 
 class ShellTest : public DictionaryTablesTest {
 protected:
@@ -30,6 +31,15 @@ protected:
         ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok) << name;
         for (const auto& [tag, key] : tags) ASSERT_TRUE(table::current()->createTag(tag, key));
         table::closeAll();
+    }
+
+    // Runs the event loop until the program ends: the code it ended with.
+    static int loopToTheEnd() {
+        try {
+            shell::eventLoop();
+        } catch (const shell::ProgramEnd& end) {
+            return end.code;
+        }
     }
 
     bool exists(const std::string& file) const { return std::filesystem::exists(dir_ / file); }

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "dictionary/z_file.hpp"
@@ -11,8 +12,10 @@
 #include "platform/event/codes.hpp"
 #include "platform/window/bitmap.hpp"
 #include "platform/window/static_text.hpp"
+#include "shell/app_quit.hpp"
 #include "shell/intent_record.hpp"
 #include "startup_fixture.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
 
 using window::Answer;
@@ -231,6 +234,55 @@ TEST_F(StartupTest, AUserTableFilledWhileWaitingForItIsNotFilledAgain) {
     ASSERT_EQ(u.size(), 2u);
     EXPECT_EQ(u[0].utnr, "000");
     EXPECT_EQ(u[1].utnr, "001");
+}
+
+// A stop signal as the start reaches its login. With the login form, the
+// form is left by its Esc (nobody logs in); without one, the start goes on,
+// its box (the empty company record) answered unseen, and the end comes at
+// the event loop's wait as the exit's. Each run ends with code 0, no form or
+// table open, no session left marked: the next start says nothing.
+TEST_F(StartupTest, AStopSignalAtTheLoginLeavesItByEscAndEndsWithCodeZero) {
+    appendRows("Z_INI", {{{"CATEG", "SYSTEM"}, {"COD", "log-in"}, {"VALORE", "2"}},
+                         {{"CATEG", "SYSTEM"}, {"COD", "log-file"}, {"VALORE", "1"}}});
+    struct Case {
+        const char* mode;
+        int signal;
+        std::vector<std::string> logged;
+    };
+    const std::vector<Case> cases = {{"2", SIGTERM, {"FAILED"}}, {"0", SIGINT, {"001 logIN", "001 logOUT"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(table::use("Z_INI", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::current()->goTo(1);
+        table::current()->fieldPut("VALORE", std::string(c.mode));
+        table::closeAll();
+        window::Desktop().destroyChildren();
+        shell::StartOptions options;
+        options.readyForLogin = [&] { EXPECT_EQ(std::raise(c.signal), 0); };
+        shell::watchStopSignals();
+        EXPECT_EQ(shell::Main(options), 0);
+        EXPECT_TRUE(hl.messageBoxes().empty());
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        EXPECT_EQ(table::current(), nullptr);
+        EXPECT_FALSE(event::NextTimerIn());
+        EXPECT_EQ(std::signal(c.signal, SIG_DFL), SIG_DFL);
+        EXPECT_EQ(base::Trim(users()[1].pos), "");
+        std::vector<std::string> logged;
+        ASSERT_EQ(table::use("LOGFILE"), table::OpenResult::Ok);
+        for (table::WorkArea& w = *table::current(); !w.eof(); w.skip()) {
+            const std::string who = base::Trim(w.fieldGet("CHI").text()), what = w.fieldGet("COSA").text();
+            logged.push_back(base::Trim((who.empty() ? "" : who + " ") + what.substr(0, what.find(" da "))));
+        }
+        table::closeAll();
+        EXPECT_EQ(logged, c.logged);
+        ASSERT_EQ(table::use("LOGFILE", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::current()->zap();
+        table::closeAll();
+        macro::setPublic("sys_utnr", std::string("   "));
+    }
+    window::Desktop().destroyChildren();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(hl.messageBoxes().empty());
 }
 
 TEST_F(StartupTest, ConfermaPostsTheBrowseEditKeyWithoutAnActiveField) {

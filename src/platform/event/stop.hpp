@@ -1,6 +1,7 @@
 #pragma once
-// A stop the system asked of the process (a stop signal): noted by the
-// signal's handler, read by the waits, which leave as the user's Esc would.
+// A stop asked of the process (a stop signal, or the program's own end of an
+// idle session): noted by the signal's handler (or the program), read by the
+// waits, which leave as the user's Esc would.
 namespace event {
 
 // Notes the request. Safe inside a signal handler (it only sets a flag).
