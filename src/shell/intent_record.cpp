@@ -390,7 +390,10 @@ const IntentLineRules* intentLinesOf(const std::string& program) {
 
 std::string intentFault(const std::string& program, const IntentLines& lines) {
     const IntentLineRules* rules = intentLinesOf(program);
-    return rules ? checkedLines(*rules, lines, nullptr) : "non e' di un programma conosciuto";
+    if (!rules) return "non e' di un programma conosciuto";
+    IntentLines whole{{"programma", program}};
+    whole.insert(whole.end(), lines.begin(), lines.end());
+    return checkedLines(*rules, whole, nullptr);
 }
 
 std::string linesFault(const IntentLineRules& rules, const IntentLines& lines) {
