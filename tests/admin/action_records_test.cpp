@@ -278,3 +278,19 @@ TEST_F(ActionRecordsTest, AHiddenRecordNameAKillLeftGoesOnceItsLockCanBeHad) {
     EXPECT_FALSE(fs::exists(dir_ / ".QSAVN_PC_0000000A.TXT"));
     EXPECT_TRUE(fs::exists(dir_ / ".QSAVN_PC_0000000B.TXT"));
 }
+
+// The records earlier versions kept in formats of their own are read
+// against the same lines: one holding a number out of bounds or a control
+// byte is set aside at the start, left and named.
+TEST_F(ActionRecordsTest, AnOlderRecordWithALineOutOfBoundsIsSetAside) {
+    write(dir_ / "QDUPL_ART1.TXT", "ART1\r\n\r\n99999999999999999999\r\n");
+    write(dir_ / "QPROD_2026_000001.TXT", "2026000001 12\r\nART\x01" "1\r\n");
+    for (int i = 0; i < 6; ++i) hl.answer(window::Answer::Ok);
+    shell::recoverIntents({}, {}, true);
+    for (const char* name : {"QDUPL_ART1.TXT", "QPROD_2026_000001.TXT"}) {
+        EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+        bool told = false;
+        for (const auto& b : hl.messageBoxes()) told = told || b.text.find(name) != std::string::npos;
+        EXPECT_TRUE(told) << name;
+    }
+}

@@ -302,7 +302,7 @@ bool Bar_ricagia(PostingList& aMovMag, bool show) {
 void registerPostingRecovery() {
     using shell::recordLine, shell::textLine;
     documents::registerIntentRecovery(kProgram,
-                                      {textLine("STAG", 3), textLine("BARCODE", 12).needed(), textLine("DA"), textLine("A"),
+                                      {textLine("STAG", 3), textLine("BARCODE").needed(), textLine("DA"), textLine("A"),
                                        textLine("COD_VEN"), recordLine("MOVIMENTI"), textLine("STAGMOV", 3), recordLine("MOV")},
                                       finishPosting);
     documents::registerIntentRecovery(kRecompute, {textLine("ARTICOLO")}, finishRecompute);

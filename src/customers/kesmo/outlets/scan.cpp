@@ -174,7 +174,7 @@ bool OutletScreen::reso() const { return textOf(xReso) == "X"; }
 
 void registerScanRecovery() {
     documents::registerIntentRecovery(kRemovalProgram,
-                                      {shell::textLine("MOVIMENTO").needed(), shell::textLine("BARCODE", 12),
+                                      {shell::textLine("MOVIMENTO").needed(), shell::textLine("BARCODE"),
                                        shell::recordLine("TOLTA").needed(),
                                        shell::partsLine("RIGA", ' ', {shell::recordLine("record"), shell::numberLine("voce", -1e6, 1e6)})},
                                       finishRemoval);

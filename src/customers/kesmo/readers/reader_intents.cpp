@@ -277,13 +277,13 @@ void registerReaderRecovery() {
     using shell::recordLine, shell::textLine;
     documents::registerIntentRecovery(kRowProgram,
                                       {shell::choiceLine("AZIONE", {"C", "S"}).needed(), textLine("STAG", 3), textLine("MOV_NUM"),
-                                       recordLine("CAPO").needed(), textLine("BARCODE", 12), textLine("DA"), textLine("A"),
+                                       recordLine("CAPO").needed(), textLine("BARCODE"), textLine("DA"), textLine("A"),
                                        textLine("CLIENTE"), textLine("NUOVO"), recordLine("RIGHE"), recordLine("RIGA"),
                                        recordLine("MOVIMENTI")},
                                       finishRow);
     documents::registerIntentRecovery(kPairProgram,
-                                      {recordLine("VECCHIO").needed(), textLine("VBARCODE", 12), textLine("VSTATO"), textLine("VSTAG", 3),
-                                       recordLine("NUOVO").needed(), textLine("NBARCODE", 12), textLine("NSTAG", 3),
+                                      {recordLine("VECCHIO").needed(), textLine("VBARCODE"), textLine("VSTATO"), textLine("VSTAG", 3),
+                                       recordLine("NUOVO").needed(), textLine("NBARCODE"), textLine("NSTAG", 3),
                                        recordLine("MOVIMENTI")},
                                       finishPair);
 }

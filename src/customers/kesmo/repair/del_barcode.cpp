@@ -217,7 +217,7 @@ Value DelBarCode() {
 
 void registerCancelRecovery() {
     documents::registerIntentRecovery(kProgram,
-                                      {shell::textLine("STAG", 3), shell::textLine("BARCODE", 12).needed(), shell::textLine("ARTICOLO"),
+                                      {shell::textLine("STAG", 3), shell::textLine("BARCODE").needed(), shell::textLine("ARTICOLO"),
                                        shell::recordLine("KS_R_MAG"), shell::recordLine("Q_MOVMAG")},
                                       finishCancel);
 }

@@ -223,7 +223,7 @@ Value fix_barcode() {
 
 void registerUnloadRecovery() {
     documents::registerIntentRecovery(kProgram,
-                                      {shell::textLine("BARCODE", 12).needed(), shell::textLine("ARTICOLO"), shell::recordLine("CAPO"),
+                                      {shell::textLine("BARCODE").needed(), shell::textLine("ARTICOLO"), shell::recordLine("CAPO"),
                                        shell::recordLine("MOVIMENTI"), shell::recordLine("MOV")},
                                       finishUnload);
 }
