@@ -1,6 +1,7 @@
 #include "shell/intent_record.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -116,16 +117,29 @@ std::optional<std::string> readAll(table::File& f) {
     return s;
 }
 
+// How long a name a record is made under may stand unheld before it counts
+// as a kill's: far longer than the moment between its making and its lock,
+// and than the clocks of the workstations sharing the folder differ.
+constexpr auto kUnlockedAge = std::chrono::minutes(10);
+
+// Whether a name a record is made under was left by a kill: unheld and
+// older than kUnlockedAge.
+bool leftByKill(const base::FolderEntry& e) {
+    if (e.kind != base::FileKind::Regular) return false;
+    const base::FileInfo info = base::fileInfo(e.path);
+    return info.regular() && std::filesystem::file_time_type::clock::now() - info.modified > kUnlockedAge;
+}
+
 // The records of the data folder under their own names; a record being made
 // whose workstation is gone is dropped on the way (its action never began),
 // and so is a name a record was made under that a kill left before it was
-// named (its maker, if it is still at it, makes it again under a new name).
+// named.
 std::vector<std::string> recordNames() {
     std::vector<std::string> names;
     for (const base::FolderEntry& e : base::listFolder(std::filesystem::current_path())) {
         const std::string& n = e.name;
         if (n.rfind(kPrefix, 0) == 0) names.push_back(n);
-        else if (n.rfind(kMaking, 0) == 0 || (n.rfind(kUnlocked, 0) == 0 && e.kind == base::FileKind::Regular))
+        else if (n.rfind(kMaking, 0) == 0 || (n.rfind(kUnlocked, 0) == 0 && leftByKill(e)))
             if (auto f = table::fileSystem().open(n, false); f && f->lock(0, 1, table::LockKind::Exclusive, false))
                 table::fileSystem().remove(n);
     }
@@ -168,8 +182,10 @@ bool controlFree(const std::string& v) {
 }
 
 // A number as the program writes one: an optional minus, digits, an
-// optional point and digits.
-bool numberText(const std::string& v) {
+// optional point and digits, blanks around them (a number written to a
+// width).
+bool numberText(const std::string& text) {
+    const std::string v = base::Alltrim(text);
     std::size_t i = v.size() > 1 && v[0] == '-' ? 1 : 0, digits = 0;
     bool point = false;
     if (v.size() > 32) return false;
@@ -191,7 +207,11 @@ bool dateText(const std::string& v) {
 // Why `v` may not stand where `rule` says ("" when it may).
 std::string valueFault(const IntentLine& rule, const std::string& v) {
     using K = IntentLine::Kind;
-    const std::string shown = controlFree(v) ? "\"" + v.substr(0, 60) + "\"" : std::string("un valore");
+    // The value as the clerk reads it: a control byte shown as "?".
+    std::string shown = v.substr(0, 60);
+    for (char& c : shown)
+        if (!controlFree(std::string(1, c))) c = '?';
+    shown = "\"" + shown + "\"";
     switch (rule.kind) {
     case K::Name: {
         if (v.empty() && !rule.required) return {};  // none named
@@ -317,8 +337,9 @@ bool IntentRecord::begin(const std::string& program, const IntentLines& lines) {
     // Made and locked under a name no look of the folder takes, then named
     // as being made, written, then given its own: another workstation never
     // finds it unheld while it is made, nor empty under its own name.
-    // A start that drops the name in the moment between its making and its
-    // lock (taken for one a kill left) makes this one draw another.
+    // A name dropped in the moment between its making and its lock (a look
+    // that took it for one a kill left, its clock far ahead) makes this one
+    // draw another.
     std::string name, making;
     std::unique_ptr<table::File> f;
     for (int tries = 0; !f && tries < 3; ++tries) {

@@ -19,7 +19,8 @@
 // found under the name it is made under never got its own, and since every
 // action writes only after that, its action never began: it is dropped,
 // never promoted; and no look drops a record in the moment between its making
-// and its lock.
+// and its lock. A made name a kill left before its lock (unheld, and older
+// than that moment by far) is dropped by the next look too.
 //
 // Undoing is writing too: a take-back puts a stored "before" value back only
 // over the value its own action wrote (a record changed since belongs to

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -268,15 +269,18 @@ TEST_F(ActionRecordsTest, AColleaguesRecordsLeaveTheClerksHomeAsItWas) {
 
 // A kill between a record's making and its naming leaves its hidden name:
 // the next run removes it once it can take its lock, and leaves the one a
-// workstation is making now.
+// workstation holds, or has just made and not yet locked.
 TEST_F(ActionRecordsTest, AHiddenRecordNameAKillLeftGoesOnceItsLockCanBeHad) {
-    write(dir_ / ".QSAVN_PC_0000000A.TXT", "");
-    write(dir_ / ".QSAVN_PC_0000000B.TXT", "");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* n : {".QSAVN_PC_0000000A.TXT", ".QSAVN_PC_0000000B.TXT", ".QSAVN_PC_0000000C.TXT"})
+        write(dir_ / n, "");
+    for (const char* n : {".QSAVN_PC_0000000A.TXT", ".QSAVN_PC_0000000B.TXT"}) fs::last_write_time(dir_ / n, old);
     auto held = table::fileSystem().open(".QSAVN_PC_0000000B.TXT", false);
     ASSERT_TRUE(held && held->lock(0, 1, table::LockKind::Exclusive, false));
     shell::recoverIntents({}, {}, true);
     EXPECT_FALSE(fs::exists(dir_ / ".QSAVN_PC_0000000A.TXT"));
     EXPECT_TRUE(fs::exists(dir_ / ".QSAVN_PC_0000000B.TXT"));
+    EXPECT_TRUE(fs::exists(dir_ / ".QSAVN_PC_0000000C.TXT"));
 }
 
 // The records earlier versions kept in formats of their own are read
