@@ -150,6 +150,10 @@ bool replacePair(const std::string& cFile, const std::string& path, const std::s
     return placed;
 }
 
+// The backup copy as the change's record names it: its plain name in the
+// data folder (a record holds no path).
+std::string copyName(const TableRebuild& r) { return r.backup.empty() ? std::string() : fs::path(r.backup).filename().string(); }
+
 Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRecord& record) {
     const std::string ext = ui::sysExt();
     if (r.retry) {
@@ -199,7 +203,7 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRec
     // The old table stays held until both files are in place: whoever opens
     // the name meanwhile finds it busy, and then the new table whole. From
     // here a change cut short is settled by the pair it keeps.
-    record.lines({{"tabella", base::Upper(r.cFile)}, {"copia", r.backup}, {"passo", "sostituzione"}});
+    record.lines({{"tabella", base::Upper(r.cFile)}, {"copia", copyName(r)}, {"passo", "sostituzione"}});
     return replacePair(r.cFile, path, temp, tags.empty() ? std::string() : tempIndex) ? Rebuild::Done
                                                                                       : Rebuild::Replace;
 }
@@ -303,7 +307,10 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
 
 void registerTableChangeRecovery() {
     // Before any table is opened at the start: its files whole first.
-    shell::registerIntentRecovery(kChangeProgram, recoverChange, true);
+    shell::registerIntentRecovery(kChangeProgram,
+                                  {shell::nameLine("tabella").needed(), shell::nameLine("copia"),
+                                   shell::choiceLine("passo", {"sostituzione"})},
+                                  recoverChange, true);
     shell::registerRecoveryStep(shell::RecoveryStage::BeforeRecords, "admin.replaced",
                                 [](bool) { return settleReplacedTables() >= 0; });
 }
@@ -352,7 +359,7 @@ Rebuild rebuildTable(const TableRebuild& r) {
     // Recorded before the first write, gone after the last: a change cut
     // short anywhere is settled by the next start (see recoverChange).
     shell::IntentRecord record;
-    if (!record.begin(kChangeProgram, {{"tabella", base::Upper(r.cFile)}, {"copia", r.backup}})) return Rebuild::Backup;
+    if (!record.begin(kChangeProgram, {{"tabella", base::Upper(r.cFile)}, {"copia", copyName(r)}})) return Rebuild::Backup;
     try {
         result = rebuild(r, path, record);
     } catch (const base::RuntimeError&) {

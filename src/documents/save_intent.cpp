@@ -477,7 +477,14 @@ void tellNoRecord(const std::string& title) {
 void registerSaveKind(const ScreenKind& kind) {
     kinds()[kind.profile->program] = &kind;
     registerDocumentSteps();
-    shell::registerIntentRecovery(kind.profile->program, [&kind](const IntentLines& lines, const std::string& host, bool tell) {
+    using shell::choiceLine;
+    const shell::IntentLineRules lines{shell::textLine("documento", 10).needed(),
+                                       choiceLine("passo", {"nuovo", "cancella", "importa", "modifica"}),
+                                       choiceLine("ordini", {"S", "N"}),
+                                       shell::recordLine("testata"),
+                                       choiceLine("confermato", {"S", "N"}),
+                                       shell::listLine("articoli", kArticleSeparator, shell::textLine("articolo"))};
+    shell::registerIntentRecovery(kind.profile->program, lines, [&kind](const IntentLines& lines, const std::string& host, bool tell) {
         const Intent in = intentOf(lines, host);
         // A record of no document (cut, or not this program's) goes.
         return in.key.size() != 10 || recoverOne(kind, in, tell);
@@ -501,8 +508,8 @@ void registerBlankSweep(const std::string& alias, const std::string& yearField, 
     registerDocumentSteps();
 }
 
-void registerIntentRecovery(const std::string& program, IntentRecovery recover) {
-    shell::registerIntentRecovery(program, std::move(recover));
+void registerIntentRecovery(const std::string& program, shell::IntentLineRules lines, IntentRecovery recover) {
+    shell::registerIntentRecovery(program, std::move(lines), std::move(recover));
 }
 
 int recoverInterruptedSaves(const std::string& program, const std::string& key, bool tell) {

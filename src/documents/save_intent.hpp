@@ -127,9 +127,10 @@ std::vector<const DocumentProfile*> registeredDocumentKinds();
 // the record's lines, the workstation that wrote it and whether the user is
 // told, it finishes or takes back the change. False leaves the record for a
 // later run (what it changes is held elsewhere). Run by the start's recovery,
-// and by recoverInterruptedSaves(program) before another change of it.
+// and by recoverInterruptedSaves(program) before another change of it, once
+// every line of the record is as `lines` declares (shell/intent_record.hpp).
 using IntentRecovery = shell::IntentRecovery;
-void registerIntentRecovery(const std::string& program, IntentRecovery recover);
+void registerIntentRecovery(const std::string& program, shell::IntentLineRules lines, IntentRecovery recover);
 
 // A table whose appends write a blank record before its key (year and
 // number fields): at every start, a record with neither, which no

@@ -81,6 +81,14 @@ shell::IntentLines recordLines(const Settings& next, const std::string& digest) 
     return {{"anno", next.anno}, {"lordizz", lordizzText(next.lordizz)}, {"archivio", digest}};
 }
 
+// The lines of the change's record (and of the release before's).
+const shell::IntentLineRules& yearLines() {
+    static const shell::IntentLineRules l{
+        shell::numberLine("anno", 1000, 9999).needed(), shell::numberLine("lordizz", -1e9, 1e9).needed(),
+        shell::partsLine("archivio", ':', {shell::numberLine("byte", 0, 1e15), shell::numberLine("somma", 0, 2e19)})};
+    return l;
+}
+
 std::optional<Settings> settingsOf(const shell::IntentLines& lines) {
     Settings s;
     s.anno = shell::lineOf(lines, "anno");
@@ -96,22 +104,17 @@ std::optional<Settings> readRecord() {
     const std::optional<std::string> read = base::readWholeFile(record(), 64 << 10);
     if (!read) return std::nullopt;
     const std::string& text = *read;
-    Settings s;
-    bool anno = false, lordizz = false;
+    shell::IntentLines lines;
     for (std::size_t b = 0; b < text.size();) {
         const std::size_t e = std::min(text.find('\n', b), text.size());
         const std::string line = text.substr(b, e - b);
-        if (line.rfind("anno=", 0) == 0) {
-            s.anno = line.substr(5);
-            anno = s.anno.size() == 4;
-        } else if (line.rfind("lordizz=", 0) == 0) {
-            s.lordizz = base::Val(line.substr(8));
-            lordizz = true;
-        }
+        if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            lines.emplace_back(line.substr(0, eq), line.substr(eq + 1));
         b = e + 1;
     }
-    if (!anno || !lordizz) return std::nullopt;
-    return s;
+    // Numbers within their bounds, or no record of this program.
+    if (!shell::linesFault(yearLines(), lines).empty()) return std::nullopt;
+    return settingsOf(lines);
 }
 
 // Step 1: the new table beside the old one, closed, with every record of
@@ -297,7 +300,7 @@ void tellChanged() {
 }
 
 void registerYearChangeRecovery() {
-    shell::registerIntentRecovery(kYearProgram, recoverYearChange);
+    shell::registerIntentRecovery(kYearProgram, yearLines(), recoverYearChange);
     // A change the release before recorded in its own file.
     shell::registerRecoveryStep(shell::RecoveryStage::OlderRecords, "hours.year", [](bool) {
         if (!exists(record())) return false;

@@ -68,7 +68,12 @@ void registerPrograms() {
         auto record = std::make_unique<IntentRecord>();
         return record->begin(program, lines) ? std::unique_ptr<stock::ChangeRecord>(std::move(record)) : nullptr;
     });
-    documents::registerIntentRecovery(stock::kMovementRecord, [](const documents::IntentLines& lines, const std::string&, bool tell) {
+    using shell::choiceLine;
+    documents::registerIntentRecovery(stock::kMovementRecord,
+                                      {choiceLine("NUOVO", {"S", "N"}), choiceLine("SALVATO", {"S", "N"}),
+                                       shell::textLine("MOVIMENTO"), shell::recordLine("RECORD"),
+                                       shell::textLine("ARTICOLO"), shell::imageLine("PRIMA"), shell::imageLine("DOPO")},
+                                      [](const documents::IntentLines& lines, const std::string&, bool tell) {
         return stock::finishMovementEntry(lines, tell);
     });
 }

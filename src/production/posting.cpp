@@ -163,6 +163,16 @@ shell::IntentLines linesOf(const Intent& in) {
     return l;
 }
 
+// The lines of a posting's record (of the release before's too, named so).
+const shell::IntentLineRules& postingRules() {
+    static const shell::IntentLineRules l{
+        shell::textLine("produzione", 10).needed(), shell::recordLine("movimenti"), shell::choiceLine("cancella", {"S", "N"}),
+        shell::textLine("articolo"),
+        shell::partsLine("movimento", '|', {shell::recordLine("record"), shell::textLine("articolo"), shell::textLine("causale"),
+                                            shell::numberLine("quantita'", -1e12, 1e12)})};
+    return l;
+}
+
 std::optional<Intent> intentOf(const shell::IntentLines& lines) {
     Intent out;
     const std::string key = shell::lineOf(lines, "produzione");
@@ -189,6 +199,14 @@ std::optional<Intent> readMarker(const std::filesystem::path& p) {
     const std::vector<std::string> lines = readIntentFile(p);
     if (lines.empty() || lines[0].size() < 10) return std::nullopt;
     const std::string& line = lines[0];
+    const bool deletion = line.size() > 11 && line.substr(line.size() - 2) == " C";
+    shell::IntentLines named{{"produzione", line.substr(0, 10)},
+                             {"movimenti", base::Trim(line.substr(10, line.size() - 10 - (deletion ? 2 : 0)))}};
+    for (std::size_t i = 1; i < lines.size(); ++i) named.emplace_back("articolo", lines[i]);
+    if (const std::string why = shell::linesFault(postingRules(), named); !why.empty()) {
+        shell::setAsideRecord("Esplosione di produzione", p.filename().string(), why, true);
+        return std::nullopt;
+    }
     Intent out;
     out.anno = line.substr(0, 4);
     out.ordpro = line.substr(4, 6);
@@ -303,7 +321,8 @@ int olderPostings() {
     for (const std::filesystem::path& p : intentFiles("QPROD_")) {
         const std::optional<Intent> in = readMarker(p);
         if (!in) {
-            removeIntentFile(p);
+            // A record that is no posting's goes; one set aside stays.
+            if (const std::vector<std::string> l = readIntentFile(p); l.empty() || l[0].size() < 10) removeIntentFile(p);
             continue;
         }
         if (!takeBackProduction(*in)) continue;
@@ -316,7 +335,7 @@ int olderPostings() {
 } // namespace
 
 void registerPostingRecovery() {
-    shell::registerIntentRecovery(kPostingProgram, [](const shell::IntentLines& lines, const std::string&, bool) {
+    shell::registerIntentRecovery(kPostingProgram, postingRules(), [](const shell::IntentLines& lines, const std::string&, bool) {
         const std::optional<Intent> in = intentOf(lines);
         return !in || takeBackProduction(*in);
     });

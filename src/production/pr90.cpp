@@ -98,6 +98,15 @@ bool undoDuplication(const std::vector<std::string>& lines) {
     return true;
 }
 
+// The lines of a duplication's record; the release before's held the same
+// values in this order, unnamed.
+const shell::IntentLineRules& duplicationRules() {
+    static const shell::IntentLineRules l{shell::textLine("copia", masters::kArticleCodeWidth).needed(),
+                                          shell::textLine("primari"), shell::recordLine("righe").needed(),
+                                          shell::recordLine("vecchia")};
+    return l;
+}
+
 bool takeBackDuplication(const std::vector<std::string>& lines) {
     if (!soundIndex("Q_DIBASE") || !soundIndex("Q_ARTICO") || !undoDuplication(lines)) return false;
     if (!lines.empty())
@@ -112,7 +121,16 @@ bool takeBackDuplication(const std::vector<std::string>& lines) {
 int olderDuplications() {
     int done = 0;
     for (const std::filesystem::path& p : intentFiles("QDUPL_")) {
-        if (!takeBackDuplication(readIntentFile(p))) continue;
+        const std::vector<std::string> lines = readIntentFile(p);
+        shell::IntentLines named;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            named.emplace_back(i < 3 ? duplicationRules()[i].name : std::string("vecchia"), lines[i]);
+        // One too short for a duplication's (unreadable, cut) is none: it goes.
+        if (const std::string why = shell::linesFault(duplicationRules(), named); lines.size() >= 3 && !why.empty()) {
+            shell::setAsideRecord(kTitle, p.filename().string(), why, true);
+            continue;
+        }
+        if (!takeBackDuplication(lines)) continue;
         removeIntentFile(p);
         ++done;
     }
@@ -122,7 +140,7 @@ int olderDuplications() {
 } // namespace
 
 void registerDuplicationRecovery() {
-    shell::registerIntentRecovery(kDuplicationProgram, [](const shell::IntentLines& lines, const std::string&, bool) {
+    shell::registerIntentRecovery(kDuplicationProgram, duplicationRules(), [](const shell::IntentLines& lines, const std::string&, bool) {
         return takeBackDuplication(duplicationLines(lines));
     });
     shell::registerRecoveryStep(shell::RecoveryStage::OlderRecords, "production.duplications",

@@ -380,6 +380,15 @@ Outcome pay(PaymentForm& f) {
 
 } // namespace
 
+shell::IntentLineRules paymentLines() {
+    using shell::fieldLine, shell::heldLine, shell::partsLine, shell::recordLine;
+    shell::IntentLineRules l{shell::textLine("cliente"), recordLine("resto"), recordLine("righe"),
+                             partsLine("Q_SCARIG:resto", '|', {fieldLine("campo"), heldLine("valore")})};
+    for (const char* name : {"Q_SCARIG", "Q_FATTUR", "Q_SCARIG:dopo", "Q_FATTUR:dopo"})
+        l.push_back(partsLine(name, '|', {recordLine("record"), fieldLine("campo"), heldLine("valore")}));
+    return l;
+}
+
 bool takeBackPayment(const documents::IntentLines& lines, const std::string& host, bool tell) {
     table::KeepArea keep;
     if (!ui::GSelect("Q_FATTUR") || !ui::GSelect("Q_SCARIG")) return false;

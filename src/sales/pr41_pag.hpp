@@ -58,6 +58,8 @@ std::string openItemsText(const std::vector<OpenItem>& items, double& total);
 // elsewhere. Registered as the recovery of the records of kPaymentProgram.
 inline constexpr const char* kPaymentProgram = "pr41_pagam";
 bool takeBackPayment(const documents::IntentLines& lines, const std::string& host, bool tell);
+// The lines of such a record.
+shell::IntentLineRules paymentLines();
 
 // pr41_pag_st: prints the list `cMemo` under the heading of customer
 // `rag_soc` on the terminal's printer. False when no printer was chosen or it

@@ -391,6 +391,12 @@ documents::IntentLines takingsRecord(table::WorkArea& rows, const std::string& k
     return lines;
 }
 
+shell::IntentLineRules takingsLines() {
+    const shell::IntentLine figure = shell::numberLine("importo", -1e12, 1e12);
+    return {shell::textLine("SCONTRINO", 10).needed(),
+            shell::partsLine("RIGA", ' ', {shell::recordLine("record"), figure, figure, figure, figure})};
+}
+
 std::string recordedKey(const documents::IntentLines& lines) {
     for (const auto& [name, value] : lines)
         if (name == "SCONTRINO") return value;
@@ -564,8 +570,8 @@ bool pr49s_mag(TillReceipt& r) {
 }
 
 void registerTillReceiptRecoveries() {
-    documents::registerIntentRecovery(kPostingProgram, finishReceiptPosting);
-    documents::registerIntentRecovery(kRoundingProgram, finishRounding);
+    documents::registerIntentRecovery(kPostingProgram, {shell::textLine("SCONTRINO", 10).needed()}, finishReceiptPosting);
+    documents::registerIntentRecovery(kRoundingProgram, takingsLines(), finishRounding);
     registerConversionRecovery();
 }
 

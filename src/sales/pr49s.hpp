@@ -136,6 +136,8 @@ bool roundReceipt(double t0, double t1);
 documents::IntentLines takingsRecord(table::WorkArea& rows, const std::string& key,
                                      const std::vector<std::uint32_t>& recs,
                                      const std::vector<std::pair<double, double>>& figures);
+// The lines of such a record, as its recovery declares them.
+shell::IntentLineRules takingsLines();
 // The key of such a record.
 std::string recordedKey(const documents::IntentLines& lines);
 // Writes the record's figures into `s` (SCONTRI, the caller holding the rows'

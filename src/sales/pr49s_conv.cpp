@@ -226,7 +226,12 @@ void enterInvoice() {
 
 } // namespace
 
-void registerConversionRecovery() { documents::registerIntentRecovery(kConversionProgram, finishConversion); }
+void registerConversionRecovery() {
+    documents::registerIntentRecovery(kConversionProgram,
+                                      {shell::textLine("SCONTRINO", 10).needed(), shell::textLine("FATTURA", 10),
+                                       shell::recordLine("TESTATA"), shell::choiceLine("COMPLETA", {"S"})},
+                                      finishConversion);
+}
 
 bool convertReceipt(TillReceipt& r, bool* failed) {
     if (failed) *failed = false;

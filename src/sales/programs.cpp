@@ -23,7 +23,7 @@ void registerPrograms() {
     for (const documents::ScreenKind* k :
          {&invoiceScreenKind(), &transportScreenKind(), &accompanyingScreenKind(), &receiptScreenKind()})
         documents::registerSaveKind(*k);
-    documents::registerIntentRecovery(kPaymentProgram, takeBackPayment);  // a payment of open items cut short
+    documents::registerIntentRecovery(kPaymentProgram, paymentLines(), takeBackPayment);  // a payment of open items cut short
     documents::registerBlankSweep("SCONTRI", "ANNOSCO", "NUM_SCO");    // a till row's append cut short
     documents::registerBlankSweep("Q_FATBOL", "ANNOFAT", "NUM_FAT");   // an import's link appended and cut short
     registerTillReceiptRecoveries();  // a receipt's posting or conversion into an invoice cut short

@@ -131,7 +131,11 @@ double systemNumber(const std::string& key, int width) { return base::Val(ReadIn
 void Def_load() {
     // 2. the stored settings
     set("sys_ditta", ReadIni("SYSTEM", "ditta", 40));
-    set("sys_utenti", systemNumber("log-in", 1));
+    // The login is left out only where the setting says so: a row missing,
+    // blank or of no known mode asks for the user's number, as a new
+    // folder does.
+    const std::string loginRow = base::Trim(ReadIni("SYSTEM", "log-in"));
+    set("sys_utenti", loginRow == "0" || loginRow == "1" ? base::Val(loginRow) : 2.0);
     set("sys_logfile", systemNumber("log-file", 1));
     set("sys_logdays", systemNumber("log-days", 3));
     set("sys_dateMod", systemNumber("log-data", 1));

@@ -1,6 +1,7 @@
 #include "shell/intent_record.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <random>
 
 #include "dictionary/z_file.hpp"
+#include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
@@ -31,6 +33,7 @@ constexpr const char* kUnlocked = ".QSAVN_";
 
 struct Recovery {
     IntentRecovery run;
+    IntentLineRules lines;
     bool early = false;
 };
 std::map<std::string, Recovery>& recoveries() {
@@ -114,14 +117,29 @@ std::optional<std::string> readAll(table::File& f) {
     return s;
 }
 
+// How long a name a record is made under may stand unheld before it counts
+// as a kill's: far longer than the moment between its making and its lock,
+// and than the clocks of the workstations sharing the folder differ.
+constexpr auto kUnlockedAge = std::chrono::minutes(10);
+
+// Whether a name a record is made under was left by a kill: unheld and
+// older than kUnlockedAge.
+bool leftByKill(const base::FolderEntry& e) {
+    if (e.kind != base::FileKind::Regular) return false;
+    const base::FileInfo info = base::fileInfo(e.path);
+    return info.regular() && std::filesystem::file_time_type::clock::now() - info.modified > kUnlockedAge;
+}
+
 // The records of the data folder under their own names; a record being made
-// whose workstation is gone is dropped on the way (its action never began).
+// whose workstation is gone is dropped on the way (its action never began),
+// and so is a name a record was made under that a kill left before it was
+// named.
 std::vector<std::string> recordNames() {
     std::vector<std::string> names;
     for (const base::FolderEntry& e : base::listFolder(std::filesystem::current_path())) {
         const std::string& n = e.name;
         if (n.rfind(kPrefix, 0) == 0) names.push_back(n);
-        else if (n.rfind(kMaking, 0) == 0)
+        else if (n.rfind(kMaking, 0) == 0 || (n.rfind(kUnlocked, 0) == 0 && leftByKill(e)))
             if (auto f = table::fileSystem().open(n, false); f && f->lock(0, 1, table::LockKind::Exclusive, false))
                 table::fileSystem().remove(n);
     }
@@ -143,6 +161,147 @@ bool runSteps(RecoveryStage stage, bool crashed) {
 }
 
 bool mayChange() { return ui::sysLiv() < 3; }
+
+// The lines every record holds, whatever its program.
+const IntentLineRules& commonLines() {
+    static const IntentLineRules l{textLine("programma").needed(), textLine("postazione")};
+    return l;
+}
+
+const IntentLine* ruleOf(const IntentLineRules& rules, const std::string& name) {
+    for (const IntentLine& r : rules)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+bool controlFree(const std::string& v) {
+    return std::none_of(v.begin(), v.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+// A number as the program writes one: an optional minus, digits, an
+// optional point and digits, blanks around them (a number written to a
+// width).
+bool numberText(const std::string& text) {
+    const std::string v = base::Alltrim(text);
+    std::size_t i = v.size() > 1 && v[0] == '-' ? 1 : 0, digits = 0;
+    bool point = false;
+    if (v.size() > 32) return false;
+    for (; i < v.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(v[i]))) ++digits;
+        else if (v[i] == '.' && !point) point = true;
+        else return false;
+    return digits > 0;
+}
+
+bool dateText(const std::string& v) {
+    if (base::Trim(v).empty()) return true;
+    if (v.size() != 8 || !std::all_of(v.begin(), v.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    const base::Date d = base::Date::fromDtos(v);
+    return !d.empty() && d.dtos() == v;
+}
+
+// Why `v` may not stand where `rule` says ("" when it may).
+std::string valueFault(const IntentLine& rule, const std::string& v) {
+    using K = IntentLine::Kind;
+    // The value as the clerk reads it: a control byte shown as "?".
+    std::string shown = v.substr(0, 60);
+    for (char& c : shown)
+        if (!controlFree(std::string(1, c))) c = '?';
+    shown = "\"" + shown + "\"";
+    switch (rule.kind) {
+    case K::Name: {
+        if (v.empty() && !rule.required) return {};  // none named
+        if (!base::plainName(v)) return "nomina " + shown + ", che non e' un file della cartella dei dati";
+        const std::optional<std::filesystem::path> folder = base::resolveDataPath(rule.folder);
+        if (!folder) return "nomina una cartella fuori dalla cartella dei dati";
+        const base::FileKind k = base::fileInfo(*folder / v).kind;
+        if (k != base::FileKind::Missing && k != base::FileKind::Regular)
+            return "nomina " + shown + ", che non e' un file ordinario (un collegamento, una pipe o una cartella)";
+        return {};
+    }
+    case K::Number:
+        if (v.empty() && !rule.required) return {};  // none written
+        if (!numberText(v)) return "porta " + shown + " dove va un numero";
+        if (const double n = base::Val(v); n < rule.low || n > rule.high) return "porta il numero " + v + ", fuori dai limiti";
+        return {};
+    case K::Choice:
+        if (std::find(rule.choices.begin(), rule.choices.end(), v) == rule.choices.end())
+            return "porta " + shown + ", che non e' tra i valori previsti";
+        return {};
+    case K::Date: return dateText(v) ? std::string() : "porta " + shown + " dove va una data";
+    case K::Text:
+        if (!controlFree(v)) return "contiene un carattere di controllo";
+        if (v.size() > rule.length) return "e' piu' lunga di quanto possa contenere";
+        return {};
+    case K::Held: {
+        const std::string held = v.empty() ? std::string() : v.substr(1);
+        switch (v.empty() ? 'C' : v[0]) {
+        case 'C': return valueFault(textLine(rule.name, 65535), held);
+        case 'N': return valueFault(numberLine(rule.name, -1e15, 1e15), held);
+        case 'D': return valueFault(dateLine(rule.name), held);
+        case 'L': return held == "T" || held == "F" ? std::string() : "porta " + shown + " dove va un valore logico";
+        default: return "porta " + shown + " dove va il valore di un campo";
+        }
+    }
+    case K::Field: {
+        const bool ok = !v.empty() && v.size() <= 10 && std::isalpha(static_cast<unsigned char>(v[0])) &&
+                        std::all_of(v.begin(), v.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+        return ok ? std::string() : "porta " + shown + " dove va il nome di un campo";
+    }
+    case K::Code: {
+        const bool ok = v.size() <= rule.length && std::all_of(v.begin(), v.end(), [](char c) {
+                            return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_';
+                        });
+        return ok ? std::string() : "porta " + shown + " dove va un codice";
+    }
+    case K::Retired: return "nomina un percorso, che un record non contiene piu'";
+    case K::Image: return v.size() <= rule.length ? std::string() : "e' piu' lunga di un record di un archivio";
+    case K::Parts:
+    case K::List: {
+        if (v.size() > kRecordBound) return "e' piu' lunga di quanto possa contenere";
+        const bool list = rule.kind == K::List;
+        std::size_t from = 0;
+        for (std::size_t i = 0; list || i < rule.parts.size(); ++i) {
+            const bool last = !list && i + 1 == rule.parts.size();
+            std::size_t to = last ? std::string::npos : v.find(rule.separator, from);
+            if (to == std::string::npos) to = v.size();
+            const std::string part = v.substr(from, to - from);
+            if (!(list && part.empty()))
+                if (std::string why = valueFault(rule.parts[list ? 0 : i], part); !why.empty()) return why;
+            if (to == v.size()) break;
+            from = to + 1;
+        }
+        return {};
+    }
+    }
+    return {};
+}
+
+// The lines of a record as its program declared them, or why it is set
+// aside.
+std::string checkedLines(const IntentLineRules& rules, const IntentLines& lines, IntentLines* out) {
+    for (const IntentLineRules* set : {&commonLines(), &rules})
+        for (const IntentLine& r : *set)
+            if (r.required && std::none_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == r.name; }))
+                return "non ha la riga " + r.name;
+    for (const auto& [name, value] : lines) {
+        const IntentLine* r = ruleOf(commonLines(), name);
+        if (!r) r = ruleOf(rules, name);
+        if (!r) continue;  // a line of no known name (a cut write's tail) is not handed on
+        if (std::string why = valueFault(*r, value); !why.empty()) return "nella riga " + name + " " + why;
+        if (out) out->emplace_back(name, value);
+    }
+    return {};
+}
+
+// The user told that the record in recovery is set aside, and why.
+void tellSetAside(const std::string& title, const std::string& why) {
+    setAsideRecord(title, recordInRecovery(), why, true);
+}
 
 // The name of the record whose recovery runs now.
 std::string& recovering() {
@@ -181,13 +340,22 @@ bool IntentRecord::begin(const std::string& program, const IntentLines& lines) {
     // Made and locked under a name no look of the folder takes, then named
     // as being made, written, then given its own: another workstation never
     // finds it unheld while it is made, nor empty under its own name.
-    const std::string name = newName(), token = name.substr(std::string(kPrefix).size());
-    const std::string unlocked = kUnlocked + token, making = kMaking + token;
-    auto f = table::fileSystem().open(unlocked, true);
-    if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false) || !table::fileSystem().rename(unlocked, making)) {
+    // A name dropped in the moment between its making and its lock (a look
+    // that took it for one a kill left, its clock far ahead) makes this one
+    // draw another.
+    std::string name, making;
+    std::unique_ptr<table::File> f;
+    for (int tries = 0; !f && tries < 3; ++tries) {
+        name = newName();
+        const std::string token = name.substr(std::string(kPrefix).size()), unlocked = kUnlocked + token;
+        making = kMaking + token;
+        f = table::fileSystem().open(unlocked, true);
+        if (f && f->lock(0, 1, table::LockKind::Exclusive, false) && table::fileSystem().rename(unlocked, making))
+            break;
         if (f) table::fileSystem().remove(unlocked);
-        return false;
+        f.reset();
     }
+    if (!f) return false;
     file_ = std::move(f);
     path_ = making;
     if (!write() || !table::fileSystem().rename(making, name)) {
@@ -234,8 +402,95 @@ void IntentRecord::end() {
 
 void IntentRecord::keep() { file_.reset(); }
 
-void registerIntentRecovery(const std::string& program, IntentRecovery recover, bool early) {
-    recoveries()[program] = {std::move(recover), early};
+void registerIntentRecovery(const std::string& program, IntentLineRules lines, IntentRecovery recover, bool early) {
+    recoveries()[program] = {std::move(recover), std::move(lines), early};
+}
+
+std::vector<std::string> registeredIntentPrograms() {
+    std::vector<std::string> names;
+    for (const auto& [name, r] : recoveries()) names.push_back(name);
+    return names;
+}
+
+const IntentLineRules* intentLinesOf(const std::string& program) {
+    const auto r = recoveries().find(program);
+    return r == recoveries().end() ? nullptr : &r->second.lines;
+}
+
+std::string intentFault(const std::string& program, const IntentLines& lines) {
+    const IntentLineRules* rules = intentLinesOf(program);
+    if (!rules) return "non e' di un programma conosciuto";
+    IntentLines whole{{"programma", program}};
+    whole.insert(whole.end(), lines.begin(), lines.end());
+    return checkedLines(*rules, whole, nullptr);
+}
+
+std::string linesFault(const IntentLineRules& rules, const IntentLines& lines) {
+    for (const auto& [name, value] : lines)
+        if (const IntentLine* r = ruleOf(rules, name))
+            if (std::string why = valueFault(*r, value); !why.empty()) return "nella riga " + name + " " + why;
+    for (const IntentLine& r : rules)
+        if (r.required && std::none_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == r.name; }))
+            return "non ha la riga " + r.name;
+    return {};
+}
+
+namespace {
+IntentLine line(const std::string& name, IntentLine::Kind kind) {
+    IntentLine l;
+    l.name = name;
+    l.kind = kind;
+    return l;
+}
+} // namespace
+
+IntentLine nameLine(const std::string& name, const std::string& folder) {
+    IntentLine l = line(name, IntentLine::Kind::Name);
+    l.folder = folder;
+    return l;
+}
+IntentLine numberLine(const std::string& name, double low, double high) {
+    IntentLine l = line(name, IntentLine::Kind::Number);
+    l.low = low;
+    l.high = high;
+    return l;
+}
+IntentLine recordLine(const std::string& name) { return numberLine(name, 0, kMostRecords); }
+IntentLine choiceLine(const std::string& name, std::vector<std::string> choices) {
+    IntentLine l = line(name, IntentLine::Kind::Choice);
+    l.choices = std::move(choices);
+    return l;
+}
+IntentLine dateLine(const std::string& name) { return line(name, IntentLine::Kind::Date); }
+IntentLine textLine(const std::string& name, std::size_t length) {
+    IntentLine l = line(name, IntentLine::Kind::Text);
+    l.length = length;
+    return l;
+}
+IntentLine heldLine(const std::string& name) { return line(name, IntentLine::Kind::Held); }
+IntentLine fieldLine(const std::string& name) { return line(name, IntentLine::Kind::Field); }
+IntentLine imageLine(const std::string& name) {
+    IntentLine l = line(name, IntentLine::Kind::Image);
+    l.length = 65535;
+    return l;
+}
+IntentLine partsLine(const std::string& name, char separator, std::vector<IntentLine> parts) {
+    IntentLine l = line(name, IntentLine::Kind::Parts);
+    l.separator = separator;
+    l.parts = std::move(parts);
+    return l;
+}
+IntentLine codeLine(const std::string& name, std::size_t length) {
+    IntentLine l = line(name, IntentLine::Kind::Code);
+    l.length = length;
+    return l;
+}
+IntentLine retiredLine(const std::string& name) { return line(name, IntentLine::Kind::Retired); }
+IntentLine listLine(const std::string& name, char separator, IntentLine item) {
+    IntentLine l = line(name, IntentLine::Kind::List);
+    l.separator = separator;
+    l.parts = {std::move(item)};
+    return l;
 }
 
 void registerRecoveryStep(RecoveryStage stage, const std::string& name, RecoveryStep step) {
@@ -249,12 +504,15 @@ void registerRecoveryStep(RecoveryStage stage, const std::string& name, Recovery
 
 const std::string& recordInRecovery() { return recovering(); }
 
-bool setAside(const std::string& title, const std::string& name, bool tell) {
+bool setAsideRecord(const std::string& title, const std::string& record, const std::string& why, bool tell) {
     if (tell)
-        ui::Msg(title,
-                "L'azione registrata in " + recordInRecovery() + " nomina " + name +
-                    ",;che non e' un file della cartella dei dati:;non e' stata eseguita, e il file e' rimasto dov'era.",
+        ui::Msg(title, "L'azione registrata in " + record + ";" + why + ":;non e' stata eseguita, e il record e' rimasto dov'era.",
                 "K", "!");
+    return false;
+}
+
+bool setAside(const std::string& title, const std::string& name, bool tell) {
+    if (tell) tellSetAside(title, "nomina " + name + ",;che non e' un file della cartella dei dati");
     return false;
 }
 
@@ -306,11 +564,19 @@ int recoverIntents(const std::string& program, const std::function<bool(const In
             if (!start && in->program != program) continue;
             const auto r = recoveries().find(in->program);
             if (r == recoveries().end() || r->second.early != early || (which && !which(in->lines))) continue;
+            IntentLines lines;
+            if (const std::string why = checkedLines(r->second.lines, in->lines, &lines); !why.empty()) {
+                // Not obeyed: left for whoever knows it, the user told.
+                recovering() = n;
+                if (tell) tellSetAside("Ripristino", why);
+                recovering().clear();
+                continue;
+            }
             if (!early && !checked && !indexesSound()) return done;
             checked = !early || checked;
             crashed = true;
             recovering() = n;
-            const bool ran = r->second.run(in->lines, in->host, tell);
+            const bool ran = r->second.run(lines, in->host, tell);
             recovering().clear();
             if (!ran || !onStorage()) continue;
             table::fileSystem().remove(n);
@@ -331,7 +597,9 @@ bool intentLeft(const std::string& program, const std::function<bool(const Inten
         const std::optional<std::string> text = f ? readAll(*f) : std::nullopt;
         if (!text) continue;
         const std::optional<Parsed> in = parse(*text);
-        if (in && in->program == program && (!which || which(in->lines))) return true;
+        // A record set aside is not one of this program's actions.
+        if (in && in->program == program && (!which || which(in->lines)) && intentFault(program, in->lines).empty())
+            return true;
     }
     return false;
 }

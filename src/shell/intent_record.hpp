@@ -19,7 +19,8 @@
 // found under the name it is made under never got its own, and since every
 // action writes only after that, its action never began: it is dropped,
 // never promoted; and no look drops a record in the moment between its making
-// and its lock.
+// and its lock. A made name a kill left before its lock (unheld, and older
+// than that moment by far) is dropped by the next look too.
 //
 // Undoing is writing too: a take-back puts a stored "before" value back only
 // over the value its own action wrote (a record changed since belongs to
@@ -82,15 +83,88 @@ private:
     IntentLines lines_;
 };
 
+// What one line of a record may hold. A record is a file of the shared
+// folder, which any user can write: before its recovery runs, every line of
+// it is read against the lines its program declared, and a record with a
+// line that holds anything else (a path, "..", a link, a control byte, a
+// number out of its bounds, a choice not among the kind's own) or without a
+// line it needs is set aside: left where it is, not obeyed, the user told
+// which record and why. A line of no declared name is not handed on.
+struct IntentLine {
+    enum class Kind {
+        Name,    // one plain file name of the data folder's `folder` (a link or a pipe there refused)
+        Number,  // a number within [low, high]
+        Choice,  // one of `choices` (the kind's own tables, steps, flags)
+        Date,    // YYYYMMDD, or blank
+        Text,    // code-page text of at most `length` bytes, no control byte
+        Held,    // a field's value as heldText writes it
+        Field,   // a field's name
+        Image,   // a table record's bytes as the table holds them, at most `length`
+        Parts,   // parts between `separator`s, each as `parts` says (the last takes the rest)
+        List,    // items between `separator`s, each as parts[0] says
+        Code,    // letters, digits, blanks, "-" and "_", at most `length` (a season, part of a folder's name)
+        Retired, // a line earlier versions wrote (a path): a record holding it is set aside
+    };
+    std::string name;
+    Kind kind = Kind::Text;
+    bool required = false;
+    double low = 0, high = 0;
+    std::vector<std::string> choices;
+    std::string folder;  // Name: a folder of the data folder as the program names it ("" the top)
+    std::size_t length = 0;
+    char separator = 0;
+    std::vector<IntentLine> parts;
+    // The same line, needed: a record without it is set aside.
+    IntentLine needed() const {
+        IntentLine l = *this;
+        l.required = true;
+        return l;
+    }
+};
+using IntentLineRules = std::vector<IntentLine>;
+
+// The most records a table holds, as a record's line may name them.
+inline constexpr double kMostRecords = 4294967295.0;
+IntentLine nameLine(const std::string& name, const std::string& folder = {});
+IntentLine numberLine(const std::string& name, double low, double high);
+// A record number of a table (0: none).
+IntentLine recordLine(const std::string& name);
+IntentLine choiceLine(const std::string& name, std::vector<std::string> choices);
+IntentLine dateLine(const std::string& name);
+IntentLine textLine(const std::string& name, std::size_t length = 254);
+IntentLine heldLine(const std::string& name);
+IntentLine fieldLine(const std::string& name);
+IntentLine imageLine(const std::string& name);
+IntentLine partsLine(const std::string& name, char separator, std::vector<IntentLine> parts);
+IntentLine listLine(const std::string& name, char separator, IntentLine item);
+IntentLine codeLine(const std::string& name, std::size_t length);
+IntentLine retiredLine(const std::string& name);
+
 // The recovery of the actions of `program` a workstation left half-way:
-// given the record's lines (every line as written, "programma" and
+// given the record's lines (its declared lines as written, "programma" and
 // "postazione" among them), the workstation that wrote it and whether the
 // user is told, it finishes or takes back the action. False leaves the
 // record for a later run (what it changes is held elsewhere). The last
 // registration of a program stands. An `early` recovery (a table's files
 // put in place) runs before the indexes of the folder are looked at.
 using IntentRecovery = std::function<bool(const IntentLines& lines, const std::string& host, bool tell)>;
-void registerIntentRecovery(const std::string& program, IntentRecovery recover, bool early = false);
+void registerIntentRecovery(const std::string& program, IntentLineRules lines, IntentRecovery recover,
+                            bool early = false);
+
+// The programs with a recovery registered, in name order, and the lines
+// each declared (nullptr: none registered).
+std::vector<std::string> registeredIntentPrograms();
+const IntentLineRules* intentLinesOf(const std::string& program);
+
+// Why a record of `program` holding `lines` may not be obeyed, in the
+// user's words ("" when every line is as declared).
+std::string intentFault(const std::string& program, const IntentLines& lines);
+// The same for lines read against `rules` (a record of a format of its own).
+std::string linesFault(const IntentLineRules& rules, const IntentLines& lines);
+// A record (file name `record`) set aside for `why` (as the two above say
+// it): the user told under `title` when `tell`. False, for a recovery to
+// return.
+bool setAsideRecord(const std::string& title, const std::string& record, const std::string& why, bool tell);
 
 // The file name of the record whose recovery is running (empty outside one).
 const std::string& recordInRecovery();

@@ -440,7 +440,9 @@ TEST_F(DbfEditStructureTest, ARecordNamingATableOutsideTheFolderIsSetAside) {
         const std::vector<std::string> told = boxTexts();
         ASSERT_EQ(told.size(), before + 1);
         EXPECT_NE(told.back().find(record), std::string::npos) << told.back();
-        EXPECT_NE(told.back().find(name), std::string::npos) << told.back();
+        std::string shown = name;  // a control byte is shown as "?"
+        for (char& c : shown) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        EXPECT_NE(told.back().find(shown), std::string::npos) << told.back();
         fs::remove(dir_.path() / record);
         fs::remove(kept.string() + ".DBF", ec);
         fs::remove(kept.string() + ".CDX", ec);

@@ -68,13 +68,25 @@ TEST_F(DefLoadTest, MissingKeysAreZeroAndBlankPrinterSettingsStay) {
     shell::startIdleTimer();
     get::setReadSetting(get::ReadSet::Confirm, true);
     Def_load();
-    for (const char* n : {"sys_utenti", "sys_logfile", "sys_logdays", "sys_maxIdle", "sys_theme", "sys_title"})
+    for (const char* n : {"sys_logfile", "sys_logdays", "sys_maxIdle", "sys_theme", "sys_title"})
         EXPECT_EQ(num(n), 0) << n;
+    EXPECT_EQ(num("sys_utenti"), 2);  // no login row: the login is asked
     EXPECT_EQ(pub("sys_ditta").text(), std::string(40, ' '));
     EXPECT_EQ(num("sys_XprLMargin"), 7);
     EXPECT_EQ(num("sys_XprIsFlat"), 7);
     EXPECT_FALSE(shell::idleTimerRunning());
     EXPECT_FALSE(get::readSetting(get::ReadSet::Confirm));
+}
+
+// Only "0" leaves the login out: a blank row, or one of no known mode,
+// asks for the user's number (the mode of a new folder).
+TEST_F(DefLoadTest, ABlankOrUnknownLoginRowAsksTheLogin) {
+    const std::pair<const char*, double> cases[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"", 2}, {" ", 2}, {"9", 2}, {"x", 2}};
+    for (const auto& [row, mode] : cases) {
+        store({{"log-in", row}});
+        Def_load();
+        EXPECT_EQ(num("sys_utenti"), mode) << "'" << row << "'";
+    }
 }
 
 TEST_F(DefLoadTest, ThemesEightAndOutsideTheTableGiveTheFirst) {

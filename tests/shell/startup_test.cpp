@@ -348,7 +348,7 @@ TEST_F(StartupTest, TheSplashShowsPictureOneForQuivoAndAnEmptyFrameWhenThePictur
 TEST_F(StartupTest, ARecordThatIsAPipeADeviceOrTooLargeIsNeitherWaitedOnNorRead) {
     namespace fs = std::filesystem;
     int recovered = 0;
-    shell::registerIntentRecovery("PIANTATO", [&recovered](const shell::IntentLines&, const std::string&, bool) {
+    shell::registerIntentRecovery("PIANTATO", {}, [&recovered](const shell::IntentLines&, const std::string&, bool) {
         ++recovered;
         return true;
     });

@@ -300,8 +300,12 @@ bool Bar_ricagia(PostingList& aMovMag, bool show) {
 }
 
 void registerPostingRecovery() {
-    documents::registerIntentRecovery(kProgram, finishPosting);
-    documents::registerIntentRecovery(kRecompute, finishRecompute);
+    using shell::recordLine, shell::textLine;
+    documents::registerIntentRecovery(kProgram,
+                                      {textLine("STAG", 3), textLine("BARCODE").needed(), textLine("DA"), textLine("A"),
+                                       textLine("COD_VEN"), recordLine("MOVIMENTI"), textLine("STAGMOV", 3), recordLine("MOV")},
+                                      finishPosting);
+    documents::registerIntentRecovery(kRecompute, {textLine("ARTICOLO")}, finishRecompute);
 }
 
 } // namespace kesmo

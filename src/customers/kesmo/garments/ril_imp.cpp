@@ -278,12 +278,16 @@ bool moveFile(const fs::path& from, const fs::path& folder, const std::string& n
 // run) while either table's file lock is held elsewhere or the records
 // cannot be written.
 bool settleImport(const documents::IntentLines& lines, const std::string&, bool tell) {
-    const std::string name = lineOf(lines, "FILE");
-    const fs::path from = lineOf(lines, "PERCORSO"), folder = lineOf(lines, "CARTELLA");
+    // The file's plain name in the release folder, and the season's folder
+    // within it: both the program's own folders of the data folder.
+    const std::string name = lineOf(lines, "FILE"), stag = lineOf(lines, "STAG");
+    const std::optional<fs::path> releases = base::resolveDataPath(kReleaseFolder),
+                                  done = base::resolveDataPath(std::string(kReleaseFolder) + stag);
+    if (!releases || !done) return false;
+    const fs::path from = *releases / name, folder = *done;
     const bool whole = lineOf(lines, "SCRITTO") == "S";
     if (whole) {
-        std::error_code ec;
-        if (base::fileExists(from)) moveFile(from, folder, name);
+        if (base::isPlainFile(from) && (base::makeFolders(folder), base::isFolder(folder))) moveFile(from, folder, name);
     } else {
         table::KeepArea keep;
         if (!ui::GSelect(kReleaseHeaders) || !ui::GSelect(kGarments)) return false;
@@ -389,8 +393,6 @@ std::string importFile(const Checked& c, const std::string& stag, const fs::path
     appends += static_cast<long>(added.size());
     documents::IntentLines lines{{"STAG", stag},
                                  {"FILE", name},
-                                 {"PERCORSO", from.string()},
-                                 {"CARTELLA", folder.string()},
                                  {"TESTATE", std::to_string(heads.recCount())},
                                  {"CAPI", std::to_string(rows.recCount())},
                                  {"RILASCI", releases},
@@ -427,7 +429,16 @@ std::string actionText(const ReleaseFile& f) { return f.lastAction == "A" ? "un 
 const std::string& releaseImportLog() { return logText(); }
 
 void registerImportRecovery() {
-    documents::registerIntentRecovery(kImportProgram, settleImport);
+    // The file named plain within the release folder, the season a code of
+    // its own (its folder's name); a record of the release before, naming
+    // both as paths, is set aside.
+    documents::registerIntentRecovery(kImportProgram,
+                                      {shell::codeLine("STAG", 3).needed(), shell::nameLine("FILE", kReleaseFolder).needed(),
+                                       shell::retiredLine("PERCORSO"), shell::retiredLine("CARTELLA"),
+                                       shell::recordLine("TESTATE").needed(), shell::recordLine("CAPI").needed(),
+                                       shell::listLine("RILASCI", ' ', shell::textLine("rilascio")),
+                                       shell::recordLine("NUOVI"), shell::choiceLine("SCRITTO", {"S"})},
+                                      settleImport);
     // A header or a garment appended by a kill before its key leaves no
     // blank record.
     documents::registerBlankSweep(kReleaseHeaders, "STAG", "COD_RIL");

@@ -169,10 +169,16 @@ void LoadRecord::done() { intent_.end(); }
 void LoadRecord::keep() { intent_.keep(); }
 
 void registerLoadRecoveries() {
-    documents::registerIntentRecovery("Ord_f_car", [](const documents::IntentLines& l, const std::string& host,
-                                                      bool tell) { return takeBack(l, host, tell, "Il carico merce"); });
-    documents::registerIntentRecovery("art_scambio", [](const documents::IntentLines& l, const std::string& host,
-                                                        bool tell) { return takeBack(l, host, tell, "Lo scambio"); });
+    using shell::numberLine, shell::recordLine, shell::textLine;
+    const shell::IntentLine quantity = numberLine("quantita'", -1e12, 1e12);
+    const shell::IntentLineRules lines{
+        textLine("articolo"), recordLine("movimenti"), recordLine("movimento"),
+        shell::partsLine("riga", '|', {recordLine("record"), quantity, textLine("stato", 1), shell::listLine("resti", '|', quantity)}),
+        shell::partsLine("ordine", '|', {recordLine("record"), textLine("stato", 1)})};
+    documents::registerIntentRecovery("Ord_f_car", lines, [](const documents::IntentLines& l, const std::string& host,
+                                                             bool tell) { return takeBack(l, host, tell, "Il carico merce"); });
+    documents::registerIntentRecovery("art_scambio", lines, [](const documents::IntentLines& l, const std::string& host,
+                                                               bool tell) { return takeBack(l, host, tell, "Lo scambio"); });
 }
 
 } // namespace kesmo::haberdashery

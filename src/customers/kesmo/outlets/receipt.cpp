@@ -166,7 +166,7 @@ bool finishSpread(const documents::IntentLines& lines, const std::string&, bool 
 
 } // namespace
 
-void registerReceiptRecovery() { documents::registerIntentRecovery(kSpreadProgram, finishSpread); }
+void registerReceiptRecovery() { documents::registerIntentRecovery(kSpreadProgram, sales::takingsLines(), finishSpread); }
 
 ReceiptFigures receiptFigures(const std::vector<ReceiptRow>& rows) {
     ReceiptFigures f;

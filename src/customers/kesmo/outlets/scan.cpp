@@ -172,7 +172,13 @@ base::Date OutletScreen::date() const { return dat_sco.isDate() ? dat_sco.date()
 bool OutletScreen::adding() const { return textOf(tipoazi) == "AGGIUNGI"; }
 bool OutletScreen::reso() const { return textOf(xReso) == "X"; }
 
-void registerScanRecovery() { documents::registerIntentRecovery(kRemovalProgram, finishRemoval); }
+void registerScanRecovery() {
+    documents::registerIntentRecovery(kRemovalProgram,
+                                      {shell::textLine("MOVIMENTO").needed(), shell::textLine("BARCODE"),
+                                       shell::recordLine("TOLTA").needed(),
+                                       shell::partsLine("RIGA", ' ', {shell::recordLine("record"), shell::numberLine("voce", -1e6, 1e6)})},
+                                      finishRemoval);
+}
 
 ScanResult addGarment(const Addition& a) {
     table::WorkArea& w = outletRows();

@@ -268,7 +268,12 @@ std::string appendRows(table::WorkArea& rows, const std::string& stag, const std
 
 } // namespace
 
-void registerInsertionRecovery() { documents::registerIntentRecovery(kInsertProgram, takeBackInsertion); }
+void registerInsertionRecovery() {
+    documents::registerIntentRecovery(kInsertProgram,
+                                      {shell::textLine("STAG", 3).needed(), shell::textLine("MOV_NUM").needed(), shell::textLine("DISP"),
+                                       shell::recordLine("RIGHE").needed(), shell::recordLine("VOCI")},
+                                      takeBackInsertion);
+}
 
 const std::string& shownMemo() { return memo_; }
 

@@ -279,8 +279,18 @@ std::string recodeInCausal(const std::string& oldStag, const std::string& oldBar
 }
 
 void registerReaderRecovery() {
-    documents::registerIntentRecovery(kRowProgram, finishRow);
-    documents::registerIntentRecovery(kPairProgram, finishPair);
+    using shell::recordLine, shell::textLine;
+    documents::registerIntentRecovery(kRowProgram,
+                                      {shell::choiceLine("AZIONE", {"C", "S"}).needed(), textLine("STAG", 3), textLine("MOV_NUM"),
+                                       recordLine("CAPO").needed(), textLine("BARCODE"), textLine("DA"), textLine("A"),
+                                       textLine("CLIENTE"), textLine("NUOVO"), recordLine("RIGHE"), recordLine("RIGA"),
+                                       recordLine("MOVIMENTI")},
+                                      finishRow);
+    documents::registerIntentRecovery(kPairProgram,
+                                      {recordLine("VECCHIO").needed(), textLine("VBARCODE"), textLine("VSTATO"), textLine("VSTAG", 3),
+                                       recordLine("NUOVO").needed(), textLine("NBARCODE"), textLine("NSTAG", 3),
+                                       recordLine("MOVIMENTI")},
+                                      finishPair);
 }
 
 } // namespace kesmo::readers

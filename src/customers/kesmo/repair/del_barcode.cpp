@@ -217,6 +217,11 @@ Value DelBarCode() {
     return Value(true);
 }
 
-void registerCancelRecovery() { documents::registerIntentRecovery(kProgram, finishCancel); }
+void registerCancelRecovery() {
+    documents::registerIntentRecovery(kProgram,
+                                      {shell::textLine("STAG", 3), shell::textLine("BARCODE").needed(), shell::textLine("ARTICOLO"),
+                                       shell::recordLine("KS_R_MAG"), shell::recordLine("Q_MOVMAG")},
+                                      finishCancel);
+}
 
 } // namespace kesmo::repair

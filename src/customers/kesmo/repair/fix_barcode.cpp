@@ -222,6 +222,11 @@ Value fix_barcode() {
     return Value(true);
 }
 
-void registerUnloadRecovery() { documents::registerIntentRecovery(kProgram, finishUnload); }
+void registerUnloadRecovery() {
+    documents::registerIntentRecovery(kProgram,
+                                      {shell::textLine("BARCODE").needed(), shell::textLine("ARTICOLO"), shell::recordLine("CAPO"),
+                                       shell::recordLine("MOVIMENTI"), shell::recordLine("MOV")},
+                                      finishUnload);
+}
 
 } // namespace kesmo::repair
