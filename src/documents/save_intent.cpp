@@ -483,7 +483,11 @@ void registerSaveKind(const ScreenKind& kind) {
                                        choiceLine("ordini", {"S", "N"}),
                                        shell::recordLine("testata"),
                                        choiceLine("confermato", {"S", "N"}),
-                                       shell::listLine("articoli", kArticleSeparator, shell::textLine("articolo"))};
+                                       shell::listLine("articoli", kArticleSeparator, shell::textLine("articolo")),
+                                       shell::listLine("presi", kArticleSeparator,
+                                                       shell::partsLine("preso", '#',
+                                                                        {shell::codeLine("archivio", 10), shell::recordLine("record"),
+                                                                         shell::numberLine("somma", 0, 18446744073709551615.0)}))};
     shell::registerIntentRecovery(kind.profile->program, lines, [&kind](const IntentLines& lines, const std::string& host, bool tell) {
         const Intent in = intentOf(lines, host);
         // A record of no document (cut, or not this program's) goes.
