@@ -11,6 +11,7 @@
 #include "shell/desktop.hpp"
 #include "shell/startup.hpp"
 #include "shell_fixture.hpp"
+#include "support/no_login.hpp"
 
 class StartupTest : public ShellTest {
 protected:
@@ -19,13 +20,8 @@ protected:
         window::Desktop().destroyChildren();
         ui::setSysWindow({});
         ASSERT_TRUE(dict::createMissingTables(dir_.path()).failed.empty());
-        // Started without a login (a folder with no login row asks it).
-        ASSERT_EQ(table::use("Z_INI", table::OpenMode::Exclusive), table::OpenResult::Ok);
-        ASSERT_TRUE(table::current()->appendBlank());
-        table::current()->fieldPut("CATEG", base::Value(std::string("SYSTEM")));
-        table::current()->fieldPut("COD", base::Value(std::string("log-in")));
-        table::current()->fieldPut("VALORE", base::Value(std::string("0")));
-        table::closeAll();
+        // No login asked: the start goes straight to the desktop.
+        testsupport::startWithoutLogin();
     }
     void TearDown() override {
         event::boundEvents().clear();

@@ -130,6 +130,8 @@ bool PrivateCups::addQueue(const std::string& name, const std::string& outFile, 
     return !isDefault || run({"/usr/sbin/lpadmin", "-d", name});
 }
 
+bool PrivateCups::removeQueue(const std::string& name) { return run({"/usr/sbin/lpadmin", "-x", name}); }
+
 bool PrivateCups::idle(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {

@@ -20,6 +20,9 @@ public:
     // A raw queue whose jobs are appended to `outFile`, with `isDefault` the
     // default queue too. False when refused.
     bool addQueue(const std::string& name, const std::string& outFile, bool isDefault = false);
+    // The queue taken away again, so that a test leaves the service as it
+    // found it. False when refused.
+    bool removeQueue(const std::string& name);
     // Waits up to `seconds` until the queue has no job left.
     bool idle(double seconds = 20);
 

@@ -229,4 +229,6 @@ TEST_F(QtPrintTest, ASpoolFileSwappedForALinkBeforeTheQueueRunsSendsThePrintNotT
     for (const auto& box : hl.messageBoxes()) ADD_FAILURE() << box.title << ": " << box.text;
     devices::setProcessLauncher(recording);
     prn::setPrintService(recorder);
+    // The service as the other tests expect it: no queue of this one left.
+    EXPECT_TRUE(privateCups().removeQueue("Aghi"));
 }

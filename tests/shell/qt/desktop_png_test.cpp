@@ -21,6 +21,7 @@
 #include "shell/desktop.hpp"
 #include "shell/menu_draw.hpp"
 #include "shell/startup.hpp"
+#include "support/no_login.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -45,12 +46,7 @@ TEST(DesktopPng, MainWindowWithItsMenuBarOpenOnTheFirstMenu) {
     table::current()->fieldPut("COD_DIT", base::Value(std::string("001")));
     table::closeAll();
     // No login asked: the start goes straight to the desktop.
-    ASSERT_EQ(table::use("Z_INI", table::OpenMode::Exclusive), table::OpenResult::Ok);
-    ASSERT_TRUE(table::current()->appendBlank());
-    table::current()->fieldPut("CATEG", base::Value(std::string("SYSTEM")));
-    table::current()->fieldPut("COD", base::Value(std::string("log-in")));
-    table::current()->fieldPut("VALORE", base::Value(std::string("0")));
-    table::closeAll();
+    testsupport::startWithoutLogin();
     shell::StartOptions quick;
     quick.splashSeconds = 0;
     ASSERT_TRUE(shell::startUp(quick));
