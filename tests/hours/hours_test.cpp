@@ -17,6 +17,7 @@
 #include "shell/intent_record.hpp"
 #include "shell/settings_store.hpp"
 #include "hours/year_swap.hpp"
+#include "support/power_cut.hpp"
 #include "support/value_print.hpp"
 #include "support/station_ini.hpp"
 #include "support/workstations.hpp"
@@ -359,6 +360,44 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     EXPECT_GT(olds, 5);
     EXPECT_GT(news, 1);
     EXPECT_EQ(finishedByTheList, 1);
+}
+
+// A power cut right after "Schede Aggiornate" that loses the removal of the
+// change's record, or every change of the folder's names since its last
+// sync: the next start finds nothing to finish or take back, and the cards,
+// the settings and the index stand as the change left them.
+TEST_F(HoursYearTest, AChangeToldDoneStandsAfterAPowerCut) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> files{"CONT_DIP.DBF", "CONT_DIP.CDX", "Z_INI.DBF", "Z_INI.CDX"};
+    std::map<std::string, std::string> pristine;
+    for (const auto& f : files) pristine[f] = testsupport::readFile(dir_.path() / f);
+    ASSERT_TRUE(change("2027"));
+    std::map<std::string, std::string> done;
+    for (const auto& f : files) done[f] = testsupport::readFile(dir_.path() / f);
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        for (const auto& [f, bytes] : pristine) testsupport::writeFile(dir_.path() / f, bytes);
+        s.settings = hours::readSettings();
+        table::closeAll();
+        {
+            testsupport::PowerCut power(names);
+            ASSERT_TRUE(change("2027"));
+            power.cut();
+        }
+        EXPECT_FALSE(hours::yearChangeRecorded());
+        shell::recoverIntents();
+        table::closeAll();
+        for (const auto& e : fs::directory_iterator(dir_.path())) {
+            const std::string name = e.path().filename().string();
+            EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
+            EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
+        }
+        for (const auto& f : files) EXPECT_EQ(testsupport::readFile(dir_.path() / f), done[f]) << f;
+        EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+        EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
+        table::closeAll();
+    }
 }
 
 // A year change killed once recorded, then a card written by another program
