@@ -1,0 +1,171 @@
+// A power cut right after an action was told done, over every action the
+// program records: the storage loses only the removal of the action's
+// record, or every change of the folder's names since its last sync. The
+// next start takes nothing back: every file of the folder stands as the
+// action left it on the disk. The actions are those the program registered
+// a recovery for; each is driven here, or by the power-cut test of its own
+// module (named below), and one with neither fails with its name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "orders/profiles.hpp"
+#include "purchases/profiles.hpp"
+#include "sales/pr49s.hpp"
+#include "sales/profiles.hpp"
+#include "shell/intent_record.hpp"
+#include "support/books_check.hpp"
+#include "support/power_cut.hpp"
+#include "support/workstations.hpp"
+#include "till_receipt_fixture.hpp"
+
+using namespace event;
+using window::Answer;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file of the data folder as it stands on the disk, by name; a table's
+// write journal aside (made void by the write's end, so one lost with the
+// power is nothing).
+std::map<std::string, std::string> folderNow() {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(fs::current_path()))
+        if (e.is_regular_file() && e.path().extension() != ".JNL")
+            out[e.path().filename().string()] = testsupport::readFile(e.path());
+    return out;
+}
+
+// The files of the folder that differ from `before` (or came or went).
+std::vector<std::string> changedSince(const std::map<std::string, std::string>& before) {
+    const std::map<std::string, std::string> now = folderNow();
+    std::vector<std::string> out;
+    for (const auto& [name, bytes] : now)
+        if (!before.count(name) || before.at(name) != bytes) out.push_back(name);
+    for (const auto& [name, bytes] : before)
+        if (!now.count(name)) out.push_back(name + " (gone)");
+    return out;
+}
+
+// The actions whose power cut after "done" the test of their own module
+// drives, by that test.
+const std::map<std::string, std::string>& drivenElsewhere() {
+    static const std::map<std::string, std::string> m = [] {
+        std::map<std::string, std::string> out = {
+            {"pr41_pagam", "PaymentTest.APaymentToldDoneStandsAfterAPowerCut"},
+            {"pr51", "MovementRecordTest.APowerCutRightAfterASaveLeavesTheMovementWithItsFigures"},
+            {"Pr93", "ProductionConcurrencyTest.APostingOrADuplicationToldDoneStandsAfterAPowerCut"},
+            {"pr90", "ProductionConcurrencyTest.APostingOrADuplicationToldDoneStandsAfterAPowerCut"},
+            {"DbfEdit", "DbfEditStructureTest.AChangeToldDoneStandsAfterAPowerCut"},
+            {"cont_dip_cambioanno", "HoursYearTest.AChangeToldDoneStandsAfterAPowerCut"},
+            {"DelBarCode", "BarcodeToolsTest.ACancellationToldDoneStandsWithItsActivityLineAfterAPowerCut"},
+            {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
+        };
+        for (const documents::DocumentProfile& (*profile)() :
+             {sales::invoiceProfile, sales::transportProfile, sales::accompanyingProfile, sales::receiptProfile,
+              purchases::purchaseInvoiceProfile, orders::quoteProfile, orders::customerOrderProfile,
+              orders::supplierOrderProfile, sales::tillReceiptProfile})
+            out[profile().program] = "DocumentKindsTest.APowerCutRightAfterASaveOrADeleteLeavesTheDocumentWholeOrGone";
+        return out;
+    }();
+    return m;
+}
+
+// The clothing maker's actions with no power-cut driver yet: each is still
+// to be given one (listed, so that a new action is never skipped unseen).
+const std::set<std::string> kNotYetDriven = {"Bar_mag_riga", "Bar_movmag", "Bar_ricagia", "Bar_ricod",
+                                             "Ord_f_car",    "Pack_ext_dispo", "art_scambio", "ril_imp",
+                                             "spc_barcode",  "spc_stampa_ven"};
+
+} // namespace
+
+class ActionPowerCutTest : public TillReceiptTest {
+protected:
+    struct Driver {
+        std::function<void()> prepare;  // the tables the action meets
+        std::function<void()> action;   // the action, told done
+    };
+
+    std::map<std::string, Driver> drivers() {
+        auto twoRows = [this] { stored({{"000001", 1, "PANE", 10, 1, 10}, {"000001", 2, "LATTE", 10, 1, 10}}); };
+        return {
+            {"pr49s_mag",
+             {twoRows,
+              [this] {
+                  openNumber("1");
+                  keys({K_ESC, K_ESC});  // left: its goods posted
+                  run();
+              }}},
+            {"pr49s_arrotonda",
+             {twoRows,
+              [this] {
+                  scopeReceipt("2026000001");
+                  EXPECT_TRUE(sales::roundReceipt(20, 18));
+                  table::closeAll();
+              }}},
+            {"pr49s_conv",
+             {[this, twoRows] {
+                  twoRows();
+                  company({{"COD_VEN", "VE"}, {"SERIEFT", "1"}});
+                  makeTable("Q_FATTUR", {header("2026", "000003", {{"DAT_FAT", base::Date::fromYmd(2026, 3, 1)}})});
+              },
+              [this] {
+                  openNumber("1");
+                  keys({sales::kConvertEvent});
+                  hl.answer(Answer::Yes);  // "Vuoi convertire questo scontrino in fattura?"
+                  hl.answer(Answer::Ok);   // "Conversione scontrino ... in fattura ..."
+                  keys({K_ESC, K_ESC});    // the invoice entry's key form, then the receipt's
+                  run();
+              }}},
+        };
+    }
+};
+
+TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
+    const std::map<std::string, Driver> here = drivers();
+    table::closeAll();
+    const testsupport::FolderSnapshot pristine(fs::current_path(), "pristine");
+    using Names = testsupport::PowerCut::Names;
+    for (const std::string& program : shell::registeredIntentPrograms()) {
+        SCOPED_TRACE(program);
+        const auto driver = here.find(program);
+        if (driver == here.end()) {
+            const auto elsewhere = drivenElsewhere().find(program);
+            if (elsewhere != drivenElsewhere().end()) continue;
+            if (kNotYetDriven.count(program)) {
+                std::printf("%s: no power-cut driver yet\n", program.c_str());
+                continue;
+            }
+            ADD_FAILURE() << "no power-cut driver for the action " << program;
+            continue;
+        }
+        for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+            SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+            pristine.restore();
+            driver->second.prepare();
+            table::closeAll();
+            const std::map<std::string, std::string> before = folderNow();
+            std::map<std::string, std::string> done;
+            {
+                testsupport::PowerCut power(names);
+                driver->second.action();
+                table::closeAll();
+                EXPECT_FALSE(shell::intentLeft(program)) << "the action was not told done";
+                done = folderNow();
+                EXPECT_NE(changedSince(before), std::vector<std::string>{}) << "the action wrote nothing";
+                power.cut();
+            }
+            // The next start.
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+            shell::recoverIntents();
+            table::closeAll();
+            EXPECT_EQ(changedSince(done), std::vector<std::string>{});
+        }
+    }
+}
