@@ -31,28 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file of the data folder as it stands on the disk, by name; a table's
-// write journal aside (made void by the write's end, so one lost with the
-// power is nothing).
-std::map<std::string, std::string> folderNow() {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(fs::current_path()))
-        if (e.is_regular_file() && e.path().extension() != ".JNL")
-            out[e.path().filename().string()] = testsupport::readFile(e.path());
-    return out;
-}
-
-// The files of the folder that differ from `before` (or came or went).
-std::vector<std::string> changedSince(const std::map<std::string, std::string>& before) {
-    const std::map<std::string, std::string> now = folderNow();
-    std::vector<std::string> out;
-    for (const auto& [name, bytes] : now)
-        if (!before.count(name) || before.at(name) != bytes) out.push_back(name);
-    for (const auto& [name, bytes] : before)
-        if (!now.count(name)) out.push_back(name + " (gone)");
-    return out;
-}
-
 // The actions whose power cut after "done" the test of their own module
 // drives, by that test.
 const std::map<std::string, std::string>& drivenElsewhere() {
@@ -65,6 +43,8 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"DbfEdit", "DbfEditStructureTest.AChangeToldDoneStandsAfterAPowerCut"},
             {"cont_dip_cambioanno", "HoursYearTest.AChangeToldDoneStandsAfterAPowerCut"},
             {"DelBarCode", "BarcodeToolsTest.ACancellationToldDoneStandsWithItsActivityLineAfterAPowerCut"},
+            {"Bar_movmag", "PostingsTest.APostingAndItsRecomputeToldDoneStandAfterAPowerCut"},
+            {"Bar_ricagia", "PostingsTest.APostingAndItsRecomputeToldDoneStandAfterAPowerCut"},
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
@@ -79,9 +59,8 @@ const std::map<std::string, std::string>& drivenElsewhere() {
 
 // The clothing maker's actions with no power-cut driver yet: each is still
 // to be given one (listed, so that a new action is never skipped unseen).
-const std::set<std::string> kNotYetDriven = {"Bar_mag_riga", "Bar_movmag", "Bar_ricagia", "Bar_ricod",
-                                             "Ord_f_car",    "Pack_ext_dispo", "art_scambio", "ril_imp",
-                                             "spc_barcode",  "spc_stampa_ven"};
+const std::set<std::string> kNotYetDriven = {"Bar_mag_riga", "Bar_ricod",      "Ord_f_car",   "Pack_ext_dispo",
+                                             "art_scambio",  "ril_imp",        "spc_barcode", "spc_stampa_ven"};
 
 } // namespace
 
@@ -150,22 +129,22 @@ TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
             pristine.restore();
             driver->second.prepare();
             table::closeAll();
-            const std::map<std::string, std::string> before = folderNow();
+            const std::map<std::string, std::string> before = testsupport::filesOnDisk();
             std::map<std::string, std::string> done;
             {
                 testsupport::PowerCut power(names);
                 driver->second.action();
                 table::closeAll();
                 EXPECT_FALSE(shell::intentLeft(program)) << "the action was not told done";
-                done = folderNow();
-                EXPECT_NE(changedSince(before), std::vector<std::string>{}) << "the action wrote nothing";
+                done = testsupport::filesOnDisk();
+                EXPECT_NE(testsupport::filesChangedSince(before), std::vector<std::string>{}) << "the action wrote nothing";
                 power.cut();
             }
             // The next start.
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
             shell::recoverIntents();
             table::closeAll();
-            EXPECT_EQ(changedSince(done), std::vector<std::string>{});
+            EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
         }
     }
 }

@@ -16,6 +16,8 @@
 // synced. Header-only.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -205,5 +207,29 @@ private:
 
     std::shared_ptr<State> state_;
 };
+
+// Every file of `folder` as it stands on the disk, by name; a table's write
+// journal aside (made void by the write's end, so one lost with the power is
+// nothing).
+inline std::map<std::string, std::string> filesOnDisk(const std::filesystem::path& folder = std::filesystem::current_path()) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (!e.is_regular_file() || e.path().extension() == ".JNL") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+// The files of the current folder that differ from `before`, came or went.
+inline std::vector<std::string> filesChangedSince(const std::map<std::string, std::string>& before) {
+    const std::map<std::string, std::string> now = filesOnDisk();
+    std::vector<std::string> out;
+    for (const auto& [name, bytes] : now)
+        if (!before.count(name) || before.at(name) != bytes) out.push_back(name);
+    for (const auto& [name, bytes] : before)
+        if (!now.count(name)) out.push_back(name + " (gone)");
+    return out;
+}
 
 } // namespace testsupport

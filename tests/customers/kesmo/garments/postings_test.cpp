@@ -19,6 +19,7 @@
 #include "ui/form_stack.hpp"
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
 using base::Value;
@@ -263,6 +264,40 @@ TEST_F(PostingsTest, AWorkstationKilledAtAnyWriteLeavesTheStatusWithItsMovementO
         EXPECT_TRUE(found.empty()) << at << "\n" << testsupport::booksReport(found);
     }
     EXPECT_GE(killed, 4);
+}
+
+// A power cut right after a posting and the recompute of its article told
+// done, losing the removal of their records or every change of the folder's
+// names since its last sync: the next start takes neither back, and every
+// file stands as the two left it on the disk.
+TEST_F(PostingsTest, APostingAndItsRecomputeToldDoneStandAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   ")});
+        earlierMovements();
+        articles();
+        table::closeAll();
+        std::map<std::string, std::string> done;
+        {
+            testsupport::PowerCut power(names);
+            kesmo::PostingList list;
+            standOn("S26", "26AB00000001");
+            ASSERT_TRUE(kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26"));
+            kesmo::Bar_ricagia(list);
+            table::closeAll();
+            EXPECT_FALSE(shell::intentLeft("Bar_movmag"));
+            EXPECT_FALSE(shell::intentLeft("Bar_ricagia"));
+            done = testsupport::filesOnDisk();
+            power.cut();
+        }
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
+        EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "ASS");
+        EXPECT_EQ(garmentMovements().size(), 1u);
+    }
 }
 
 // A posting killed while its record stands (its movement written, its
