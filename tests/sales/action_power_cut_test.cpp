@@ -45,6 +45,8 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"DelBarCode", "BarcodeToolsTest.ACancellationToldDoneStandsWithItsActivityLineAfterAPowerCut"},
             {"Bar_movmag", "PostingsTest.APostingAndItsRecomputeToldDoneStandAfterAPowerCut"},
             {"Bar_ricagia", "PostingsTest.APostingAndItsRecomputeToldDoneStandAfterAPowerCut"},
+            {"spc_stampa_ven", "ScreensTest.ASpreadToldDoneStandsAfterAPowerCut"},
+            {"spc_barcode", "SentRowsTest.ARemovalToldDoneStandsAfterAPowerCut"},
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
@@ -59,8 +61,8 @@ const std::map<std::string, std::string>& drivenElsewhere() {
 
 // The clothing maker's actions with no power-cut driver yet: each is still
 // to be given one (listed, so that a new action is never skipped unseen).
-const std::set<std::string> kNotYetDriven = {"Bar_mag_riga", "Bar_ricod",      "Ord_f_car",   "Pack_ext_dispo",
-                                             "art_scambio",  "ril_imp",        "spc_barcode", "spc_stampa_ven"};
+const std::set<std::string> kNotYetDriven = {"Bar_mag_riga", "Bar_ricod", "Ord_f_car", "Pack_ext_dispo", "art_scambio",
+                                             "ril_imp"};
 
 } // namespace
 
@@ -130,16 +132,12 @@ TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
             driver->second.prepare();
             table::closeAll();
             const std::map<std::string, std::string> before = testsupport::filesOnDisk();
-            std::map<std::string, std::string> done;
-            {
-                testsupport::PowerCut power(names);
+            const auto done = testsupport::cutAfter(fs::current_path(), names, [&] {
                 driver->second.action();
                 table::closeAll();
                 EXPECT_FALSE(shell::intentLeft(program)) << "the action was not told done";
-                done = testsupport::filesOnDisk();
                 EXPECT_NE(testsupport::filesChangedSince(before), std::vector<std::string>{}) << "the action wrote nothing";
-                power.cut();
-            }
+            });
             // The next start.
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
             shell::recoverIntents();

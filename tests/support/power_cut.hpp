@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -221,15 +222,29 @@ inline std::map<std::string, std::string> filesOnDisk(const std::filesystem::pat
     return out;
 }
 
-// The files of the current folder that differ from `before`, came or went.
-inline std::vector<std::string> filesChangedSince(const std::map<std::string, std::string>& before) {
-    const std::map<std::string, std::string> now = filesOnDisk();
+// The files of `folder` that differ from `before`, came or went.
+inline std::vector<std::string> filesChangedSince(const std::map<std::string, std::string>& before,
+                                                  const std::filesystem::path& folder = std::filesystem::current_path()) {
+    const std::map<std::string, std::string> now = filesOnDisk(folder);
     std::vector<std::string> out;
     for (const auto& [name, bytes] : now)
         if (!before.count(name) || before.at(name) != bytes) out.push_back(name);
     for (const auto& [name, bytes] : before)
         if (!now.count(name)) out.push_back(name + " (gone)");
     return out;
+}
+
+// `action` run while a power cut over `folder` stands, its tables closed,
+// then the power gone and back: the folder's files as they stood on the disk
+// before the cut (filesOnDisk).
+inline std::map<std::string, std::string> cutAfter(const std::filesystem::path& folder, PowerCut::Names names,
+                                                   const std::function<void()>& action) {
+    PowerCut power(folder, names);
+    action();
+    table::closeAll();
+    std::map<std::string, std::string> done = filesOnDisk(folder);
+    power.cut();
+    return done;
 }
 
 } // namespace testsupport

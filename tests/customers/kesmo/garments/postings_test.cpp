@@ -278,19 +278,14 @@ TEST_F(PostingsTest, APostingAndItsRecomputeToldDoneStandAfterAPowerCut) {
         earlierMovements();
         articles();
         table::closeAll();
-        std::map<std::string, std::string> done;
-        {
-            testsupport::PowerCut power(names);
+        const auto done = testsupport::cutAfter(std::filesystem::current_path(), names, [this] {
             kesmo::PostingList list;
             standOn("S26", "26AB00000001");
-            ASSERT_TRUE(kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26"));
+            EXPECT_TRUE(kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26"));
             kesmo::Bar_ricagia(list);
-            table::closeAll();
             EXPECT_FALSE(shell::intentLeft("Bar_movmag"));
             EXPECT_FALSE(shell::intentLeft("Bar_ricagia"));
-            done = testsupport::filesOnDisk();
-            power.cut();
-        }
+        });
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();

@@ -6,7 +6,9 @@
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
@@ -29,6 +31,15 @@ protected:
         table::current()->setOrder(1);
         table::current()->setScope(base::Value(key), base::Value(key));
         table::current()->goTop();
+    }
+    // Movement 2026/000002 of `count` garments sold, 70 taken for each.
+    std::vector<Row> saleRows(int count) const {
+        std::vector<Row> rows;
+        for (int n = 1; n <= count; ++n)
+            rows.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", n}, {"DAT_SCO", day},
+                            {"COD_ART", "GIA" + std::to_string(n)}, {"COD_VEN", "VE"}, {"QUANTIT", -1},
+                            {"PREZZO", 100}, {"SCONTO", 30}, {"INCASSO", 70}, {"BARCODE", "8" + base::StrZero(n, 11)}});
+        return rows;
     }
     static bool rowsLocked() {
         const table::WorkArea* w = table::area("SCONTRI");
@@ -179,15 +190,39 @@ TEST_F(ScreensTest, AReceiptLongerThanAPageGoesOnOnTheNext) {
     EXPECT_EQ(last.substr(0, 10), "29-12-2026");
 }
 
+// The spread told done, then a power cut losing the removal of its record or
+// every change of the folder's names since its last sync: the next start
+// takes nothing back, every file stands as the spread left it on the disk.
+TEST_F(ScreensTest, ASpreadToldDoneStandsAfterAPowerCut) {
+    const std::vector<Row> rows = saleRows(3);
+    setPublic("tipomov", "VENDITA");
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        table::closeAll();
+        makeTable("SCONTRI", rows);
+        table::closeAll();
+        const auto done = testsupport::cutAfter(base::dataFolder(), names, [this] {
+            scopeMovement("2026000002");
+            type("150");
+            keys({K_ENTER, K_PGDN});
+            kesmo::outlets::spc_stampa_ven();
+            EXPECT_FALSE(shell::intentLeft("spc_stampa_ven"));
+        });
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::filesChangedSince(done, base::dataFolder()), std::vector<std::string>{});
+        double sum = 0;
+        for (const Row& r : rowsOf("SCONTRI", {"INCASSO"})) sum += r.at("INCASSO").number();
+        EXPECT_EQ(base::Round(sum, 2), 150);
+    }
+}
+
 // The total typed spread over the movement's rows, killed at a write along
 // the way: after the next start every row has its share or none has, so the
 // movement's takings are the total typed or the takings of before.
 TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
-    std::vector<Row> rows;
-    for (int n = 1; n <= 5; ++n)
-        rows.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", n}, {"DAT_SCO", day},
-                        {"COD_ART", "GIA" + std::to_string(n)}, {"COD_VEN", "VE"}, {"QUANTIT", -1}, {"PREZZO", 100},
-                        {"SCONTO", 30}, {"INCASSO", 70}, {"BARCODE", "8" + base::StrZero(n, 11)}});
+    const std::vector<Row> rows = saleRows(5);
     setPublic("tipomov", "VENDITA");
     const auto takings = [this] {
         double sum = 0;

@@ -20,6 +20,7 @@
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -260,6 +261,27 @@ TEST_F(SentRowsTest, ARemovalKilledAtAnyWriteIsWrittenWholeAtTheNextStart) {
     }
     EXPECT_TRUE(ended);
     EXPECT_EQ(removed, (std::set<bool>{false, true}));
+}
+
+// A removal told done, then a power cut losing the removal of its record or
+// every change of the folder's names since its last sync: the garment stays
+// out, every file as the removal left it on the disk.
+TEST_F(SentRowsTest, ARemovalToldDoneStandsAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        threeSales();
+        const std::size_t sold = storedRows().size();
+        table::closeAll();
+        const auto done = testsupport::cutAfter(base::dataFolder(), names, [] {
+            EXPECT_EQ(kesmo::outlets::removeGarment({"2026", "000002"}, kSold).what, kesmo::outlets::Scan::Removed);
+            EXPECT_FALSE(shell::intentLeft("spc_barcode"));
+        });
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::filesChangedSince(done, base::dataFolder()), std::vector<std::string>{});
+        EXPECT_EQ(storedRows().size() + 1, sold);
+    }
 }
 
 // A removal killed once recorded, before its first write; then another
