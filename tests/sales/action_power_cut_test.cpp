@@ -47,6 +47,8 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"Bar_ricagia", "PostingsTest.APostingAndItsRecomputeToldDoneStandAfterAPowerCut"},
             {"spc_stampa_ven", "ScreensTest.ASpreadToldDoneStandsAfterAPowerCut"},
             {"spc_barcode", "SentRowsTest.ARemovalToldDoneStandsAfterAPowerCut"},
+            {"Bar_mag_riga", "KilledStepsTest.AStepToldDoneStandsAfterAPowerCut"},
+            {"Bar_ricod", "KilledStepsTest.AStepToldDoneStandsAfterAPowerCut"},
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
@@ -61,8 +63,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
 
 // The clothing maker's actions with no power-cut driver yet: each is still
 // to be given one (listed, so that a new action is never skipped unseen).
-const std::set<std::string> kNotYetDriven = {"Bar_mag_riga", "Bar_ricod", "Ord_f_car", "Pack_ext_dispo", "art_scambio",
-                                             "ril_imp"};
+const std::set<std::string> kNotYetDriven = {"Ord_f_car", "Pack_ext_dispo", "art_scambio", "ril_imp"};
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "readers_fixture.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
 #include <filesystem>
@@ -171,6 +172,36 @@ TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOr
     std::printf("recoding pair killed at %d writes, %d of them finished by the next start\n", killed, finished);
     EXPECT_GE(killed, 5);
     EXPECT_GE(finished, 2);  // killed after the first posting: finished by the next start
+}
+
+// A step told done, then a power cut losing the removal of its record or
+// every change of the folder's names since its last sync: the next start
+// takes nothing back, every file stands as the step left it on the disk.
+TEST_F(KilledStepsTest, AStepToldDoneStandsAfterAPowerCut) {
+    struct Step {
+        const char* program;
+        std::function<void()> prepare, run;
+        const char* garment;  // its status after the step
+        const char* status;
+    };
+    const Step steps[] = {
+        {"Bar_mag_riga", [this] { shipment(); }, [this] { player.keys({K_PGDN}); loadGarment(); }, "26PA00000001",
+         "SPE C0001234"},
+        {"Bar_ricod", [this] { recodingPair(); }, [this] { recode([] {}); }, "26PA00000003", "ASS C0000000"},
+    };
+    using Names = testsupport::PowerCut::Names;
+    for (const Step& step : steps)
+        for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+            SCOPED_TRACE(std::string(step.program) + ", names lost: " + std::to_string(static_cast<int>(names)));
+            step.prepare();
+            const auto done = testsupport::cutAfter(std::filesystem::current_path(), names, [&] {
+                step.run();
+                EXPECT_FALSE(shell::intentLeft(step.program));
+            });
+            nextStart();
+            EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
+            EXPECT_EQ(status("S26", step.garment), step.status);
+        }
 }
 
 // A garment's load killed with its step's record left, then the garment
