@@ -49,6 +49,8 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"spc_barcode", "SentRowsTest.ARemovalToldDoneStandsAfterAPowerCut"},
             {"Bar_mag_riga", "KilledStepsTest.AStepToldDoneStandsAfterAPowerCut"},
             {"Bar_ricod", "KilledStepsTest.AStepToldDoneStandsAfterAPowerCut"},
+            {"Ord_f_car", "ArrivalTest.ALoadOrAnExchangeToldDoneStandsAfterAPowerCut"},
+            {"art_scambio", "ArrivalTest.ALoadOrAnExchangeToldDoneStandsAfterAPowerCut"},
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
@@ -63,7 +65,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
 
 // The clothing maker's actions with no power-cut driver yet: each is still
 // to be given one (listed, so that a new action is never skipped unseen).
-const std::set<std::string> kNotYetDriven = {"Ord_f_car", "Pack_ext_dispo", "art_scambio", "ril_imp"};
+const std::set<std::string> kNotYetDriven = {"Pack_ext_dispo", "ril_imp"};
 
 } // namespace
 

@@ -11,8 +11,10 @@
 #include "documents/save_intent.hpp"
 #include "haberdashery_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -334,6 +336,39 @@ TEST_F(ArrivalTest, AFolderThatTakesNoRecordLoadsAndExchangesNothing) {
         testsupport::LockHolder other(c.table, 0);
         EXPECT_TRUE(other.locked());
     }
+}
+
+// A load or an exchange told done, then a power cut losing the removal of
+// its record or every change of the folder's names since its last sync: the
+// next start takes nothing back, every file stands as the action left it on
+// the disk.
+TEST_F(ArrivalTest, ALoadOrAnExchangeToldDoneStandsAfterAPowerCut) {
+    const struct {
+        const char* program;
+        std::function<bool()> load;
+        std::vector<std::string> whole;
+    } cases[] = {
+        {"Ord_f_car", [] { return loadArrival({"", "DDT7", "C", kArt, 20}).locked; },
+         {"000001|000001|1|F1|4", "000002|000002|2|F2|10", "000003|000002|2|F2|6"}},
+        {"art_scambio", [] { return exchange("BOT01", "ZIP20", 2).has_value(); }, {"000001||0||-2", "000002||0||2"}},
+    };
+    using Names = testsupport::PowerCut::Names;
+    for (const auto& c : cases)
+        for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+            SCOPED_TRACE(std::string(c.program) + ", names lost: " + std::to_string(static_cast<int>(names)));
+            freshOrders();
+            table::closeAll();
+            const auto done = testsupport::cutAfter(std::filesystem::current_path(), names, [&] {
+                for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+                openOrders();
+                EXPECT_TRUE(c.load());
+                EXPECT_FALSE(shell::intentLeft(c.program));
+            });
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
+            EXPECT_EQ(movements(), c.whole);
+        }
 }
 
 TEST_F(ArrivalTest, ALoadOrAnExchangeKilledHalfWayIsTakenBackWholeAtTheNextStart) {
