@@ -51,6 +51,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"Bar_ricod", "KilledStepsTest.AStepToldDoneStandsAfterAPowerCut"},
             {"Ord_f_car", "ArrivalTest.ALoadOrAnExchangeToldDoneStandsAfterAPowerCut"},
             {"art_scambio", "ArrivalTest.ALoadOrAnExchangeToldDoneStandsAfterAPowerCut"},
+            {"Pack_ext_dispo", "InsertionTest.AnInsertionToldDoneStandsAfterAPowerCut"},
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
@@ -65,7 +66,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
 
 // The clothing maker's actions with no power-cut driver yet: each is still
 // to be given one (listed, so that a new action is never skipped unseen).
-const std::set<std::string> kNotYetDriven = {"Pack_ext_dispo", "ril_imp"};
+const std::set<std::string> kNotYetDriven = {"ril_imp"};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // workstation puts into its list meanwhile.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "customers/kesmo/packing/dispo_explosion.hpp"
@@ -17,8 +18,10 @@
 #include "platform/headless/print_recorder.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/window/form.hpp"
+#include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -410,16 +413,24 @@ protected:
     // it was killed.
     static bool insertKilledAt(long n, bool names) {
         return testsupport::runUntilKilled([n, names](testsupport::KillingFileSystem& fs) {
-            kesmo::applySeasonScope("S26");
-            ui::GSelect(kHeaders);
-            if (!table::current()->seekIn(1, Value(std::string("S2600002")), false)) return;
-            ui::GSelect(kRows);
-            const std::optional<Explosion> e = explode("  12", "01", 61);
-            if (!e || e->items.size() != 4) return;
-            if (names) fs.alsoAtNames();
-            fs.arm(n);
-            insertDisposition("  12", e->items);
+            insertTwelve([&] {
+                if (names) fs.alsoAtNames();
+                fs.arm(n);
+            });
         });
+    }
+    // "  12" inserted into list 00002, `beforeWrites` run once it is
+    // exploded; whether the insertion was tried.
+    static bool insertTwelve(const std::function<void()>& beforeWrites) {
+        kesmo::applySeasonScope("S26");
+        ui::GSelect(kHeaders);
+        if (!table::current()->seekIn(1, Value(std::string("S2600002")), false)) return false;
+        ui::GSelect(kRows);
+        const std::optional<Explosion> e = explode("  12", "01", 61);
+        if (!e || e->items.size() != 4) return false;
+        beforeWrites();
+        insertDisposition("  12", e->items);
+        return true;
     }
     static std::vector<std::string> withInserted(bool inserted) {
         std::vector<std::string> rows{"S26|00001|  30", "S26|00002|  40", "S26|00002|  40", "S26|00002|  40",
@@ -452,6 +463,26 @@ TEST_F(InsertionTest, KilledAtAnyWriteTheDispositionStandsWholeOrNotAtAll) {
     std::printf("insertion killed at %d writes, %d of them with every row written\n", killed, whole);
     EXPECT_GE(killed, 8);  // the record, four appends and their writes
     EXPECT_GE(whole, 1);   // killed as its record went: the rows stay
+}
+
+// An insertion told done, then a power cut losing the removal of its record
+// or every change of the folder's names since its last sync: the next start
+// takes nothing back, every file stands as the insertion left it on the disk.
+TEST_F(InsertionTest, AnInsertionToldDoneStandsAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        listRowsAtStart();
+        table::closeAll();
+        const auto done = testsupport::cutAfter(std::filesystem::current_path(), names, [] {
+            EXPECT_TRUE(insertTwelve([] {}));
+            EXPECT_FALSE(shell::intentLeft("Pack_ext_dispo"));
+        });
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
+        EXPECT_EQ(everyRow(), withInserted(true));
+    }
 }
 
 // Killed half-way, then inserted again before any start: the dialog takes
