@@ -7,11 +7,9 @@
 // module (named below), and one with neither fails with its name.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "orders/profiles.hpp"
@@ -52,6 +50,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"Ord_f_car", "ArrivalTest.ALoadOrAnExchangeToldDoneStandsAfterAPowerCut"},
             {"art_scambio", "ArrivalTest.ALoadOrAnExchangeToldDoneStandsAfterAPowerCut"},
             {"Pack_ext_dispo", "InsertionTest.AnInsertionToldDoneStandsAfterAPowerCut"},
+            {"ril_imp", "CutImportTest.AnImportToldDoneStandsAfterAPowerCut"},
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
@@ -63,10 +62,6 @@ const std::map<std::string, std::string>& drivenElsewhere() {
     }();
     return m;
 }
-
-// The clothing maker's actions with no power-cut driver yet: each is still
-// to be given one (listed, so that a new action is never skipped unseen).
-const std::set<std::string> kNotYetDriven = {"ril_imp"};
 
 } // namespace
 
@@ -123,10 +118,6 @@ TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
         if (driver == here.end()) {
             const auto elsewhere = drivenElsewhere().find(program);
             if (elsewhere != drivenElsewhere().end()) continue;
-            if (kNotYetDriven.count(program)) {
-                std::printf("%s: no power-cut driver yet\n", program.c_str());
-                continue;
-            }
             ADD_FAILURE() << "no power-cut driver for the action " << program;
             continue;
         }

@@ -15,8 +15,10 @@
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
+#include "support/power_cut.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
@@ -325,6 +327,29 @@ protected:
     }
     std::vector<Fields> heads_, garments_;
 };
+
+// An import told done, then a power cut losing the removal of its record or
+// every change of the data folder's names since its last sync: the next
+// start takes nothing back; every table stands as the import left it on the
+// disk, the file imported once.
+TEST_F(CutImportTest, AnImportToldDoneStandsAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        fresh();
+        const auto done = testsupport::cutAfter(fs::current_path(), names, [this] {
+            hl.answer(Answer::Ok);
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            kesmo::ril_imp();
+            EXPECT_FALSE(shell::intentLeft("ril_imp"));
+        });
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
+        expectImportedOnce("after the power cut");
+    }
+}
 
 TEST_F(CutImportTest, KilledAtAnyWriteAFileIsImportedWholeOrNotAtAllAndOnceInTheEnd) {
     int killed = 0, whole = 0;
