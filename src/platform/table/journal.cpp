@@ -493,6 +493,12 @@ public:
     void putBackAroundMoved();
     // Whether the last change is of records of the table (not its header).
     bool lastIsRecords() const;
+    // Whether the kill stopped the last change between records it changed
+    // (one write of several, as a commit's): some written, in part or whole,
+    // others not reached, or appended by it (nobody's then), so the records
+    // as the kill left them are neither as before the write nor as it meant
+    // them. Records another program changed since are no part of it.
+    bool lastStoppedBetweenRecords() const;
     // Writes the last change's bytes as they were before it (before), or as
     // it meant them, where none is spared.
     void rewriteLast(bool before);
@@ -891,6 +897,24 @@ bool WriteCutShort::lastIsRecords() const {
     return any;
 }
 
+bool WriteCutShort::lastStoppedBetweenRecords() const {
+    if (!first_ || reached_.empty()) return false;
+    // Each record the last change changed, whole: reached when the kill got
+    // to a byte of it (the bytes it changed in one record may lie apart).
+    std::vector<std::uint64_t> records;
+    for (auto [a, b] : changedLast_.ranges())
+        for (std::uint64_t from = recordStart(std::max(a, first_)); from < b; from += recordLength_)
+            if (std::max(from, a) < std::min(from + recordLength_, b) && (records.empty() || records.back() != from)) records.push_back(from);
+    bool written = false, notReached = false;
+    for (std::uint64_t from : records) {
+        if (kept_.holds(from, from + recordLength_)) continue;
+        bool reached = false;
+        overlaps(reached_, from, from + recordLength_, [&](std::uint64_t, std::uint64_t) { reached = true; });
+        (reached ? written : notReached) = true;
+    }
+    return written && notReached;
+}
+
 void WriteCutShort::rewriteLast(bool before) {
     for (std::size_t k = last_; k < after_.size(); ++k) {
         const Change& c = after_[k];
@@ -956,21 +980,28 @@ void cutAppended(File& table, const Ranges* ours, const std::string& path) {
 
 namespace {
 
-// Counts the records past the table's record count up to the last one that
-// `namedPast` says an index names (another program that counts records by the
-// file's length put their keys in it): they stand, so no index names a record
-// that is gone. True when it counted any.
-bool countNamedPastCount(File& table, const Journal::NamedPast& namedPast, const std::string& path) {
+// The last record past the table's record count that `namedPast` says an
+// index names (another program that counts records by the file's length put
+// their keys in it), and within the file; 0 when none.
+std::uint32_t lastNamedPastCount(File& table, const Journal::NamedPast& namedPast) {
     char h[12];
-    if (!namedPast || table.read(0, h, sizeof h) != static_cast<long>(sizeof h)) return false;
+    if (!namedPast || table.read(0, h, sizeof h) != static_cast<long>(sizeof h)) return 0;
     const std::uint64_t first = get16(h + 8), length = get16(h + 10);
-    if (first < 33 || length < 1) return false;
+    if (first < 33 || length < 1) return 0;
     const std::uint32_t count = get32(h + 4);
     const std::uint64_t size = table.size();
-    if (size < first + (std::uint64_t{count} + 1) * length) return false;
+    if (size < first + (std::uint64_t{count} + 1) * length) return 0;
     const std::uint64_t whole = (size - first) / length;
     const std::uint32_t named = namedPast(count, static_cast<std::uint32_t>(std::min<std::uint64_t>(whole, 0xFFFFFFFFu)));
-    if (named <= count || named > whole) return false;
+    return named <= count || named > whole ? 0 : named;
+}
+
+// Counts the records past the table's record count up to the last one an
+// index names (lastNamedPastCount): they stand, so no index names a record
+// that is gone. True when it counted any.
+bool countNamedPastCount(File& table, const Journal::NamedPast& namedPast, const std::string& path) {
+    const std::uint32_t named = lastNamedPastCount(table, namedPast);
+    if (!named) return false;
     char n[4];
     put32(n, named);
     if (!table.write(4, n, 4)) writeFailed(path);
@@ -1084,7 +1115,16 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         cutPast();
         return settled(moved || counted || cut.othersCounted() ? Outcome::Moved : Outcome::Finished);
     }
-    if (moved && !cut.indexMoved() && cut.movedAround()) {
+    // Another program that wrote the index since made it from the records
+    // as the kill left them: they stay so, and its index true to them. But
+    // where the kill stopped a write of several records between those it
+    // changed (a commit's), those records are no state the table ever had,
+    // and the write goes back as when that program wrote no index (the
+    // index is not the table's either way); unless that index names
+    // records the write left past the count, which then stand, counted.
+    const bool keptAsKilled =
+        cut.indexMoved() && (!cut.lastStoppedBetweenRecords() || lastNamedPastCount(table, namedPast) != 0);
+    if (moved && !keptAsKilled && cut.movedAround()) {
         // Another program changed records the write wrote as they were:
         // they stand as it left them, and the rest goes back.
         cut.putBackAroundMoved();
@@ -1101,9 +1141,9 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         // it split finished as written (another program may have read its
         // first bytes, its key, as they stand). Another program that wrote
         // the index since (its own upkeep, its rebuild) read the records as
-        // the kill left them: they stay so, a record split finished, so its
-        // index and the table agree.
-        if (last == WriteCutShort::Last::Torn && cut.lastIsRecords() && !cut.indexMoved()) cut.rewriteLast(true);
+        // the kill left them: they stay so (keptAsKilled), a record split
+        // finished, so its index and the table agree.
+        if (last == WriteCutShort::Last::Torn && cut.lastIsRecords() && !keptAsKilled) cut.rewriteLast(true);
         else if (cut.lastIsRecords()) cut.finishSplitRecords();
         cut.countChangedPastCount();
         cutPast();

@@ -13,7 +13,8 @@
 // header that ends the write, when the kill stopped in it); when another
 // program changed records the write only spanned, those stand and the rest
 // goes back; when it wrote over the write's own bytes since, or wrote the
-// index (which it made from the records as the kill left them), it puts
+// index (which it made from the records as the kill left them, unless the
+// kill stopped a write of several records between two it changed), it puts
 // nothing back (the caller then judges the index against the table as it
 // now is). A record past the count that another program changed stands,
 // counted.

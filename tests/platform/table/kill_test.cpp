@@ -770,7 +770,12 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
     // killed before it counts them; the other program appends its own over
     // the first and its end mark over the second's first byte. The third,
     // the write's alone, goes.
-    for (std::uint32_t seed : killSeeds({96, 3493331962u})) {
+    // 3134857768: an exclusive commit's one write over several records,
+    // killed past the first it changed and before the last; another program
+    // marks a record it spans and writes its own index from the records as
+    // the kill left them: the write goes back whole, and that program's
+    // marks stand.
+    for (std::uint32_t seed : killSeeds({96, 3493331962u, 3134857768u})) {
         std::printf("kill seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
         std::mt19937 rng(seed + 1);
         for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
