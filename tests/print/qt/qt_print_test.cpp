@@ -49,6 +49,25 @@ protected:
         macro::setPublic("prn_pdf", "");
         prn::setPdfWriterFactory({});
     }
+    // A text print on the printer "lpt1": the heading "Titolo", then each of
+    // `lines` on a page of its own, and the eject.
+    void printToLpt1(const std::vector<std::string>& lines) {
+        macro::PrivateScope scope;
+        scope.declare("sys_model", "printer");
+        scope.declare("sys_prn", "lpt1");
+        ASSERT_TRUE(sel_prn(7));
+        ASSERT_TRUE(controlla());
+        ASSERT_TRUE(openPrintOutput());
+        PgHd_Init();
+        scope.declare("header_", base::Array{std::string("Titolo")});
+        for (const std::string& line : lines) {
+            PageHead();
+            NextLine(1, line);
+        }
+        PrnEject();
+        PrintOff();
+        closePrintOutput();
+    }
 };
 
 TEST_F(QtPrintTest, AListingWrittenAsPdfShowsItsPagesTextsAndColours) {
@@ -152,23 +171,8 @@ TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
 
     // A text print to "lpt1" arrives byte for byte as a raw job.
     makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "CHR(27)+'@'"}, {"PEXIT", "CHR(12)"}})});
-    {
-        macro::PrivateScope scope;
-        scope.declare("sys_model", "printer");
-        scope.declare("sys_prn", "lpt1");
-        ASSERT_TRUE(sel_prn(7));
-        ASSERT_TRUE(controlla());
-        ASSERT_TRUE(openPrintOutput());
-        PgHd_Init();
-        scope.declare("header_", base::Array{std::string("Titolo")});
-        for (int i = 1; i <= 2; ++i) {
-            PageHead();
-            NextLine(1, std::string("riga \xD5 ") + std::to_string(i));
-        }
-        PrnEject();
-        PrintOff();
-        closePrintOutput();
-    }
+    printToLpt1({"riga \xD5 1", "riga \xD5 2"});
+    if (HasFatalFailure()) return;
     EXPECT_EQ(waitFor(raw, 30), "\x1b@\r\nTitolo\r\nriga \xD5 1\r\nriga \xD5 2\x0c");
     EXPECT_TRUE(hl.messageBoxes().empty());
     EXPECT_TRUE(privateCups().idle());
@@ -208,21 +212,8 @@ TEST_F(QtPrintTest, ASpoolFileSwappedForALinkBeforeTheQueueRunsSendsThePrintNotT
     devices::setProcessLauncher(&swapping);
 
     makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "'I'"}})});
-    {
-        macro::PrivateScope scope;
-        scope.declare("sys_model", "printer");
-        scope.declare("sys_prn", "lpt1");
-        ASSERT_TRUE(sel_prn(7));
-        ASSERT_TRUE(controlla());
-        ASSERT_TRUE(openPrintOutput());
-        PgHd_Init();
-        scope.declare("header_", base::Array{std::string("Titolo")});
-        PageHead();
-        NextLine(1, std::string("la stampa"));
-        PrnEject();
-        PrintOff();
-        closePrintOutput();
-    }
+    printToLpt1({"la stampa"});
+    if (HasFatalFailure()) return;
     EXPECT_NE(waitFor(raw, 9).find("la stampa"), std::string::npos);
     EXPECT_TRUE(privateCups().idle());
     EXPECT_EQ(testsupport::readFile(raw).find("CHIAVE"), std::string::npos);
