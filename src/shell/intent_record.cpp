@@ -322,7 +322,7 @@ bool onStorage() {
 }
 
 // The names of the data folder (a record made or removed) on the storage.
-void syncNames() { table::fileSystem().syncFolder(std::filesystem::current_path().string()); }
+void syncNames() { table::fileSystem().syncFolder(base::dataFolder().string()); }
 
 } // namespace
 
