@@ -21,6 +21,9 @@
 # removed by stop. A volume whose owner died (the process QUIVO_GLUSTER_OWNER
 # names, by default the caller of start) is stopped by the next start.
 set -euo pipefail
+# The servers the set-up installs live in the system's folders, which a
+# user's PATH may leave out.
+export PATH="$PATH:/usr/sbin:/sbin"
 
 command=${1:-}
 dir=${2:-}

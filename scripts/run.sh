@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quivo and starts it on a data folder
-# (default: ./data beside the sources). A new folder is prepared first.
+# (default: the folder "data" of the checkout, whatever the current folder).
+# A new folder is prepared first.
 # Without a screen (no DISPLAY, and no QT_QPA_PLATFORM chosen) the program
 # runs on a virtual one that lasts as long as it does.
 set -euo pipefail
@@ -43,7 +44,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   xauth -q -f "$XAUTHORITY" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$key"
   echo "run: no screen (DISPLAY is not set): Quivo runs on the virtual screen $DISPLAY (Xvfb), its key in $XAUTHORITY" >&2
   echo "run: to see it and type into it, on this machine: x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost -forever" >&2
-  echo "run: then a VNC viewer on port 5900 of this machine (through an SSH tunnel); Ctrl-C here ends Quivo as Servizi > Esci does" >&2
+  echo "run: then a VNC viewer on the port that x11vnc prints (PORT=5900, or the next free one when 5900 is taken), through an SSH tunnel; Ctrl-C here ends Quivo as Servizi > Esci does" >&2
   status=0
   "$build/src/quivo" || status=$?
   exit "$status"

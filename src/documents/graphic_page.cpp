@@ -106,6 +106,10 @@ void drawLogo(window::PresSpace& page, const Logo& logo, double x0, double x1, d
 
 std::vector<std::string> graphicHeading(const FieldValues& c, const char* fiscalLabel, int blankLines) {
     if (c.text("STAMPSN") == "N") return std::vector<std::string>(static_cast<std::size_t>(blankLines));
+    return headingLines(c, fiscalLabel);
+}
+
+std::vector<std::string> headingLines(const FieldValues& c, const char* fiscalLabel) {
     std::vector<std::string> out{c.text("DES_DIT"), c.text("ATTIESE"), c.text("VIA"),
                                  base::Trim(c.text("COMUNE")) + " " + c.text("PROV"), "Partita Iva " + c.text("PIVA")};
     if (fiscalLabel) out.push_back(fiscalLabel + c.text("COD_FIX"));

@@ -91,6 +91,9 @@ void drawLogo(window::PresSpace& page, const Logo& logo, double x0, double x1, d
 // `fiscalLabel` is null), offices, registration, "C.C.I.A.A.  " and
 // "Cap.Sociale " (empty lines when blank).
 std::vector<std::string> graphicHeading(const FieldValues& company, const char* fiscalLabel, int blankLines = 9);
+// The same lines whatever STAMPSN holds: for a layout whose dialog asks the
+// clerk whether the heading prints (the firm's switch is only the proposal).
+std::vector<std::string> headingLines(const FieldValues& company, const char* fiscalLabel);
 
 // The discounts of a row as the table-style layouts show them: the first
 // (five blanks when 0), then "+" and each further one that is not 0.

@@ -417,3 +417,28 @@ TEST_F(SessionTest, TheCompanyCustomerAndArticleFormsAsTheyShow) {
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
+
+// The run command's virtual screen has no window manager to hand the
+// keyboard on. Once the login and the start's box are gone, the main window
+// has it by itself: Alt and a menu letter open that menu with no click and
+// no window chosen first.
+TEST_F(SessionTest, WithoutAWindowManagerTheMainWindowHasTheKeyboardAfterTheLogin) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_keyboard.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1", false));
+    ASSERT_NO_FATAL_FAILURE(dismissFirmNotice());
+    for (int i = 0; i < 200 && screen_->windows("Quivo v\\..*").empty(); ++i) std::this_thread::sleep_for(100ms);
+    const std::vector<std::string> main = screen_->windows("Quivo v\\..*");
+    ASSERT_EQ(main.size(), 1u) << titles();
+    ASSERT_TRUE(settled(40s)) << titles();
+    for (int i = 0; i < 50 && strip(screen_->xdo({"getwindowfocus"}).second) != main[0]; ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(strip(screen_->xdo({"getwindowfocus"}).second), main[0]) << "the keyboard is nowhere";
+    const std::string before = picture();
+    keys({"alt+a"});
+    EXPECT_TRUE(screen_->differsFrom(before, 10s)) << "Alt+A opened nothing";
+    ASSERT_TRUE(settled(40s));
+    screenshot("e2e_keyboard_menu.png");
+    keys({"Escape"});
+    ASSERT_NO_FATAL_FAILURE(quit());
+}

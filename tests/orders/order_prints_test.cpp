@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "orders/pr61.hpp"
 #include "platform/macro/variables.hpp"
@@ -123,12 +124,14 @@ protected:
         EXPECT_EQ(hl.scripted(), 0u);
         return file("FILE007.TXT");
     }
-    // pr64 or pr95: order `number`, plain paper, heading as `heading`.
-    std::string printOrder(const char* program, const std::string& number, const std::string& heading = "S") {
+    // pr64 or pr95: order `number`, on plain paper ("C", the print file
+    // returned) or in the graphic form ("G"), heading as `heading`.
+    std::string printOrder(const char* program, const std::string& number, const std::string& heading = "S",
+                           const char* form = "C") {
         keys({event::K_ENTER});
         type(number);
         keys({event::K_ENTER});
-        type("C");
+        type(form);
         type(heading);
         keys({event::K_PGDN, event::K_ESC});
         macro::callFunction(program);
@@ -141,6 +144,30 @@ protected:
         expectPrint(actual, testsupport::readFile(testsupport::sourceDir() / "tests/orders/expected" / name));
     }
 };
+
+// Every primitive of a recorded job, page by page, one a line: its kind, its
+// points (tenths of a millimetre from the lower-left corner), a box's fill,
+// a text's font, height and alignment, and the text between bars.
+std::string drawnPages(const headless::PrintedJob& job) {
+    static const char* const kOps[] = {"line", "polyline", "box", "arc", "path", "text", "caption", "bitmap"};
+    const auto n = [](double v) { return base::Alltrim(base::Str(v, 10, 1)); };
+    std::ostringstream out;
+    for (std::size_t p = 0; p < job.pages.size(); ++p) {
+        out << "page " << p + 1 << "\n";
+        for (const headless::DrawCall& c : job.pages[p]) {
+            out << kOps[static_cast<int>(c.op)];
+            for (const window::Point& at : c.points) out << " " << n(at.x) << "," << n(at.y);
+            if (c.op == headless::Op::Box) out << (c.fill == window::FillMode::Outline ? " outline" : " filled");
+            if (c.op == headless::Op::Bitmap) out << " " << n(c.rect.x) << "," << n(c.rect.y) << " " << n(c.rect.w) << "x" << n(c.rect.h);
+            if (c.op == headless::Op::Text) {
+                const char align = c.attrs.halign == window::HAlign::Left ? 'L' : c.attrs.halign == window::HAlign::Center ? 'C' : 'R';
+                out << " " << c.attrs.font.family << " " << n(c.attrs.font.height) << " " << align << " |" << c.text << "|";
+            }
+            out << "\n";
+        }
+    }
+    return out.str();
+}
 
 // The lines of a print (line ends and form feeds kept apart).
 std::vector<std::string> linesOf(const std::string& s) {
@@ -214,6 +241,35 @@ TEST_F(OrderPrintTest, QuoteTotalsFollowTheRows) {
 TEST_F(OrderPrintTest, OrdersPrintByteForByte) {
     expectFile(printOrder("pr64", "1"), "order.txt");
     expectFile(printOrder("pr95", "7", "N"), "supplier_order.txt");
+}
+
+// The supplier order on a Windows printer, every primitive of its page as
+// drawn: the heading the clerk asks for in the dialog over the firm's "N",
+// the ABI, CAB and CIN of the firm's bank account the supplier's record
+// names (not the supplier's own codes), the totals box 72 columns left of
+// the right edge with its lower rule and total band from row N + 48.
+TEST_F(OrderPrintTest, TheGraphicSupplierOrderIsDrawnByteForByte) {
+    company({{"ATTIESE", "Utensileria"}, {"VIA", "Via Roma 1"}, {"COMUNE", "Milano"}, {"PROV", "MI"},
+             {"PIVA", "01234567890"}, {"UFFICI", "Uffici: Via Po 2"}, {"ISCRIZ", "Reg.Imprese MI 123"},
+             {"CCIAA", "MI-123456"}, {"NDECIM", 2}, {"STAMPSN", "N"}, {"STLOGO", " "}});
+    makeTable("CCPCO", {{{"COD_CCP", "BPM01"}, {"ABI", "05034"}, {"CAB", "01600"}, {"CIN", "X"}}});
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "VERDI"}, {"RAG_SOC", "Verdi Mario"},
+                            {"INDIRIZ", "Piazza Duomo 3"}, {"LOCALIT", "Como"}, {"PROVINC", "CO"},
+                            {"COD_FIS", "11223344556"}, {"COD_CCP", "BPM01"}, {"ABI", "99999"}, {"CAB", "88888"},
+                            {"CIN", "Z"}, {"DESTINA", "Magazzino Verdi"}, {"DESINDI", "Via Lecco 4"},
+                            {"DESLOCA", "Cantu'"}, {"DESPROV", "CO"}}});
+    table::closeAll();
+    hl.prints().addPrinter("Laser", prn::a4Sheet(prn::Orientation::Portrait));
+    hl.answerPrinter(window::PrinterChoice{"Laser", 1});
+    printOrder("pr95", "7", "S", "G");
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const headless::PrintedJob& job = *hl.prints().jobs()[0];
+    EXPECT_EQ(job.title, "Ord_Fornitore 2026_000007");
+    ASSERT_EQ(job.pages.size(), 1u);
+    const std::string drawn = drawnPages(job);
+    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP"))
+        testsupport::writeFile(std::filesystem::path(dump) / "supplier_order_graphic.txt", drawn);
+    EXPECT_EQ(drawn, testsupport::readFile(testsupport::sourceDir() / "tests/orders/expected/supplier_order_graphic.txt"));
 }
 
 // Rows from line 22 to 48 fill page 1: with 27 rows the footer goes to a

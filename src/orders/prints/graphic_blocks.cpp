@@ -44,13 +44,13 @@ void pageFrame(int W, int n, const std::vector<double>& tabCol, const std::vecto
         documents::page::say(32, (tabCol[i] + tabCol[i + 1]) / 2, columnHeadings[i], "Verdana", 28, 0);
 }
 
-void totalsBox(double B, double K) {
+void totalsBox(double B, double K, double lower) {
     ui::XBox(B, K, B + 14, K + 70, 5, false);
     ui::XBox(B, K, B + 2, K + 70, 5, true);
     ui::XBox(B + 7, K, B + 7, K + 70, 1, false);
-    ui::XBox(B + 12.5, K, B + 12.5, K + 70, 1, false);
-    ui::XBox(B + 7, K + 35, B + 12.5, K + 35, 1, false);
-    ui::XBox(B + 12.5, K + 35, B + 14, K + 70, 1, true);
+    ui::XBox(B + lower, K, B + lower, K + 70, 1, false);
+    ui::XBox(B + 7, K + 35, B + lower, K + 35, 1, false);
+    ui::XBox(B + lower, K + 35, B + 14, K + 70, 1, true);
     documents::page::say(B + 1, K + 15, "Imponibile", "Verdana", 32, 1);
     documents::page::say(B + 1, K + 30, "Imposta", "Verdana", 32, 1);
     documents::page::say(B + 1, K + 35, "C.Iva", "Verdana", 32, 0);

@@ -20,9 +20,10 @@ void pageFrame(int W, int n, const std::vector<double>& tabCol, const std::vecto
                const std::optional<documents::page::Logo>& logo, const char* const* columnHeadings);
 
 // The totals box from row B between columns K and K + 70: heading band, the
-// rules at B + 7 and B + 12.5, the middle rule and the filled band of the
-// grand total; the VAT headings on B + 1 in "Verdana" 32.
-void totalsBox(double B, double K);
+// rules at B + 7 and B + `lower` (12 on the orders, 12.5 on the quote), the
+// middle rule between them and the filled band of the grand total below the
+// lower one; the VAT headings on B + 1 in "Verdana" 32.
+void totalsBox(double B, double K, double lower);
 
 // The VAT summary from row `first`: for every code of `v` that Q_TABE03
 // holds, in code order, its taxable ending at K + 15, its VAT ending at

@@ -35,12 +35,13 @@ struct OrderKind {
     const char* jobPrefix;
     const char* titleLabel;
     const char* missing;
-    bool supplier;  // the bank codes are the party's own; the wide logo stands in for a missing one
+    bool supplier;  // the wide logo stands in for a missing one
+    int totalsColumn;  // the totals box starts this many columns left of the right edge
 };
 const OrderKind kCustomer{customerOrderProfile, "annoord", "ordine", "Ord_Cliente ", "Conferma Ordine n.",
-                          "Ordine non trovato", false};
+                          "Ordine non trovato", false, 71};
 const OrderKind kSupplier{supplierOrderProfile, "annofor", "ordfor", "Ord_Fornitore ", "Ordine Fornitore n.",
-                          "ordine fornitore non trovato", true};
+                          "ordine fornitore non trovato", true, 72};
 
 std::vector<Entry> entries(const DocumentSheet& s, int ndecim) {
     std::vector<Entry> out;
@@ -95,10 +96,9 @@ void rowLine(const Entry& e, double riga) {
     say(riga, 129, e[7], "Courier", 30);
 }
 
-// The bank codes: the party's own (supplier), or those of the customer's
-// bank account in CCPCO.
-std::array<std::string, 3> bankCodes(const OrderKind& o, const DocumentSheet& s) {
-    if (o.supplier) return {s.customer.text("ABI"), s.customer.text("CAB"), s.customer.text("CIN")};
+// The bank codes: those of the firm's bank account (CCPCO) that the party's
+// record names (COD_CCP); blank when it names none that is on file.
+std::array<std::string, 3> bankCodes(const DocumentSheet& s) {
     std::array<std::string, 3> out;
     if (!ui::GSelect("CCPCO")) return out;
     table::WorkArea& w = *table::current();
@@ -110,12 +110,12 @@ std::array<std::string, 3> bankCodes(const OrderKind& o, const DocumentSheet& s)
 }
 
 void totalsBlock(const OrderKind& o, const DocumentSheet& s, const Valuation& v, int W, int n) {
-    const double K = W - 71, B = 36 + n;
+    const double K = W - o.totalsColumn, B = 36 + n;
     ui::XBox(B, 2, B + 14, 72, 5, false);
     ui::XBox(B, 2, B + 2, 72, 5, true);
     say(B + 1, 4, "Note", "Verdana", 32);
     say(B + 3, 3, s.header.text("NOTE"), "Courier", 32);
-    totalsBox(B, K);
+    totalsBox(B, K, 12);
     // More than four codes: the rest below the payment box, never over the totals.
     vatSummary(v, K, B + 3, 4, B + 20, "Courier", 32, "@E 999999999.99");
     const double totf = v.taxableRaw(), ivaf = v.vatRaw();
@@ -138,7 +138,7 @@ void totalsBlock(const OrderKind& o, const DocumentSheet& s, const Valuation& v,
     say(B + 16, 17, s.des_pag, "Courier", 32);
     say(B + 17, 17, "Banca ", "Verdana", 32, 1);
     say(B + 17, 17, s.header.text("BANAPPO"), "Courier", 32);
-    const std::array<std::string, 3> bank = bankCodes(o, s);
+    const std::array<std::string, 3> bank = bankCodes(s);
     if (!base::Trim(bank[0]).empty()) {
         const std::pair<double, const char*> labels[] = {{97, "ABI "}, {117, "CAB "}, {137, "CIN "}};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -158,7 +158,7 @@ void orderGraphic(const OrderKind& o) {
     if (logoAsked && (o.supplier || base::fileExists("logo.jpg"))) logo = documents::page::loadLogo();
     const bool blank = base::Trim(print::text("stampsn")) == "N" || (o.supplier ? logoAsked : logo.has_value());
     const std::vector<std::string> heading =
-        blank ? std::vector<std::string>(10) : documents::page::graphicHeading(company, "Cod. Fisc. ", 10);
+        blank ? std::vector<std::string>(10) : documents::page::headingLines(company, "Cod. Fisc. ");
     const std::string year = base::Padr(print::text(o.yearVar), 4), number = base::Padr(print::text(o.numberVar), 6);
     // The order first: a missing one is told before any printer is asked for.
     const std::optional<DocumentSheet> s = reader.read(year, number);

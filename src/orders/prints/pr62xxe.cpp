@@ -109,7 +109,7 @@ double totalsBlock(const Run& run, const DocumentSheet& s, const Valuation& v, i
     ui::XBox(B, 2, B + 14, K - 2, 5, false);
     ui::XBox(B, 2, B + 2, K - 2, 5, true);
     ui::XBox(B + 10, 2, B + 10, K - 2, 1, false);
-    totalsBox(B, K);
+    totalsBox(B, K, 12.5);
 
     const FieldValues& h = s.header;
     say(B + 1, 16, "Dettagli", "Verdana", 32, 1);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -581,7 +582,48 @@ std::optional<fs::path> privateFolder() {
     return path;
 }
 
-std::optional<fs::path> privateCopy(std::string_view name, std::string_view bytes) {
+namespace {
+
+// The copies this process made, by name and file, so that only they are
+// taken away again (a copy of the same name another program of the clerk's
+// made since stays); those an outside program may still read when the
+// program ends go then.
+struct HandedCopy {
+    std::string name;
+    ino_t inode;
+    bool atEnd = false;
+};
+struct HandedCopies {
+    std::mutex lock;
+    std::vector<HandedCopy> made;
+    ~HandedCopies() { removeWhere([](const HandedCopy& c) { return c.atEnd; }); }
+    // Removes the copies `pick` takes that are still as this process wrote them.
+    template <class Pick>
+    void removeWhere(Pick pick) {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (std::none_of(made.begin(), made.end(), pick)) return;
+        const auto [folder, dirfd] = openPrivateFolder();
+        if (dirfd < 0) return;
+        const Fd dir(dirfd);
+        std::erase_if(made, [&](const HandedCopy& c) {
+            if (!pick(c)) return false;
+            struct stat st {};
+            if (::fstatat(dir.fd, c.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+                st.st_ino == c.inode)
+                ::unlinkat(dir.fd, c.name.c_str(), 0);
+            return true;
+        });
+    }
+};
+HandedCopies& handedCopies() {
+    static HandedCopies copies;
+    return copies;
+}
+
+// Writes a new copy `name` in the private folder through `fill`, which is
+// handed the copy's descriptor; the copy replaces an older one of that name
+// only once it is whole.
+std::optional<fs::path> writeCopy(std::string_view name, const std::function<bool(int)>& fill) {
     if (!plainName(name)) return errno = EINVAL, std::nullopt;
     const auto [folder, dirfd] = openPrivateFolder();
     if (dirfd < 0) return std::nullopt;
@@ -590,19 +632,57 @@ std::optional<fs::path> privateCopy(std::string_view name, std::string_view byte
     const std::string temp = ".copia-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     const int fd = ::openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::nullopt;
-    bool ok = writeAll(fd, bytes);
+    bool ok = fill(fd);
     int error = errno;
+    struct stat st {};
+    if (ok && ::fstat(fd, &st) != 0) ok = false, error = errno;
     if (::close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && ::renameat(dir.fd, temp.c_str(), dir.fd, std::string(name).c_str()) == 0) return folder / std::string(name);
+    if (ok && ::renameat(dir.fd, temp.c_str(), dir.fd, std::string(name).c_str()) == 0) {
+        HandedCopies& copies = handedCopies();
+        const std::lock_guard<std::mutex> hold(copies.lock);
+        std::erase_if(copies.made, [&](const HandedCopy& c) { return c.name == name; });
+        copies.made.push_back({std::string(name), st.st_ino});
+        return folder / std::string(name);
+    }
     if (ok) error = errno;
     ::unlinkat(dir.fd, temp.c_str(), 0);
     return errno = error, std::nullopt;
 }
 
+} // namespace
+
+std::optional<fs::path> privateCopy(std::string_view name, std::string_view bytes) {
+    return writeCopy(name, [bytes](int fd) { return writeAll(fd, bytes); });
+}
+
 std::optional<fs::path> handedCopy(const fs::path& file) {
-    const std::optional<std::string> bytes = readFile(file);
-    if (!bytes) return std::nullopt;
-    return privateCopy(file.filename().string(), *bytes);
+    const int in = openFile(file, O_RDONLY);
+    if (in < 0) return std::nullopt;
+    const Fd source(in);
+    struct stat st {};
+    if (::fstat(in, &st) != 0) return std::nullopt;
+    if (static_cast<std::uint64_t>(st.st_size) > kWholeFileBound) return errno = EFBIG, std::nullopt;
+    // Through a buffer of its own size, whatever the file's: a long print
+    // costs the workstation no more memory than a short one.
+    return writeCopy(file.filename().string(), [in](int out) {
+        char buf[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(in, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            if (!writeAll(out, std::string_view(buf, static_cast<std::size_t>(n)))) return false;
+        }
+    });
+}
+
+void removeHandedCopy(const fs::path& copy, CopyGoes when) {
+    const std::string name = copy.filename().string();
+    HandedCopies& copies = handedCopies();
+    if (when == CopyGoes::Now) return copies.removeWhere([&](const HandedCopy& c) { return c.name == name; });
+    const std::lock_guard<std::mutex> hold(copies.lock);
+    for (HandedCopy& c : copies.made)
+        if (c.name == name) c.atEnd = true;
 }
 
 fs::path programFile() {

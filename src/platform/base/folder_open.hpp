@@ -140,11 +140,17 @@ std::optional<std::filesystem::path> privateFolder();
 // Writes `bytes` as the file `name` (a plain name) of the private folder,
 // replacing an older copy of that name; its path, or nullopt.
 std::optional<std::filesystem::path> privateCopy(std::string_view name, std::string_view bytes);
-// What an outside program is handed for `file`: its bytes read once (as
-// readFile reads) and copied into the private folder under the file's own
-// name, so that no name another user can change is opened again by the
-// program. nullopt when the file cannot be read or the copy made.
+// What an outside program is handed for `file`: its bytes read once (opened
+// as readFile opens, within its bound) and streamed into the private folder
+// under the file's own name, so that no name another user can change is
+// opened again by the program. nullopt when the file cannot be read or the
+// copy made.
 std::optional<std::filesystem::path> handedCopy(const std::filesystem::path& file);
+// Takes away a copy this process made (privateCopy, handedCopy), if it is
+// still the file this process wrote: now (the program it was handed to is
+// done with it), or when this program ends (one that may still read it).
+enum class CopyGoes { Now, AtEnd };
+void removeHandedCopy(const std::filesystem::path& copy, CopyGoes when);
 
 // The file of the running program, as the system knows it (the link a
 // program was started through resolved); empty when it cannot be told.

@@ -107,14 +107,18 @@ bool openWith(const std::vector<std::string>& command, const std::string& file, 
     // A file of the data folder is shown from the clerk's own copy of it: the
     // program opens the name by itself, later, as the clerk.
     std::vector<std::string> argv = command;
+    std::optional<std::filesystem::path> copy;
     if (base::inDataFolder(file)) {
-        const std::optional<std::filesystem::path> copy = base::handedCopy(file);
+        copy = base::handedCopy(file);
         if (!copy) return false;
         argv.push_back(copy->string());
     } else {
         argv.push_back(file);
     }
     devices::LaunchResult r = devices::runProgram(argv, wait ? devices::Wait::Yes : devices::Wait::No);
+    // A viewer waited for is done with its copy; one left running keeps it
+    // until the program ends.
+    if (copy) base::removeHandedCopy(*copy, wait ? base::CopyGoes::Now : base::CopyGoes::AtEnd);
     return r.started && (!wait || r.exitCode == 0);
 }
 

@@ -38,6 +38,8 @@ using namespace window;
 
 namespace {
 
+void keyboardToTheFocusForm();
+
 // Every Qt peer shows its window through one widget.
 class QtPeer : public Peer {
 public:
@@ -76,7 +78,11 @@ public:
     }
     // A form drawn inside its owner's window goes with that window when the
     // owner goes first (an error closing the forms): nothing is left to delete.
-    ~FormPeer() override { delete widget_.data(); }
+    ~FormPeer() override {
+        const bool keyboard = widget_ && widget_->isActiveWindow();
+        delete widget_.data();
+        if (keyboard) keyboardToTheFocusForm();
+    }
     QWidget* widget() override { return widget_; }
     FormWidget* form() { return widget_; }
     void update(Change c) override {
@@ -89,10 +95,13 @@ public:
                 ps->fitImage();
             widget_->place();
             break;
-        case Change::Visibility:
+        case Change::Visibility: {
+            const bool keyboard = !f.visible() && widget_->isActiveWindow();
             widget_->setVisible(f.visible());
             if (f.visible()) widget_->raise();
+            if (keyboard) keyboardToTheFocusForm();
             break;
+        }
         case Change::Text: widget_->setWindowTitle(toQt(f.title())); break;
         case Change::Modal: {
             // A form inside its owner's window is modal to the program only.
@@ -133,6 +142,33 @@ private:
 
     QPointer<FormWidget> widget_;
 };
+
+// A window that had the keyboard went (the login, a form closed). A window
+// manager hands the keyboard to the window now in front; on a screen with
+// none (the run command's virtual one) nobody does, and the keys typed next
+// would reach no window, Alt and the menu letters included. The form the
+// program has its focus on takes it then (else the last form on the screen),
+// once the window gone has let go of it.
+void keyboardToTheFocusForm() {
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return;
+        if (QApplication::activeModalWidget() && !dynamic_cast<FormWidget*>(QApplication::activeModalWidget())) return;
+        Window* focus = AppFocus();
+        Form* wanted = !focus ? nullptr : focus->kind() == Kind::Form ? static_cast<Form*>(focus) : focus->form();
+        FormWidget* chosen = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* fw = dynamic_cast<FormWidget*>(top); fw && fw->isVisible()) {
+                if (wanted && &fw->form() == wanted) {
+                    chosen = fw;
+                    break;
+                }
+                chosen = fw;
+            }
+        if (!chosen) return;
+        chosen->raise();
+        chosen->activateWindow();
+    });
+}
 
 // Every form made but not yet on the screen goes there now, before a dialog
 // opens over it: the dialog comes in front of the form it asks about.
@@ -432,6 +468,7 @@ public:
         for (auto& [b, a] : buttons)
             if (a == esc) box.setEscapeButton(b);
         box.exec();
+        keyboardToTheFocusForm();
         for (auto& [b, a] : buttons)
             if (box.clickedButton() == b) return a;
         return esc;
@@ -447,6 +484,7 @@ public:
         QString start = toQt(s.folder.empty() ? s.fileName : s.folder + "/" + s.fileName);
         QString path = s.save ? QFileDialog::getSaveFileName(nullptr, toQt(s.title), start, filters.join(";;"))
                               : QFileDialog::getOpenFileName(nullptr, toQt(s.title), start, filters.join(";;"));
+        keyboardToTheFocusForm();
         if (path.isEmpty()) return std::nullopt;
         return fromQt(path);
     }
@@ -469,7 +507,9 @@ public:
         QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
         QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
         lay->addRow(bb);
-        if (d.exec() != QDialog::Accepted || list->count() == 0) return std::nullopt;
+        const int done = d.exec();
+        keyboardToTheFocusForm();
+        if (done != QDialog::Accepted || list->count() == 0) return std::nullopt;
         return PrinterChoice{fromQt(list->currentText()), copies->value()};
     }
     std::string clipboardText() override { return fromQt(QGuiApplication::clipboard()->text()); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/data_path.hpp"
 #include "platform/base/whole_file.hpp"
 #include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
@@ -108,6 +109,13 @@ TEST(WholeFile, TheNewFileTakesTheGivenModeAndReplacesALinkAtTheTarget) {
 // name (a print sent to a device, a test writing to the full device); a folder
 // of that name is refused and stays.
 TEST(WholeFile, ADeviceOrAPipeIsWrittenToAndAFolderIsRefused) {
+    // Outside the data folder, wherever the test runs from (the current
+    // folder is the data folder until one is set).
+    testsupport::TempDir data;
+    base::setDataFolder(data.path());
+    struct Current {
+        ~Current() { base::setDataFolder({}); }
+    } current;
     EXPECT_TRUE(writeWholeFile("/dev/null", "nothing"));
     struct stat at {};
     ASSERT_EQ(::lstat("/dev/null", &at), 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -132,4 +133,43 @@ TEST(OutsideDevices, AColleagueSwappingNamesNeverGetsTheClerksFileToTheQueueTheP
     for (const auto& e : fs::directory_iterator(home / "run" / "quivo"))
         EXPECT_EQ(testsupport::readFile(e.path()).find("CHIAVE"), std::string::npos) << e.path();
     EXPECT_EQ(testsupport::readFile(key), "CHIAVE PRIVATA");
+}
+
+// A long print of the data folder shown in the viewer: its bytes go to the
+// clerk's private copy through a small buffer (the workstation's memory
+// grows by far less than the print's size), the copy is gone once a viewer
+// waited for is done with it, and a viewer left running keeps its copy only
+// until the program ends.
+TEST(OutsideDevices, TheViewersCopyOfALongPrintIsStreamedAndTakenAwayWhenDone) {
+    testsupport::TempDir data, run;
+    const std::string line = "REGISTRO IVA VENDITE    000123  15/03/2026  ROSSI COSTRUZIONI SRL        1.234,56\r\n";
+    std::string print;
+    while (print.size() < (std::size_t{48} << 20)) print += line;
+    testsupport::writeFile(data / "REGIVA.TXT", print);
+    print = std::string();
+    const auto peakKb = [] {
+        const std::string status = testsupport::readFile("/proc/self/status");
+        const std::size_t at = status.find("VmHWM:");
+        return at == std::string::npos ? -1L : std::stol(status.substr(at + 6));
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("XDG_RUNTIME_DIR", run.path().c_str(), 1);
+        base::setDataFolder(data.path());
+        const long before = peakKb();
+        int fault = 0;
+        if (!prn::openWith({"true"}, (data / "REGIVA.TXT").string(), true)) fault |= 1;
+        if (peakKb() - before > 8 * 1024) fault |= 2;
+        if (fs::exists(run / "quivo" / "REGIVA.TXT")) fault |= 4;
+        if (!prn::openWith({"true"}, (data / "REGIVA.TXT").string(), false)) fault |= 8;
+        if (testsupport::readFile(run / "quivo" / "REGIVA.TXT").size() != fs::file_size(data / "REGIVA.TXT")) fault |= 16;
+        std::exit(fault);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 1 not shown, 2 read whole into memory, 4 left after the viewer, 8 and 16 the running viewer's copy
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(run / "quivo" / "REGIVA.TXT"));
 }
