@@ -147,11 +147,11 @@ struct SheetLoader {
     }
 
     // The part opened for reading; nullptr when the package has no such part.
-    ZipFile open(const std::string& name) { return ZipFile(zip_fopen(zip, name.c_str(), 0)); }
+    ZipFile openPart(const std::string& name) { return ZipFile(zip_fopen(zip, name.c_str(), 0)); }
 
     // A small part's bytes; nullopt when it is missing, unreadable or too large.
     std::optional<std::string> part(const std::string& name) {
-        ZipFile f = open(name);
+        ZipFile f = openPart(name);
         if (!f) return std::nullopt;
         PartStream in{f.get(), kMaxSmallPart};
         std::string bytes;
@@ -185,7 +185,7 @@ struct SheetLoader {
     // well-formed, beyond its budget, or stopped.
     template <class OnElement, class OnText>
     bool stream(const std::string& name, zip_uint64_t budget, OnElement element, OnText text) {
-        ZipFile f = open(name);
+        ZipFile f = openPart(name);
         if (!f) return fail("parte mancante: " + name);
         PartStream in{f.get(), budget};
         guardXmlLoads();

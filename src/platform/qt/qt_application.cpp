@@ -1,6 +1,7 @@
 #include "platform/qt/qt_application.hpp"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QTranslator>
 #include <cmath>
 
+#include "platform/base/whole_file.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/event/stop.hpp"
@@ -37,6 +39,15 @@ namespace qtui {
 using namespace window;
 
 namespace {
+
+// A picture written as PNG bytes through the whole-file writer (Qt opens no
+// file by its name).
+bool writePng(const QImage& image, const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+    return base::writeWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
 
 // Every Qt peer shows its window through one widget.
 class QtPeer : public Peer {
@@ -480,7 +491,7 @@ public:
                                                               : widgetOf(w);
         if (!widget) return false;
         QCoreApplication::processEvents();
-        return widget->grab().toImage().save(QString::fromStdString(path), "PNG");
+        return writePng(widget->grab().toImage(), path);
     }
 
     bool saveScreenPng(const std::string& path) override {
@@ -499,7 +510,7 @@ public:
                     if (bar->isVisible()) p.drawPixmap(bar->mapToGlobal(QPoint(0, 0)), bar->grab());
             }
         p.end();
-        return screen.save(QString::fromStdString(path), "PNG");
+        return writePng(screen, path);
     }
 
     void wait(std::optional<double> seconds) override {
