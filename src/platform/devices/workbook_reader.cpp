@@ -170,6 +170,10 @@ struct SheetLoader {
             if (required) fail("parte mancante: " + name);
             return nullptr;
         }
+        if (!xmlBeyond(*bytes).empty()) {
+            fail("parte troppo grande: " + name);
+            return nullptr;
+        }
         Doc doc(readXml(*bytes, name.c_str(), XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
         if (!doc || !xmlDocGetRootElement(doc.get())) {
             fail("XML non valido: " + name);

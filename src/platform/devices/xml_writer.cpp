@@ -96,6 +96,7 @@ void collect(void* ctx, const char* fmt, ...) {
 } // namespace
 
 std::string wellFormedFault(std::string_view xml) {
+    if (std::string beyond = xmlBeyond(xml); !beyond.empty()) return "documento " + beyond;
     xmlResetLastError();
     xmlDocPtr doc = readXml(xml, "document.xml", XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (doc) {
