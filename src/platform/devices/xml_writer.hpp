@@ -42,8 +42,8 @@ private:
 };
 
 // Reads `xml` back as a parser would: "" when it is well-formed XML within
-// the bounds of a parse (XmlBounds), else the parser's message (line and
-// text) or the bound it goes beyond.
+// the bounds of a document the program writes (64 MB, 4000000 nodes), else
+// the parser's message (line and text) or the bound it goes beyond.
 std::string wellFormedFault(std::string_view xml);
 
 // A schema as bytes: the main schema and the companions it includes or
