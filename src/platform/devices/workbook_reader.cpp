@@ -267,7 +267,7 @@ struct SheetLoader {
 
     bool sheetCells(const std::string& name, const std::vector<std::string>& shared, WorkbookSheet& sheet) {
         int rowNo = 0, colNo = 0;
-        std::size_t cells = 0;
+        std::size_t cells = 0, text = 0;
         Pending c;
         // Stores the cell read so far; false (with the error) when it is not a
         // value the sheet may hold.
@@ -299,6 +299,8 @@ struct SheetLoader {
             }
             if (cell.empty()) return true;
             if (++cells > kMaxCells) return fail("il foglio ha piu' di " + std::to_string(kMaxCells) + " celle");
+            if ((text += cell.text.size()) > kMaxCellText)
+                return fail("il foglio ha piu' di " + std::to_string(kMaxCellText >> 20) + " MB di testo");
             auto& rows = sheet.rows_;
             if (rows.empty() || rows.back().row != rowNo) rows.push_back({rowNo, {}});
             rows.back().cells.emplace_back(colNo, std::move(cell));
