@@ -114,7 +114,7 @@ FS_NAMES = ("exists|remove|remove_all|rename|copy|copy_file|copy_symlink|create_
             "|create_symlink|create_directory_symlink|create_hard_link|file_size|hard_link_count|last_write_time"
             "|is_regular_file|is_directory|is_symlink|is_fifo|is_empty|is_other|is_block_file|is_character_file"
             "|is_socket|symlink_status|status|resize_file|permissions|equivalent|canonical|weakly_canonical"
-            "|read_symlink|space|directory_iterator|recursive_directory_iterator|temp_directory_path"
+            "|read_symlink|space|directory_iterator|recursive_directory_iterator|directory_entry|temp_directory_path"
             )
 FS_QUALIFIED = re.compile(r"(?<![\w.>:])((?:\w+::)*(\w+))::(" + FS_NAMES + r")\b(?!\s*::)")
 FS_BROUGHT_IN = re.compile(r"\busing\s+namespace\s+(?:std::)?(?:filesystem|(\w+))\s*;"
