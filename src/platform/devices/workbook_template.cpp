@@ -184,9 +184,23 @@ public:
         }
     }
 
-    void fill(const std::vector<std::vector<base::Value>>& values, int first, const std::function<void(int)>& perRow) {
+    // Fills the rows; "" when done, else why the template cannot be filled
+    // (nothing changed then).
+    std::string fill(const std::vector<std::vector<base::Value>>& values, int first,
+                     const std::function<void(int)>& perRow) {
         const int n = static_cast<int>(values.size());
         const int shift = n - 2;
+        // Each inserted row copies the first data row: its cells may cost the
+        // copy a few times what the values written cost, never more (a row of
+        // a hundred thousand blank cells is no pattern of a form).
+        if (xmlNode* row = find(first); row && n > 1) {
+            std::size_t cells = 0, written = 0;
+            for (xmlNode* c = row->children; c; c = c->next) cells += named(c, "c");
+            for (const auto& v : values) written += v.size();
+            if (cells * static_cast<std::size_t>(n - 1) > 4 * written + 100000)
+                return "la riga " + std::to_string(first) + " del modulo ha " + std::to_string(cells) +
+                       " celle, troppe da copiare in " + std::to_string(n) + " righe";
+        }
         // The blank pattern of an inserted row: the first data row, without values.
         xmlNode* pattern = nullptr;
         if (xmlNode* row = find(first)) {
@@ -218,6 +232,7 @@ public:
                 write(cell(row, r, static_cast<int>(col) + 1), cells[col]);
         }
         if (pattern) xmlFreeNode(pattern);
+        return {};
     }
 
     // Values written over the rows from `first` on where they stand, a row
@@ -385,7 +400,7 @@ std::string fillWorkbook(const std::string& templ, const std::string& out,
     {
         Sheet s(data, dates);
         if (insertRows) {
-            s.fill(rows, first, perRow);
+            if (const std::string why = s.fill(rows, first, perRow); !why.empty()) return "modulo non leggibile: " + why;
             s.moveMerges(root, first, static_cast<int>(rows.size()));
         } else {
             s.place(rows, first, perRow);

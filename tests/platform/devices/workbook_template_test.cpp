@@ -122,9 +122,10 @@ TEST(WorkbookTemplateTest, AnEntityOrADtdOfTheSheetReachesNoFile) {
 }
 
 // Parts of some tens of kilobytes that inflate a thousandfold, or to more
-// nodes than a form holds: the template is refused unparsed, with what went
-// beyond, and never built as a tree; the reader, which streams the sheet,
-// reads it through or refuses it at its bounds.
+// nodes than a form holds, or a first data row that each inserted row would
+// copy a hundred thousand cells of: the template is refused with what went
+// beyond, never built as a tree of gigabytes; the reader, which streams the
+// sheet, reads it through or refuses it at its bounds.
 TEST(WorkbookTemplateTest, PartsThatInflateAreRefusedOrReadWithinBounds) {
     testsupport::TempDir dir;
     testsupport::CurrentDir here(dir.path());
@@ -142,22 +143,27 @@ TEST(WorkbookTemplateTest, PartsThatInflateAreRefusedOrReadWithinBounds) {
         std::string added;
         std::string filled;      // what fillTemplate says
         std::string read;        // what the reader says ("" when it reads the sheet)
+        int rows = 1;            // rows of values filled in
     } cases[] = {
         {"a sheet of 40 MB", sheetName, "<sheetData>", filler(40u << 20, "<x/>"),
-         "modulo non leggibile: " + sheetName + " oltre 16 MB", ""},
+         "modulo non leggibile: " + sheetName + " oltre 16 MB", "", 1},
         {"a sheet of 40 MB of empty rows", sheetName, "</sheetData>",
          filler(40u << 20, "<row>" + filler(192, "<c/>") + "</row>"),
-         "modulo non leggibile: " + sheetName + " oltre 16 MB", ""},
+         "modulo non leggibile: " + sheetName + " oltre 16 MB", "", 1},
         {"a sheet of millions of nodes", sheetName, "<sheetData>", filler(12u << 20, "<x/>"),
-         "modulo non leggibile: " + sheetName + " oltre 500000 nodi", ""},
+         "modulo non leggibile: " + sheetName + " oltre 500000 nodi", "", 1},
         {"a styles part of millions of nodes", "xl/styles.xml", "",
          "<styleSheet><cellXfs>" + filler(12u << 20, "<xf/>") + "</cellXfs></styleSheet>",
-         "modulo non leggibile: xl/styles.xml oltre 500000 nodi", ""},
+         "modulo non leggibile: xl/styles.xml oltre 500000 nodi", "", 1},
         {"a workbook part of millions of nodes", "xl/workbook.xml", "<sheets>", filler(3u << 20, "<x/>"),
-         "modulo non leggibile: parte troppo grande: xl/workbook.xml", "parte troppo grande: xl/workbook.xml"},
+         "modulo non leggibile: parte troppo grande: xl/workbook.xml", "parte troppo grande: xl/workbook.xml", 1},
+        {"a first data row of a hundred thousand cells", sheetName, "<row r=\"3\">", filler(999990, "<c s=\"0\"/>"),
+         "modulo non leggibile: la riga 3 del modulo ha 100000 celle, troppe da copiare in 1000 righe",
+         "il foglio ha colonne oltre la XFD", 1000},
     };
-    const std::vector<std::vector<Value>> rows = {{Value("X"), Value(base::Date::fromYmd(2026, 1, 2))}};
     for (Case& c : cases) {
+        const std::vector<std::vector<Value>> rows(
+            static_cast<std::size_t>(c.rows), {Value("X"), Value(base::Date::fromYmd(2026, 1, 2))});
         testsupport::XlsxParts parts = testsupport::xlsxParts(
             {{"Foglio", {{1, 1, K::Inline, "Codice"}, {3, 1, K::Inline, ""}, {4, 1, K::Inline, "segnaposto"}}}});
         if (c.before.empty()) {
