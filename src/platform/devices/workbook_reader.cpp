@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -28,6 +29,8 @@ namespace {
 constexpr zip_uint64_t kMaxSmallPart = 4u * 1024u * 1024u;
 constexpr zip_uint64_t kMaxStringsPart = 64u * 1024u * 1024u;
 constexpr zip_uint64_t kMaxSheetPart = 256u * 1024u * 1024u;
+// What the package may hold as a file.
+constexpr std::uint64_t kMaxPackage = std::uint64_t{64} << 20;
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -440,6 +443,15 @@ Zip openPackage(const std::string& path, std::string* error) {
     // the folder followed); the package owns the descriptor once open.
     const int fd = base::openFile(path, O_RDONLY);
     if (fd < 0) code = errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN;
+    // The archive library holds every entry of the package's directory: a
+    // package is bounded as a whole too (its parts unpack to more than this
+    // many times over before any sheet is beyond its own bound).
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxPackage) {
+        ::close(fd);
+        if (error) *error = "il file supera i " + std::to_string(kMaxPackage >> 20) + " MB";
+        return nullptr;
+    }
     Zip z(fd >= 0 ? zip_fdopen(fd, 0, &code) : nullptr);
     if (!z && fd >= 0) ::close(fd);
     if (!z && error)

@@ -161,6 +161,10 @@ TEST(WorkbookReaderTest, PartsAreBoundedByWhatTheyUnpackTo) {
     testsupport::writeZip(path, shared);
     EXPECT_LT(std::filesystem::file_size(path), 64u * 1024u);
     EXPECT_EQ(refused(path), "il foglio ha piu' di 32 MB di testo");
+
+    // A package beyond what any sheet read needs is not opened at all.
+    std::filesystem::resize_file(path, std::uintmax_t{65} << 20);
+    EXPECT_EQ(refused(path), "il file supera i 64 MB");
 }
 
 // A number cell is its value, read from its digits without the C library's
