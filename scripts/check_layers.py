@@ -193,6 +193,7 @@ QT_DEVICE_MAKE = re.compile(r"(?<!public )(?<!private )(?<!protected )"
 QT_PICTURE_VAR = re.compile(r"\b(?:QImage|QPixmap|QImageReader|QIcon|QMovie|QPicture)\s+(\w+)\s*[;({=]")
 # Qt's writers by name, and path classes made through a smart pointer.
 QT_NAMED_WRITE = re.compile(r"(?:\.|->)(setOutputFileName)\s*\(|\b(QSettings)::setPath\b"
+                            r"|(?:\.|->)(save)\s*\(" + PATH_ARGUMENT +
                             r"|\b(QSettings)\s*(?:\w+\s*)?[({][^;]*?,\s*QSettings::\w*Format\b"
                             r"|\bmake_(?:unique|shared)\s*<\s*(QFile|QFileInfo|QDir|QSaveFile|QImageWriter|QImageReader"
                             r"|QPdfWriter|QTextDocumentWriter|QSettings|QLockFile|QTemporaryFile)\s*>\s*\(\s*[^)\s]")

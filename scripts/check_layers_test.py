@@ -131,6 +131,8 @@ CASES = [
      "return image.save(p, \"PNG\"); }", True, "through Qt (image.save)"),
     ("platform/qt/picture.cpp", "bool f(QBuffer& buffer) { QImage image(4, 4, QImage::Format_RGB32); "
      "return image.save(&buffer, \"PNG\"); }", False, "every include"),
+    ("platform/qt/picture.cpp", "bool f(QWidget* w, const std::string& path) { "
+     "return w->grab().toImage().save(QString::fromStdString(path), \"PNG\"); }", True, "through Qt (save)"),
     ("platform/qt/picture.cpp", "void f(const QString& p) { QImageWriter w(p); }", True, "through Qt (QImageWriter)"),
     ("platform/qt/print.cpp", "void f(QPrinter& printer, const QString& p) { printer.setOutputFileName(p); }", True,
      "through Qt (setOutputFileName)"),
