@@ -40,15 +40,6 @@ using namespace window;
 
 namespace {
 
-// A picture written as PNG bytes through the whole-file writer (Qt opens no
-// file by its name).
-bool writePng(const QImage& image, const std::string& path) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
-    return base::writeWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
 // Every Qt peer shows its window through one widget.
 class QtPeer : public Peer {
 public:
@@ -387,6 +378,15 @@ private:
     bool bar_;
     DrawnMenu* menu_ = nullptr;
 };
+
+// A picture written as PNG bytes through the whole-file writer (Qt opens no
+// file by its name).
+bool writePng(const QImage& image, const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+    return base::writeWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
 
 class QtBackend : public Backend, public event::Pump {
 public:
