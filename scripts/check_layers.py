@@ -195,6 +195,7 @@ QT_PICTURE_VAR = re.compile(r"\b(?:QImage|QPixmap|QImageReader|QIcon|QMovie|QPic
 QT_NAMED_WRITE = re.compile(r"(?:\.|->)(setOutputFileName)\s*\(|\b(QSettings)::setPath\b"
                             r"|(?:\.|->)(save)\s*\(" + PATH_ARGUMENT +
                             r"|\b(QSettings)\s*(?:\w+\s*)?[({][^;]*?,\s*QSettings::\w*Format\b"
+                            r"|\b(QSettings)\s*(?:\w+\s*)?[({]\s*[\w:.>-]*(?i:path|file)\w*\s*,"
                             r"|\bmake_(?:unique|shared)\s*<\s*(QFile|QFileInfo|QDir|QSaveFile|QImageWriter|QImageReader"
                             r"|QPdfWriter|QTextDocumentWriter|QSettings|QLockFile|QTemporaryFile)\s*>\s*\(\s*[^)\s]")
 # Programs run other than by the launcher.

@@ -138,6 +138,8 @@ CASES = [
      "through Qt (setOutputFileName)"),
     ("platform/qt/ini.cpp", "void f(const QString& path) { QSettings s(path, QSettings::IniFormat); }", True,
      "through Qt (QSettings)"),
+    ("platform/qt/ini.cpp", "void f(const QString& iniFile, QSettings::Format f) { QSettings s(iniFile, f); }", True,
+     "through Qt (QSettings)"),
     ("platform/qt/ini.cpp", "void f() { QSettings s(\"Ditta\", \"Programma\"); }", False, "every include"),
     ("platform/qt/doc.cpp", "void f(const QString& fileName) { QTextDocumentWriter w(fileName); }", True,
      "through Qt (QTextDocumentWriter)"),
