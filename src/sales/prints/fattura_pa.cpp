@@ -684,6 +684,7 @@ std::string paMissingData(const PaInvoice& inv) {
     for (const std::string& code : untold)
         if (std::find(unknown.begin(), unknown.end(), code) == unknown.end())
             need(true, "Cod. Iva " + code + ": Natura (Z_INI " + kNatureCategory + ");");
+    need(inv.header.date("DAT_FAT").empty(), "Fattura: DATA;");
     need(std::any_of(inv.transport.begin(), inv.transport.end(),
                      [](const PaTransport& b) { return trimmed(b.num_bol).empty() || b.dat_bol.empty(); }),
          "Fattura: numero e data dei DDT;");

@@ -259,9 +259,10 @@ bool toPublicBody(const PaInvoice& inv);
 // The missing data of the invoice, each text followed by ";" (the lines of
 // the message "DATI MANCANTI:;;"); "" when nothing is missing. Beside the
 // fields left blank (every one the layout requires: the customer's and the
-// firm's names, a transport document's number and date among them): an
-// Italian customer's VAT number that is not one, a zero rate whose nature
-// cannot be told, a letter of intent without its protocol and date.
+// firm's names, the invoice's date, a transport document's number and date
+// among them): an Italian customer's VAT number that is not one, a zero rate
+// whose nature cannot be told, a letter of intent without its protocol and
+// date.
 std::string paMissingData(const PaInvoice& inv);
 
 // The file name: the country and code of the firm's VAT number ("IT" +

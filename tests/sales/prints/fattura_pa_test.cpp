@@ -116,9 +116,10 @@ TEST_F(ElectronicInvoiceTest, MissingDataAreListedInOrder) {
                                                    "Cliente: COD_IVA;Ditta: Cod. Cassa Integr.;");
 }
 
-// The names the layout requires (a seller named by nothing, or a person by
-// half a name, is refused by the format): each missing one is listed.
-TEST_F(ElectronicInvoiceTest, EveryNameTheFileNeedsIsListedWhenMissing) {
+// The fields the layout requires (a seller named by nothing, or a person by
+// half a name, an invoice without its date, is refused by the format): each
+// missing one is listed.
+TEST_F(ElectronicInvoiceTest, EveryFieldTheFileNeedsIsListedWhenMissing) {
     struct Case {
         const char* what;
         Row firm;
@@ -139,6 +140,19 @@ TEST_F(ElectronicInvoiceTest, EveryNameTheFileNeedsIsListedWhenMissing) {
         ASSERT_TRUE(inv) << c.what;
         EXPECT_EQ(sales::prints::paMissingData(*inv), c.missing) << c.what;
     }
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
+    for (table::WorkArea& w = *table::current(); !w.eof(); w.skip(1))
+        if (w.fieldGet("NUM_FAT").text() == "000008") {
+            ASSERT_TRUE(w.rlock());
+            w.fieldPut("DAT_FAT", base::Value(base::Date()));
+            w.commit();
+        }
+    table::closeAll();
+    std::optional<sales::prints::PaInvoice> undated = sales::prints::readPaInvoice("2026", "000008");
+    ASSERT_TRUE(undated);
+    // The customer still nameless from the last case.
+    EXPECT_EQ(sales::prints::paMissingData(*undated), "Cliente: RAGIONE SOCIALE;Fattura: DATA;");
 }
 
 TEST_F(ElectronicInvoiceTest, TownFieldsAndProgressives) {
