@@ -21,8 +21,8 @@ The check fails when
   (std::filesystem's exists, remove, rename, directory_iterator, ...,
   matched by the name whatever the qualifier: the namespace, an alias of
   it, or none after a using directive; fstream and basic_fstream, filebuf;
-  fopen, fopen64; <cstdio>'s remove and rename, told from the algorithm by
-  their arguments): every file of the data folder is opened through the one
+  fopen, fopen64, the C library's temporary files; <cstdio>'s remove and
+  rename, told from the algorithm by their arguments): every file of the data folder is opened through the one
   open beneath the folder (src/platform/base/folder_open.hpp), which
   follows no link and takes only plain files;
 - a file of src/platform other than the one open calls a POSIX file
@@ -105,7 +105,8 @@ POSIX_FILE_CALL = re.compile(
     r"|mmap|munmap|getrandom|dup|dup2)\s*\(")
 STD_FILE_CALL = re.compile(
     r"\bstd::(?:basic_)?(?:i|o)?fstream\b|\bstd::(?:basic_)?filebuf\b"
-    r"|(?<![\w.>:])(?:std::|::)?f(?:re)?open(?:64)?\s*\(")
+    r"|(?<![\w.>:])(?:std::|::)?f(?:re)?open(?:64)?\s*\("
+    r"|(?<![\w.>:])(?:std::|::)?(?:mkstemps?|mkostemps?|mkdtemp|tmpnam|tempnam|tmpfile)\s*\(")
 # std::filesystem's calls by their names, whatever the qualifier (the
 # namespace, an alias of it, or none once a using declaration brought it in);
 # a name the standard library also gives an algorithm (copy, remove, ...)

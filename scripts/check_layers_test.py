@@ -104,6 +104,7 @@ CASES = [
     ("admin/backup.cpp", "bool remove(const std::string& name);\nbool T::rename(int a, int b) { return a < b; }", False,
      "every include"),
     ("admin/backup.cpp", "void f() { FILE* f = fopen64(\"x\", \"r\"); }", True, "makes the file call fopen64("),
+    ("admin/backup.cpp", "#include <cstdlib>\nvoid f(char* t) { mkstemp(t); }", True, "makes the file call mkstemp("),
     ("admin/backup.cpp", "void f() { std::basic_ofstream<char> out(\"x\"); }", True,
      "makes the file call std::basic_ofstream"),
     ("admin/backup.cpp", "namespace stdfs = std::filesystem;\nvoid f() { stdfs::remove_all(\"y\"); }", True,
