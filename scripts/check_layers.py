@@ -18,20 +18,29 @@ The check fails when
   (::open, ::unlink, ...): files are reached through the platform (the
   whole-file writer, the table engine's file system, its work folders);
 - a file outside src/platform makes a file call of the standard library
-  (std::filesystem's exists, remove, rename, directory_iterator, ...;
-  fstream; fopen): every file of the data folder is opened through the one
+  (std::filesystem's exists, remove, rename, directory_iterator, ...,
+  matched by the name whatever the qualifier: the namespace, an alias of
+  it, or none after a using directive; fstream and basic_fstream, filebuf;
+  fopen, fopen64, the C library's temporary files; <cstdio>'s remove and
+  rename, told from the algorithm by their arguments): every file of the data folder is opened through the one
   open beneath the folder (src/platform/base/folder_open.hpp), which
   follows no link and takes only plain files;
 - a file of src/platform other than the one open calls a POSIX file
-  function or one of those of the standard library;
+  function that takes a path, written with "::" or without (a function of
+  that name declared or defined is not a call), or one of those of the
+  standard library;
 - a file other than the one open hands a library a path to open by itself:
   the XML library's path entry points (xmlReadFile, xmlCtxtReadFile,
   xmlSchemaNewParserCtxt, xmlNewTextReaderFilename, ...), the archive
-  library's zip_open and file sources, Qt's path classes (QFile with a name
-  or its static calls, QSaveFile, QFileInfo, QDir, QImage, QPixmap,
-  QImageReader or QIcon made from a path or load(path), QPdfWriter(path));
+  library's zip_open and file sources, xmlNewInputFromFile and the HTML
+  parser's and writer's file calls, dlopen, the embedded database's open,
+  Qt's path classes (QFile with a name, its static calls or made through
+  make_unique, QSaveFile, QFileInfo, QDir, QImage, QPixmap, QImageReader or
+  QIcon made from a path or load(path), a picture's save(path),
+  QImageWriter, QPdfWriter and QTextDocumentWriter made on a path,
+  QPrinter::setOutputFileName, QSettings on a file);
 - a file runs a program other than through the launcher (popen, system,
-  exec*, fork, posix_spawn, QProcess, QDesktopServices::openUrl), or hands
+  exec*, fork, posix_spawn, wordexp, QProcess, QDesktopServices::openUrl), or hands
   an outside program or the mail client a path (a path of the data folder,
   resolved or named) as an argument: such a program gets bytes, a
   descriptor or the clerk's private copy (base::handedCopy).
@@ -95,12 +104,26 @@ POSIX_FILE_CALL = re.compile(
     r"|access|chmod|fchmod|chown|fchown|utimensat|futimens|mkdtemp|mkstemp|fcntl|flock|opendir|readdir|closedir"
     r"|mmap|munmap|getrandom|dup|dup2)\s*\(")
 STD_FILE_CALL = re.compile(
-    r"(?<![\w.>])(?:std::filesystem|fs)::(exists|remove|remove_all|rename|copy|copy_file|copy_symlink"
-    r"|create_directory|create_directories|create_symlink|create_directory_symlink|create_hard_link|file_size"
-    r"|hard_link_count|last_write_time|is_regular_file|is_directory|is_symlink|is_fifo|is_empty|is_other"
-    r"|symlink_status|status|resize_file|permissions|equivalent|canonical|weakly_canonical|read_symlink|space"
-    r"|directory_iterator|recursive_directory_iterator|temp_directory_path)\b"
-    r"|\bstd::(?:i|o)?fstream\b|(?<![\w.>:])(?:std::)?f(?:re)?open\s*\(")
+    r"\bstd::(?:basic_)?(?:i|o)?fstream\b|\bstd::(?:basic_)?filebuf\b"
+    r"|(?<![\w.>:])(?:std::|::)?f(?:re)?open(?:64)?\s*\("
+    r"|(?<![\w.>:])(?:std::|::)?(?:mkstemps?|mkostemps?|mkdtemp|tmpnam|tempnam|tmpfile)\s*\(")
+# std::filesystem's calls by their names, whatever the qualifier (the
+# namespace, an alias of it, or none once a using declaration brought it in);
+# a name the standard library also gives an algorithm (copy, remove, ...)
+# counts under std:: only as std::filesystem's.
+FS_NAMES = ("exists|remove|remove_all|rename|copy|copy_file|copy_symlink|create_directory|create_directories"
+            "|create_symlink|create_directory_symlink|create_hard_link|file_size|hard_link_count|last_write_time"
+            "|is_regular_file|is_directory|is_symlink|is_fifo|is_empty|is_other|is_block_file|is_character_file"
+            "|is_socket|symlink_status|status|resize_file|permissions|equivalent|canonical|weakly_canonical"
+            "|read_symlink|space|directory_iterator|recursive_directory_iterator|directory_entry|temp_directory_path"
+            )
+FS_QUALIFIED = re.compile(r"(?<![\w.>:])((?:\w+::)*(\w+))::(" + FS_NAMES + r")\b(?!\s*::)")
+FS_BROUGHT_IN = re.compile(r"\busing\s+namespace\s+(?:std::)?(?:filesystem|(\w+))\s*;"
+                           r"|\busing\s+(?:std::filesystem|(\w+))::(" + FS_NAMES + r")\s*;")
+FS_ALIAS = re.compile(r"\bnamespace\s+(\w+)\s*=\s*(?:::)?std::(?:__fs::)?filesystem\s*;")
+# <cstdio>'s remove(path) and rename(from, to), by their arguments (the
+# algorithm std::remove takes three).
+CSTDIO_CALL = re.compile(r"(?<![\w.>:])(?:std::|::)?(remove|rename)\s*\(")
 # The one open beneath the data folder: the only files that make any file
 # call they need.
 ONE_OPEN = {"platform/base/folder_open.cpp", "platform/base/folder_open.hpp"}
@@ -124,6 +147,14 @@ EXEMPT = {
     "platform/print/outside_devices.cpp": {"argv.push_back"},
     # The client's argument vector of the attachment UMail copied.
     "ui/mail_client.cpp": {"argv.insert"},
+    # The print dialog's own file target, proposed to the clerk; the print
+    # itself is written on a descriptor (qt_pdf).
+    "platform/qt/qt_print.cpp": {"setOutputFileName"},
+    # The build's tool that draws the program's pictures into the build folder.
+    "platform/qt/pictures/draw_pictures.cpp": {"img.save"},
+    # The driver manager's configuration library by its library name, looked
+    # for in the system's library folders only.
+    "platform/devices/odbc_session.cpp": {"dlopen"},
     # Color::system, a colour by its number, not the C library's.
     "platform/window/color.cpp": {"system"},
     "platform/window/color.hpp": {"system"},
@@ -131,9 +162,9 @@ EXEMPT = {
 # The POSIX calls that take a path: inside src/platform only the one open
 # makes them (the others, on descriptors, are any file's business).
 POSIX_PATH_CALL = re.compile(
-    r"(?<![\w.>:])::(open|openat|openat2|creat|truncate|unlink|unlinkat|rmdir|mkdir|mkdirat|rename|renameat|renameat2"
+    r"(?<![\w.>:])(?:::)?(open|open64|openat|openat64|openat2|creat|creat64|truncate|truncate64|unlink|unlinkat|rmdir|mkdir|mkdirat|rename|renameat|renameat2"
     r"|link|linkat|symlink|symlinkat|readlink|readlinkat|stat|lstat|fstatat|statx|access|faccessat|chmod|fchmodat"
-    r"|chown|fchownat|lchown|utimensat|utimes|mkdtemp|mkstemp|mkfifo|mknod|opendir|chdir|statfs|statvfs)\s*\(")
+    r"|chown|fchownat|lchown|utimensat|utimes|mkdtemp|mkstemp|mkfifo|mknod|opendir|chdir|statfs|statvfs|stat64|lstat64)\s*\(")
 # The outside libraries' calls that open a file by its name.
 LIBRARY_PATH_CALL = re.compile(
     r"(?<![\w.>:])(xmlReadFile|xmlParseFile|xmlCtxtReadFile|xmlCtxtUseOptions|xmlRecoverFile|xmlSAXParseFile"
@@ -142,7 +173,9 @@ LIBRARY_PATH_CALL = re.compile(
     r"|xmlReaderNewFile|xmlNewTextReaderFilename|xmlNewTextWriterFilename|xmlSaveFile|xmlSaveFormatFile"
     r"|xmlSaveFileEnc|xmlSaveFormatFileEnc|xmlSaveToFilename|xmlOutputBufferCreateFilename"
     r"|xmlParserInputBufferCreateFilename|xmlParseDTD|xmlLoadCatalog|xmlSchemaValidateFile|htmlReadFile"
-    r"|htmlParseFile|htmlCtxtReadFile|zip_open|zip_source_file|zip_source_file_create)\s*\(")
+    r"|xmlNewInputFromFile|xmlNewInputFromUrl|xmlCtxtNewInputFromUrl|xmlParserInputBufferCreateUrl"
+    r"|html\w*File\w*|zip_open|zip_source_file|zip_source_file_create"
+    r"|dlopen|dlmopen|sqlite3_open|sqlite3_open16|sqlite3_open_v2)\s*\(")
 # Qt's classes of paths: made with a name, or their calls by name.
 QT_PATH_CLASS = re.compile(r"\b(QSaveFile|QTemporaryFile|QLockFile|QDirIterator|QFileSystemWatcher|QStorageInfo)\b"
                            r"|\b(QFile|QFileInfo|QDir)::(?!Permission|OpenMode|ReadOnly|WriteOnly|Filter|SortFlag)\w+"
@@ -155,13 +188,21 @@ PATH_ARGUMENT = r"\s*(?:u8?\"|\"|QString\b|QStringLiteral|QLatin1String|[\w:.>-]
 QT_PATH_MAKE = re.compile(r"(?<!public )(?<!private )(?<!protected )\b(QImage|QPixmap|QIcon|QPicture)\s*(?:\w+\s*)?[({]" + PATH_ARGUMENT)
 # Made on a device (a pointer: "&x", "x.get()", a device or a buffer) or on
 # a path: anything else is a path.
-QT_DEVICE_MAKE = re.compile(r"(?<!public )(?<!private )(?<!protected )\b(QImageReader|QPdfWriter|QMovie)\s*(?:\w+\s*)?[({]"
+QT_DEVICE_MAKE = re.compile(r"(?<!public )(?<!private )(?<!protected )"
+                            r"\b(QImageReader|QImageWriter|QPdfWriter|QMovie|QTextDocumentWriter)\s*(?:\w+\s*)?[({]"
                             r"(?!\s*(?:&|[\w.>-]+\.get\(\)|[\w.>-]*(?i:dev|buf)\w*\s*[,)}]|\s*[)}]))")
 QT_PICTURE_VAR = re.compile(r"\b(?:QImage|QPixmap|QImageReader|QIcon|QMovie|QPicture)\s+(\w+)\s*[;({=]")
+# Qt's writers by name, and path classes made through a smart pointer.
+QT_NAMED_WRITE = re.compile(r"(?:\.|->)(setOutputFileName)\s*\(|\b(QSettings)::setPath\b"
+                            r"|(?:\.|->)(save)\s*\(" + PATH_ARGUMENT +
+                            r"|\b(QSettings)\s*(?:\w+\s*)?[({][^;]*?,\s*QSettings::\w*Format\b"
+                            r"|\b(QSettings)\s*(?:\w+\s*)?[({]\s*[\w:.>-]*(?i:path|file)\w*\s*,"
+                            r"|\bmake_(?:unique|shared)\s*<\s*(QFile|QFileInfo|QDir|QSaveFile|QImageWriter|QImageReader"
+                            r"|QPdfWriter|QTextDocumentWriter|QSettings|QLockFile|QTemporaryFile)\s*>\s*\(\s*[^)\s]")
 # Programs run other than by the launcher.
 PROGRAM_CALL = re.compile(
     r"(?<![\w.>:])(?:::|std::)?(popen|system|execl|execlp|execle|execv|execvp|execvpe|execve|fexecve|execveat"
-    r"|posix_spawn|posix_spawnp|fork|vfork)\s*\(")
+    r"|posix_spawn|posix_spawnp|fork|vfork|wordexp)\s*\(")
 QT_PROGRAM = re.compile(r"\b(QProcess|QDesktopServices::openUrl)\b")
 # Where an outside program's arguments are made, and what in them is a path.
 PROGRAM_ARGUMENTS = re.compile(
@@ -227,16 +268,67 @@ def arguments(code, start):
     return code[start:at - 1]
 
 
+def top_level(args):
+    """The characters of an argument list outside nested brackets."""
+    depth = 0
+    for c in args:
+        depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(c, 0)
+        if depth == 0:
+            yield c
+
+
+def declared(code, start):
+    """Whether the name at `start` is declared or defined there (a type or a
+    declarator before it: "int open(", "bool Folder::remove("), not called."""
+    before = code[code.rfind("\n", 0, start) + 1:start]
+    m = re.search(r"([\w>&*]+)\s+$", before)
+    return bool(m) and m.group(1) not in ("return", "co_return", "else", "do", "case", "throw")
+
+
+def filesystem_calls(code):
+    """std::filesystem's calls of `code` as written: qualified by anything
+    but std:: alone (the namespace, an alias of it, a namespace that uses
+    it), or unqualified where a using directive or declaration brought the
+    name in."""
+    calls = set()
+    for m in FS_QUALIFIED.finditer(code):
+        if m.group(2) != "std" and not declared(code, m.start()):
+            calls.add(m.group(0))
+    aliases = set(FS_ALIAS.findall(code))
+    brought = set()
+    for m in FS_BROUGHT_IN.finditer(code):
+        if m.group(0).split()[1] == "namespace":
+            if m.group(1) is None or m.group(1) in aliases:
+                brought.add(FS_NAMES)
+        elif m.group(2) is None or m.group(2) in aliases:
+            brought.add(m.group(3))
+    for names in brought:
+        for m in re.finditer(r"(?<![\w.>:~])(" + names + r")\s*[({]", code):
+            if not declared(code, m.start()):
+                calls.add(m.group(1))
+    return calls
+
+
 def path_calls(path, code):
     """(call, what the check tells) for each call of the file that opens a
     file by name, runs a program other than through the launcher or hands
     one a path; the calls are named as EXEMPT names them."""
-    found = []
+    found, posix = [], set()
     where = "outside src/platform" if not path.startswith("platform/") else "outside the one open"
-    for m in sorted(set(m.group(0).strip() for m in STD_FILE_CALL.finditer(code))):
+    std_calls = set(m.group(0).strip() for m in STD_FILE_CALL.finditer(code))
+    std_calls.update(filesystem_calls(code))
+    for m in CSTDIO_CALL.finditer(code):
+        args = arguments(code, m.end())
+        count = 0 if not args.strip() else 1 + sum(1 for c in top_level(args) if c == ",")
+        if (m.group(1), count) in {("remove", 1), ("rename", 2)} and not declared(code, m.start()):
+            std_calls.add(m.group(0).rstrip("( \t"))
+    for m in sorted(std_calls):
         found.append((m, f"makes the file call {m} {where} (base/folder_open.hpp)"))
     if path.startswith("platform/"):
-        for call in sorted(set(POSIX_PATH_CALL.findall(code))):
+        for m in POSIX_PATH_CALL.finditer(code):
+            if not declared(code, m.start()):
+                posix.add(m.group(1))
+        for call in sorted(posix):
             found.append(("::" + call, f"calls the POSIX file function ::{call} outside the one open"))
     for call in sorted(set(LIBRARY_PATH_CALL.findall(code))):
         found.append((call, f"hands {call} a path to open by itself: give it the bytes read through the one open"))
@@ -249,8 +341,13 @@ def path_calls(path, code):
         qt.add(m.group(1))
     pictures = set(QT_PICTURE_VAR.findall(code))
     for name in pictures:
-        if re.search(r"\b" + re.escape(name) + r"\.load\s*\(", code):
-            qt.add(name + ".load")
+        for verb in ("load", "save"):
+            # on a device ("&buffer", a device or a buffer) it names no file
+            if re.search(r"\b" + re.escape(name) + r"\." + verb + r"\s*\((?!\s*(?:&|[\w.>-]*(?i:dev|buf)\w*\s*[,)]))",
+                         code):
+                qt.add(name + "." + verb)
+    for m in QT_NAMED_WRITE.finditer(code):
+        qt.add(next(g for g in m.groups() if g))
     for call in sorted(qt):
         found.append((call, f"opens a file by name through Qt ({call}): give it a descriptor or the bytes "
                             "read through the one open"))

@@ -3,7 +3,8 @@
 // goods given free) put in the tables, the schema in force kept in the folder
 // of the files as a site keeps it, then Vendite > Stampa Documenti > Stampa
 // Fatture PA (XML), the payment typed, the file saved and told. The file is
-// read back by the independent validator.
+// read back by the independent validator. A schema planted under the
+// published name is not used, and the save says so.
 #include "e2e/session.hpp"
 
 using namespace e2e;
@@ -23,7 +24,20 @@ fs::path schemaFolder() {
 
 } // namespace
 
-TEST_F(SessionTest, AnElectronicInvoiceToACustomerAbroadFromTheMenu) {
+class EInvoiceSession : public SessionTest {
+protected:
+    // The export of the invoice abroad; with `planted`, a schema of costly
+    // nested groups in place of the published one under its name.
+    void exportAbroad(bool planted);
+};
+
+TEST_F(EInvoiceSession, AnElectronicInvoiceToACustomerAbroadFromTheMenu) { exportAbroad(false); }
+
+// Other content under the schema's name is not parsed: the file is saved at
+// once and the message says it was not validated, and why.
+TEST_F(EInvoiceSession, APlantedSchemaIsNotUsedAndTheSaveSaysSo) { exportAbroad(true); }
+
+void EInvoiceSession::exportAbroad(bool planted) {
     const fs::path schema = schemaFolder();
     QUIVO_REQUIRE_TOOL(!schema.empty(), "the schema of the electronic invoice is not beside the checkout");
     QUIVO_REQUIRE_TOOL(onPath("xmllint"), "xmllint is not installed");
@@ -75,7 +89,16 @@ TEST_F(SessionTest, AnElectronicInvoiceToACustomerAbroadFromTheMenu) {
     fs::create_directories(data_.path() / "FATT_PA");
     for (const auto& e : fs::directory_iterator(schema))
         if (e.path().extension() == ".xsd") fs::copy_file(e.path(), data_.path() / "FATT_PA" / e.path().filename());
-    start("e2e_einvoice.log");
+    if (planted) {
+        std::string groups = "<xs:element name=\"a\" minOccurs=\"0\" maxOccurs=\"9\"/>";
+        for (int i = 0; i < 80; ++i) groups = "<xs:sequence minOccurs=\"0\" maxOccurs=\"9\">" + groups + "</xs:sequence>";
+        testsupport::writeFile(data_.path() / "FATT_PA" / "Schema_del_file_xml_FatturaPA_v1.2.2.xsd",
+                               "<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                               "targetNamespace=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\" "
+                               "version=\"1.2.2\"><xs:element name=\"FatturaElettronica\"><xs:complexType>" +
+                                   groups + "</xs:complexType></xs:element></xs:schema>");
+    }
+    start(planted ? "e2e_einvoice_planted.log" : "e2e_einvoice.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
     // "p" is the letter of two entries of the submenu: it marks the first,
@@ -93,10 +116,10 @@ TEST_F(SessionTest, AnElectronicInvoiceToACustomerAbroadFromTheMenu) {
     type("I");
     keys({"Return", "Return", "Return"});
     type("30042026");
-    screenshot("e2e_einvoice_form.png");
+    if (!planted) screenshot("e2e_einvoice_form.png");
     keys({"Return", "Return"});
-    const bool told = window("Info");
-    screenshot("e2e_einvoice_saved.png");
+    const bool told = window("Info", planted ? 30s : 120s);
+    screenshot(planted ? "e2e_einvoice_saved_unchecked.png" : "e2e_einvoice_saved.png");
     ASSERT_TRUE(told) << "not saved: " << titles();
     keys({"Return"});
     ASSERT_TRUE(gone("Fattura Elettronica")) << titles();

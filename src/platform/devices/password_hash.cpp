@@ -69,4 +69,17 @@ void setPasswordHasher(std::shared_ptr<PasswordHasher> hasher) {
     slot() = hasher ? std::move(hasher) : argon2PasswordHasher();
 }
 
+std::string sha256Hex(std::string_view bytes) {
+    if (sodium_init() < 0) return {};
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char b : digest) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
 } // namespace devices

@@ -36,4 +36,8 @@ PasswordHasher& passwordHasher();
 // restores the production one.
 void setPasswordHasher(std::shared_ptr<PasswordHasher> hasher);
 
+// The SHA-256 digest of `bytes` in 64 lower-case hexadecimal digits: how a
+// published file is known by its content, whatever its name.
+std::string sha256Hex(std::string_view bytes);
+
 } // namespace devices

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -28,6 +29,8 @@ namespace {
 constexpr zip_uint64_t kMaxSmallPart = 4u * 1024u * 1024u;
 constexpr zip_uint64_t kMaxStringsPart = 64u * 1024u * 1024u;
 constexpr zip_uint64_t kMaxSheetPart = 256u * 1024u * 1024u;
+// What the package may hold as a file.
+constexpr std::uint64_t kMaxPackage = std::uint64_t{64} << 20;
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -147,11 +150,11 @@ struct SheetLoader {
     }
 
     // The part opened for reading; nullptr when the package has no such part.
-    ZipFile open(const std::string& name) { return ZipFile(zip_fopen(zip, name.c_str(), 0)); }
+    ZipFile openPart(const std::string& name) { return ZipFile(zip_fopen(zip, name.c_str(), 0)); }
 
     // A small part's bytes; nullopt when it is missing, unreadable or too large.
     std::optional<std::string> part(const std::string& name) {
-        ZipFile f = open(name);
+        ZipFile f = openPart(name);
         if (!f) return std::nullopt;
         PartStream in{f.get(), kMaxSmallPart};
         std::string bytes;
@@ -170,6 +173,10 @@ struct SheetLoader {
             if (required) fail("parte mancante: " + name);
             return nullptr;
         }
+        if (!xmlBeyond(*bytes).empty()) {
+            fail("parte troppo grande: " + name);
+            return nullptr;
+        }
         Doc doc(readXml(*bytes, name.c_str(), XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
         if (!doc || !xmlDocGetRootElement(doc.get())) {
             fail("XML non valido: " + name);
@@ -185,7 +192,7 @@ struct SheetLoader {
     // well-formed, beyond its budget, or stopped.
     template <class OnElement, class OnText>
     bool stream(const std::string& name, zip_uint64_t budget, OnElement element, OnText text) {
-        ZipFile f = open(name);
+        ZipFile f = openPart(name);
         if (!f) return fail("parte mancante: " + name);
         PartStream in{f.get(), budget};
         guardXmlLoads();
@@ -263,7 +270,7 @@ struct SheetLoader {
 
     bool sheetCells(const std::string& name, const std::vector<std::string>& shared, WorkbookSheet& sheet) {
         int rowNo = 0, colNo = 0;
-        std::size_t cells = 0;
+        std::size_t cells = 0, text = 0;
         Pending c;
         // Stores the cell read so far; false (with the error) when it is not a
         // value the sheet may hold.
@@ -295,6 +302,8 @@ struct SheetLoader {
             }
             if (cell.empty()) return true;
             if (++cells > kMaxCells) return fail("il foglio ha piu' di " + std::to_string(kMaxCells) + " celle");
+            if ((text += cell.text.size()) > kMaxCellText)
+                return fail("il foglio ha piu' di " + std::to_string(kMaxCellText >> 20) + " MB di testo");
             auto& rows = sheet.rows_;
             if (rows.empty() || rows.back().row != rowNo) rows.push_back({rowNo, {}});
             rows.back().cells.emplace_back(colNo, std::move(cell));
@@ -434,6 +443,15 @@ Zip openPackage(const std::string& path, std::string* error) {
     // the folder followed); the package owns the descriptor once open.
     const int fd = base::openFile(path, O_RDONLY);
     if (fd < 0) code = errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN;
+    // The archive library holds every entry of the package's directory: a
+    // package is bounded as a whole too (its parts unpack to more than this
+    // many times over before any sheet is beyond its own bound).
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxPackage) {
+        ::close(fd);
+        if (error) *error = "il file supera i " + std::to_string(kMaxPackage >> 20) + " MB";
+        return nullptr;
+    }
     Zip z(fd >= 0 ? zip_fdopen(fd, 0, &code) : nullptr);
     if (!z && fd >= 0) ::close(fd);
     if (!z && error)

@@ -8,7 +8,10 @@
 //
 // A workbook comes from outside, so nothing in it is trusted: row and column
 // numbers are bounded by the layout's own last row and column, the cells kept
-// by kMaxCells, and every part by the bytes it may unpack to. A sheet beyond
+// by kMaxCells and the text they hold by kMaxCellText (a shared string is
+// copied into every cell that names it), and every part by the bytes it may
+// unpack to: what a sheet read holds stays within some tens of megabytes,
+// however small its package. A sheet beyond
 // any bound is refused as a whole, with a message, before anything is used.
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +24,12 @@ struct zip;  // libzip's archive (zip_t)
 namespace devices {
 
 // The bounds of a sheet that is read: the last row and column of the layout
-// (column XFD), and the cells held, which a price list of some ten thousand
-// articles with a few dozen columns stays well inside.
+// (column XFD), the cells held and the bytes of their texts, which a price
+// list of some ten thousand articles with a few dozen columns stays inside.
 inline constexpr int kMaxRow = 1048576;
 inline constexpr int kMaxColumn = 16384;
-inline constexpr std::size_t kMaxCells = 2000000;
+inline constexpr std::size_t kMaxCells = 500000;
+inline constexpr std::size_t kMaxCellText = std::size_t{32} << 20;
 
 struct WorkbookCell {
     enum class Kind : std::uint8_t { Empty, Text, Number, Logical, Error };

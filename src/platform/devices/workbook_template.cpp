@@ -27,8 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the sheet and the styles part may unpack to.
-constexpr zip_uint64_t kMaxPart = 256u * 1024u * 1024u;
+// What the sheet and the styles part of a template may unpack to, and the
+// nodes their trees may hold (a form of a few hundred rows needs some
+// thousands): a part that inflates beyond is refused before it is parsed.
+constexpr zip_uint64_t kMaxPart = 16u * 1024u * 1024u;
+const XmlBounds kPartBounds{kMaxPart, 500000};
 
 struct DocFreer {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
@@ -63,20 +66,30 @@ std::string columnName(int col) {
     return s;
 }
 
-std::optional<std::string> readPart(zip_t* z, const std::string& name) {
+// The bytes of part `name`; nullopt when it cannot be read or goes beyond
+// kPartBounds (`why` then says which).
+std::optional<std::string> readPart(zip_t* z, const std::string& name, std::string* why = nullptr) {
     zip_stat_t st;
-    if (zip_stat(z, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPart) return std::nullopt;
+    if (zip_stat(z, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    if (st.size > kMaxPart) {
+        if (why) *why = name + " oltre " + std::to_string(kMaxPart >> 20) + " MB";
+        return std::nullopt;
+    }
     zip_file_t* f = zip_fopen(z, name.c_str(), 0);
     if (!f) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(st.size), '\0');
     const zip_int64_t got = zip_fread(f, bytes.data(), st.size);
     zip_fclose(f);
     if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return std::nullopt;
+    if (const std::string beyond = xmlBeyond(bytes, kPartBounds); !beyond.empty()) {
+        if (why) *why = name + " " + beyond;
+        return std::nullopt;
+    }
     return bytes;
 }
 
 Doc parse(const std::string& bytes, const std::string& name) {
-    return Doc(readXml(bytes, name.c_str(), XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    return Doc(readXml(bytes, name.c_str(), XML_PARSE_NOERROR | XML_PARSE_NOWARNING, kPartBounds));
 }
 
 std::string serialize(xmlDoc* doc) {
@@ -105,7 +118,7 @@ public:
     std::optional<int> index() {
         if (tried_) return index_;
         tried_ = true;
-        const auto bytes = part_.empty() ? std::nullopt : readPart(zip_, part_);
+        const auto bytes = part_.empty() ? std::nullopt : readPart(zip_, part_, &beyond_);
         if (!bytes) return std::nullopt;
         doc_ = parse(*bytes, part_);
         xmlNode* root = doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr;
@@ -125,6 +138,8 @@ public:
         return index_;
     }
     bool changed() const { return index_.has_value(); }
+    // What of the styles part went beyond its bounds ("" when nothing did).
+    const std::string& beyond() const { return beyond_; }
     const std::string& part() const { return part_; }
     std::string bytes() const { return serialize(doc_.get()); }
 
@@ -133,6 +148,7 @@ private:
     std::string part_;
     bool tried_ = false;
     std::optional<int> index_;
+    std::string beyond_;
     Doc doc_;
 };
 
@@ -168,9 +184,23 @@ public:
         }
     }
 
-    void fill(const std::vector<std::vector<base::Value>>& values, int first, const std::function<void(int)>& perRow) {
+    // Fills the rows; "" when done, else why the template cannot be filled
+    // (nothing changed then).
+    std::string fill(const std::vector<std::vector<base::Value>>& values, int first,
+                     const std::function<void(int)>& perRow) {
         const int n = static_cast<int>(values.size());
         const int shift = n - 2;
+        // Each inserted row copies the first data row: its cells may cost the
+        // copy a few times what the values written cost, never more (a row of
+        // a hundred thousand blank cells is no pattern of a form).
+        if (xmlNode* row = find(first); row && n > 1) {
+            std::size_t cells = 0, written = 0;
+            for (xmlNode* c = row->children; c; c = c->next) cells += named(c, "c");
+            for (const auto& v : values) written += v.size();
+            if (cells * static_cast<std::size_t>(n - 1) > 4 * written + 100000)
+                return "la riga " + std::to_string(first) + " del modulo ha " + std::to_string(cells) +
+                       " celle, troppe da copiare in " + std::to_string(n) + " righe";
+        }
         // The blank pattern of an inserted row: the first data row, without values.
         xmlNode* pattern = nullptr;
         if (xmlNode* row = find(first)) {
@@ -202,6 +232,7 @@ public:
                 write(cell(row, r, static_cast<int>(col) + 1), cells[col]);
         }
         if (pattern) xmlFreeNode(pattern);
+        return {};
     }
 
     // Values written over the rows from `first` on where they stand, a row
@@ -358,7 +389,9 @@ std::string fillWorkbook(const std::string& templ, const std::string& out,
     const auto sheetPart = firstSheetPart(z, &error);
     if (!sheetPart) return "modulo non leggibile: " + error;
     auto fail = [&](const std::string& why) { return why; };
-    const auto bytes = readPart(z, *sheetPart);
+    std::string beyond;
+    const auto bytes = readPart(z, *sheetPart, &beyond);
+    if (!beyond.empty()) return "modulo non leggibile: " + beyond;
     Doc sheet = bytes ? parse(*bytes, *sheetPart) : nullptr;
     xmlNode* root = sheet ? xmlDocGetRootElement(sheet.get()) : nullptr;
     xmlNode* data = child(root, "sheetData");
@@ -367,12 +400,13 @@ std::string fillWorkbook(const std::string& templ, const std::string& out,
     {
         Sheet s(data, dates);
         if (insertRows) {
-            s.fill(rows, first, perRow);
+            if (const std::string why = s.fill(rows, first, perRow); !why.empty()) return "modulo non leggibile: " + why;
             s.moveMerges(root, first, static_cast<int>(rows.size()));
         } else {
             s.place(rows, first, perRow);
         }
     }
+    if (!dates.beyond().empty()) return "modulo non leggibile: " + dates.beyond();
     // The used range is the reader's to work out again.
     if (xmlNode* dim = child(root, "dimension")) {
         xmlUnlinkNode(dim);

@@ -51,7 +51,16 @@ void guardXmlLoads() {
     });
 }
 
-xmlDocPtr readXml(std::string_view bytes, const char* name, int extra) {
+std::string xmlBeyond(std::string_view bytes, const XmlBounds& bounds) {
+    if (bytes.size() > bounds.bytes) return "oltre " + std::to_string(bounds.bytes >> 20) + " MB";
+    std::size_t nodes = 1;
+    for (const char c : bytes) nodes += c == '<' ? 2 : c == '=' ? 1 : 0;
+    if (nodes > bounds.nodes) return "oltre " + std::to_string(bounds.nodes) + " nodi";
+    return {};
+}
+
+xmlDocPtr readXml(std::string_view bytes, const char* name, int extra, const XmlBounds& bounds) {
+    if (!xmlBeyond(bytes, bounds).empty()) return nullptr;
     guardXmlLoads();
     return xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), name, nullptr, safeXmlOptions(extra));
 }

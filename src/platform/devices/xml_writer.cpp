@@ -15,6 +15,11 @@
 namespace devices {
 namespace {
 
+// The bounds of a parse of a document the program wrote itself: far above
+// what an exchange accepts (an electronic invoice of 5 MB, some 750000
+// nodes), a bound all the same.
+const XmlBounds kOwnDocument{std::size_t{64} << 20, 4000000};
+
 // What a schema file may hold (the layouts' run to a few hundred kilobytes).
 constexpr std::size_t kSchemaBound = std::size_t{16} << 20;
 
@@ -96,8 +101,9 @@ void collect(void* ctx, const char* fmt, ...) {
 } // namespace
 
 std::string wellFormedFault(std::string_view xml) {
+    if (std::string beyond = xmlBeyond(xml, kOwnDocument); !beyond.empty()) return "documento " + beyond;
     xmlResetLastError();
-    xmlDocPtr doc = readXml(xml, "document.xml", XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr doc = readXml(xml, "document.xml", XML_PARSE_NOERROR | XML_PARSE_NOWARNING, kOwnDocument);
     if (doc) {
         xmlFreeDoc(doc);
         return {};
@@ -139,7 +145,7 @@ std::string validateXml(std::string_view xml, const XmlSchemaFiles& files) {
         return "lo schema chiede un file che il programma non gli da': " + served.refused().front();
     }
     if (!schema) return "lo schema non si legge: " + (errors.empty() ? std::string("non e' uno schema") : errors);
-    xmlDocPtr doc = readXml(xml, "document.xml");
+    xmlDocPtr doc = readXml(xml, "document.xml", 0, kOwnDocument);
     if (!doc) {
         xmlSchemaFree(schema);
         return "document not well formed";

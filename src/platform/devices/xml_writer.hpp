@@ -41,8 +41,9 @@ private:
     std::unique_ptr<State> s_;
 };
 
-// Reads `xml` back as a parser would: "" when it is well-formed XML, else the
-// parser's message (line and text).
+// Reads `xml` back as a parser would: "" when it is well-formed XML within
+// the bounds of a document the program writes (64 MB, 4000000 nodes), else
+// the parser's message (line and text) or the bound it goes beyond.
 std::string wellFormedFault(std::string_view xml);
 
 // A schema as bytes: the main schema and the companions it includes or
@@ -58,7 +59,9 @@ struct XmlSchemaFiles {
 std::optional<XmlSchemaFiles> readXmlSchema(const std::filesystem::path& schemaFile,
                                             const std::vector<std::string>& companions, std::string* why);
 
-// Validates `xml` against the schema `files`, parsed from its bytes; the
+// Validates `xml` against the schema `files`, parsed from its bytes (what a
+// schema costs to compile is not bounded here: callers hand only a schema
+// they know by its digest, as the published one); the
 // library is served the companions by name and nothing else (a schema or a
 // document that names any other file or address is refused, see
 // xml_guard.hpp). "" when the document is valid; else the validator's

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_application.hpp"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QTranslator>
 #include <cmath>
 
+#include "platform/base/whole_file.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/event/stop.hpp"
@@ -413,6 +415,15 @@ private:
     DrawnMenu* menu_ = nullptr;
 };
 
+// A picture written as PNG bytes through the whole-file writer (Qt opens no
+// file by its name).
+bool writePng(const QImage& image, const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+    return base::writeWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 class QtBackend : public Backend, public event::Pump {
 public:
     Size desktopSize() override {
@@ -520,7 +531,7 @@ public:
                                                               : widgetOf(w);
         if (!widget) return false;
         QCoreApplication::processEvents();
-        return widget->grab().toImage().save(QString::fromStdString(path), "PNG");
+        return writePng(widget->grab().toImage(), path);
     }
 
     bool saveScreenPng(const std::string& path) override {
@@ -539,7 +550,7 @@ public:
                     if (bar->isVisible()) p.drawPixmap(bar->mapToGlobal(QPoint(0, 0)), bar->grab());
             }
         p.end();
-        return screen.save(QString::fromStdString(path), "PNG");
+        return writePng(screen, path);
     }
 
     void wait(std::optional<double> seconds) override {

@@ -275,11 +275,11 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
         const char* prev = run + (i - 1) * kNodeSize;
         const char* next = run + i * kNodeSize;
         std::uint32_t at = page + static_cast<std::uint32_t>(i * kNodeSize);
-        auto link = [](const char* p) {
+        auto linkAt = [](const char* p) {
             return static_cast<std::uint32_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8) |
                                               (static_cast<unsigned char>(p[2]) << 16) | (static_cast<std::uint32_t>(static_cast<unsigned char>(p[3])) << 24));
         };
-        if (link(prev + 8) != at || link(next + 4) != at - kNodeSize || !(static_cast<unsigned char>(next[0]) & 2)) break;
+        if (linkAt(prev + 8) != at || linkAt(next + 4) != at - kNodeSize || !(static_cast<unsigned char>(next[0]) & 2)) break;
         if (map_.find(at) || packedMap_.find(at)) continue;
         std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
         std::size_t bytes = 0;

@@ -11,6 +11,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
+#include "platform/devices/password_hash.hpp"
 #include "platform/devices/xml_writer.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -35,24 +36,41 @@ constexpr const char* kSchemaVersion = "1.2.2";
 constexpr const char* kSchemaNames[] = {"Schema_del_file_xml_FatturaPA_v1.2.2.xsd",
                                         "Schema_del_file_xml_FatturaPA_versione_1.2.2.xsd"};
 constexpr const char* kSignatureSchema = "xmldsig-core-schema.xsd";
+// What a schema file may hold (the published one is under 70 kilobytes).
+constexpr std::size_t kSchemaBound = std::size_t{1} << 20;
 
-// Whether `bytes` are the layout's schema in force: its root element
-// declares the layout's namespace as its target and the version in force.
-bool schemaInForce(std::string head) {
-    head.resize(std::min<std::size_t>(head.size(), 4096));
-    // The root's start tag "<prefix:schema", not a mention in a declaration.
-    std::size_t root = 0;
-    for (;; ++root) {
-        root = head.find(":schema", root);
-        if (root == std::string::npos) return false;
-        std::size_t p = root;
-        while (p > 0 && (std::isalnum(static_cast<unsigned char>(head[p - 1])) || head[p - 1] == '_')) --p;
-        if (p > 0 && p < root && head[p - 1] == '<') break;
-    }
-    const std::size_t close = head.find('>', root);
-    const std::string tag = head.substr(root, close == std::string::npos ? std::string::npos : close - root);
-    return tag.find(std::string("targetNamespace=\"") + kNamespace + "\"") != std::string::npos &&
-           tag.find(std::string("version=\"") + kSchemaVersion + "\"") != std::string::npos;
+// The digests of the published schema in force and of the signature's
+// schema beside it: no other content is taken under their names, so what a
+// writer of the folder plants there is never parsed (a schema's groups can
+// cost the validator minutes and gigabytes to compile).
+constexpr const char* kSchemaDigest = "27a0a6a9cf904b6dd035bd29d59faac4b67714dda91783a0a9f05033a6f49532";
+constexpr const char* kSignatureDigest = "35cf8197da812c85e40d57891b35c94187569ed474a2dac813ce5090dafcd35c";
+
+bool published(std::string_view bytes, const char* digest) { return devices::sha256Hex(bytes) == digest; }
+
+std::string notPublished(const std::string& name) {
+    return "lo schema " + name + " non e' quello pubblicato (" + kSchemaVersion + ")";
+}
+
+// The schema file a folder offers, or why there is none to use.
+struct SchemaChoice {
+    std::string file, why;
+};
+
+SchemaChoice chooseSchema(const std::filesystem::path& folder) {
+    std::string why;
+    for (const char* name : kSchemaNames)
+        for (const base::FolderEntry& e : base::listFolder(folder)) {
+            if (base::Lower(e.name) != base::Lower(name)) continue;
+            if (e.kind != base::FileKind::Regular) {
+                if (why.empty()) why = "lo schema " + e.name + " non e' un file ordinario";
+                continue;
+            }
+            const std::optional<std::string> bytes = base::readFile(e.path, kSchemaBound);
+            if (bytes && published(*bytes, kSchemaDigest)) return {e.path.string(), {}};
+            if (why.empty()) why = bytes ? notPublished(e.name) : "lo schema " + e.name + " non si legge";
+        }
+    return {{}, why.empty() ? std::string("manca lo schema ") + kSchemaNames[0] : why};
 }
 
 // A text of the tables cleaned of what an XML document cannot hold: control
@@ -630,10 +648,17 @@ std::string paMissingData(const PaInvoice& inv) {
     // private person) by its country.
     need(id.code.empty() && !abroad && customerFiscal(c).empty(), "Cliente: Cod. Fisc./P.IVA;");
     need(!id.code.empty() && !validVatIdentity(id), "Cliente: P.IVA non valida;");
+    // Every name the layout requires: the customer's, and the firm's as
+    // the file names it (a natural person by first name and surname).
+    need(trimmed(c.text("RAG_SOC")).empty(), "Cliente: RAGIONE SOCIALE;");
     need(ct.comune.empty(), "Cliente: COMUNE;");
     need(!abroad && Trim(ct.cap).empty(), "Cliente: CAP (campo 'COMUNE');");
     need(Trim(c.text("INDIRIZ")).empty(), "Cliente: INDIRIZZO;");
     need(withholding && inv.cassa_iva == 0, "Cliente: COD_IVA;");
+    if (d.text("SEFISI") == "S")
+        need(trimmed(d.text("NOME")).empty() || trimmed(d.text("COGNOME")).empty(), "Ditta: NOME e COGNOME;");
+    else
+        need(trimmed(d.text("DES_DIT")).empty(), "Ditta: RAGIONE SOCIALE;");
     need(Trim(dt.cap).empty(), "Ditta: CAP (campo 'COMUNE');");
     need(dt.comune.empty(), "Ditta: COMUNE;");
     need(Trim(d.text("VIA")).empty(), "Ditta: INDIRIZZO;");
@@ -659,6 +684,10 @@ std::string paMissingData(const PaInvoice& inv) {
     for (const std::string& code : untold)
         if (std::find(unknown.begin(), unknown.end(), code) == unknown.end())
             need(true, "Cod. Iva " + code + ": Natura (Z_INI " + kNatureCategory + ");");
+    need(inv.header.date("DAT_FAT").empty(), "Fattura: DATA;");
+    need(std::any_of(inv.transport.begin(), inv.transport.end(),
+                     [](const PaTransport& b) { return trimmed(b.num_bol).empty() || b.dat_bol.empty(); }),
+         "Fattura: numero e data dei DDT;");
     need(underIntent(inv) && !inv.intent, "Fattura: protocollo e data dich. d'intento (Esenzione);");
     return out;
 }
@@ -933,19 +962,14 @@ std::string paDocumentFault(const std::string& xml, const std::string& schemaFil
     std::string why;
     const std::optional<devices::XmlSchemaFiles> files = devices::readXmlSchema(schemaFile, {kSignatureSchema}, &why);
     if (!files) return why;
-    if (!schemaInForce(files->main)) return "lo schema " + std::filesystem::path(schemaFile).filename().string() +
-                                            " non e' quello in vigore (" + kSchemaVersion + ")";
+    if (!published(files->main, kSchemaDigest)) return notPublished(std::filesystem::path(schemaFile).filename().string());
+    if (!published(files->companions.at(kSignatureSchema), kSignatureDigest)) return notPublished(kSignatureSchema);
     return devices::validateXml(xml, *files);
 }
 
-std::string paSchemaFile(const std::filesystem::path& folder) {
-    for (const char* name : kSchemaNames)
-        for (const base::FolderEntry& e : base::listFolder(folder)) {
-            if (e.kind != base::FileKind::Regular || base::Lower(e.name) != base::Lower(name)) continue;
-            if (schemaInForce(base::readFile(e.path, std::size_t{16} << 20).value_or(std::string()))) return e.path.string();
-        }
-    return {};
-}
+std::string paSchemaFile(const std::filesystem::path& folder) { return chooseSchema(folder).file; }
+
+std::string paUncheckedReason(const std::filesystem::path& folder) { return chooseSchema(folder).why; }
 
 std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::string& num_fat) {
     SheetReader reader(documents::kDocumentAmounts, invoiceSource());

@@ -258,9 +258,11 @@ bool toPublicBody(const PaInvoice& inv);
 
 // The missing data of the invoice, each text followed by ";" (the lines of
 // the message "DATI MANCANTI:;;"); "" when nothing is missing. Beside the
-// fields left blank: an Italian customer's VAT number that is not one, a zero
-// rate whose nature cannot be told, a letter of intent without its protocol
-// and date.
+// fields left blank (every one the layout requires: the customer's and the
+// firm's names, the invoice's date, a transport document's number and date
+// among them): an Italian customer's VAT number that is not one, a zero rate
+// whose nature cannot be told, a letter of intent without its protocol and
+// date.
 std::string paMissingData(const PaInvoice& inv);
 
 // The file name: the country and code of the firm's VAT number ("IT" +
@@ -285,20 +287,21 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& entry);
 // as well-formed XML and, when `schemaFile` is not "", be valid against it.
 // The schema and the signature's schema beside it are read here through the
 // one open and validated from their bytes (the library opens nothing of its
-// own); one that cannot be read, is no longer the one in force, or names any
-// other file or address says so in the text returned, which then begins
-// with "lo schema".
+// own); one that cannot be read or is not the published file (known by its
+// digest: nothing else is parsed as the schema) says so in the text
+// returned, which then begins with "lo schema".
 std::string paDocumentFault(const std::string& xml, const std::string& schemaFile);
 
 // The layout's schema in force where the site keeps it: the plain file in
 // `folder` (the folder of the files) under the publisher's name of the
 // schema (Schema_del_file_xml_FatturaPA_v1.2.2.xsd, or with "versione_" for
-// "v"; letters in either case) whose root declares the layout's namespace and
-// the version 1.2.2 (beside it the signature's schema it imports,
-// xmldsig-core-schema.xsd); no other file of the folder is looked at. "" when there is none,
-// and the documents are then only read back. A schema of an earlier version
-// is not used: it refuses the natures in force (N2.2 ...).
+// "v"; letters in either case) whose bytes are the published ones (beside
+// it the signature's schema it imports, xmldsig-core-schema.xsd); no other
+// file of the folder is looked at. "" when there is none, and the documents
+// are then only read back; paUncheckedReason says why ("manca lo schema
+// ...", "... non e' un file ordinario", "... non e' quello pubblicato").
 std::string paSchemaFile(const std::filesystem::path& folder);
+std::string paUncheckedReason(const std::filesystem::path& folder);
 
 // Reads the invoice annofat + num_fat with its customer, causal, rows, VAT
 // codes (their natures stated in the settings store), payment term, due rows

@@ -242,13 +242,16 @@ PaEntry entry() {
 // The document written whole beside its place, read back from the disk and
 // checked (well-formed; valid where the schema is at hand), and only then
 // put in place. "" when it is there; else the message that says why not,
-// and any earlier file of that name stays as it was.
-std::string writeChecked(const std::filesystem::path& path, const std::string& content) {
+// and any earlier file of that name stays as it was. `unchecked` tells why
+// a document put in place was not validated ("" when it was).
+std::string writeChecked(const std::filesystem::path& path, const std::string& content, std::string& unchecked) {
     base::WholeFileOptions options;
     options.beforeRename = [&](const std::filesystem::path& side) {
         const std::optional<std::string> back = base::readWholeFile(side);
-        return back == content ? paDocumentFault(*back, paSchemaFile(path.parent_path()))
-                               : std::string("il file letto non e' quello scritto");
+        if (back != content) return std::string("il file letto non e' quello scritto");
+        const std::string schema = paSchemaFile(path.parent_path());
+        unchecked = schema.empty() ? paUncheckedReason(path.parent_path()) : std::string();
+        return paDocumentFault(*back, schema);
     };
     const base::WholeFileResult written = base::writeWholeFile(path, content, options);
     // In place whole though perhaps not yet on the storage: it is there.
@@ -289,7 +292,8 @@ constexpr std::uint64_t kProgressiveCounter = 1;
 // free one is proposed). A file of that name already there is replaced only
 // when the user says so, asked before the lock is taken. Then the file is
 // written and the progressive stored, still under the lock.
-bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& folder, std::string& fileName) {
+bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& folder, std::string& fileName,
+           std::string& unchecked) {
     table::WorkArea& h = invoices();
     const std::uint32_t record = h.recNo();
     fileName = paFileName(inv, e.pa_num);
@@ -306,7 +310,7 @@ bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& 
         refuse("Numero Fatt. XML " + e.pa_num + " gia' usato dalla fattura " + holder + ".;Proposto " + next + ".");
         return false;
     }
-    if (const std::string fault = writeChecked(path, fatturaPA(inv, e)); !fault.empty()) return refuse(fault), false;
+    if (const std::string fault = writeChecked(path, fatturaPA(inv, e), unchecked); !fault.empty()) return refuse(fault), false;
     h.goTo(record);
     h.fieldPut("PA_NUM", Value(e.pa_num));
     h.commit();
@@ -376,9 +380,14 @@ bool attempt() {
         return refuse("Partita IVA della Ditta non valida:;11 cifre (lettere e cifre se estera)."), false;
     const std::filesystem::path folder = base::dataFolder() / "FATT_PA";
     if (!base::makeFolder(folder)) return refuse("Cartella XML FATT_PA non creata:;" + base::refusalText(errno)), false;
-    std::string fileName;
-    if (!store(*inv, entry(), folder, fileName)) return false;
-    ui::Msg("Info", "Fattura P.A. " + fileName + ";;salvata correttamente.", "K", "I");
+    std::string fileName, unchecked;
+    if (!store(*inv, entry(), folder, fileName, unchecked)) return false;
+    // A file the schema did not check is not said to be fine.
+    if (!unchecked.empty())
+        ui::Msg("Info", "Fattura P.A. " + fileName + ";;salvata SENZA CONVALIDA:;" + base::utf8ToCp858(unchecked) +
+                            ";nella cartella FATT_PA.", "K", "!");
+    else
+        ui::Msg("Info", "Fattura P.A. " + fileName + ";;salvata correttamente.", "K", "I");
     return true;
 }
 

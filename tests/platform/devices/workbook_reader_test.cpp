@@ -129,7 +129,7 @@ TEST(WorkbookReaderTest, RowsColumnsAndCellsAreBounded) {
         for (std::size_t i = 0; i < perRow && n <= devices::kMaxCells; ++i, ++n) many += "<c><v>1</v></c>";
         many += "</row>";
     }
-    EXPECT_EQ(refused(rawSheet(dir, many)), "il foglio ha piu' di 2000000 celle");
+    EXPECT_EQ(refused(rawSheet(dir, many)), "il foglio ha piu' di 500000 celle");
 }
 
 // A part that unpacks beyond what it may hold is refused while it is read,
@@ -150,6 +150,21 @@ TEST(WorkbookReaderTest, PartsAreBoundedByWhatTheyUnpackTo) {
     testsupport::xlsxPart(rels, "xl/workbook.xml").append(5u * 1024u * 1024u, ' ');
     testsupport::writeZip(path, rels);
     EXPECT_EQ(refused(path), "parte troppo grande: xl/workbook.xml");
+
+    // One shared string of a megabyte named by a hundred cells: a package of
+    // some kilobytes that would hold a hundred megabytes once read.
+    testsupport::XlsxParts shared = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, std::string(1u << 20, 'x')}}}});
+    std::string& sheet = testsupport::xlsxPart(shared, "xl/worksheets/sheet1.xml");
+    std::string cells;
+    for (int row = 2; row <= 100; ++row) cells += "<row r=\"" + std::to_string(row) + "\"><c t=\"s\"><v>0</v></c></row>";
+    sheet.insert(sheet.find("</sheetData>"), cells);
+    testsupport::writeZip(path, shared);
+    EXPECT_LT(std::filesystem::file_size(path), 64u * 1024u);
+    EXPECT_EQ(refused(path), "il foglio ha piu' di 32 MB di testo");
+
+    // A package beyond what any sheet read needs is not opened at all.
+    std::filesystem::resize_file(path, std::uintmax_t{65} << 20);
+    EXPECT_EQ(refused(path), "il file supera i 64 MB");
 }
 
 // A number cell is its value, read from its digits without the C library's

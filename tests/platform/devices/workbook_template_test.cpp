@@ -120,3 +120,69 @@ TEST(WorkbookTemplateTest, AnEntityOrADtdOfTheSheetReachesNoFile) {
         EXPECT_EQ(copy->cell(1, 1).text.find("TOKEN"), std::string::npos) << doctype;
     }
 }
+
+// Parts of some tens of kilobytes that inflate a thousandfold, or to more
+// nodes than a form holds, or a first data row that each inserted row would
+// copy a hundred thousand cells of: the template is refused with what went
+// beyond, never built as a tree of gigabytes; the reader, which streams the
+// sheet, reads it through or refuses it at its bounds.
+TEST(WorkbookTemplateTest, PartsThatInflateAreRefusedOrReadWithinBounds) {
+    testsupport::TempDir dir;
+    testsupport::CurrentDir here(dir.path());
+    const std::string sheetName = "xl/worksheets/sheet1.xml";
+    const auto filler = [](std::size_t bytes, const std::string& unit) {
+        std::string s;
+        s.reserve(bytes + unit.size());
+        while (s.size() < bytes) s += unit;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string part;        // the part inflated
+        std::string before;      // inserted before this text of it ("" for a new part)
+        std::string added;
+        std::string filled;      // what fillTemplate says
+        std::string read;        // what the reader says ("" when it reads the sheet)
+        int rows = 1;            // rows of values filled in
+    } cases[] = {
+        {"a sheet of 40 MB", sheetName, "<sheetData>", filler(40u << 20, "<x/>"),
+         "modulo non leggibile: " + sheetName + " oltre 16 MB", "", 1},
+        {"a sheet of 40 MB of empty rows", sheetName, "</sheetData>",
+         filler(40u << 20, "<row>" + filler(192, "<c/>") + "</row>"),
+         "modulo non leggibile: " + sheetName + " oltre 16 MB", "", 1},
+        {"a sheet of millions of nodes", sheetName, "<sheetData>", filler(12u << 20, "<x/>"),
+         "modulo non leggibile: " + sheetName + " oltre 500000 nodi", "", 1},
+        {"a styles part of millions of nodes", "xl/styles.xml", "",
+         "<styleSheet><cellXfs>" + filler(12u << 20, "<xf/>") + "</cellXfs></styleSheet>",
+         "modulo non leggibile: xl/styles.xml oltre 500000 nodi", "", 1},
+        {"a workbook part of millions of nodes", "xl/workbook.xml", "<sheets>", filler(3u << 20, "<x/>"),
+         "modulo non leggibile: parte troppo grande: xl/workbook.xml", "parte troppo grande: xl/workbook.xml", 1},
+        {"a first data row of a hundred thousand cells", sheetName, "<row r=\"3\">", filler(999990, "<c s=\"0\"/>"),
+         "modulo non leggibile: la riga 3 del modulo ha 100000 celle, troppe da copiare in 1000 righe",
+         "il foglio ha colonne oltre la XFD", 1000},
+    };
+    for (Case& c : cases) {
+        const std::vector<std::vector<Value>> rows(
+            static_cast<std::size_t>(c.rows), {Value("X"), Value(base::Date::fromYmd(2026, 1, 2))});
+        testsupport::XlsxParts parts = testsupport::xlsxParts(
+            {{"Foglio", {{1, 1, K::Inline, "Codice"}, {3, 1, K::Inline, ""}, {4, 1, K::Inline, "segnaposto"}}}});
+        if (c.before.empty()) {
+            parts.emplace_back(c.part, std::move(c.added));
+        } else {
+            std::string& part = testsupport::xlsxPart(parts, c.part);
+            part.insert(part.find(c.before) + (c.before[1] == '/' ? 0 : c.before.size()), c.added);
+            std::string().swap(c.added);
+        }
+        testsupport::writeZip("MODELLO.xlsx", parts);
+        parts.clear();
+        EXPECT_LT(fs::file_size("MODELLO.xlsx"), 1u << 20) << c.what;
+        EXPECT_EQ(devices::fillTemplate("MODELLO.xlsx", "OUT.xlsx", rows, 3), c.filled) << c.what;
+        EXPECT_FALSE(fs::exists("OUT.xlsx")) << c.what;
+        std::string error;
+        const auto sheet = devices::WorkbookSheet::openFirst("MODELLO.xlsx", &error);
+        EXPECT_EQ(error, c.read) << c.what;
+        if (c.read.empty() && sheet) {
+            EXPECT_EQ(sheet->cell(1, 1).text, "Codice") << c.what;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "pa_fixture.hpp"
 #include "platform/devices/xml_writer.hpp"
@@ -113,6 +114,45 @@ TEST_F(ElectronicInvoiceTest, MissingDataAreListedInOrder) {
     inv = sales::prints::readPaInvoice("2026", "000008");
     EXPECT_EQ(sales::prints::paMissingData(*inv), "Cliente: codice ID_PA;Cliente: Cod. Fisc./P.IVA;Cliente: CAP (campo 'COMUNE');"
                                                    "Cliente: COD_IVA;Ditta: Cod. Cassa Integr.;");
+}
+
+// The fields the layout requires (a seller named by nothing, or a person by
+// half a name, an invoice without its date, is refused by the format): each
+// missing one is listed.
+TEST_F(ElectronicInvoiceTest, EveryFieldTheFileNeedsIsListedWhenMissing) {
+    struct Case {
+        const char* what;
+        Row firm;
+        std::string customer;  // its RAG_SOC
+        std::string missing;
+    } cases[] = {
+        {"a firm without a name", withPa({{"DES_DIT", "   "}}), "Comune di Bergamo", "Ditta: RAGIONE SOCIALE;"},
+        {"a person without a surname", withPa({{"SEFISI", "S"}, {"NOME", "Giuseppe"}, {"COGNOME", ""}}),
+         "Comune di Bergamo", "Ditta: NOME e COGNOME;"},
+        {"a person named in full", withPa({{"SEFISI", "S"}, {"NOME", "Giuseppe"}, {"COGNOME", "Bianchi"}}),
+         "Comune di Bergamo", ""},
+        {"a customer without a name", withPa(), "", "Cliente: RAGIONE SOCIALE;"},
+    };
+    for (const Case& c : cases) {
+        company(c.firm);
+        setField("Q_CLIENT", "CODICE", "ENTE", "RAG_SOC", c.customer);
+        std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", "000008");
+        ASSERT_TRUE(inv) << c.what;
+        EXPECT_EQ(sales::prints::paMissingData(*inv), c.missing) << c.what;
+    }
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
+    for (table::WorkArea& w = *table::current(); !w.eof(); w.skip(1))
+        if (w.fieldGet("NUM_FAT").text() == "000008") {
+            ASSERT_TRUE(w.rlock());
+            w.fieldPut("DAT_FAT", base::Value(base::Date()));
+            w.commit();
+        }
+    table::closeAll();
+    std::optional<sales::prints::PaInvoice> undated = sales::prints::readPaInvoice("2026", "000008");
+    ASSERT_TRUE(undated);
+    // The customer still nameless from the last case.
+    EXPECT_EQ(sales::prints::paMissingData(*undated), "Cliente: RAGIONE SOCIALE;Fattura: DATA;");
 }
 
 TEST_F(ElectronicInvoiceTest, TownFieldsAndProgressives) {
@@ -296,9 +336,15 @@ TEST_F(ElectronicInvoiceTest, APlantedSchemaGetsNothingButItsOwnBytes) {
          true},
         {"external DTD", planted("<!DOCTYPE xs:schema SYSTEM \"" + s + "\">", "<xs:element name=\"x\"/>"), false},
     };
+    // Not the published bytes: refused unparsed. Parsed all the same (the
+    // validator's own guard), it is served nothing but its companion.
+    const std::string companion = testsupport::readFile(signature);
     for (const Case& c : cases) {
         testsupport::writeFile(known, c.schema);
-        const std::string fault = sales::prints::paDocumentFault(xml, known.string());
+        EXPECT_NE(sales::prints::paDocumentFault(xml, known.string()).find("non e' quello pubblicato"),
+                  std::string::npos)
+            << c.what;
+        const std::string fault = devices::validateXml(xml, {c.schema, {{"xmldsig-core-schema.xsd", companion}}});
         EXPECT_NE(fault, "") << c.what;
         EXPECT_EQ(fault.find("TOKEN"), std::string::npos) << c.what << ": " << fault;
         if (c.named) {
@@ -312,7 +358,7 @@ TEST_F(ElectronicInvoiceTest, APlantedSchemaGetsNothingButItsOwnBytes) {
     ASSERT_EQ(chosen, known.string());
     testsupport::writeFile(folder / "swap.xsd", cases[0].schema);
     fs::rename(folder / "swap.xsd", known);
-    EXPECT_NE(sales::prints::paDocumentFault(xml, chosen).find("non gli da'"), std::string::npos);
+    EXPECT_NE(sales::prints::paDocumentFault(xml, chosen).find("non e' quello pubblicato"), std::string::npos);
 
     // A pipe at the companion's name: refused at once, not waited on.
     fs::copy_file(schema, known, fs::copy_options::overwrite_existing);
@@ -330,8 +376,95 @@ TEST_F(ElectronicInvoiceTest, APlantedSchemaGetsNothingButItsOwnBytes) {
     EXPECT_NE(sales::prints::paDocumentFault(xml, known.string()).find("collegamento"), std::string::npos);
 }
 
+// A schema of nested counted groups that costs the validator minutes and
+// gigabytes to compile.
+std::string schemaBomb(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<xs:sequence minOccurs=\"0\" maxOccurs=\"9\">";
+        close += "</xs:sequence>";
+    }
+    return "<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+           "targetNamespace=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\" version=\"1.2.2\">"
+           "<xs:element name=\"FatturaElettronica\"><xs:complexType>" +
+           open + "<xs:element name=\"a\" minOccurs=\"0\" maxOccurs=\"9\"/>" + close +
+           "</xs:complexType></xs:element></xs:schema>";
+}
+
+// What the folder holds at the schemas' names: only the published pair is
+// used; anything else is told, unparsed, as the reason the file is not
+// checked (the main schema) or cannot be checked (its companion).
+TEST_F(ElectronicInvoiceTest, OnlyThePublishedSchemaPairIsUsed) {
+    namespace fs = std::filesystem;
+    const std::string schema = paSchema();
+    if (schema.empty()) GTEST_SKIP() << "no schema";
+    const fs::path published = fs::path(schema).parent_path();
+    const std::string main = "Schema_del_file_xml_FatturaPA_v1.2.2.xsd", sig = "xmldsig-core-schema.xsd";
+    std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", "000004");
+    ASSERT_TRUE(inv);
+    PaEntry e = contract("000004");
+    e.totfatt = e.imp_pagam = 439.2;
+    const std::string xml = sales::prints::fatturaPA(*inv, e);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        bool chosen;         // the main schema is used
+        std::string told;    // what paUncheckedReason, or else the check, says
+    } cases[] = {
+        {"nothing", [](const fs::path&) {}, false, "manca lo schema " + main},
+        {"the published pair", [&](const fs::path& f) {
+             fs::copy_file(published / main, f / main);
+             fs::copy_file(published / sig, f / sig);
+         }, true, ""},
+        {"the pair under the other name, in capitals", [&](const fs::path& f) {
+             fs::copy_file(published / main, f / "SCHEMA_DEL_FILE_XML_FATTURAPA_VERSIONE_1.2.2.XSD");
+             fs::copy_file(published / sig, f / sig);
+         }, true, ""},
+        {"nested counted groups", [&](const fs::path& f) {
+             testsupport::writeFile(f / main, schemaBomb(80));
+             fs::copy_file(published / sig, f / sig);
+         }, false, "lo schema " + main + " non e' quello pubblicato (1.2.2)"},
+        {"the published schema less a line", [&](const fs::path& f) {
+             std::string bytes = testsupport::readFile(published / main);
+             testsupport::writeFile(f / main, bytes.substr(0, bytes.rfind("<xs:simpleType")) + "</xs:schema>");
+             fs::copy_file(published / sig, f / sig);
+         }, false, "lo schema " + main + " non e' quello pubblicato (1.2.2)"},
+        {"a link to the published schema", [&](const fs::path& f) {
+             fs::create_symlink(published / main, f / main);
+             fs::copy_file(published / sig, f / sig);
+         }, false, "lo schema " + main + " non e' un file ordinario"},
+        {"a pipe", [&](const fs::path& f) { ASSERT_EQ(::mkfifo((f / main).c_str(), 0600), 0); }, false,
+         "lo schema " + main + " non e' un file ordinario"},
+        {"a companion of other content", [&](const fs::path& f) {
+             fs::copy_file(published / main, f / main);
+             testsupport::writeFile(f / sig, schemaBomb(80));
+         }, true, "lo schema " + sig + " non e' quello pubblicato (1.2.2)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path folder = dir_.path() / ("schemi" + std::to_string(++n));
+        fs::create_directory(folder);
+        c.plant(folder);
+        const std::string file = sales::prints::paSchemaFile(folder);
+        EXPECT_EQ(!file.empty(), c.chosen) << c.what;
+        if (c.chosen) {
+            EXPECT_EQ(sales::prints::paUncheckedReason(folder), "") << c.what;
+            EXPECT_EQ(sales::prints::paDocumentFault(xml, file), c.told) << c.what;
+        } else {
+            EXPECT_EQ(sales::prints::paUncheckedReason(folder), c.told) << c.what;
+            // Named all the same, it is refused before it is parsed.
+            if (fs::symlink_status(folder / main).type() == fs::file_type::regular) {
+                EXPECT_EQ(sales::prints::paDocumentFault(xml, (folder / main).string()), c.told) << c.what;
+            }
+        }
+    }
+}
+
 namespace {
 const char* kFile = "FATT_PA/IT01234567890_00001.xml";
+// What the export says of a file saved with no schema in the folder.
+const char* kSavedUnchecked = "Info: Fattura P.A. IT01234567890_00001.xml;;salvata SENZA CONVALIDA:;manca lo schema "
+                              "Schema_del_file_xml_FatturaPA_v1.2.2.xsd;nella cartella FATT_PA.";
 } // namespace
 
 class ExportScreenTest : public ElectronicInvoiceTest {
@@ -398,7 +531,7 @@ TEST_F(ExportScreenTest, AClerkExportsTheLastInvoiceFromTheMenu) {
     answerOk();
     ASSERT_TRUE(macro::findFunction("pr43PA"));
     EXPECT_TRUE(macro::callFunction("pr43PA").logical());
-    EXPECT_EQ(texts(), std::vector<std::string>{"Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."});
+    EXPECT_EQ(texts(), std::vector<std::string>{kSavedUnchecked});
     EXPECT_EQ(file(kFile), expectedFile("public_body.xml"));
     EXPECT_EQ(paNum("000008"), "00001");
     EXPECT_EQ(exported(), std::vector<std::string>{"IT01234567890_00001.xml"});
@@ -411,7 +544,7 @@ TEST_F(ExportScreenTest, UnderSplitPaymentTheScreenProposesTheTotalLessTheVat) {
     typeContract("", "S");
     answerOk();
     EXPECT_TRUE(macro::callFunction("pr43PA").logical());
-    EXPECT_EQ(texts(), std::vector<std::string>{"Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."});
+    EXPECT_EQ(texts(), std::vector<std::string>{kSavedUnchecked});
     const std::string xml = file(kFile);
     EXPECT_NE(xml.find("<EsigibilitaIVA>S</EsigibilitaIVA>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ImportoPagamento>1250.00</ImportoPagamento>"), std::string::npos) << xml;
@@ -439,7 +572,7 @@ TEST_F(ExportScreenTest, SplitPaymentIsRefusedOnFeesUnderAWithholding) {
     EXPECT_EQ(texts(), (std::vector<std::string>{
                            "Fattura PA: Scissione dei pagamenti non ammessa:;la fattura ha una ritenuta d'acconto,;"
                            "l'ente paga l'IVA al professionista;(art. 17-ter c. 1-sexies DPR 633/72).",
-                           "Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."}));
+                           kSavedUnchecked}));
     const std::string xml = file(kFile);
     EXPECT_NE(xml.find("<EsigibilitaIVA>I</EsigibilitaIVA>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ImportoRitenuta>250.00</ImportoRitenuta>"), std::string::npos) << xml;
@@ -472,7 +605,7 @@ TEST_F(ExportScreenTest, AnExemptInvoiceWithoutItsStampIsAskedAbout) {
     hl.answer(window::Answer::Yes);
     answerOk();
     EXPECT_TRUE(macro::callFunction("pr43PA").logical());
-    EXPECT_EQ(texts().back(), "Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente.");
+    EXPECT_EQ(texts().back(), kSavedUnchecked);
     EXPECT_EQ(exported(), std::vector<std::string>{"IT01234567890_00001.xml"});
 }
 
@@ -556,7 +689,7 @@ TEST_F(ExportScreenTest, AnotherInvoiceOpenElsewhereDoesNotHoldUpTheExport) {
     typeContract();
     answerOk();
     EXPECT_TRUE(macro::callFunction("pr43PA").logical());
-    EXPECT_EQ(texts(), std::vector<std::string>{"Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."});
+    EXPECT_EQ(texts(), std::vector<std::string>{kSavedUnchecked});
     table::closeAll();
     EXPECT_EQ(paNum("000008"), "00001");
 }
@@ -596,6 +729,39 @@ TEST_F(ExportScreenTest, ADocumentTheSchemaRefusesIsNotSaved) {
     EXPECT_EQ(shown.rfind("Fattura PA: XML non creato: il documento non e' valido.;", 0), 0u) << shown;
     EXPECT_NE(shown.find("CAP"), std::string::npos) << shown;
     for (const std::string& name : exported()) EXPECT_EQ(std::filesystem::path(name).extension(), ".xsd") << name;
+}
+
+// The message says whether the file saved was checked: with the published
+// pair it was; with other content under the schema's name (a costly schema
+// planted) it was not, and the message says so and why.
+class SchemaSaveTest : public ExportScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SchemaSaveTest, TheSaveSaysWhetherTheSchemaCheckedTheFile) {
+    const std::string schema = paSchema();
+    if (schema.empty()) GTEST_SKIP() << "no schema";
+    const bool planted = GetParam();
+    const std::filesystem::path folder = dir_ / "FATT_PA", published = std::filesystem::path(schema).parent_path();
+    const std::string main = "Schema_del_file_xml_FatturaPA_v1.2.2.xsd", sig = "xmldsig-core-schema.xsd";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(published / sig, folder / sig);
+    if (planted) testsupport::writeFile(folder / main, schemaBomb(80));
+    else std::filesystem::copy_file(published / main, folder / main);
+    typeContract();
+    answerOk();
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    EXPECT_EQ(texts(), std::vector<std::string>{
+                           planted ? "Info: Fattura P.A. IT01234567890_00001.xml;;salvata SENZA CONVALIDA:;lo schema " +
+                                         main + " non e' quello pubblicato (1.2.2);nella cartella FATT_PA."
+                                   : "Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."});
+    EXPECT_EQ(paNum("000008"), "00001");
+}
+
+INSTANTIATE_TEST_SUITE_P(PublishedOrPlanted, SchemaSaveTest, ::testing::Bool());
+
+// A seller without a name is refused as missing data, not saved.
+TEST_F(ExportScreenTest, ASellerWithoutANameIsMissingData) {
+    company(withPa({{"DES_DIT", ""}}));
+    EXPECT_EQ(refusedExport(), "Fattura PA: DATI MANCANTI:;;Ditta: RAGIONE SOCIALE;");
 }
 
 // A pipe planted at the signature schema's name: the export says at once
