@@ -642,7 +642,7 @@ TEST_F(ExportScreenTest, EmptyFieldsAndAnEmptyTable) {
     answerOk();
     keys({event::K_ESC});
     EXPECT_TRUE(sales::prints::pr43PA());
-    EXPECT_EQ(texts(), std::vector<std::string>{"Fattura PA: Compilare tutti i campi"});
+    EXPECT_EQ(texts(), std::vector<std::string>{"Fattura PA: Compilare tutti i campi:;manca \"Anno\"."});
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FATT_PA"));
     makeTable("Q_FATTUR");
     answerOk();
