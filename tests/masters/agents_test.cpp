@@ -150,16 +150,23 @@ TEST_F(AgentsTest, PaymentTermsRefuseSixOrMoreInstalmentsAsTyped) {
     hl.answer(Answer::Ok);
     keys({K_HOME});
     type("3");
-    keys({K_PGDN, K_ESC});
+    // A due day is never negative.
+    keys({K_ENTER});
+    type("-30");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);
+    type("30");
+    keys({K_ENTER, K_PGDN, K_ESC});
     EXPECT_TRUE(masters::pr13());
     EXPECT_EQ(hl.scripted(), 0u);
-    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
     EXPECT_EQ(hl.messageBoxes()[0].text, "Valore 7 non ammesso:\r\nil valore deve essere compreso tra 1 e 5.");
+    EXPECT_EQ(hl.messageBoxes()[2].text, "Valore -30 non ammesso:\r\nil valore non puo' essere negativo.");
     table::closeAll();
     const auto r = rowsOf("Q_TABE02", {"NRIM", "GG1"});
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].at("NRIM").number(), 3);
-    EXPECT_EQ(r[0].at("GG1").number(), 0);
+    EXPECT_EQ(r[0].at("GG1").number(), 30);
 }
 
 } // namespace

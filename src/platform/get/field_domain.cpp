@@ -87,12 +87,6 @@ std::optional<Refusal> refusal(const FieldDomain& d, const base::Value& v) {
         const char* why = n > 100 ? "superare 100." : n < 0 && !d.negative ? "essere negativa." : nullptr;
         if (why) return Refusal{"Percentuale", "Valore " + figure(n, 2) + " non ammesso:;una percentuale non puo' " + why};
     }
-    // Wider than the field: it would be stored as asterisks.
-    if (d.len > 0 && std::fabs(base::Round(n, d.dec)) > d.largest()) {
-        const int whole = d.wholeDigits() - (n < 0 ? 1 : 0);
-        return Refusal{"Valore troppo grande",
-                       "Valore troppo grande: il campo accetta al massimo " + digits(whole) + " prima della virgola"};
-    }
     const std::string value = "Valore " + figure(n, d.dec) + " non ammesso:;";
     const std::string hint = d.hint.empty() ? std::string() : ";" + d.hint;
     const std::string title = "Valore non ammesso";
@@ -107,6 +101,14 @@ std::optional<Refusal> refusal(const FieldDomain& d, const base::Value& v) {
         return Refusal{title, value + "il valore deve essere compreso tra " + figure(*d.min, d.dec) + " e " +
                                   figure(*d.max, d.dec) + "." + hint};
     if (n < 0 && !d.negative) return Refusal{title, value + "il valore non puo' essere negativo." + hint};
+    // Wider than the field (it would be stored as asterisks); a negative
+    // value gives one of the places to its sign.
+    if (d.len > 0) {
+        const int whole = d.wholeDigits() - (n < 0 ? 1 : 0);
+        if (std::fabs(base::Round(n, d.dec)) >= std::pow(10.0, whole))
+            return Refusal{"Valore troppo grande",
+                           "Valore troppo grande: il campo accetta al massimo " + digits(whole) + " prima della virgola"};
+    }
     if (n == 0 && !d.zero) return Refusal{title, value + "il valore deve essere maggiore di zero." + hint};
     if (d.min && n < *d.min)
         return Refusal{title, value + "il valore non puo' essere minore di " + figure(*d.min, d.dec) + "." + hint};
