@@ -33,7 +33,10 @@ std::optional<get::FieldDomain> domainOf(std::string_view alias, std::string_vie
 
 void checkDomain(get::Get& g, get::FieldDomain d) {
     if (get::hasTag(g, kTag)) return;
-    g.cargo = base::Value((g.cargo.isText() ? g.cargo.text() : std::string()) + std::string(kTag));
+    // Tagged among the field's kinds; a cargo of another sort is the
+    // screen's own and stays.
+    if (g.cargo.isText() || g.cargo.isNil())
+        g.cargo = base::Value((g.cargo.isText() ? g.cargo.text() : std::string()) + std::string(kTag));
     g.postBlock = [d = std::move(d), own = std::move(g.postBlock)](get::Get& self) {
         if (const std::optional<get::Refusal> r = get::refusal(d, self.varGet())) {
             Msg(r->title, r->text, "K", "!");
