@@ -38,7 +38,7 @@ void checkDomain(get::Get& g, get::FieldDomain d) {
     if (g.cargo.isText() || g.cargo.isNil())
         g.cargo = base::Value((g.cargo.isText() ? g.cargo.text() : std::string()) + std::string(kTag));
     g.postBlock = [d = std::move(d), own = std::move(g.postBlock)](get::Get& self) {
-        if (const std::optional<get::Refusal> r = get::refusal(d, self.varGet())) {
+        if (const std::optional<get::Refusal> r = get::refusal(d, self.varGet(), self.type() == 'N' ? self.decimals() : -1)) {
             Msg(r->title, r->text, "K", "!");
             return false;
         }

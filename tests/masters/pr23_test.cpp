@@ -219,7 +219,8 @@ TEST_F(Pr23Test, TheNetPriceIsDrawnAgainAtOnceAndADiscountOver100IsRefused) {
 // The card's figures that are never below 0 (weight, minimum stock, the
 // commission, cost, markup, least billable amount): -5 typed in each is
 // refused with its word at the Return, the field kept for the figure typed
-// next.
+// next. Each figure is told as its field shows it (the prices in the firm's
+// decimals).
 TEST_F(Pr23Test, NegativeFiguresOfTheCardAreRefusedWithAWord) {
     type("n2");
     keys({K_ENTER, K_ENTER});   // to the description
@@ -259,7 +260,7 @@ TEST_F(Pr23Test, NegativeFiguresOfTheCardAreRefusedWithAWord) {
     EXPECT_EQ(words, (std::vector<std::string>{
                          told("-5.000"), told("-1.000"),
                          "Percentuale: Valore -5.00 non ammesso:\r\nuna percentuale non puo' essere negativa.",
-                         told("-1.0000"), told("-57.00"), told("-1.0000")}));
+                         told("-1.00"), told("-57.00"), told("-1.00")}));
 }
 
 TEST_F(Pr23Test, EscWritesNothingPgDnSavesTheCommittedFigureIsNeverSaved) {

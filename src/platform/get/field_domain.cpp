@@ -79,27 +79,28 @@ std::string digits(int n) { return std::to_string(n) + (n == 1 ? " cifra" : " ci
 
 } // namespace
 
-std::optional<Refusal> refusal(const FieldDomain& d, const base::Value& v) {
+std::optional<Refusal> refusal(const FieldDomain& d, const base::Value& v, int shown) {
     if (!v.isNumber()) return std::nullopt;
     const double n = v.number();
+    const int dec = shown >= 0 ? shown : d.dec;
     const bool percent = d.sense == Sense::Percent || d.sense == Sense::Discount;
     if (percent) {
         const char* why = n > 100 ? "superare 100." : n < 0 && !d.negative ? "essere negativa." : nullptr;
         if (why) return Refusal{"Percentuale", "Valore " + figure(n, 2) + " non ammesso:;una percentuale non puo' " + why};
     }
-    const std::string value = "Valore " + figure(n, d.dec) + " non ammesso:;";
+    const std::string value = "Valore " + figure(n, dec) + " non ammesso:;";
     const std::string hint = d.hint.empty() ? std::string() : ";" + d.hint;
     const std::string title = "Valore non ammesso";
     if (!d.values.empty()) {
         for (double x : d.values)
             if (n == x) return std::nullopt;
         std::string list;
-        for (double x : d.values) list += (list.empty() ? "" : ", ") + figure(x, d.dec);
+        for (double x : d.values) list += (list.empty() ? "" : ", ") + figure(x, dec);
         return Refusal{title, value + "i valori ammessi sono " + list + "." + hint};
     }
     if (d.min && d.max && (n < *d.min || n > *d.max))
-        return Refusal{title, value + "il valore deve essere compreso tra " + figure(*d.min, d.dec) + " e " +
-                                  figure(*d.max, d.dec) + "." + hint};
+        return Refusal{title, value + "il valore deve essere compreso tra " + figure(*d.min, dec) + " e " +
+                                  figure(*d.max, dec) + "." + hint};
     if (n < 0 && !d.negative) return Refusal{title, value + "il valore non puo' essere negativo." + hint};
     // Wider than the field (it would be stored as asterisks); a negative
     // value gives one of the places to its sign.
@@ -111,9 +112,9 @@ std::optional<Refusal> refusal(const FieldDomain& d, const base::Value& v) {
     }
     if (n == 0 && !d.zero) return Refusal{title, value + "il valore deve essere maggiore di zero." + hint};
     if (d.min && n < *d.min)
-        return Refusal{title, value + "il valore non puo' essere minore di " + figure(*d.min, d.dec) + "." + hint};
+        return Refusal{title, value + "il valore non puo' essere minore di " + figure(*d.min, dec) + "." + hint};
     if (d.max && n > *d.max)
-        return Refusal{title, value + "il valore non puo' superare " + figure(*d.max, d.dec) + "." + hint};
+        return Refusal{title, value + "il valore non puo' superare " + figure(*d.max, dec) + "." + hint};
     return std::nullopt;
 }
 

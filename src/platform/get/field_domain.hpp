@@ -51,12 +51,13 @@ FieldDomain rangeDomain(int len, int dec, double min, double max);
 FieldDomain choiceDomain(int len, int dec, std::vector<double> values);
 
 // Why `v` is not taken: the title and text of the box that tells it (";"
-// breaks its lines). None when it is taken; a value that is not a number is
-// left to the field's own check.
+// breaks its lines), its figures written with `shown` decimals (those the
+// field shows; below 0, the stored ones). None when it is taken; a value that
+// is not a number is left to the field's own check.
 struct Refusal {
     std::string title;
     std::string text;
 };
-std::optional<Refusal> refusal(const FieldDomain& d, const base::Value& v);
+std::optional<Refusal> refusal(const FieldDomain& d, const base::Value& v, int shown = -1);
 
 } // namespace get
