@@ -38,10 +38,11 @@ const std::vector<DomainRule>& domainRules() {
         // withholding and social-security shares of an invoice
         {"Q_FATTUR", "RITEPERC", get::percentDomain},
         {"Q_FATTUR", "CONTRPERC", get::percentDomain},
-        // every table: commissions are percentages, discounts at most 100
+        // every table: commissions and shares are percentages, discounts at most 100
         // (a negative one a surcharge, where a form allows it), packages,
         // weights, row numbers and a row's exchange rate never below 0
         {"*", "PROVV*", get::percentDomain},
+        {"*", "PRC*", get::percentDomain},   // a label's share of each material
         {"*", "SCONTO*", get::discountDomain},
         {"*", "NCOLLI", get::countDomain},
         {"*", "PESO*", get::countDomain},

@@ -3,6 +3,7 @@
 // and what each kind of domain refuses, with its words.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ bool endsWith(const std::string& s, const char* p) {
 // What the field's name says it is, whatever the rules say.
 bool namedPercentage(const std::string& f) {
     return startsWith(f, "PROVV") || startsWith(f, "SCONTO") || endsWith(f, "PERC") || f == "ALI_IVA" ||
-           f == "INDETRA";
+           f == "INDETRA" || (f.size() == 4 && startsWith(f, "PRC") && std::isdigit(static_cast<unsigned char>(f[3])));
 }
 bool namedCount(const std::string& f) {
     return f == "NCOLLI" || startsWith(f, "PESO") || startsWith(f, "ITEM") || f == "NRIM";

@@ -11,6 +11,7 @@
 
 #include "browse_fixture.hpp"
 
+#include "dictionary/z_domain.hpp"
 #include "dictionary/z_match.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -349,6 +350,61 @@ TEST_F(NumericCellsTest, EveryPercentageFieldRefusesAValueWiderThanItself) {
         ui::GForm();
     }
     EXPECT_GT(fields, 40);
+}
+
+// Every numeric field whose domain takes no negative value (a percentage, a
+// count, a rate, a bounded figure), typed "-1" into its cell: refused at the
+// Return with its domain's box, the cell kept open; Esc gives the cell back
+// as it was.
+TEST_F(NumericCellsTest, EveryFieldThatTakesNoNegativeRefusesOneInItsCellWithItsWord) {
+    int fields = 0;
+    for (const dict::StruEntry& s : dict::sys_zStru()) {
+        std::vector<std::string> names;
+        for (const table::FieldDef& f : dict::engineFields(s)) {
+            // "-1" fills a field of two places, which then moves on by itself.
+            if (f.type != 'N' || f.length < 3) continue;
+            const std::optional<get::FieldDomain> d = dict::fieldDomain(s.file, f.name);
+            if (d && !d->negative) names.push_back(f.name);
+        }
+        if (names.empty()) continue;
+        ensureTable(s.file);
+        ASSERT_TRUE(ui::GSelect(s.file));
+        openForm();
+        get::GetList list;
+        ui::TableBrowse* b = ui::GetBrowse(list, {}, {}, {}, {}, Value(), Value(std::string("C")));
+        ASSERT_NE(b, nullptr) << s.file;
+        for (const Column& c : numericColumns(*b, "")) {
+            if (std::find(names.begin(), names.end(), c.field) == names.end()) continue;
+            ++fields;
+            auto boxes = std::make_shared<std::size_t>();
+            probe([&, c, boxes] {
+                putZero(c.table, c.field);
+                b->refreshAll();
+                b->numberSkipped = b->refusingDecimals = false;
+                b->setColPos(c.column);
+                *boxes = hl.messageBoxes().size();
+            });
+            hl.script(K_ENTER);
+            hl.type("-1");
+            hl.script(K_ENTER);  // refused: the cell stays open
+            hl.answer(window::Answer::Ok);
+            probe([&, c, boxes] {
+                const std::string what = c.table + " " + c.field;
+                ASSERT_NE(get::GETACTIVE(), nullptr) << what << ": the cell was left";
+                ASSERT_EQ(hl.messageBoxes().size(), *boxes + 1) << what << ": no word";
+                const std::optional<get::Refusal> r =
+                    get::refusal(*dict::fieldDomain(c.table, c.field), Value(-1.0), get::GETACTIVE()->decimals());
+                EXPECT_EQ(base::Strtran(hl.messageBoxes().back().text, "\r\n", ";"), r->text) << what;
+            });
+            hl.script(K_ESC);
+            probe([&, c] { EXPECT_EQ(valueOf(c.table, c.field), 0) << c.table << " " << c.field; });
+        }
+        hl.script(K_ESC);
+        ui::GRead(list);
+        ASSERT_EQ(hl.scripted(), 0u) << s.file;
+        ui::GForm();
+    }
+    EXPECT_GT(fields, 60);
 }
 
 } // namespace
