@@ -24,6 +24,7 @@
 #include "shell/log_add.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
@@ -413,6 +414,7 @@ int Screen::editForm() {
     get::GetList list;
     ActiveDocument active(ctx_);
     kind_.headerFields(ctx_, list);
+    ui::checkDomains(list, p_.header);
     window::Form& f = *ui::currentForm();
     ctx_.oFBrowse = ui::GetBrowse(list, kind_.browseTop, 2, f.MaxRow() - 6, {}, Value(kind_.rowsBrowse),
                                   Value(std::string(change ? "I" : "N")));

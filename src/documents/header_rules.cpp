@@ -1,5 +1,6 @@
 #include "documents/header_rules.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "documents/profile.hpp"
 #include "documents/record_form.hpp"
 #include "documents/totals.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -79,13 +81,34 @@ bool dateRule(table::WorkArea& w, const DocumentProfile& p, const DocumentContex
     return true;
 }
 
+// The rate of the currency `code` a document takes: 1 for none (the euro)
+// or one not on file; none, told, for one on file without a rate, which the
+// document refuses rather than count at par.
+std::optional<double> currencyTaken(const std::string& code) {
+    if (base::Trim(code).empty()) return 1.0;
+    double rate = 0;
+    if (!withRecord("VALUTE", base::Padr(code, 3), [&](table::WorkArea& v) { rate = v.fieldGet("CAMBIO").number(); }))
+        return 1.0;
+    if (rate > 0) return rate;
+    const std::string where = masters::keeperPath("VALUTE");
+    ui::Msg("Valuta",
+            "La valuta " + base::Trim(code) + " non ha un cambio:;il documento non puo' usarla." +
+                (where.empty() ? std::string() : ";Il cambio si imposta in " + where + "."),
+            "K", "!");
+    return std::nullopt;
+}
+
 // "cli": the customer's block, asked for when the header names another one.
 bool customerRule(table::WorkArea& w, const DocumentProfile& p, bool& refresh) {
     const CustomerTake take = customerTake(w, "ragione sociale,;banca, pagamento, spese, esenzioni");
     if (take == CustomerTake::Refused) return false;
     if (take == CustomerTake::Keep) return true;
     const std::string party = text(w, "TIPO") + text(w, "CODICE");
-    if (copyCustomerBlock(w, party)) refresh = true;
+    if (copyCustomerBlock(w, party)) {
+        refresh = true;
+        // The customer's currency, when it has no rate, is not the document's.
+        if (!currencyTaken(text(w, "COD_VAL"))) put(w, "COD_VAL", Value(blanks(w, "COD_VAL")));
+    }
     if (refresh && p.shippingBlock)
         withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& c) {
             for (const char* f : {"DESTINA", "DESINDI", "DESPRES", "DESLOCA", "DESPROV", "VETTORE", "VETTOR2",
@@ -262,10 +285,9 @@ bool headerValid(const DocumentProfile& p, DocumentContext& ctx, std::string_vie
     table::select(p.header);
     bool result = true, refresh = false;
     if (key == "val") {
-        double rate = 0;
-        withRecord("VALUTE", base::Padr(text(*w, "COD_VAL"), 3),
-                   [&](table::WorkArea& v) { rate = v.fieldGet("CAMBIO").number(); });
-        ctx.cambio = rate == 0 ? 1 : rate;
+        const std::optional<double> rate = currencyTaken(text(*w, "COD_VAL"));
+        if (rate) ctx.cambio = *rate;
+        result = rate.has_value();
     } else if (!mayChange()) {
         // a read-only user's header is only shown
     } else if (key == "data") {

@@ -362,7 +362,7 @@ private:
         return std::string(static_cast<std::size_t>(w.field(w.fieldPos(field)).length), '-');
     }
 
-    std::string commentText(const std::string& doc) {
+    std::string commentText(const std::string& doc, int width) {
         table::WorkArea& h = *table::area(src_.header);
         base::Date date = dates_[doc];
         if (h.seekIn(1, Value(doc), false)) date = h.fieldGet(src_.date).date();
@@ -370,7 +370,15 @@ private:
                                       ? base::StrZero(date.day(), 2) + "/" + base::StrZero(date.month(), 2) + "/" +
                                             base::StrZero(date.year(), 4)
                                       : base::Dtoc(date);
-        return src_.comment + base::Left(doc, 4) + "/" + base::Substr(doc, 5) + " Del " + shown;
+        std::string number = base::Substr(doc, 5);
+        std::string text = src_.comment + base::Left(doc, 4) + "/" + number + " Del " + shown;
+        // Too long for the row's description, the number loses its leading
+        // zeros rather than the date its last digits.
+        if (static_cast<int>(text.size()) > width) {
+            while (number.size() > 1 && number.front() == '0') number.erase(0, 1);
+            text = src_.comment + base::Left(doc, 4) + "/" + number + " Del " + shown;
+        }
+        return text;
     }
 
     void copyRow(table::WorkArea& w, table::WorkArea& s) {
@@ -412,11 +420,10 @@ private:
         std::string cDocum;
         for (const Chosen& c : chosen) {
             if (comments && c.doc != cDocum) {
-                const std::string text = commentText(c.doc);
                 const bool ok = appendRow([&](table::WorkArea& w) {
                     w.fieldPut("TIPOREG", Value(std::string("C")));
                     w.fieldPut("COD_ART", Value(dashes(w, "COD_ART")));
-                    w.fieldPut("DESCRIZ", Value(text));
+                    w.fieldPut("DESCRIZ", Value(commentText(c.doc, w.field(w.fieldPos("DESCRIZ")).length)));
                 });
                 if (!ok) return stop(kAbandoned, true);
                 cDocum = c.doc;

@@ -1,11 +1,13 @@
 #include "masters/field_checks.hpp"
 
+#include <optional>
 #include <vector>
 
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_menu.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/get/field_domain.hpp"
 #include "platform/get/read.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -17,14 +19,9 @@ namespace masters {
 using base::Value;
 
 bool percentAccepted(const Value& v, bool markup) {
-    if (!v.isNumber()) return true;
-    const double n = v.number();
-    const char* why = n > 100 ? "superare 100." : n < 0 && !markup ? "essere negativa." : nullptr;
-    if (!why) return true;
-    ui::Msg("Percentuale",
-            "Valore " + base::Alltrim(base::Str(n, 12, 2)) + " non ammesso:;una percentuale non puo' " + why, "K",
-            "!");
-    return false;
+    const std::optional<get::Refusal> r = get::refusal(markup ? get::discountDomain(0, 2) : get::percentDomain(0, 2), v);
+    if (r) ui::Msg(r->title, r->text, "K", "!");
+    return !r;
 }
 
 get::GetBlock percentCheck(get::GetBlock then, bool markup) {

@@ -21,6 +21,7 @@
 #include "shell/log_add.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/dbf2htm.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -75,7 +76,9 @@ std::string keyOf(const table::WorkArea& w, const std::string& keyField) {
 } // namespace
 
 void placeInputs(const std::string& table, const std::vector<RecordInput>& inputs, get::GetList& list) {
+    const std::size_t first = list.size();
     placeInputs([&table](const std::string& field) { return get::fieldVar(table, field); }, inputs, list);
+    ui::checkDomains(list, table, first);
 }
 
 void placeInputs(const InputVar& var, const std::vector<RecordInput>& inputs, get::GetList& list) {

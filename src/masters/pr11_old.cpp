@@ -15,6 +15,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -158,6 +159,7 @@ int readPage(bool found, bool view) {
     ui::tipo(found ? 1 : 2);
     get::GetList list;
     placeInputs([](const std::string& field) { return get::varByName(var(field)); }, pageInputs(), list);
+    ui::checkDomains(list, "Q_TABE01");
     ui::PBUTT("match");
     ui::PBUTT("esci");
     if (view) {

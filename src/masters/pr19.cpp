@@ -8,6 +8,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/menu_rights.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -117,7 +118,9 @@ void changes(Selection& s) {
         picker();
         labelled(list, 8, cursorCol() + 5, "a", s.cod_art2, "cod_art2", "@K!");
         picker();
-        labelled(list, 10, 18, "Variazione (+/-)", s.var, "var", "@K 9999.99");
+        // A change of price, up or down, of at most its whole.
+        ui::checkDomain(labelled(list, 10, 18, "Variazione (+/-)", s.var, "var", "@K 9999.99"),
+                        get::rangeDomain(7, 2, -100, 100));
         for (const char* b : {"esci", "ok", "match"}) ui::PBUTT(b);
         {
             ScopedBinding f4(event::hotKeys(), event::K_F4, f4CliArt);

@@ -28,6 +28,7 @@
 #include "platform/window/form.hpp"
 #include "shell/menu_rights.hpp"
 #include "shell/my_error.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -460,6 +461,7 @@ private:
             if (x != Value("S")) return false;
             return pr23_bas(cod_art_.text(), trovato_ ? nullptr : &added_);
         });
+        ui::checkDomains(list, "Q_ARTICO");
         if (viewOnly) {
             for (const char* b : {"exit", "match"}) ui::PBUTT(b);
         } else {

@@ -28,6 +28,7 @@
 #include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
 #include "shell/session_settings.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
@@ -182,6 +183,7 @@ void partialForm(table::WorkArea& r) {
     ui::cursorPastLast(list);
     ui::GSay(2, ui::endOfLast(list) + 1,
              Value("/ " + base::Alltrim(base::Transform(r.fieldGet("QUANTIT"), "9999999.999"))));
+    ui::checkDomains(list, alias);
     ui::PBUTT("ok");
     ui::PBUTT("exit");
     ui::GRead(list, 0);
@@ -253,6 +255,7 @@ int rowForm(const std::string& title, int rows, int cols, const std::function<vo
     table::select(alias);
     get::GetList list;
     place(list, alias);
+    ui::checkDomains(list, alias);
     ui::PBUTT("exit");
     ui::PBUTT("ok");
     const int key = ui::GRead(list, 0);

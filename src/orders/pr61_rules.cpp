@@ -16,6 +16,7 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/static_text.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -97,6 +98,7 @@ void additionalData(table::WorkArea& h) {
     input(12, "Spese tecnico", "SPESETEC", "SPESETEC", "@K 99999999999.99");
     input(14, "Spese Ditta", "SPESEDIT", "SPESEDIT", "@K 99999999999.99");
     input(16, "Riferimento", "RIFERIM", "RIFERIM", "");
+    ui::checkDomains(list, alias);
     ui::PBUTT("ok");
     ui::PBUTT("exit");
     const int key = ui::GRead(list, 0);

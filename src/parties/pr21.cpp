@@ -15,6 +15,7 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -132,6 +133,7 @@ void buildEditPage(get::GetList& list, bool view) {
     p.label(36, 18, "Esenzioni (S/N)").field("ese", "!");
     p.kind("list", [](get::Get&) { return pr21_es(); });
     p.labelAfter(36, 20, "Note Cliente (S/N)").field("note", "!").postBlock = [](get::Get&) { return pr21_not(); };
+    ui::checkDomains(list, "Q_CLIENT");
     if (!view) ui::PBUTT("ok");
     ui::PBUTT("esci");
     if (!view) ui::PBUTT("canc");

@@ -29,6 +29,7 @@
 #include "sales/pr49s_rows.hpp"
 #include "sales/profiles.hpp"
 #include "shell/settings_store.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -190,6 +191,12 @@ int receiptForm(TillReceipt& r) {
         ui::GSay(4, 2, Value(std::string("Q.ta")));
         get::Get& q = get::addGetAtCursor(list, get::varOf(r.quantit), "m->quantit", "@K 9999999.999");
         ui::GetSet("spin", list);
+        // A sale's quantity: a return is typed the same, with its "Reso" mark.
+        if (const std::optional<get::FieldDomain> d = ui::domainOf("SCONTRI", "QUANTIT")) {
+            get::FieldDomain sold = get::countDomain(d->len, d->dec);
+            sold.hint = "Per un reso si spunta la casella Reso.";
+            ui::checkDomain(q, sold);
+        }
         ui::GSay(4, endOf(q) + 4, Value(std::string("Articolo")));
         get::Get& art = get::addGetAtCursor(list, get::varOf(r.cod_art), "m->cod_art", "@K!",
                                             [&r](get::Get&) { return Pr49S_art(r, r.oFBrowse); });

@@ -34,6 +34,7 @@
 #include "stock/report.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/stock_settings.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -381,6 +382,7 @@ int movementForm(Entry& e) {
         ui::PBUTT("ok");
         ui::PBUTT("canc");
     }
+    ui::checkDomains(list, "Q_MOVMAG");
     ui::Getframe(list);
     if (textVar("continuo") == "X") {
         const int skip = e.fixedWarehouse ? 7 : 8;

@@ -13,6 +13,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
@@ -161,6 +162,7 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     get::Get& g = get::addGet(list, 0, 0, get::fieldVar(b.cDBF, f.name), base::Upper(f.name), f.picture,
                               validBlock(b));
     g.cargo = base::Value(std::string("_cell"));
+    checkFieldDomain(g, b.cDBF);
     ui::cellClick() = {};
     const int pos = w->fieldPos(f.name);
     if (pos && w->field(pos).type == 'N' && g.width() < s.cols) {
@@ -223,7 +225,8 @@ bool EditRowBrowse(TableBrowse& b) {
         std::string heading = b.columns()[static_cast<std::size_t>(k - 1)].heading;
         heading = heading.substr(0, heading.find(';'));
         GSay(k, 14, heading, {.justy = 1});
-        get::addGetAtCursor(list, get::fieldVar(b.cDBF, f.name), base::Upper(f.name), f.picture, valid);
+        checkFieldDomain(get::addGetAtCursor(list, get::fieldVar(b.cDBF, f.name), base::Upper(f.name), f.picture, valid),
+                         b.cDBF);
     }
     PBUTT("ok");
     PBUTT("exit");

@@ -181,3 +181,46 @@ TEST_F(SessionTest, TheBaseFlagOfANewArticleOpensItsBillOfMaterials) {
     inData([&] { articles = readTable("Q_ARTICO", {"COD_ART"}); });
     EXPECT_TRUE(articles.empty());
 }
+
+// The article card: a negative commission is refused with the percentage's
+// box, a negative cost with its own; each field keeps the cursor for the
+// figure typed next, which is what is stored.
+TEST_F(SessionTest, AnArticlesNegativeCommissionAndCostAreRefusedWithAWord) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    start("e2e_typing_article.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(openEntry(*screen_, "Anagrafica ~Articoli"));
+    ASSERT_TRUE(window("Anagrafica Articoli")) << titles();
+    ASSERT_TRUE(settled());
+    type("NUOVO2");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    for (int i = 0; i < 17; ++i) keys({"Return"});  // to the commission
+    ASSERT_TRUE(settled());
+    keys({"minus"});
+    type("5");
+    std::string box = opened({"Return"});
+    EXPECT_EQ(box, "Percentuale") << titles();
+    screenshot("e2e_typing_article_commission.png");
+    ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();
+    type("5");
+    for (int i = 0; i < 5; ++i) keys({"Return"});  // purchase discounts, category: the cost
+    ASSERT_TRUE(settled());
+    keys({"minus"});
+    type("1");
+    box = opened({"Return"});
+    EXPECT_EQ(box, "Valore non ammesso") << titles();
+    screenshot("e2e_typing_article_cost.png");
+    ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();
+    type("8");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(press({"F10"})) << titles();
+    ASSERT_TRUE(escapeFrom("Anagrafica Articoli")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> articles;
+    inData([&] { articles = readTable("Q_ARTICO", {"COD_ART", "PROVVI", "COSTO"}); });
+    ASSERT_EQ(articles.size(), 1u);
+    EXPECT_EQ(articles[0], (std::vector<std::string>{"NUOVO2" + std::string(14, ' '), "5", "8"}));
+}

@@ -141,21 +141,32 @@ TEST_F(AgentsTest, PaymentTermsRefuseSixOrMoreInstalmentsAsTyped) {
     makeTable("Q_TABE02", {{{"COD_PAG", "R3 "}, {"DES_PAG", "Ricevuta"}, {"TIPOP", "R"}, {"NRIM", 2}}});
     type("R3");
     keys({K_ENTER, K_ENTER, K_ENTER});  // to the instalments
-    // 7 and 6 are refused, the cursor stays (otherwise the next digit would
-    // land in the first due date); 3 is taken.
+    // 7 and 6 are refused with a word, the cursor stays (otherwise the next
+    // digit would land in the first due date); 3 is taken.
     type("7");
+    hl.answer(Answer::Ok);
     keys({K_HOME});
     type("6");
+    hl.answer(Answer::Ok);
     keys({K_HOME});
     type("3");
-    keys({K_PGDN, K_ESC});
+    // A due day is never negative.
+    keys({K_ENTER});
+    type("-30");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);
+    type("30");
+    keys({K_ENTER, K_PGDN, K_ESC});
     EXPECT_TRUE(masters::pr13());
     EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Valore 7 non ammesso:\r\nil valore deve essere compreso tra 1 e 5.");
+    EXPECT_EQ(hl.messageBoxes()[2].text, "Valore -30 non ammesso:\r\nil valore non puo' essere negativo.");
     table::closeAll();
     const auto r = rowsOf("Q_TABE02", {"NRIM", "GG1"});
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].at("NRIM").number(), 3);
-    EXPECT_EQ(r[0].at("GG1").number(), 0);
+    EXPECT_EQ(r[0].at("GG1").number(), 30);
 }
 
 } // namespace

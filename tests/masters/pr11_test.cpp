@@ -95,16 +95,22 @@ TEST_F(CompanyFormTest, DecimalsAcceptZeroTwoThreeOrFour) {
     makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"NDECIM", 2}}});
     keys({altLetter('P')});
     for (int i = 0; i < 12; ++i) keys({K_ENTER});
-    // 1 and 5 are refused and the cursor stays on the decimals (otherwise the
-    // next digit would land on the first input of the tab); 3 is taken.
+    // 1 and 5 are refused with a word and the cursor stays on the decimals
+    // (otherwise the next digit would land on the first input of the tab); 3
+    // is taken.
     type("1");
+    hl.answer(Answer::Ok);
     keys({K_HOME});
     type("5");
+    hl.answer(Answer::Ok);
     keys({K_HOME});
     type("3");
     keys({K_PGDN});
     EXPECT_TRUE(run());
     EXPECT_EQ(record().at("NDECIM").number(), 3);
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[1].title, "Valore non ammesso");
+    EXPECT_EQ(hl.messageBoxes()[1].text, "Valore 5 non ammesso:\r\ni valori ammessi sono 0, 2, 3, 4.");
 }
 
 TEST_F(CompanyFormTest, ViewOnlyTakesNoLockAndWritesNothing) {

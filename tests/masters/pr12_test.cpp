@@ -124,8 +124,10 @@ TEST_F(VatTest, ChecksKeepTheCursorInTheInput) {
         const char* text;
     };
     const Case cases[] = {
-        // Refused: PgDn cannot leave it; Esc and No put the record back.
-        {"a negative rate", 1, "-1", {K_ENTER, K_PGDN, K_ESC}, {Answer::No}, "ALI_IVA", 20, nullptr},
+        // Refused, told in a box: PgDn cannot leave it; Esc and No put the
+        // record back.
+        {"a negative rate", 1, "-1", {K_ENTER, K_PGDN, K_ESC}, {Answer::Ok, Answer::Ok, Answer::No}, "ALI_IVA", 20,
+         nullptr},
         {"a rate of 0", 1, "0", {K_ENTER, K_PGDN}, {}, "ALI_IVA", 0, nullptr},
         // A share of what cannot be deducted is at most 100, told in a box.
         {"a share above 100", 2, "374", {K_ENTER, K_PGDN, K_ESC}, {Answer::Ok, Answer::Ok, Answer::No}, "INDETRA", 0,
@@ -159,7 +161,9 @@ TEST_F(VatTest, ChecksKeepTheCursorInTheInput) {
     std::vector<std::string> percent;
     for (const auto& b : hl.messageBoxes())
         if (b.title == "Percentuale") percent.push_back(b.text);
-    EXPECT_EQ(percent, std::vector<std::string>(2, "Valore 374.00 non ammesso:\r\nuna percentuale non puo' superare 100."));
+    const std::string negative = "Valore -1.00 non ammesso:\r\nuna percentuale non puo' essere negativa.";
+    const std::string over = "Valore 374.00 non ammesso:\r\nuna percentuale non puo' superare 100.";
+    EXPECT_EQ(percent, (std::vector<std::string>{negative, negative, over, over}));
 }
 
 TEST_F(VatTest, ViewOnlyLevelShowsAndCreatesNothing) {

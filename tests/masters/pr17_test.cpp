@@ -315,6 +315,23 @@ TEST_F(PriceChangeTest, ArticlesOfACategoryInTheRangeThenPriceListRowsOfEveryCus
                                                 "C1 NOART 5.00 5.00 0.0+0.0+0.0 [] "}));
 }
 
+// A change of more than the whole price is refused where it is typed.
+TEST_F(PriceChangeTest, AChangeOverAHundredPercentIsRefusedAtTheReturn) {
+    keys({K_ENTER});                // "A"
+    type("fer");
+    keys({K_ENTER, K_ENTER, K_ENTER});
+    type("1000");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    runChanges();
+    EXPECT_EQ(articles(), (std::vector<std::string>{"A1 100.0000 122.0000", "A2 50.0000 61.0000",
+                                                    "B1 10.0000 0.0000"}));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Valore 1000.00 non ammesso:\r\nil valore deve essere compreso tra -100.00 e 100.00.");
+}
+
 TEST_F(PriceChangeTest, ViewOnlyUsersAreRefused) {
     setPublic("sys_liv", 3);
     hl.answer(Answer::Ok);

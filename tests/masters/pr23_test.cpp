@@ -216,6 +216,53 @@ TEST_F(Pr23Test, TheNetPriceIsDrawnAgainAtOnceAndADiscountOver100IsRefused) {
     EXPECT_EQ(rowsOf("Q_ARTICO", {"SCONTO"})[0].at("SCONTO").number(), 100);
 }
 
+// The card's figures that are never below 0 (weight, minimum stock, the
+// commission, cost, markup, least billable amount): -5 typed in each is
+// refused with its word at the Return, the field kept for the figure typed
+// next. Each figure is told as its field shows it (the prices in the firm's
+// decimals).
+TEST_F(Pr23Test, NegativeFiguresOfTheCardAreRefusedWithAWord) {
+    type("n2");
+    keys({K_ENTER, K_ENTER});   // to the description
+    enters(5);                  // second line, technical data: the weight
+    const auto refused = [this](const char* typed, const char* retyped) {
+        type(typed);
+        keys({K_ENTER});
+        hl.answer(Answer::Ok);
+        type(retyped);
+        keys({K_ENTER});
+    };
+    refused("-5", "2");         // weight
+    keys({K_ENTER});            // unit
+    refused("-1", "3");         // minimum stock
+    type("22");
+    keys({K_ENTER});            // VAT code
+    type("10");
+    enters(2);                  // the prices
+    enters(5);                  // supplier, account, three sales discounts
+    refused("-5", "4");         // commission
+    enters(4);                  // purchase discounts, category
+    refused("-1", "4");         // cost
+    refused("-57", "100");      // markup
+    refused("-1", "1");         // least billable
+    keys({K_PGDN, K_ESC});
+    run();
+    std::vector<double> stored;
+    for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "PESO", "SCOMIN", "PROVVI", "COSTO", "RICARICO", "MINFATT"}))
+        if (r.at("COD_ART").text() == code("N2"))
+            for (const char* f : {"PESO", "SCOMIN", "PROVVI", "COSTO", "RICARICO", "MINFATT"})
+                stored.push_back(r.at(f).number());
+    EXPECT_EQ(stored, (std::vector<double>{2, 3, 4, 4, 100, 1}));
+    std::vector<std::string> words;
+    for (const auto& b : hl.messageBoxes()) words.push_back(b.title + ": " + b.text);
+    const std::string negative = "Valore non ammesso: Valore %s non ammesso:\r\nil valore non puo' essere negativo.";
+    const auto told = [&negative](const std::string& v) { return base::Strtran(negative, "%s", v); };
+    EXPECT_EQ(words, (std::vector<std::string>{
+                         told("-5.000"), told("-1.000"),
+                         "Percentuale: Valore -5.00 non ammesso:\r\nuna percentuale non puo' essere negativa.",
+                         told("-1.00"), told("-57.00"), told("-1.00")}));
+}
+
 TEST_F(Pr23Test, EscWritesNothingPgDnSavesTheCommittedFigureIsNeverSaved) {
     type("P");
     keys({K_ENTER, K_ENTER});

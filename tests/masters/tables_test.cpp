@@ -160,6 +160,25 @@ TEST_F(TablesTest, ARequiredDescriptionCannotBeLeftEmpty) {
     EXPECT_TRUE(rowsOf("Q_CAUCON", {"COD_CAU"}).empty());
 }
 
+// A currency is never worth nothing: a rate of 0 is refused where it is typed.
+TEST_F(TablesTest, ACurrencyRateOfZeroIsRefusedWithAWord) {
+    type("us");
+    keys({K_ENTER});
+    type("Dollaro");
+    keys({K_ENTER});
+    type("0");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);
+    type("1.1");
+    keys({K_ENTER, K_PGDN, K_ESC});
+    runScreen(masters::pr193);
+    const auto r = rowsOf("VALUTE", {"COD_VAL", "CAMBIO"});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_DOUBLE_EQ(r[0].at("CAMBIO").number(), 1.1);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Valore 0.0000 non ammesso:\r\nil valore deve essere maggiore di zero.");
+}
+
 TEST_F(TablesTest, AccountLabelsAndTheAccountingCausalLookup) {
     makeTable("Q_CLIENT", {{{"TIPO", "P"}, {"CODICE", "0601"}, {"RAG_SOC", "Banca conto"}}});
     makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura"}}});

@@ -135,12 +135,13 @@ TEST_F(SupplierOrderTest, TheWizardFillsTheInvoiceFromTheChosenOrderRows) {
                       r.at("ANNOORD").text() + r.at("ORDINE").text() + "|" + amount(r.at("CAMBIO").number(), 2));
     const std::string dashes20(20, '-'), none(10, ' ');
     EXPECT_EQ(got, (std::vector<std::string>{
-                       // The heading keeps 34 of its 35 characters: the year's last digit goes.
-                       "1C|" + dashes20 + "|Ord.forn 2026/000001 Del 02/03/202|0|" + none + "|0.00",
+                       // The heading fits its 34 characters with the number's
+                       // leading zeros left out: the date stays whole.
+                       "1C|" + dashes20 + "|" + base::Padr("Ord.forn 2026/1 Del 02/03/2026", 34) + "|0|" + none + "|0.00",
                        "2A|" + base::Padr("ART1", 20) + "|" + base::Padr("Vite 4x40", 34) + "|6|2026000001|1.10",
                        "3C|" + std::string(20, ' ') + "|" + base::Padr("consegna a marzo", 34) + "|0|2026000001|0.00",
                        "4A|" + base::Padr("ART3", 20) + "|" + std::string(34, ' ') + "|2|2026000001|0.00",
-                       "5C|" + dashes20 + "|Ord.forn 2026/000003 Del 10/04/202|0|" + none + "|0.00",
+                       "5C|" + dashes20 + "|" + base::Padr("Ord.forn 2026/3 Del 10/04/2026", 34) + "|0|" + none + "|0.00",
                        "6A|" + base::Padr("ART4", 20) + "|" + std::string(34, ' ') + "|3|2026000003|0.00",
                        "7C|" + dashes20 + "|" + std::string(34, '-') + "|0|" + none + "|0.00"}));
     EXPECT_EQ(rows[1].at("PREZZO").number(), 12.5);

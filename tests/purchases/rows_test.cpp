@@ -96,13 +96,24 @@ TEST_F(PurchaseRowsTest, TheHeaderIsCompletedFromTheSupplierCausalCurrencyAndBan
     EXPECT_TRUE(valid(ctx, "ccp"));
     EXPECT_EQ(base::Trim(header().at("BANAPPO").text()), "Conto aziendale");
 
-    // The currency's rate; 0 or a missing currency give 1.
-    for (const auto& [code, rate] : {std::pair{"USD", 0.9}, {"ZER", 1.0}, {"NON", 1.0}}) {
-        makeTable("Q_FTACQ", {invoice("000001", {{"COD_VAL", code}})});
+    // The currency's rate; a missing currency gives 1; one without a rate is
+    // refused with a word and the rate is left as it was, never 1.
+    struct Case {
+        const char* code;
+        bool taken;
+        double rate;
+    };
+    for (const Case& c : {Case{"USD", true, 0.9}, Case{"NON", true, 1.0}, Case{"ZER", false, 5.0}}) {
+        makeTable("Q_FTACQ", {invoice("000001", {{"COD_VAL", c.code}})});
         ctx.cambio = 5;
-        EXPECT_TRUE(valid(ctx, "val"));
-        EXPECT_EQ(ctx.cambio, rate) << code;
+        if (!c.taken) answerOk();
+        EXPECT_EQ(valid(ctx, "val"), c.taken) << c.code;
+        EXPECT_EQ(ctx.cambio, c.rate) << c.code;
     }
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().title, "Valuta");
+    EXPECT_EQ(hl.messageBoxes().back().text.rfind("La valuta ZER non ha un cambio:\r\nil documento non puo' usarla.", 0), 0u)
+        << hl.messageBoxes().back().text;
 
     // A date outside the registration year is refused and replaced.
     for (const auto& [year, suggested] : {std::pair{"2026", Date::fromYmd(2026, 12, 19)},

@@ -144,13 +144,21 @@ TEST_F(HeaderRulesTest, ACustomerOfAnEmptyHeaderGivesItsBlockAndTheCurrencyAndBa
     EXPECT_TRUE(rule("ccp"));
     EXPECT_EQ(text("BANAPPO"), "Conto Banca Sette");
 
-    for (const auto& [code, rate] : {std::pair{"USD", 1.1}, std::pair{"XXX", 1.0}, std::pair{"   ", 1.0}}) {
+    for (const auto& [code, rate] : {std::pair{"USD", 1.1}, std::pair{"   ", 1.0}}) {
         table::current()->fieldPut("COD_VAL", Value(std::string(code)));
         EXPECT_TRUE(rule("val"));
         EXPECT_DOUBLE_EQ(ctx.cambio, rate) << code;
     }
     EXPECT_TRUE(rule("qualsiasi"));
     EXPECT_TRUE(hl.messageBoxes().empty());
+    // A currency without a rate is refused with a word, never taken at par.
+    table::current()->fieldPut("COD_VAL", Value(std::string("XXX")));
+    ctx.cambio = 5;
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(rule("val"));
+    EXPECT_DOUBLE_EQ(ctx.cambio, 5.0);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Valuta");
 
     // A read-only user's header is not written.
     setPublic("sys_liv", 3);

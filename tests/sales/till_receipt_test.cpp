@@ -72,6 +72,29 @@ TEST_F(TillReceiptTest, EachArticleTypedAppendsARowPricedWithVatFromTheArticle) 
                                    "000001 4 VARIE -1.000 1.0000 SCONTRINO  N.000001"}));
 }
 
+// A return is rung with its "Reso" mark: a quantity typed below 0 is refused
+// with the word that says so, and nothing is taken off the takings.
+TEST_F(TillReceiptTest, ANegativeQuantityIsRefusedAndTheReturnTakesItsMark) {
+    newReceipt();
+    keys({K_SH_TAB});
+    type("-2");
+    keys({K_TAB});
+    hl.answer(Answer::Ok);
+    type("2");
+    keys({K_TAB});
+    keys({K_TAB, K_TAB, K_SPACE, K_SH_TAB, K_SH_TAB});  // the "Reso" mark
+    type("SCOPA");
+    keys({K_ENTER, K_ESC, K_ESC});
+    run();
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Valore non ammesso: Valore -2.000 non ammesso:\r\nil valore non puo' "
+                                                "essere negativo.\r\nPer un reso si spunta la casella Reso."});
+    const auto rows = receiptRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("QUANTIT").number(), -2);
+    EXPECT_EQ(rows[0].at("INCASSO").number(), -12.2);
+    EXPECT_EQ(rows[0].at("COD_VEN").text(), "RE");
+}
+
 TEST_F(TillReceiptTest, ACustomerGivesHisDiscountAndHisVatCodeToEveryRow) {
     customerReceipt("ROSSI");
     ring("LATTE");   // the article's 10 over the customer's 5, for this row only

@@ -178,3 +178,48 @@ TEST_F(TransportHeaderTest, ACausalTypedWhileNoneIsOnFileIsRefusedWithAWord) {
         EXPECT_NE(hl.messageBoxes()[i].text.find("Causali Vendite/Magazzino"), std::string::npos)
             << hl.messageBoxes()[i].text;
 }
+
+// A currency without a rate is refused where the header takes it, and the
+// document is never counted at par; packages and weights are never below 0.
+TEST_F(TransportHeaderTest, ACurrencyWithoutARateAndNegativePackagesAreRefusedWithAWord) {
+    makeTable("VALUTE", {{{"COD_VAL", "USD"}, {"CAMBIO", 1.1}}, {{"COD_VAL", "ZER"}, {"CAMBIO", 0}}});
+    keys({K_ENTER, K_ENTER, K_PGDN});
+    enterTo("CODICE", 3);
+    type("CLI1");
+    enterTo("COD_VAL", 2);
+    type("ZER");  // full: left, refused
+    hl.answer(Answer::Ok);
+    probe([] {
+        EXPECT_EQ(get::GETACTIVE()->name(), "COD_VAL");
+        EXPECT_EQ(documents::activeDocument()->cambio, 1);
+    });
+    keys({K_HOME});
+    type("USD");
+    probe([] {
+        EXPECT_EQ(get::GETACTIVE()->name(), "COD_AGE");
+        EXPECT_EQ(documents::activeDocument()->cambio, 1.1);
+    });
+    enterTo("TRASPOR", 10);
+    type("V");
+    enterTo("COD_VEN", 3);
+    enterTo("NCOLLI", 3);
+    for (const auto& [typed, retyped] : {std::pair{"-1", "2"}, std::pair{"-2.5", "3"}}) {
+        type(typed);
+        keys({K_ENTER});
+        hl.answer(Answer::Ok);
+        type(retyped);
+        keys({K_ENTER});
+    }
+    keys({K_PGDN, K_ESC});
+    runProgram("pr42");
+    EXPECT_EQ(header({"COD_VAL"}), "USD");
+    const auto h = rowsOf("Q_BOLLE", {"NCOLLI", "PESO"});
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].at("NCOLLI").number(), 2);
+    EXPECT_EQ(h[0].at("PESO").number(), 3);
+    std::vector<std::string> words;
+    for (const auto& b : hl.messageBoxes()) words.push_back(b.title + ": " + b.text.substr(0, b.text.find('\r')));
+    EXPECT_EQ(words, (std::vector<std::string>{"Valuta: La valuta ZER non ha un cambio:",
+                                               "Valore non ammesso: Valore -1 non ammesso:",
+                                               "Valore non ammesso: Valore -2.50 non ammesso:"}));
+}

@@ -11,6 +11,7 @@
 
 #include "browse_fixture.hpp"
 
+#include "dictionary/z_domain.hpp"
 #include "dictionary/z_match.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -249,6 +250,48 @@ protected:
         }
     }
 
+    // The numeric fields `pick` takes of every table of the structures, each
+    // a cell of the table's browse of every field (no pictures) into which
+    // `each` scripts its keys; every browse is read to its end. How many.
+    int overCells(const std::function<bool(const dict::StruEntry&, const table::FieldDef&)>& pick,
+                  const std::function<void(ui::TableBrowse&, const Column&)>& each) {
+        int fields = 0;
+        for (const dict::StruEntry& s : dict::sys_zStru()) {
+            std::vector<std::string> names;
+            for (const table::FieldDef& f : dict::engineFields(s))
+                if (f.type == 'N' && pick(s, f)) names.push_back(f.name);
+            if (names.empty()) continue;
+            ensureTable(s.file);
+            EXPECT_TRUE(ui::GSelect(s.file)) << s.file;
+            openForm();
+            get::GetList list;
+            ui::TableBrowse* b = ui::GetBrowse(list, {}, {}, {}, {}, Value(), Value(std::string("C")));
+            EXPECT_NE(b, nullptr) << s.file;
+            for (const Column& c : b ? numericColumns(*b, "") : std::vector<Column>{}) {
+                if (std::find(names.begin(), names.end(), c.field) == names.end()) continue;
+                ++fields;
+                each(*b, c);
+            }
+            hl.script(K_ESC);
+            ui::GRead(list);
+            EXPECT_EQ(hl.scripted(), 0u) << s.file;
+            ui::GForm();
+        }
+        return fields;
+    }
+    // Column c's cell of `b` from 0, the browse's cursor on it (and `then`
+    // run there), and the Return that opens its editor.
+    void openCell(ui::TableBrowse& b, const Column& c, std::function<void()> then) {
+        probe([this, &b, c, then = std::move(then)] {
+            putZero(c.table, c.field);
+            b.refreshAll();
+            b.numberSkipped = b.refusingDecimals = false;
+            b.setColPos(c.column);
+            then();
+        });
+        hl.script(K_ENTER);
+    }
+
     static constexpr int kProbe = event::E_FIRST + 902;
     std::vector<std::function<void()>> probes;
     std::set<std::string> made;
@@ -308,47 +351,58 @@ TEST_F(NumericCellsTest, EveryPercentageFieldRefusesAValueWiderThanItself) {
                n.find("PERC") != std::string::npos ||
                (n.size() == 4 && n.starts_with("PRC") && std::isdigit(static_cast<unsigned char>(n[3])));
     };
-    int fields = 0;
-    for (const dict::StruEntry& s : dict::sys_zStru()) {
-        std::vector<std::string> names;
-        for (const table::FieldDef& f : dict::engineFields(s))
-            if (f.type == 'N' && f.decimals > 0 && percentage(f.name)) names.push_back(f.name);
-        if (names.empty()) continue;
-        ensureTable(s.file);
-        ASSERT_TRUE(ui::GSelect(s.file));
-        openForm();
-        get::GetList list;
-        ui::TableBrowse* b = ui::GetBrowse(list, {}, {}, {}, {}, Value(), Value(std::string("C")));
-        ASSERT_NE(b, nullptr) << s.file;
-        for (const Column& c : numericColumns(*b, "")) {
-            if (std::find(names.begin(), names.end(), c.field) == names.end()) continue;
-            ++fields;
+    const int fields = overCells(
+        [&percentage](const dict::StruEntry&, const table::FieldDef& f) {
+            return f.decimals > 0 && percentage(f.name);
+        },
+        [this](ui::TableBrowse& b, const Column& c) {
             const std::string keys = "1" + std::string(static_cast<std::size_t>(c.integers), '5');
-            probe([&, c] {
-                putZero(c.table, c.field);
-                b->refreshAll();
-                b->numberSkipped = b->refusingDecimals = false;
-                b->setColPos(c.column);
-                words.clear();
-            });
-            hl.script(K_ENTER);
+            openCell(b, c, [this] { words.clear(); });
             hl.type(keys);
             hl.script(K_ENTER);  // refused: the cell stays open
-            probe([&, c, keys] {
+            probe([this, c, keys] {
                 const std::string what = c.table + " " + c.field + " \"" + keys + "\"";
                 const get::GetPtr g = get::GETACTIVE();
                 ASSERT_NE(g, nullptr) << what << ": the cell was left";
                 EXPECT_EQ(words.empty() ? std::string() : words.back(), get::overflowText(*g)) << what;
             });
             hl.script(K_ESC);
-            probe([&, c, keys] { EXPECT_EQ(valueOf(c.table, c.field), 0) << c.table << " " << c.field << " " << keys; });
-        }
-        hl.script(K_ESC);
-        ui::GRead(list);
-        ASSERT_EQ(hl.scripted(), 0u) << s.file;
-        ui::GForm();
-    }
+            probe([this, c, keys] {
+                EXPECT_EQ(valueOf(c.table, c.field), 0) << c.table << " " << c.field << " " << keys;
+            });
+        });
     EXPECT_GT(fields, 40);
+}
+
+// Every numeric field whose domain takes no negative value (a percentage, a
+// count, a rate, a bounded figure), typed "-1" into its cell: refused at the
+// Return with its domain's box, the cell kept open; Esc gives the cell back
+// as it was.
+TEST_F(NumericCellsTest, EveryFieldThatTakesNoNegativeRefusesOneInItsCellWithItsWord) {
+    const int fields = overCells(
+        [](const dict::StruEntry& s, const table::FieldDef& f) {
+            // "-1" fills a field of two places, which then moves on by itself.
+            const std::optional<get::FieldDomain> d = dict::fieldDomain(s.file, f.name);
+            return f.length >= 3 && d && !d->negative;
+        },
+        [this](ui::TableBrowse& b, const Column& c) {
+            auto boxes = std::make_shared<std::size_t>();
+            openCell(b, c, [this, boxes] { *boxes = hl.messageBoxes().size(); });
+            hl.type("-1");
+            hl.script(K_ENTER);  // refused: the cell stays open
+            hl.answer(window::Answer::Ok);
+            probe([this, c, boxes] {
+                const std::string what = c.table + " " + c.field;
+                ASSERT_NE(get::GETACTIVE(), nullptr) << what << ": the cell was left";
+                ASSERT_EQ(hl.messageBoxes().size(), *boxes + 1) << what << ": no word";
+                const std::optional<get::Refusal> r =
+                    get::refusal(*dict::fieldDomain(c.table, c.field), Value(-1.0), get::GETACTIVE()->decimals());
+                EXPECT_EQ(base::Strtran(hl.messageBoxes().back().text, "\r\n", ";"), r->text) << what;
+            });
+            hl.script(K_ESC);
+            probe([this, c] { EXPECT_EQ(valueOf(c.table, c.field), 0) << c.table << " " << c.field; });
+        });
+    EXPECT_GT(fields, 60);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <system_error>
 
@@ -220,6 +221,19 @@ void paint(get::GetList& list) {
 
 void refuse(const std::string& message) { ui::Msg("Fattura PA", message, "K", "X"); }
 
+// The label of the first of `fields` (a variable and its label) left empty: a
+// blank text, a number 0, a date not set. Empty when each has a value.
+std::string firstEmpty(std::initializer_list<std::pair<const char*, const char*>> fields) {
+    for (const auto& [var, label] : fields) {
+        const Value v = macro::variable(var);
+        const bool empty = v.isNumber() ? v.number() == 0 : v.isDate() ? v.date().empty() : Trim(text(var)).empty();
+        if (empty) return label;
+    }
+    return {};
+}
+
+std::string unfilled(const std::string& label) { return "Compilare tutti i campi:;manca \"" + label + "\"."; }
+
 PaEntry entry() {
     PaEntry e;
     e.annofat = base::Padr(text("annofat"), 4);
@@ -321,11 +335,12 @@ bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& 
 // the file is written.
 bool attempt() {
     put("iban", std::string());
-    const bool filled = !Trim(text("annofat")).empty() && !Trim(text("num_fat")).empty() && number("totfatt") != 0 &&
-                        !Trim(text("cond_pagam")).empty() && !Trim(text("mod_pagam")).empty() &&
-                        !Trim(text("esig_iva")).empty() && number("imp_pagam") != 0 && !date("scad_pagam").empty() &&
-                        !Trim(text("pa_num")).empty();
-    if (!filled) return refuse("Compilare tutti i campi"), false;
+    if (const std::string empty = firstEmpty({{"annofat", "Anno"}, {"num_fat", "Num."}, {"totfatt", "Tot. Fattura"},
+                                              {"cond_pagam", "Condizioni"}, {"mod_pagam", "Modalita'"},
+                                              {"esig_iva", "Esigib.IVA"}, {"imp_pagam", "Importo"},
+                                              {"scad_pagam", "Scadenza"}, {"pa_num", "Numero Fatt. XML calcolato"}});
+        !empty.empty())
+        return refuse(unfilled(empty)), false;
     table::WorkArea& h = invoices();
     h.setOrder(1);
     const std::string key = base::Padr(text("annofat"), 4) + base::Padr(text("num_fat"), 6);
@@ -354,9 +369,11 @@ bool attempt() {
     std::optional<PaInvoice> inv = readPaInvoice(key.substr(0, 4), key.substr(4));
     if (!inv) return refuse("Fattura Inesistente."), false;
     // A public body needs the contract it was bought under.
-    if (toPublicBody(*inv) && (Trim(text("IdDocumento")).empty() || date("DataDocumento").empty() ||
-                               Trim(text("CodiceCIG")).empty()))
-        return refuse("Compilare tutti i campi"), false;
+    if (toPublicBody(*inv))
+        if (const std::string empty =
+                firstEmpty({{"IdDocumento", "ID"}, {"DataDocumento", "Data"}, {"CodiceCIG", "Cod. CIG"}});
+            !empty.empty())
+            return refuse(unfilled(empty)), false;
     if (const std::string missing = paMissingData(*inv); !missing.empty())
         return refuse("DATI MANCANTI:;;" + missing), false;
     if (base::Left(text("esig_iva"), 1) == "S" && !splitPaymentAllowed(*inv)) return refuse(kNoSplit), false;

@@ -808,7 +808,8 @@ TEST_F(ExportScreenTest, EmptyFieldsAndAnEmptyTable) {
     answerOk();
     keys({event::K_ESC});
     EXPECT_TRUE(sales::prints::pr43PA());
-    EXPECT_EQ(texts(), std::vector<std::string>{"Fattura PA: Compilare tutti i campi"});
+    // The first field left empty is named (the year and number are proposed).
+    EXPECT_EQ(texts(), std::vector<std::string>{"Fattura PA: Compilare tutti i campi:;manca \"Condizioni\"."});
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FATT_PA"));
     makeTable("Q_FATTUR");
     answerOk();
