@@ -8,8 +8,9 @@
 // form of the screen and leaves the document as it was; a power cut right
 // after a save or a delete leaves it whole or gone; PgDn in a new header
 // before its party stores nothing; another workstation's look at the saves'
-// records while this one makes its own leaves the save to go through. The
-// books agree after each step.
+// records while this one makes its own leaves the save to go through; a
+// document saved again as a credit note asks nothing of its party, not even
+// of the bank receipts run. The books agree after each step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
