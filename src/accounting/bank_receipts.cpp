@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "accounting/screen_parts.hpp"
+#include "documents/schedule.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
@@ -225,7 +226,9 @@ int printBankReceipts(const ReceiptFilter& f) {
         const base::Date d = dateField(s, "DAT_FAT");
         if (d < f.datada || d > f.dataa) return false;
         if (textField(s, "EMESSO") == "S") return false;
-        return anyAccount || textField(s, "COD_CCP") == ccp;
+        if (!anyAccount && textField(s, "COD_CCP") != ccp) return false;
+        return !documents::creditNoteDue("Q_SCARIG", textField(s, "TIPODOC"), textField(s, "ANNOFAT"),
+                                         textField(s, "NUM_FAT"));
     };
     for (s.goTop(); !s.eof(); s.skip(1)) {
         if (!passes()) continue;

@@ -407,6 +407,18 @@ bool postedFromInvoice(const table::WorkArea& iva) {
     return note.starts_with(kInvoiceNote) || note.starts_with(kPaymentNote);
 }
 
+bool unpostInvoice(const std::string& key) {
+    const table::KeepArea keep;
+    documents::DeleteLocks locks;
+    const bool locked = lockJournalEntries(locks, key, [](const table::WorkArea& e) {
+        const base::Value v = e.fieldGet("NOTE");
+        return v.isText() && v.text().starts_with(kInvoiceNote);
+    });
+    const bool done = locked && locks.deleteAll({"Q_MOVIVA", "Q_IVA"});
+    locks.release();
+    return done;
+}
+
 bool lockJournalEntries(documents::DeleteLocks& locks, const std::string& key,
                         const std::function<bool(const table::WorkArea&)>& own) {
     const auto text = [](const table::WorkArea& w, const char* f) {

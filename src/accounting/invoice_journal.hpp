@@ -34,6 +34,13 @@ bool postedFromInvoice(const table::WorkArea& iva);
 bool lockJournalEntries(documents::DeleteLocks& locks, const std::string& key,
                         const std::function<bool(const table::WorkArea&)>& own);
 
+// The journal entry the invoice postings wrote for document `key` (year +
+// number; its note "DA FATTURA N. ", not its payments'), with its rows,
+// marked deleted, whole or nothing: the entry of a document saved again as
+// a credit note, which posts none. False when a lock was given up (nothing
+// deleted, the user told by the retries).
+bool unpostInvoice(const std::string& key);
+
 // pr41_c01: the next journal number of year `ann_iva` (documents::nextJournalNumber).
 std::string pr41_c01(const std::string& ann_iva);
 

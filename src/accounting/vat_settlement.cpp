@@ -5,6 +5,7 @@
 
 #include "accounting/journal_print.hpp"
 #include "accounting/vat_codes.hpp"
+#include "documents/context.hpp"
 #include "documents/totals.hpp"
 #include "parties/layout.hpp"
 #include "platform/base/numbers.hpp"
@@ -199,6 +200,8 @@ bool pr38() {
         // when the run went through and the user says so: a reprint of a
         // past period stores nothing.
         if (!result) continue;
+        // A user who may only look sees and prints it; nothing is stored.
+        if (!documents::mayChange()) continue;
         const std::int64_t carry = *result < 0 ? *result : 0;
         if (ui::Msg("Liquidazione Iva",
                     (carry < 0 ? "Riporto il credito di " + base::Alltrim(amount(static_cast<double>(-carry) / 100,

@@ -25,38 +25,22 @@ void putEntry(table::WorkArea& temp, const table::WorkArea& h, base::Date reg) {
     temp.fieldPut("NOTE", h.fieldGet("NOTE"));
 }
 
-WorkTable::WorkTable(std::string title) : name_(userWorkTable()), title_(std::move(title)) {}
+WorkTable::WorkTable(std::string title) : name_(userWorkTable()), title_(std::move(title)), table_(name_) {}
 
-WorkTable::~WorkTable() {
-    if (!table::area(name_)) return;
-    table::KeepArea keep;
-    table::select(name_);
-    table::closeArea();
-}
+WorkTable::~WorkTable() = default;
 
 bool WorkTable::make() {
-    table::KeepArea keep;
-    table::select(0);
-    if (base::fileExists(table::resolveFile(name_, ".DBF"))) {
-        const table::OpenResult r = table::use(name_, table::OpenMode::Exclusive);
-        if (r == table::OpenResult::Ok) table::closeArea();
-        if (r == table::OpenResult::Locked) return refused();
-    }
     std::vector<std::pair<std::string, std::string>> tags;
     if (const dict::FileEntry* fe = dict::z_file("Q_TEMP"))
         for (const auto& t : fe->tags) tags.emplace_back(t.name, t.key);
-    if (!table::create(name_, dict::engineFields("Q_TEMP")) ||
-        table::use(name_, table::OpenMode::Exclusive) != table::OpenResult::Ok ||
-        !table::current()->createTags(tags))
-        return refused();
-    return true;
+    return table_.make(dict::engineFields("Q_TEMP"), tags) || refused();
 }
 
-table::WorkArea& WorkTable::area() { return *table::area(name_); }
+table::WorkArea& WorkTable::area() { return *table_.area(); }
 
 bool WorkTable::refused() {
-    ui::Msg(title_, "L'archivio di lavoro " + name_ + " e' in uso;da un'altra postazione dello stesso utente.", "K",
-            "!");
+    ui::Msg(title_, "L'archivio di lavoro " + name_ + " non si puo' creare;nella cartella privata della postazione.",
+            "K", "!");
     return false;
 }
 

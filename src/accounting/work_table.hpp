@@ -1,11 +1,13 @@
 #pragma once
 // The user's own work table of the journal prints (the account cards and the
 // journal book): "Q_TEMP" + sys_utnr, made anew at each run with the structure
-// and tags of Q_TEMP and held exclusively only while one print is built and
-// printed, so that two users never wait for each other.
+// and tags of Q_TEMP in the workstation's private folder (never the data
+// folder: a user who may only look writes nothing there) and held only while
+// one print is built and printed, so that nobody waits for another.
 #include <string>
 
 #include "platform/base/date.hpp"
+#include "platform/table/private_table.hpp"
 
 namespace table {
 class WorkArea;
@@ -31,14 +33,15 @@ public:
     WorkTable(const WorkTable&) = delete;
     WorkTable& operator=(const WorkTable&) = delete;
 
-    // False, after telling the user, when the table cannot be made: another
-    // workstation of the same user is printing from it.
+    // False, after telling the user, when the table cannot be made in the
+    // workstation's private folder.
     bool make();
     table::WorkArea& area();
 
 private:
     bool refused();
     std::string name_, title_;
+    table::PrivateTable table_;
 };
 
 } // namespace accounting

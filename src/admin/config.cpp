@@ -22,6 +22,7 @@
 #include "shell/login.hpp"
 #include "shell/menu_rights.hpp"
 #include "shell/password.hpp"
+#include "ui/view_only.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/shell_settings.hpp"
@@ -89,6 +90,7 @@ void userPage(ConfigForm& f, get::GetList& list) {
     }
     labelTo(f, 5, 36, "Descrizione");
     get::addGetAtCursor(list, get::varOf(f.descriz), "xDescriz", "@K");
+    if (f.passwordOnly) ui::GetSet("false", list, {}, false);
     ui::Ubarra(f.r0 + 7, f.c0 + 1, f.r0 + 7, f.c1 - 1);
     if (f.chief) return;
     heading(f, 8, 16, "CAMBIO");
@@ -140,7 +142,7 @@ bool saveUser(const ConfigForm& f) {
     // the description then stays as well.
     const bool stored = (blank(f.pwd0) && blank(f.pwd1)) || shell::storePassword(text(f.pwd1));
     if (stored) {
-        w.fieldPut("DESCRIZ", f.descriz);
+        if (!f.passwordOnly) w.fieldPut("DESCRIZ", f.descriz);
         w.commit();
     }
     if (!held) w.unlock(*row);
@@ -269,7 +271,11 @@ bool Config() {
     macro::RunningProgram running("Config");
     ConfigForm f;
     f.chief = ui::sysUtnr() == "000";
-    f.allPages = f.chief || (ui::sysLiv() == 1 && ui::makerBrand());
+    // A user who may only look changes the own password there, and nothing
+    // else: the user's page alone, the company record neither locked nor
+    // written.
+    f.passwordOnly = ui::viewOnly() && !f.chief;
+    f.allPages = !f.passwordOnly && (f.chief || (ui::sysLiv() == 1 && ui::makerBrand()));
     f.utnr = Value(ui::sysUtnr());
     clearPasswords(f);
     if (userRow()) {
@@ -278,6 +284,11 @@ bool Config() {
     } else {
         f.user = Value(std::string());
         f.descriz = Value(std::string());
+    }
+    if (f.passwordOnly) {
+        f.values = f.loaded = loadSettingValues(shell::ReadIni("SYSTEM", "ditta", 35));
+        if (runForm(f) && f.changed) save(f);
+        return true;
     }
     if (!lockCompany()) return false;
     f.values = f.loaded = loadSettingValues(table::current()->fieldGet("DES_DIT").text());

@@ -11,6 +11,7 @@ namespace admin {
 struct ConfigForm {
     bool allPages = false;  // an administrator: the three pages and the settings
     bool chief = false;     // user "000": the company name and no password change
+    bool passwordOnly = false;  // a user who may only look: the own password and nothing else
     SettingValues values;   // as the fields hold them
     SettingValues loaded;   // as the form opened
     base::Value utnr, user, descriz, pwd0, pwd1, pwd2;

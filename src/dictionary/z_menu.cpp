@@ -103,8 +103,8 @@ bool menuActionWrites(const MenuCall& call)
         "tovq_cli_imp",  // Importazione Rapportini
         "quessiro_fennavik", "quessiro_marveta",  // the customer's loads
         "checkdbf_crea", // Genera Strutture: makes the tables
-        "pr77",          // Gestione Password: the company's passwords
-        "config",        // Impostazione: the company's settings
+        "config",        // Impostazione: the company's settings (Gestione Password, pr77, is not
+                         // here: a user who may only look changes the own password there)
         "gruppi_lista",  // Gruppi: the groups and their rights
         "stock_web",     // Stock WEB: the stock to and from the web, its settings
     };

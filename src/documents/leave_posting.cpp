@@ -5,6 +5,7 @@
 #include "documents/document_screen.hpp"
 #include "documents/fulfilment.hpp"
 #include "documents/profile.hpp"
+#include "documents/schedule.hpp"
 #include "documents/stock_poster.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
@@ -23,8 +24,9 @@ bool postOnLeave(const LeavePostings& p, DocumentContext& ctx, const Leaving& l)
     if (p.journal && !l.deleted && !creditNote && ctx.company.postsToAccounting()) done = p.journal(ctx) && done;
     if (l.deleted || !creditNote) {
         if (p.schedule) done = p.schedule(ctx) && done;
-    } else if (p.creditNote) {
-        done = p.creditNote(ctx) && done;
+    } else {
+        if (p.scheduleKind) done = dropSchedule(*p.scheduleKind, ctx.annofat, ctx.num_fat) && done;
+        if (p.creditNote) done = p.creditNote(ctx) && done;
     }
     ui::GSelect(profile.header);
     return done;

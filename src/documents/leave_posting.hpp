@@ -10,6 +10,7 @@ namespace documents {
 
 struct DocumentProfile;
 struct Leaving;
+struct ScheduleKind;
 
 // A kind's postings besides stock and orders; each false when a lock was
 // given up. A kind without one leaves it empty.
@@ -22,6 +23,9 @@ struct LeavePostings {
     std::function<bool(DocumentContext&)> schedule;
     // In place of the schedule, for a credit note that stays.
     std::function<bool(DocumentContext&)> creditNote;
+    // The kind's schedule: a credit note that stays has none, so one it had
+    // while saved with another causal goes (none: the kind has no schedule).
+    const ScheduleKind* scheduleKind = nullptr;
 };
 
 // postOnLeave: what follows leaving document ctx.annofat + ctx.num_fat of
@@ -30,7 +34,9 @@ struct LeavePostings {
 // orders applied again when it was imported from orders (ctx.IsOrdine) and
 // still stands (l.deleted false: a delete that was asked but refused leaves
 // the document, whose fulfilment was given back when it was opened); the
-// journal, the schedule or the credit note's step as `p` says. The causal is
+// journal, the schedule or, for a credit note, its schedule dropped and the
+// credit note's step, as `p` says: a document saved again with another
+// causal is posted as a new one of that causal would be. The causal is
 // read from the header's current record before anything runs. Every step
 // runs even when one before gave up a lock; the header table is current on
 // return. False when a step gave up a lock (the save stays recorded).

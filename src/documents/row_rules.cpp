@@ -1,5 +1,7 @@
 #include "documents/row_rules.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "documents/context.hpp"
@@ -10,6 +12,7 @@
 #include "documents/totals.hpp"
 #include "masters/article.hpp"
 #include "masters/master_table.hpp"
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
@@ -34,6 +37,7 @@ bool blank(const Value& v) { return v.isText() ? base::Trim(v.text()).empty() : 
 struct Customer {
     RowPrice discounts;
     std::string cod_iva;
+    std::string cod_val;  // the currency its price list is kept in
 };
 
 Customer customerOf(const std::string& party) {
@@ -45,6 +49,7 @@ Customer customerOf(const std::string& party) {
             c.discounts = {0, t.fieldGet("SCONTO").number(), t.fieldGet("SCONTO1").number(),
                            t.fieldGet("SCONTO2").number()};
             c.cod_iva = t.fieldGet("COD_IVA").text();
+            if (t.fieldPos("COD_VAL") > 0) c.cod_val = t.fieldGet("COD_VAL").text();
         }
     }
     return c;
@@ -97,7 +102,10 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
                            : rowPrice({{}, customer.discounts, {art.costo, art.sconto3, art.sconto4, art.sconto5}});
         // Rows priced with VAT take the prices with VAT of the same sources.
         if (p.rowPricesWithVat) r.prezzo = list.prezzo != 0 ? listWithVat : art.prezzoi;
-        w.fieldPut("PREZZO", r.prezzo);
+        // The article's price and cost are in euro, the party's list in its
+        // currency: either enters the row in the row's currency.
+        const std::string from = list.prezzo != 0 ? customer.cod_val : std::string();
+        w.fieldPut("PREZZO", priceIntoRow(r.prezzo, from, RowCurrency::of(table::area(p.header), w)));
         w.fieldPut("SCONTO", r.sconto);
         w.fieldPut("SCONTO1", r.sconto1);
         w.fieldPut("SCONTO2", r.sconto2);
@@ -133,6 +141,38 @@ void accountingForm(table::WorkArea& w) {
 }
 
 } // namespace
+
+RowCurrency RowCurrency::of(const table::WorkArea* header, const table::WorkArea& row) {
+    RowCurrency c;
+    if (header && header->fieldPos("COD_VAL") > 0) c.currency = currencyCode(header->fieldGet("COD_VAL").text());
+    if (row.fieldPos("CAMBIO") > 0) c.rate = row.fieldGet("CAMBIO").number();
+    if (c.rate == 0) c.rate = 1;
+    if (const int at = row.fieldPos("PREZZO"); at > 0) c.decimals = row.field(at).decimals;
+    return c;
+}
+
+std::string currencyCode(const std::string& cod_val) {
+    const std::string c = base::Upper(base::Alltrim(cod_val));
+    return c == "EUR" ? std::string() : c;
+}
+
+double priceIntoRow(double price, const std::string& priceCurrency, const RowCurrency& row) {
+    const std::string from = currencyCode(priceCurrency);
+    if (from == row.currency) return price;
+    const double euro = from.empty() ? price : inEuro(price, currencyRate(from));
+    if (row.rate == 1) return base::Round(euro, row.decimals);
+    const std::int64_t wanted = cents(euro);
+    const double step = std::pow(10.0, -row.decimals);
+    const double first = base::Round(euro / row.rate, row.decimals);
+    // The rounding to the row's decimals may move the euro figure by a cent
+    // at a rate above 1: the nearest figure that gives it back.
+    for (int k = 0; k < 50; ++k)
+        for (const double p : {first + k * step, first - k * step}) {
+            const double candidate = base::Round(p, row.decimals);
+            if (cents(inEuro(candidate, row.rate)) == wanted) return candidate;
+        }
+    return first;
+}
 
 RowPrice rowPrice(const PriceSources& s) {
     if (s.list.prezzo != 0) return s.list;

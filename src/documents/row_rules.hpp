@@ -19,6 +19,10 @@
 // (minimumCheck false: no minimum is checked).
 #include <string>
 
+namespace table {
+class WorkArea;
+}
+
 namespace documents {
 
 struct DocumentContext;
@@ -60,5 +64,30 @@ struct PriceSources {
 RowPrice rowPrice(const PriceSources& s);
 // The VAT code of a row without one: the customer's when it has one, else the article's.
 std::string rowVatCode(const std::string& customer, const std::string& article);
+
+// What a price that enters a row is converted into: the row's document's
+// currency (its header's COD_VAL in capitals, the euro, blank or "EUR", as
+// ""), the row's rate (CAMBIO, 0 counting as 1: the euro value of one unit,
+// as inEuro takes it) and the decimals of the row's PREZZO.
+struct RowCurrency {
+    std::string currency;
+    double rate = 1;
+    int decimals = 4;
+    // Of `row` (its CAMBIO and PREZZO) on a document whose header is `header`
+    // (none: the euro).
+    static RowCurrency of(const table::WorkArea* header, const table::WorkArea& row);
+};
+
+// A currency code as RowCurrency keeps it: trimmed, in capitals, the euro "".
+std::string currencyCode(const std::string& cod_val);
+
+// The price a row takes from the files: `price` is in `priceCurrency` (the
+// article's list price and its cost are in euro, ""; a party's price list
+// in the party's currency). A price in the row's currency is taken as it
+// is; any other is made euro (at its currency's rate in VALUTE) and then
+// converted at the row's rate to the row's decimals, the figure nearest
+// whose one conversion (inEuro) gives back the euro price to the cent, so
+// a stamp of 2.00 counts 2.00 euro in every currency.
+double priceIntoRow(double price, const std::string& priceCurrency, const RowCurrency& row);
 
 } // namespace documents

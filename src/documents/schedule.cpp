@@ -6,7 +6,9 @@
 
 #include "documents/context.hpp"
 #include "documents/own_locks.hpp"
+#include "documents/document_screen.hpp"
 #include "documents/profile.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -271,6 +273,27 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     const bool written = run.write(party, planInstalments(terms, party.dat_fat, due, advance), due, kind.descriz);
     ui::Elincoff();
     return written;
+}
+
+bool dropSchedule(const ScheduleKind& kind, const std::string& year, const std::string& number) {
+    ScheduleRebuild run({kind.table, year, number, kind.tipodoc});
+    if (!run.lockRows()) return false;
+    run.drop();
+    return true;
+}
+
+bool creditNoteDue(const std::string& table, const std::string& tipodoc, const std::string& year,
+                   const std::string& number) {
+    for (const ScreenKind* kind : saveKinds()) {
+        if (kind->scheduleTable != table || kind->scheduleTipodoc != tipodoc) continue;
+        table::KeepArea keep;
+        if (!ui::GSelect(kind->profile->header)) return false;
+        table::WorkArea& h = *table::current();
+        keep.position(h);
+        return h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false) &&
+               table::fieldText(h, "COD_VEN") == "NC";
+    }
+    return false;
 }
 
 bool storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number) {

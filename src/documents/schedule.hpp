@@ -138,6 +138,19 @@ struct ScheduleKind {
 bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
                      const std::string& number);
 
+// The schedule of a document that asks none (a credit note): every row of
+// `kind` for year + number marked deleted, as a new document of its causal
+// has none. False when a lock was given up (told, nothing changed).
+bool dropSchedule(const ScheduleKind& kind, const std::string& year, const std::string& number);
+
+// Whether the document that due row `tipodoc` + year + number of schedule
+// table `table` (Q_SCARIG, Q_SCAFOR) belongs to is a credit note (causal
+// COD_VEN "NC"): the kind is found among the registered document screens by
+// its schedule table and TIPODOC. A credit note asks nothing to be
+// collected, whatever rows stand in its name.
+bool creditNoteDue(const std::string& table, const std::string& tipodoc, const std::string& year,
+                   const std::string& number);
+
 // The stored IMPORTO and IVA of a document without a schedule (a credit
 // note left on the screen): documentAmounts over the visible rows of the
 // profile's row table, written under the header's record lock as the

@@ -11,6 +11,7 @@
 #include "documents/profile.hpp"
 #include "documents/record_form.hpp"
 #include "documents/row_helpers.hpp"
+#include "documents/row_rules.hpp"
 #include "documents/totals.hpp"
 #include "masters/field_checks.hpp"
 #include "orders/order_entry.hpp"
@@ -134,7 +135,7 @@ void completeArticle(const OrderContext& ctx, table::WorkArea& r) {
     const auto number = [](table::WorkArea* w, const char* f) { return w ? w->fieldGet(f).number() : 0.0; };
 
     table::WorkArea* c = seek("Q_CLIENT", party);
-    const Value partyName = text(c, "RAG_SOC"), partyVat = text(c, "COD_IVA");
+    const Value partyName = text(c, "RAG_SOC"), partyVat = text(c, "COD_IVA"), partyCurrency = text(c, "COD_VAL");
     const double partyDiscounts[3] = {number(c, "SCONTO"), number(c, "SCONTO1"), number(c, "SCONTO2")};
     table::WorkArea* a = seek("Q_ARTICO", code);
     const Value descriz = text(a, "DESCRIZ"), descri2 = text(a, "DESCRI2"), unimis = text(a, "UNIMIS"),
@@ -158,13 +159,15 @@ void completeArticle(const OrderContext& ctx, table::WorkArea& r) {
     if (r.fieldGet("PREZZO").number() != 0) return;
     const double* discounts = articleDiscounts;
     double price = articlePrice;
+    std::string currency;  // the article's price and cost are in euro
     if (listPrice != 0) {
         price = listPrice;
+        currency = partyCurrency.text();  // the party's list in its currency
         discounts = listDiscounts;
     } else if (partyDiscounts[0] != 0) {
         discounts = partyDiscounts;
     }
-    r.fieldPut("PREZZO", price);
+    r.fieldPut("PREZZO", documents::priceIntoRow(price, currency, documents::RowCurrency::of(&h, r)));
     r.fieldPut("SCONTO", discounts[0]);
     r.fieldPut("SCONTO1", discounts[1]);
     r.fieldPut("SCONTO2", discounts[2]);

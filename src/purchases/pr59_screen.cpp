@@ -92,7 +92,7 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 // A deleted invoice always loses its schedule, whatever its causal was.
 bool post(DocumentContext& ctx, const documents::Leaving& l) {
     static const documents::LeavePostings p{
-        &purchaseInvoiceProfile(), {}, [](DocumentContext& c) { return pr59_sca(c); }, {}};
+        &purchaseInvoiceProfile(), {}, [](DocumentContext& c) { return pr59_sca(c); }, {}, &purchaseSchedule()};
     return documents::postOnLeave(p, ctx, l);
 }
 
@@ -133,6 +133,8 @@ const documents::ScreenKind& purchaseScreen() {
                       {event::K_F6, "prcomm_R_F6"},
                       {event::K_CTRL_F6, "prcomm_R_CTRLF6"}};
         k.deleteOrder = {"Q_RIACQ"};
+        k.scheduleTable = purchaseSchedule().table;
+        k.scheduleTipodoc = purchaseSchedule().tipodoc;
         k.post = post;
         return k;
     }();

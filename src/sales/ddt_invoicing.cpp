@@ -144,7 +144,14 @@ LinkOutcome linkDocument(const documents::DocumentContext& ctx, const DdtRef& dd
     if (!ui::GSelect("Q_FATBOL")) return LinkOutcome::GivenUp;
     table::WorkArea& w = *table::current();
     w.setOrder(1);
-    if (w.seek(Value(ctx.key() + base::Padr(ddt.num_bol, 6)), false)) return LinkOutcome::Present;
+    // Numbers restart each year: the invoice may hold another year's
+    // document of the same number, told apart by its date.
+    const std::string key = ctx.key() + base::Padr(ddt.num_bol, 6);
+    const std::string own = linkKey(ddt.num_bol, ddt.dat_bol);
+    for (w.seek(Value(key), false); !w.eof() && table::fieldText(w, "ANNOFAT") + table::fieldText(w, "NUM_FAT") +
+                                                        table::fieldText(w, "NUM_BOL") == key;
+         w.skip(1))
+        if (linkKey(w.fieldGet("NUM_BOL").text(), w.fieldGet("DAT_BOL").date()) == own) return LinkOutcome::Present;
     if (!ui::NetFunz("APPEND BLANK")) return LinkOutcome::GivenUp;
     w.fieldPut("ANNOFAT", Value(ctx.annofat));
     w.fieldPut("NUM_FAT", Value(ctx.num_fat));

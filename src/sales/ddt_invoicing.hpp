@@ -93,7 +93,9 @@ std::string currencyRefusal(const DdtRef& ddt, const std::string& ddtCurrency, c
 enum class LinkOutcome { Added, Present, GivenUp };
 
 // The link of the invoice to the document, appended when Q_FATBOL has none
-// with the invoice's key and the document's number.
+// with the invoice's key and the document's number and date: the one rule
+// of InvoicedDocuments, so a document of the same number from another year
+// is linked too, and found invoiced on the next run.
 LinkOutcome linkDocument(const documents::DocumentContext& ctx, const DdtRef& ddt);
 
 } // namespace sales

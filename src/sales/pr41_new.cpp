@@ -134,10 +134,14 @@ const documents::LeavePostings& invoicePostings() {
             return posted;
         },
         [](DocumentContext& ctx) { return pr41_sca(ctx); },
-        // a credit note: no schedule, its amounts stored
+        // a credit note: no schedule and no entry of the invoice postings
+        // (one it had, saved before with another causal, goes), its amounts
+        // stored
         [](DocumentContext& ctx) {
-            return documents::storeDocumentAmounts(invoiceProfile(), ctx.annofat, ctx.num_fat);
-        }};
+            const bool unposted = accounting::unpostInvoice(ctx.key());
+            return documents::storeDocumentAmounts(invoiceProfile(), ctx.annofat, ctx.num_fat) && unposted;
+        },
+        &invoiceSchedule()};
     return p;
 }
 

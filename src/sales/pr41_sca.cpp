@@ -5,14 +5,11 @@
 #include "sales/profiles.hpp"
 
 namespace sales {
-namespace {
 
 const documents::ScheduleKind& invoiceSchedule() {
     static const documents::ScheduleKind k{"Q_SCARIG", "FT", &documents::kDocumentAmounts, true};
     return k;
 }
-
-} // namespace
 
 bool pr41_sca(const documents::DocumentContext& ctx) {
     return documents::rebuildSchedule(invoiceProfile(), invoiceSchedule(), ctx.annofat, ctx.num_fat);

@@ -3,7 +3,14 @@
 // view, bound to Ctrl+F4 in the invoice screen.
 #include "documents/context.hpp"
 
+namespace documents {
+struct ScheduleKind;
+}
+
 namespace sales {
+
+// How the kind is scheduled (TIPODOC "FT" in Q_SCARIG).
+const documents::ScheduleKind& invoiceSchedule();
 
 // pr41_sca: rebuilds the schedule of the invoice ctx.annofat + ctx.num_fat
 // (documents::rebuildSchedule): the rows of Q_RIFATT's scope, the invoice

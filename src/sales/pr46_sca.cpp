@@ -5,14 +5,11 @@
 #include "sales/profiles.hpp"
 
 namespace sales {
-namespace {
 
 const documents::ScheduleKind& accompanyingSchedule() {
     static const documents::ScheduleKind k{"Q_SCARIG", "FC", &documents::kDocumentAmounts, false};
     return k;
 }
-
-} // namespace
 
 bool pr46_sca(const documents::DocumentContext& ctx) {
     return documents::rebuildSchedule(accompanyingProfile(), accompanyingSchedule(), ctx.annofat, ctx.num_fat);

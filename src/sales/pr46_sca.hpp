@@ -3,7 +3,14 @@
 // and its view, bound to Ctrl+F4 in the accompanying-invoice screen.
 #include "documents/context.hpp"
 
+namespace documents {
+struct ScheduleKind;
+}
+
 namespace sales {
+
+// How the kind is scheduled (TIPODOC "FC" in Q_SCARIG).
+const documents::ScheduleKind& accompanyingSchedule();
 
 // pr46_sca: rebuilds the schedule of the accompanying invoice ctx.annofat +
 // ctx.num_fat (its annofac and num_fac) from the rows of Q_RIFFAC's scope

@@ -109,7 +109,7 @@ bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
 // What follows leaving a document, in order: stock, orders, schedule.
 bool post(DocumentContext& ctx, const documents::Leaving& l) {
     static const documents::LeavePostings p{
-        &accompanyingProfile(), {}, [](DocumentContext& c) { return pr46_sca(c); }, {}};
+        &accompanyingProfile(), {}, [](DocumentContext& c) { return pr46_sca(c); }, {}, &accompanyingSchedule()};
     return documents::postOnLeave(p, ctx, l);
 }
 

@@ -7,7 +7,9 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "dictionary/z_stru_install.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/table/private_table.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/text_print.hpp"
 #include "stock/movement.hpp"
@@ -32,13 +34,15 @@ void deleteVisibleRows(table::WorkArea& l) {
 } // namespace
 
 bool prepareLifo() {
-    if (!ui::NetFunz("XUSE LIFO")) return false;
-    table::WorkArea& l = *table::current();
-    l.setOrder(0);
-    deleteVisibleRows(l);
-    l.pack();
-    if (!l.createTags({{"lifo", "dtos(data)"}})) return false;
-    l.setOrder(1);
+    // The run's layers are its own: a table of the workstation, made anew.
+    static table::PrivateTable lifo("LIFO");
+    if (!lifo.make(dict::engineFields("LIFO"), {{"lifo", "dtos(data)"}})) {
+        ui::Msg("Stampa Valore Magazzino LIFO",
+                "L'archivio di lavoro LIFO non si puo' creare;nella cartella privata della postazione.", "K", "!");
+        return false;
+    }
+    lifo.area()->setOrder(1);
+    table::select("LIFO");
     return true;
 }
 

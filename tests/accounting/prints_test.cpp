@@ -6,6 +6,7 @@
 #include "accounting/work_table.hpp"
 #include "accounting/balances.hpp"
 #include "accounting/journal_lists.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/form_stack.hpp"
 
@@ -169,9 +170,11 @@ TEST_F(PrintsTest, AccountCardsPrintEachPartysRowsByDateWithARunningBalanceAPage
     add(want, cardTotals(0, 61));
     EXPECT_EQ(printFile(), printed(want));
 
-    // The user's own work table, left closed: another user's cards never wait for it.
+    // The user's own work table is the workstation's: closed, and not in the
+    // data folder, which the print leaves as it found it.
     EXPECT_EQ(accounting::userWorkTable(), "Q_TEMP007");
-    EXPECT_EQ(table::use("Q_TEMP007", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    EXPECT_EQ(table::area("Q_TEMP007"), nullptr);
+    EXPECT_FALSE(base::fileExists(table::resolveFile("Q_TEMP007", ".DBF")));
     table::closeAll();
 }
 

@@ -256,6 +256,22 @@ TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndSt
               "Riporto il credito di 5,10\r\ncome Saldo Iva Precedente della prossima liquidazione?");
 }
 
+// A user who may only look: the settlement is shown and printed, nothing is
+// asked and the balance carried stays as it was.
+TEST_F(VatRegistersTest, AViewOnlyUsersSettlementPrintsAndStoresNothing) {
+    company({{"IVAPRE", -60}});
+    setPublic("sys_liv", 3);
+    field("30122025", 8);
+    field("31122026", 8);
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr38);
+    EXPECT_NE(printFile().find("Totale Iva a Credito"), std::string::npos);
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    const auto c = rowsOf("Q_TABE01", {"IVAPRE"});
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].at("IVAPRE").number(), -60);
+}
+
 // ---------------------------------------------------------------- book headings
 
 TEST_F(VatRegistersTest, TheBookHeadingsPrintAPageNumberAndTheDescriptionOnEachSheetOfTheRange) {

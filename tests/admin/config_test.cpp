@@ -190,6 +190,28 @@ TEST_F(ConfigTest, PasswordChecksThenTheNewDigest) {
     EXPECT_TRUE(settings().count("log-in"));
 }
 
+// A user who may only look changes the own password, and nothing else: the
+// description is shown, not taken; no setting and no company record is
+// written.
+TEST_F(ConfigTest, AViewOnlyUserChangesTheOwnPasswordAndNothingElse) {
+    runAs("007", 3);
+    const std::string company = file("Q_TABE01.DBF");
+    ASSERT_FALSE(company.empty());
+    const auto before = settings();
+    next("vecchia");  // the description passed over: the current password first
+    next("nuova1");
+    next("nuova1");
+    keys({altLetter('G'), K_PGDN});
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(shell::passwordMatches(userField("007", "PWD"), "nuova1"));
+    EXPECT_EQ(base::Trim(userField("007", "DESCRIZ")), "Mario Rossi");
+    EXPECT_EQ(settings(), before);
+    EXPECT_EQ(file("Q_TABE01.DBF"), company);
+    EXPECT_EQ(boxTexts().back(), "Configurazione: Configurazione aggiornata.");
+}
+
 TEST_F(ConfigTest, PasswordCasesAgainstTheStoredDigest) {
     struct Case {
         std::string stored, current, fresh;

@@ -59,8 +59,8 @@ private:
 class ViewOnlyCrawl : public StartupTest {
 protected:
     // The bytes of every table file of the folder (tables, indexes, memos)
-    // but the users' table, where the menu notes the entry that runs, and the
-    // work tables that prints fill anew each time (the user's Q_TEMP, LIFO).
+    // but the users' table, where the menu notes the entry that runs (the
+    // prints' work tables are the workstation's, never the folder's).
     std::map<std::string, std::string> tableFiles() const {
         std::map<std::string, std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
@@ -69,8 +69,7 @@ protected:
                                         ? base::Upper(e.path().extension().string().substr(1))
                                         : std::string();
             const std::string stem = name.substr(0, name.size() - std::min(name.size(), ext.size() + 1));
-            if (stem == "USER" || stem == "LIFO" || stem.rfind("Q_TEMP", 0) == 0 ||
-                (ext != "DBF" && ext != "CDX" && ext != "FPT"))
+            if (stem == "USER" || (ext != "DBF" && ext != "CDX" && ext != "FPT"))
                 continue;
             std::ifstream in(e.path(), std::ios::binary);
             out[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -287,9 +287,41 @@ TEST_F(SessionTest, AViewOnlyUserIsRefusedTheMenuActionsThatWrite) {
         ASSERT_TRUE(press({"Return"}, 30s, "Consultazione")) << titles();
         ASSERT_TRUE(window("Quivo v\\..*", 30s)) << titles();
     }
+    // Gestione Password is where every user changes the own password: the
+    // user's page alone, its description passed over.
+    {
+        const std::vector<std::string> way = menuKeys("Gestione Password");
+        ASSERT_FALSE(way.empty());
+        ASSERT_TRUE(settled());
+        screen_->keys({way[0]});
+        for (std::size_t k = 1; k < way.size(); ++k) {
+            ASSERT_TRUE(settled());
+            screen_->keys({way[k]}, 40);
+        }
+        ASSERT_TRUE(window("Configurazione", 40s)) << titles();
+        ASSERT_TRUE(settled());
+        screenshot("e2e_view_only_password.png");
+        for (const char* typed : {"Segreto3", "Nuovo333", "Nuovo333"}) {
+            type(typed);
+            keys({"Return"});
+        }
+        keys({"Next"});
+        ASSERT_TRUE(eventually([&] { return windows("Configurazione").size() == 2; }, 40s)) << titles();
+        keys({"Return"});  // "Confermi le Operazioni?"
+        ASSERT_TRUE(eventually([&] { return windows("Configurazione").size() == 1; }, 40s)) << titles();
+        screenshot("e2e_view_only_password_saved.png");
+        keys({"Return"});  // "Configurazione aggiornata."
+        ASSERT_TRUE(gone("Configurazione")) << titles();
+    }
     ASSERT_NO_FATAL_FAILURE(quit());
     const std::map<std::string, std::string> after = files();
     for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << name;
+    std::string digest;
+    inData([&] {
+        for (const auto& r : readTable("USER", {"UTNR", "PWD"}))
+            if (r[0] == "003") digest = r[1];
+    });
+    EXPECT_TRUE(shell::passwordMatches(digest, "Nuovo333"));
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
 

@@ -8,8 +8,9 @@
 // form of the screen and leaves the document as it was; a power cut right
 // after a save or a delete leaves it whole or gone; PgDn in a new header
 // before its party stores nothing; another workstation's look at the saves'
-// records while this one makes its own leaves the save to go through. The
-// books agree after each step.
+// records while this one makes its own leaves the save to go through; a
+// document saved again as a credit note asks nothing of its party, not even
+// of the bank receipts run. The books agree after each step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +20,14 @@
 
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
+#include "platform/base/data_path.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/get/read.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/table/keep_area.hpp"
 #include "shell/intent_record.hpp"
 #include "orders/profiles.hpp"
+#include "print/print_vars.hpp"
 #include "purchases/profiles.hpp"
 #include "sales/invoice_screen_fixture.hpp"
 #include "sales/profiles.hpp"
@@ -75,7 +79,7 @@ protected:
 
     // Document 2026/000001 of kind k with two article rows, as its screen
     // stores it (the till receipt's date and customer on its rows).
-    void store(const Kind& k) {
+    void store(const Kind& k, const Row& more = {}) {
         const documents::DocumentProfile& p = k.profile();
         const base::Date date = base::Date::fromYmd(2026, 3, 2);
         std::vector<Row> rows;
@@ -97,6 +101,7 @@ protected:
                   {"COD_PAG", "B1 "}, {"COD_VEN", "VE"}};
             if (p.postsOnlyWithMagasn) h["MAGASN"] = "S";
             if (p.header == "Q_FATTUR" || p.header == "Q_BOLLE") h["NMAG"] = "01";
+            for (const auto& [f, v] : more) h[f] = v;
             makeTable(p.header, {fitted(p.header, h)});
         }
         makeTable(p.rows, rows);
@@ -159,6 +164,101 @@ TEST_F(DocumentKindsTest, AStoredDocumentOpenedAndLeftIsKeptWholeAndLeavesNoReco
         table::closeAll();
         expectBooksAgree();
     }
+}
+
+// A document saved, then saved again as a credit note (causal "NC"), is
+// posted as a new credit note is: its schedule and the invoice's own journal
+// entry go; saved again as a sale, it has them once more. The bank receipts
+// run collects nothing for a credit note, not even a due row an earlier save
+// left in its name.
+TEST_F(DocumentKindsTest, ADocumentSavedAgainAsACreditNoteAsksNothingOfItsParty) {
+    makeTable("Q_SCAFOR");
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"COD_CAU", "01"}},
+                           {{"COD_VEN", "NC"}, {"DES_VEN", "Nota di credito"}, {"COD_CAU", "01"}}});
+    const base::Date today = base::Date::fromYmd(2026, 12, 19);  // the working date
+    const auto causal = [](const Kind& k, const char* cod_ven) {
+        ASSERT_TRUE(ui::GSelect(k.profile().header));
+        table::WorkArea& h = *table::current();
+        h.goTop();
+        ASSERT_TRUE(h.rlock());
+        h.fieldPut("COD_VEN", base::Value(std::string(cod_ven)));
+        h.unlock(h.recNo());
+        table::closeAll();
+    };
+    const auto dueRows = [&](const documents::ScreenKind& s) {
+        std::size_t n = 0;
+        for (const Row& r : rowsOf(s.scheduleTable, {"NUM_FAT", "TIPODOC"}))
+            n += r.at("NUM_FAT").text() == "000001" && r.at("TIPODOC").text() == s.scheduleTipodoc;
+        table::closeAll();
+        return n;
+    };
+    const auto ownEntries = [&] {
+        std::size_t n = 0;
+        for (const Row& r : rowsOf("Q_IVA", {"NOTE"})) n += r.at("NOTE").text().starts_with("DA FATTURA N. 000001");
+        table::closeAll();
+        return n;
+    };
+    const auto leave = [&](const Kind& k) {
+        openStored();
+        keys({K_ESC, K_ESC});
+        runProgram(k.program);
+        table::closeAll();
+    };
+    const auto receipts = [&] {
+        const auto file = base::resolveDataPath(print::printFileOf("007"));
+        if (file) std::filesystem::remove(*file);
+        keys({K_PGDN, K_ESC});
+        macro::callFunction("pr496xe");
+        EXPECT_EQ(hl.scripted(), 0u);
+        table::closeAll();
+        return file && std::filesystem::exists(*file) ? testsupport::readFile(*file) : std::string();
+    };
+    std::size_t scheduled = 0;
+    for (const documents::ScreenKind* s : documents::saveKinds()) {
+        if (s->scheduleTable.empty()) continue;
+        const auto k = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                    [&](const Kind& c) { return &c.profile() == s->profile; });
+        ASSERT_NE(k, std::end(kKinds)) << s->profile->program;
+        SCOPED_TRACE(k->program);
+        ++scheduled;
+        makeTable(s->scheduleTable);
+        makeTable("Q_IVA");
+        makeTable("Q_MOVIVA");
+        store(*k, {{k->profile().dateField, today}, {"COD_PAG", "R3 "}});
+        leave(*k);
+        EXPECT_EQ(dueRows(*s), 3u);
+        const bool journal = ownEntries() > 0;
+        causal(*k, "NC");
+        leave(*k);
+        EXPECT_EQ(dueRows(*s), 0u);
+        EXPECT_EQ(ownEntries(), 0u);
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+        expectBooksAgree();
+        if (s->scheduleTable == "Q_SCARIG") {
+            EXPECT_EQ(receipts().find("000001"), std::string::npos);
+            // A due row of the credit note left by an earlier save.
+            appendRows("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"DAT_FAT", today},
+                                     {"TIPOP", "R"}, {"TIPODOC", s->scheduleTipodoc}, {"TIPO", "C"},
+                                     {"CODICE", "CLI1"}, {"SCAD", today}, {"IMPO", 48.8}}});
+            table::closeAll();
+            EXPECT_EQ(receipts().find("000001"), std::string::npos);
+            makeTable("Q_SCARIG");
+        }
+        // Saved as a sale again: scheduled and posted as one.
+        causal(*k, "VE");
+        leave(*k);
+        EXPECT_EQ(dueRows(*s), 3u);
+        EXPECT_EQ(ownEntries() > 0, journal);
+        if (s->scheduleTable == "Q_SCARIG") {
+            EXPECT_NE(receipts().find("000001"), std::string::npos);
+        }
+        // Deleted, it takes its due rows with it.
+        deleteAndLeave(*k);
+        EXPECT_EQ(headersOf(*k), 0u);
+        EXPECT_EQ(dueRows(*s), 0u);
+        expectBooksAgree();
+    }
+    EXPECT_EQ(scheduled, 3u);  // the invoice, the accompanying invoice, the purchase invoice
 }
 
 TEST_F(DocumentKindsTest, ADeleteMeetingARowHeldElsewhereRemovesNothingAndSaysSoThenTakesTheDocumentWhole) {

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 using base::Date;
 using base::Value;
@@ -336,6 +337,65 @@ TEST_F(Pr45ImportTest, AnyRecordOfTheReplacedInvoiceHeldElsewhereStopsTheImportW
 // document before the customer's, and posts an entry that balances with the
 // charges on those accounts. With no transport account anywhere the posting
 // is refused, says why, and writes nothing.
+// Numbers restart each year: a customer's document 000003 of 2025 and the
+// one of 2026 are two documents, each linked and each invoiced once, by
+// every importer, however often it runs.
+TEST_F(Pr45ImportTest, DocumentsOfOneNumberFromTwoYearsAreEachInvoicedOnceByEveryImporter) {
+    enum class Way { OneDocument, Customer, Automatic };
+    const Date older = Date::fromYmd(2025, 12, 20), newer = Date::fromYmd(2026, 1, 10);
+    for (const Way way : {Way::OneDocument, Way::Customer, Way::Automatic}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        makeTable("Q_BOLLE", {ddt("2025", "000003", older), ddt("2026", "000003", newer)});
+        makeTable("Q_RIBOLL", {ddtRow("2025", "000003", 1, "A", "X", 2), ddtRow("2026", "000003", 1, "A", "Y", 5)});
+        for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATBOL", "Q_IVA", "Q_MOVIVA", "Q_SCARIG"}) makeTable(t);
+        table::closeAll();
+        const sales::PartyDocuments both{"C", "CLI1", Date::fromYmd(2025, 12, 1), Date::fromYmd(2026, 1, 31)};
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            const char* number = run == 0 ? "000010" : "000011";
+            switch (way) {
+            case Way::OneDocument:
+                if (run == 0) {
+                    ASSERT_EQ(sales::importDocument(into(number, false), "2025", "000003"), sales::ImportOutcome::Done);
+                    ASSERT_EQ(sales::importDocument(into(number, false), "2026", "000003"), sales::ImportOutcome::Done);
+                } else {
+                    for (const char* year : {"2025", "2026"}) {
+                        answerOk();  // "Bolla gia' fatturata."
+                        EXPECT_EQ(sales::importDocument(into(number, false), year, "000003"),
+                                  sales::ImportOutcome::Invoiced);
+                    }
+                }
+                break;
+            case Way::Customer:
+                EXPECT_EQ(sales::importPartyDocuments(into(number, false), both),
+                          run == 0 ? sales::ImportOutcome::Done : sales::ImportOutcome::NotFound);
+                break;
+            case Way::Automatic:
+                EXPECT_EQ(sales::runAutoInvoicing({both.data1, both.data2, Date::fromYmd(2026, 1, 31), "VE"},
+                                                  [](const std::string&) {}),
+                          run == 0 ? sales::AutoOutcome::Done : sales::AutoOutcome::NoDocument);
+                break;
+            }
+            table::closeAll();
+        }
+        // One invoice, with both documents' rows and a link to each.
+        std::set<std::string> invoices, links;
+        for (const Row& r : rowsOf("Q_FATTUR", {"NUM_FAT"})) invoices.insert(r.at("NUM_FAT").text());
+        table::closeAll();
+        ASSERT_EQ(invoices.size(), 1u);
+        const std::string number = *invoices.begin();
+        for (const Row& r : rowsOf("Q_FATBOL", {"NUM_FAT", "NUM_BOL", "DAT_BOL"}))
+            links.insert(r.at("NUM_FAT").text() + " " + r.at("NUM_BOL").text() + " " + r.at("DAT_BOL").date().dtos());
+        table::closeAll();
+        EXPECT_EQ(links, (std::set<std::string>{number + " 000003 20251220", number + " 000003 20260110"}));
+        double quantity = 0;
+        for (const Row& r : rowsOf("Q_RIFATT", {"NUM_FAT", "TIPOREG", "QUANTIT"}))
+            if (r.at("TIPOREG").text() == "A") quantity += r.at("QUANTIT").number();
+        table::closeAll();
+        EXPECT_EQ(quantity, 7);
+    }
+}
+
 TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsPostsItsChargesOnTheAccountOfTheDocumentOrOfTheCustomer) {
     enum class Way { OneDocument, Customer, Automatic };
     struct Case {

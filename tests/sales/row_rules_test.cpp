@@ -11,6 +11,8 @@
 #include "documents/documents_fixture.hpp"
 #include "dictionary/z_match.hpp"
 #include "documents/profile.hpp"
+#include "documents/save_intent.hpp"
+#include "documents/totals.hpp"
 #include "orders/order_entry.hpp"
 #include "orders/profiles.hpp"
 #include "platform/get/read.hpp"
@@ -376,4 +378,99 @@ TEST_F(RowRulesTest, EveryRowGridsDiscountAndRowTypeCellsFollowTheirRules) {
         }
         table::closeAll();
     }
+}
+
+// A price from the article file (the list price, the cost) and the stamp
+// enter a row of a document in another currency converted into it, so that
+// the row counts the article's euro price: on every kind whose rows come
+// from the article file, in euro, dollars, Swiss francs and yen. A price
+// list kept in the document's currency is taken as it is.
+TEST_F(RowRulesTest, AnArticlePriceEntersACurrencyRowConvertedAndCountsItsEuroFigure) {
+    company({{"CONTAB", "N"}});
+    makeTable("VALUTE", {{{"COD_VAL", "USD"}, {"CAMBIO", 0.925}},
+                         {{"COD_VAL", "CHF"}, {"CAMBIO", 1.045}},
+                         {{"COD_VAL", "JPY"}, {"CAMBIO", 0.0061}}});
+    // Price, price with VAT and cost equal: each kind's own source counts it.
+    makeTable("Q_ARTICO", {{{"COD_ART", "BOLLO"}, {"DESCRIZ", "Bollo"}, {"PREZZO", 2}, {"PREZZOI", 2}, {"COSTO", 2},
+                            {"COD_IVA", "E15"}},
+                           {{"COD_ART", "ART9"}, {"DESCRIZ", "Trapano"}, {"PREZZO", 89.9}, {"PREZZOI", 89.9},
+                            {"COSTO", 89.9}, {"COD_IVA", "22 "}}});
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}}, {{"TIPO", "F"}, {"CODICE", "CLI1"}}});
+    makeTable("LISTINI");
+    const struct {
+        const char* cod_val;
+        double rate;
+    } currencies[] = {{"EUR", 1}, {"USD", 0.925}, {"CHF", 1.045}, {"JPY", 0.0061}};
+    const struct {
+        const char* code;
+        double euro;
+    } articles[] = {{"BOLLO", 2}, {"ART9", 89.9}};
+    // The price a row of `p` takes for `code`, read back with its rate.
+    const auto complete = [&](const documents::DocumentProfile& p, const char* cod_val, double rate,
+                              const char* code) {
+        const dict::MatchEntry* e = nullptr;
+        for (const dict::MatchEntry& m : dict::sys_zMatch())
+            if (m.table == p.rows && !m.validCall.empty() && m.columns.find("\"COD_ART\"") != std::string::npos) e = &m;
+        EXPECT_NE(e, nullptr) << p.rows;
+        if (!e) return std::pair{0.0, 0.0};
+        orders::OrderContext ctx;
+        ctx.profile = &p;
+        ctx.cambio = rate;
+        for (const orders::OrderKind* k : {&orders::customerOrders(), &orders::supplierOrders()})
+            if (&k->profile() == &p) ctx.kind = k;
+        documents::ActiveDocument active(ctx);
+        // The fields the kind's tables have (a kind without a currency is in euro).
+        const auto fitted = [&](const std::string& t, Row r) {
+            makeTable(t);
+            EXPECT_TRUE(ui::GSelect(t));
+            for (auto it = r.begin(); it != r.end();)
+                it = table::current()->fieldPos(it->first) > 0 ? std::next(it) : r.erase(it);
+            table::closeAll();
+            makeTable(t, {r});
+        };
+        fitted(p.header, {{p.yearField, "2026"}, {p.numberField, "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+                          {"COD_VAL", cod_val}});
+        fitted(p.rows, {{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                        {"COD_ART", code}, {"CAMBIO", rate}});
+        EXPECT_TRUE(ui::GSelect(p.header));
+        table::current()->goTop();
+        EXPECT_TRUE(ui::GSelect(p.rows));
+        table::current()->goTop();
+        EXPECT_TRUE(ui::NetFunz("RLOCK"));  // as the browse holds the row
+        get::GetList list;
+        get::addGet(list, 0, 0, get::fieldVar(p.rows, "COD_ART"), "COD_ART", "@!");
+        get::readStatus().activeGet = list.back();
+        macro::callFunction(e->validCall.substr(0, e->validCall.find('(')));
+        get::readStatus().activeGet = nullptr;
+        table::WorkArea& w = *table::area(p.rows);
+        const std::pair out{w.fieldGet("PREZZO").number(),
+                            w.fieldPos("CAMBIO") > 0 ? w.fieldGet("CAMBIO").number() : 1.0};
+        table::closeAll();
+        return out;
+    };
+    std::size_t kinds = 0, converted = 0;
+    for (const documents::DocumentProfile* p : documents::registeredDocumentKinds()) {
+        ++kinds;
+        for (const auto& c : currencies)
+            for (const auto& a : articles) {
+                SCOPED_TRACE(p->program + " " + c.cod_val + " " + a.code);
+                const auto [prezzo, cambio] = complete(*p, c.cod_val, c.rate, a.code);
+                EXPECT_EQ(documents::cents(documents::inEuro(prezzo, cambio)), documents::cents(a.euro)) << prezzo;
+                if (cambio != 1) {
+                    EXPECT_NE(prezzo, a.euro);
+                    ++converted;
+                }
+            }
+    }
+    EXPECT_GE(kinds, 7u);  // invoices, transport documents, receipts, purchases, quotes, orders
+    // Invoices, transport documents, purchases and both orders have a rate
+    // on their rows (the others are kept in euro alone).
+    EXPECT_GE(converted, 5u * 3 * 2);
+    // The customer's list kept in dollars: as it is on a dollar invoice,
+    // converted on a euro one.
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_VAL", "USD"}}});
+    priceList("ART9", 100, 0);
+    EXPECT_DOUBLE_EQ(complete(sales::invoiceProfile(), "USD", 0.925, "ART9").first, 100);
+    EXPECT_DOUBLE_EQ(complete(sales::invoiceProfile(), "EUR", 1, "ART9").first, 92.5);
+    EXPECT_DOUBLE_EQ(complete(sales::invoiceProfile(), "CHF", 1.045, "ART9").first, 88.5167);
 }

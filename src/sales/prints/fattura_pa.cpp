@@ -625,7 +625,8 @@ double unchargedStampBase(const PaInvoice& inv) {
     double base = 0;
     for (const PaSummary& s : inv.summaries)
         if (s.vat.ali_iva == 0 && owesStamp(s.vat.natura)) base += s.taxable;
-    return base > kStampThreshold ? base : 0;
+    // Compared to the cent: a sum of figures (77.29 + 0.18) is the 77.47 it prints.
+    return documents::cents(base) > documents::cents(kStampThreshold) ? base : 0;
 }
 
 bool toPublicBody(const PaInvoice& inv) { return Trim(inv.customer.text("PA_ID")).size() == 6; }

@@ -331,6 +331,38 @@ bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& 
     return true;
 }
 
+// An amount as the clerk reads it: two decimals after a comma.
+std::string shownAmount(double v) { return base::Strtran(base::Alltrim(base::Str(v, 16, 2)), ".", ","); }
+
+// What the file asks of the customer against what is due (amountToPay): the
+// amount typed positive and not above it, all of it under a complete payment
+// (TP02); by instalments (TP01) the invoice's due rows add up to it (the
+// file writes them, scaled to it under split payment or after an advance).
+// "" when they agree, else the message that says why not.
+std::string paymentFault(const PaInvoice& inv, bool split) {
+    const double due = amountToPay(inv, split), typed = number("imp_pagam");
+    const std::string condition = base::Left(text("cond_pagam"), 4);
+    double instalments = 0;
+    bool scheduled = false;
+    for (const DueRow& r : inv.dues)
+        if (inv.advance == 0 || r.tipop != "A") {
+            instalments += r.impo;
+            scheduled = true;
+        }
+    if (condition == "TP01" && scheduled) {
+        if (split || inv.advance != 0 || documents::cents(instalments) == documents::cents(due)) return {};
+        return "Le scadenze della fattura danno " + shownAmount(instalments) + ";ma l'importo dovuto e' " +
+               shownAmount(due) + ".;Salvare di nuovo la fattura per ricalcolarle.";
+    }
+    if (documents::cents(typed) <= 0) return "Importo del pagamento non valido:;deve essere maggiore di zero.";
+    if (documents::cents(typed) > documents::cents(due))
+        return "Importo del pagamento " + shownAmount(typed) + ";superiore all'importo dovuto " + shownAmount(due) + ".";
+    if (condition == "TP02" && documents::cents(typed) != documents::cents(due))
+        return "Importo del pagamento " + shownAmount(typed) + ";diverso dall'importo dovuto " + shownAmount(due) +
+               ":;il pagamento completo (TP02) e' di tutto l'importo.";
+    return {};
+}
+
 // One confirmation: the checks in order, the first failure told; true when
 // the file is written.
 bool attempt() {
@@ -377,10 +409,12 @@ bool attempt() {
     if (const std::string missing = paMissingData(*inv); !missing.empty())
         return refuse("DATI MANCANTI:;;" + missing), false;
     if (base::Left(text("esig_iva"), 1) == "S" && !splitPaymentAllowed(*inv)) return refuse(kNoSplit), false;
+    if (const std::string fault = paymentFault(*inv, base::Left(text("esig_iva"), 1) == "S"); !fault.empty())
+        return refuse(fault), false;
     // Stamp duty owed and not charged: the clerk says whether the file goes
     // without it.
     if (const double untaxed = unchargedStampBase(*inv); untaxed > 0) {
-        const std::string shown = base::Strtran(base::Alltrim(base::Str(untaxed, 16, 2)), ".", ",");
+        const std::string shown = shownAmount(untaxed);
         if (ui::Msg("Fattura PA",
                     "Operazioni escluse, non soggette, non imponibili o esenti per " + shown +
                         ";oltre 77,47 e nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' "

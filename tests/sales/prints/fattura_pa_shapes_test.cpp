@@ -694,7 +694,7 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
         EXPECT_DOUBLE_EQ(sales::prints::unchargedStampBase(inv), c.owes ? 100 : 0) << c.nature;
     }
     // N2.2 100.00 + N3.4 30.00 + N1 16.00 = 146.00, beside an export that owes none;
-    // 50.00 + 27.47 is at the threshold, 50.00 + 27.48 over it.
+    // 50.00 + 27.47 and 77.29 + 0.18 are at the threshold, 50.00 + 27.48 over it.
     const struct {
         const char* number;
         std::vector<std::pair<const char*, double>> rows;
@@ -704,6 +704,7 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
         {"000071", {{"71T", 50}, {"N1", 27.47}}, 0},
         {"000072", {{"71T", 50}, {"N1", 27.48}}, 77.48},
         {"000073", {{"71T", 50}, {"N1", 27.48}, {"E15", 2}}, 0},
+        {"000074", {{"71T", 77.29}, {"N1", 0.18}}, 0},  // a sum at the threshold, to the cent
     };
     for (const auto& c : sums) {
         appendRows("Q_FATTUR", {header("2026", c.number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});

@@ -484,9 +484,9 @@ protected:
     }
     // The clerk's keys on the form of the last invoice (2026/000008): the
     // proposed year and number kept, the contract typed, the lists opened by
-    // a start of their entries and chosen, the amount kept, the due date
+    // a start of their entries and chosen, the amount kept (or typed), the due date
     // typed, the progressive `pa_num` typed (or kept).
-    void typeContract(const std::string& pa_num = "", const std::string& esig = "I") {
+    void typeContract(const std::string& pa_num = "", const std::string& esig = "I", const std::string& amount = "") {
         keys({event::K_ENTER, event::K_ENTER});
         type("CONV-2026/17");
         keys({event::K_ENTER});
@@ -499,7 +499,9 @@ protected:
         type("MP05");
         keys({event::K_ENTER, event::K_ENTER});
         type(esig);
-        keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
+        keys({event::K_ENTER, event::K_ENTER});
+        if (!amount.empty()) type(amount);  // else the amount proposed
+        keys({event::K_ENTER});
         type("30042026");
         keys({event::K_ENTER});  // typed at once: stays in the field reached
         if (!pa_num.empty()) type(pa_num);
@@ -535,6 +537,33 @@ TEST_F(ExportScreenTest, AClerkExportsTheLastInvoiceFromTheMenu) {
     EXPECT_EQ(file(kFile), expectedFile("public_body.xml"));
     EXPECT_EQ(paNum("000008"), "00001");
     EXPECT_EQ(exported(), std::vector<std::string>{"IT01234567890_00001.xml"});
+}
+
+// The amount the file asks for, checked against the 1525.00 due: not
+// negative, not above it, all of it under a complete payment (TP02).
+TEST_F(ExportScreenTest, APaymentAmountOtherThanWhatIsDueIsRefusedWithAWord) {
+    const struct {
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"-5", "Fattura PA: Importo del pagamento non valido:;deve essere maggiore di zero."},
+        {"2000", "Fattura PA: Importo del pagamento 2000,00;superiore all'importo dovuto 1525,00."},
+        {"1000", "Fattura PA: Importo del pagamento 1000,00;diverso dall'importo dovuto 1525,00:;"
+                 "il pagamento completo (TP02) e' di tutto l'importo."},
+    };
+    std::vector<std::string> said;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeContract("", "I", c.typed);
+        answerOk();
+        keys({event::K_ESC});
+        EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+        said.push_back(c.said);
+        EXPECT_EQ(texts(), said);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
+        EXPECT_EQ(paNum("000008"), "     ");
+        table::closeAll();
+    }
 }
 
 // Split payment chosen for the public body's invoice (1250.00 + 22 %): the
