@@ -1050,6 +1050,133 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
     }
 }
 
+// An exclusive commit of several writes (two appends, two deletes, a change
+// of a key and a change of a date, in records of different blocks) killed
+// at each of its writes in turn, torn or not; then another program's shared
+// changes of three other records (their marks), the header written back
+// with the count and the change counter it read (or the counter cleared),
+// and in some rounds its append of a record of its own. The next open finds
+// the commit whole or not at all, around that program's records, none of
+// which is lost, and the index the table's or found damaged and rebuilt.
+TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
+    constexpr int kRecords = 600;  // 120 records a block of the cache
+    struct Variant {
+        const char* what;
+        bool clearsCounter, appends, ownIndex, small;
+    };
+    const Variant variants[] = {{"counter kept", false, false, false, false},
+                                {"counter cleared", true, false, false, false},
+                                {"an append of its own", false, true, false, false},
+                                {"its index written its way", false, false, true, false},
+                                {"an append, its index, the writer's blocks written out as it goes", true, true, true, true}};
+    int kills = 0;
+    for (const Variant& v : variants) {
+        for (long at = 1;; ++at) {
+            const bool torn = at % 2 == 0;
+            SCOPED_TRACE(std::string(v.what) + ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
+            ASSERT_TRUE(table::create("KILLED", sampleFields()));
+            ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
+            Table before;
+            for (int i = 0; i < kRecords; ++i) {
+                before.push_back({base::StrZero(i, 4), std::string(1, static_cast<char>('A' + i % 7)) + "NOME", i % 50, false});
+                put(*table::current(), before.back(), true);
+            }
+            ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}, {"QTY", "STR(QTY,8,2)"}}));
+            table::closeAll();
+            Table after = before;
+            after[9].deleted = after[370].deleted = true;
+            after[250].name = "ZNOME";
+            after[490].day = "20300615";
+            after.push_back({"N001", "NUOVO", 7, false});
+            after.push_back({"N002", "NUOVO", 8, false});
+            pid_t pid = fork();
+            if (pid == 0) {
+                table::setFileSystem(std::make_shared<KillingFileSystem>(at, torn));
+                if (v.small) table::setCacheBounds({6, 4096});
+                if (table::use("KILLED", OpenMode::Exclusive) != OpenResult::Ok) _exit(3);
+                WorkArea& w = *table::current();
+                for (std::uint32_t r : {10u, 371u}) {
+                    w.goTo(r);
+                    w.deleteRecord();
+                }
+                w.goTo(251);
+                w.fieldPut("NAME", std::string("ZNOME"));
+                w.goTo(491);
+                w.fieldPut("DAY", base::Date::fromYmd(2030, 6, 15));
+                for (int i : {0, 1}) put(w, after[static_cast<std::size_t>(kRecords + i)], true);
+                w.commit();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+            if (WIFEXITED(status)) break;
+            ++kills;
+            // The other program: the records by the header's count, its
+            // marks on records 11, 150 and 492 (the first and last in blocks
+            // the commit writes, the other in one it does not), perhaps a
+            // record of its own, perhaps its index written anew.
+            std::string f = testsupport::readFile("KILLED.DBF");
+            const std::uint32_t count = cdxwrite::get(f, 4, 4);
+            std::vector<std::pair<std::uint32_t, std::string>> theirs;
+            for (std::uint32_t r : {11u, 150u, 492u}) {
+                std::string rec = f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength);
+                rec.replace(25, 8, "2031" + base::StrZero(static_cast<int>(r % 12) + 1, 2) + "01");
+                rec[33] = 'T';
+                theirs.emplace_back(r, rec);
+            }
+            if (v.appends) theirs.emplace_back(count + 1, " " + base::Padr("X001", 6) + base::Padr("ALTRO", 10) + base::Str(3, 8, 2) + "20310101T");
+            for (const auto& [r, rec] : theirs) {
+                const std::size_t off = kHeaderLength + (r - 1) * kRecordLength;
+                if (off + kRecordLength > f.size()) f.resize(off + kRecordLength);
+                f.replace(off, kRecordLength, rec);
+            }
+            const std::uint32_t counted = v.appends ? count + 1 : count;
+            if (v.appends) {
+                f.resize(kHeaderLength + counted * kRecordLength);
+                f += '\x1A';
+            }
+            cdxwrite::put(f, 4, counted, 4);
+            if (v.clearsCounter) cdxwrite::put(f, 16, 0, 4);
+            {
+                std::fstream out("KILLED.DBF", std::ios::in | std::ios::out | std::ios::binary);
+                out.write(f.data(), static_cast<std::streamsize>(f.size()));
+            }
+            if (v.ownIndex) writeIndexItsWay(f, counted);
+            // The tables the open may find: the commit none or all, with
+            // the other program's work over it (it appends at the count it read: past the commit's
+            // records when the commit had counted them, else where they were.)
+            Table none = before, all = after;
+            for (const auto& [r, rec] : theirs) {
+                if (r <= kRecords) none[r - 1] = parse(rec);
+                else none.push_back(parse(rec));
+            }
+            for (const auto& [r, rec] : theirs) {
+                if (r <= kRecords) all[r - 1] = parse(rec);
+                else all.push_back(parse(rec));
+            }
+            OpenResult opened = table::use("KILLED", OpenMode::Shared);
+            ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged) << static_cast<int>(opened);
+            Table now = read(*table::current());
+            auto differs = [&](const Table& want) {
+                std::string d;
+                for (std::size_t i = 0; i < std::max(want.size(), now.size()); ++i)
+                    if (i >= want.size() || i >= now.size() || !(want[i] == now[i])) d += " " + std::to_string(i + 1);
+                return d;
+            };
+            EXPECT_TRUE(now == none || now == all) << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all);
+            rebuildIfDamaged(opened);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(table::current()->orderCount(), 3);
+            EXPECT_TRUE(table::current()->indexConsistent());
+            table::closeAll();
+            if (HasFailure()) return;
+            for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
+        }
+    }
+    EXPECT_GT(kills, 30);
+}
+
 // Empty when, for the independent checker (every tag's sibling links
 // followed both ways) and for index_dump, each tag of KILLED.CDX holds each
 // record of the table's count once and none past it; else what differs.
