@@ -412,6 +412,30 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
     }
 }
 
+// Whether a reader that walks a tag of the index at `path` by the leaves'
+// sibling links, from its leftmost leaf, comes back to a leaf it passed:
+// its walk never ends.
+bool leavesLeadRound(const std::string& path) {
+    const std::string f = testsupport::readFile(path);
+    auto inFile = [&](std::uint32_t p) { return p % 512 == 0 && std::size_t{p} + 512 <= f.size(); };
+    auto bigEndian = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    for (const cdxcheck::Tag& t : cdxcheck::check(path, -1).tags) {
+        if (!inFile(t.header)) continue;
+        // Down the first entries (key, record, child) to the leftmost leaf.
+        std::uint32_t p = cdxwrite::get(f, t.header, 4);
+        for (int depth = 0; depth < 40 && inFile(p) && !(cdxwrite::get(f, p, 2) & 2); ++depth)
+            p = cdxwrite::get(f, p + 2, 2) ? bigEndian(p + 12 + static_cast<std::size_t>(t.keyLength) + 4) : 0xFFFFFFFFu;
+        std::set<std::uint32_t> passed;
+        for (; inFile(p); p = cdxwrite::get(f, p + 8, 4))
+            if (!passed.insert(p).second) return true;
+    }
+    return false;
+}
+
 // Another DBF program at work between the kill and the next open, on the
 // files' bytes as it finds them: it takes the header's record count (not the
 // file's length) and writes whole records, and the header with the change
@@ -441,6 +465,7 @@ public:
         journal_ = j.size() >= 12 && j.compare(0, 8, "QVJRNL03") == 0 && (cdxwrite::get(f, 16, 4) & 1);
         cdxcheck::Report report = cdxcheck::check("KILLED.CDX", static_cast<long>(saw_));
         halfIndex_ = !report.ok();
+        round_ = journal_ && leavesLeadRound("KILLED.CDX");
         // A program that counts the records by the file's length expects
         // them all in each tag.
         const long bySize = static_cast<long>((f.size() - kHeaderLength) / kRecordLength);
@@ -544,6 +569,7 @@ public:
     bool metJournal() const { return journal_; }
     bool metHalfIndexBySize() const { return halfBySize_; }
     bool metUnreadable() const { return unreadable_; }
+    bool metLeavesLeadingRound() const { return round_; }
     bool readerStopped() const { return readerStopped_; }
     const std::string& what() const { return what_; }
 
@@ -555,7 +581,7 @@ private:
     Table found_;
     std::vector<std::pair<std::uint32_t, std::string>> rewrote_;
     std::vector<std::string> appended_;
-    bool pack_ = false, clearMark_ = false, halfIndex_ = false, halfBySize_ = false, journal_ = false, unreadable_ = false, readerStopped_ = false;
+    bool pack_ = false, clearMark_ = false, halfIndex_ = false, halfBySize_ = false, journal_ = false, unreadable_ = false, readerStopped_ = false, round_ = false;
     std::string what_;
 };
 
@@ -765,7 +791,7 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
 
 // Every third round the other program is the probe (see OtherProgram).
 TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
-    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0, journals = 0, halfJournaled = 0, halfBySize = 0, unreadable = 0, stopped = 0;
+    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0, journals = 0, halfJournaled = 0, halfBySize = 0, unreadable = 0, stopped = 0, endless = 0;
     // 3493331962: an exclusive write appending three records at once is
     // killed before it counts them; the other program appends its own over
     // the first and its end mark over the second's first byte. The third,
@@ -803,6 +829,7 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                 halfJournaled += other.metJournal() && other.metHalfIndex();
                 halfBySize += other.metJournal() && other.metHalfIndexBySize();
                 unreadable += other.metJournal() && other.metUnreadable();
+                endless += other.metLeavesLeadingRound();
                 stopped += other.readerStopped();
                 probes += probe;
                 probesLost += probe && found_.lost > lost;
@@ -814,8 +841,9 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                 rounds, found_.lost, probes, probesLost, found_.whole, found_.rebuilt, halfIndex);
     auto share = [&](int n) { return 100.0 * n / std::max(journals, 1); };
     std::printf("%d rounds left a journal: the checker found the index unsound in %d of them (%.0f %%; %d, %.0f %%, for a program that "
-                "counts records by the file's length), with pages or headers no reader gets through in %d (%.0f %%)",
-                journals, halfJournaled, share(halfJournaled), halfBySize, share(halfBySize), unreadable, share(unreadable));
+                "counts records by the file's length), with pages or headers no reader gets through in %d (%.0f %%), a tag whose "
+                "leaves lead round (a walk by them never ends) in %d (%.0f %%)",
+                journals, halfJournaled, share(halfJournaled), halfBySize, share(halfBySize), unreadable, share(unreadable), endless, share(endless));
     if (std::getenv("QUIVO_KILL_STATS")) std::printf("; Perl's XBase index reader stopped with an error in %d (%.0f %%)", stopped, share(stopped));
     std::printf("\n");
     EXPECT_GT(found_.whole, 0);
