@@ -133,17 +133,29 @@ void applyOp(Table& t, const Op& op) {
     else t[op.rec - 1].deleted = true;
 }
 
-constexpr int kStartRecords = 12, kOps = 24;
+constexpr int kOps = 24;
+
+// The records a round's table begins with: 12, or QUIVO_KILL_RECORDS (a
+// larger table has trees of several levels, for the measures of what
+// another program meets of an index a kill left half written).
+int startRecords() {
+    static const int n = [] {
+        const char* v = std::getenv("QUIVO_KILL_RECORDS");
+        const long r = v ? std::strtol(v, nullptr, 10) : 0;
+        return r > 0 ? static_cast<int>(r) : 12;
+    }();
+    return n;
+}
 
 class Kill : public TableTest {
 protected:
-    // The table of a round: kStartRecords records and three tags.
+    // The table of a round: startRecords() records and three tags.
     Table makeTable() {
         Table t;
         EXPECT_TRUE(table::create("KILLED", sampleFields()));
         EXPECT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
         WorkArea& w = *table::current();
-        for (int i = 0; i < kStartRecords; ++i) {
+        for (int i = 0; i < startRecords(); ++i) {
             t.push_back({base::StrZero(i, 4), "ANOME", i, false});
             put(w, t.back(), true);
         }
@@ -735,7 +747,7 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
             waitpid(pid, &status, 0);
             ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
             finished = WIFEXITED(status);
-            cdxcheck::Report r = cdxcheck::check("KILLED.CDX", kStartRecords);
+            cdxcheck::Report r = cdxcheck::check("KILLED.CDX", startRecords());
             EXPECT_TRUE(r.ok()) << r.text();
             // Exclusive, every third round another program works on the
             // files before the next open.
