@@ -346,18 +346,18 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
         put32(out_.data() + 8, counter_);
         put64(out_.data() + 12, number_);
         put32(out_.data() + 20, headerSum(out_.data()));
-        if (session_) {
-            // After every byte found: a reader that does not know it stops
-            // its list of them there.
-            const std::size_t h = found_.size();
-            found_.resize(h + 13);
-            found_[h] = kSessionFound;
-            put64(found_.data() + h + 1, 0);
-            put32(found_.data() + h + 9, 0);
-        }
-        if (!found_.empty()) {
-            const std::uint32_t len = static_cast<std::uint32_t>(found_.size());
-            std::memcpy(entry(kFound << 8, 0, len, len), found_.data(), len);
+        // An exclusive session's write says so after every byte found (a
+        // reader that does not know the mark stops its list of them there).
+        const std::uint32_t len = static_cast<std::uint32_t>(found_.size() + (session_ ? 13 : 0));
+        if (len) {
+            char* body = entry(kFound << 8, 0, len, len);
+            if (!found_.empty()) std::memcpy(body, found_.data(), found_.size());
+            if (session_) {
+                char* mark = body + found_.size();
+                mark[0] = kSessionFound;
+                put64(mark + 1, 0);
+                put32(mark + 9, 0);
+            }
         }
     }
     const std::uint64_t end = offset + n;

@@ -1095,20 +1095,27 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
 // at each of its writes in turn, torn or not; then another program's shared
 // changes of three other records (their marks), the header written back
 // with the count and the change counter it read (or the counter cleared),
-// and in some rounds its append of a record of its own. The next open finds
+// in some rounds its append of a record of its own, its upkeep of the index
+// or its own index written anew. The next open finds
 // the commit whole or not at all, around that program's records, none of
 // which is lost, and the index the table's or found damaged and rebuilt.
 TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     constexpr int kRecords = 600;  // 120 records a block of the cache
+    // What it does to the index: nothing, its upkeep of marks that change no
+    // key (the directory's change counter moved on), or its own written anew.
+    enum Index { Untouched, Kept, Anew };
     struct Variant {
         const char* what;
-        bool clearsCounter, appends, ownIndex, small;
+        bool clearsCounter, appends;
+        Index index;
+        bool small;
     };
-    const Variant variants[] = {{"counter kept", false, false, false, false},
-                                {"counter cleared", true, false, false, false},
-                                {"an append of its own", false, true, false, false},
-                                {"its index written its way", false, false, true, false},
-                                {"an append, its index, the writer's blocks written out as it goes", true, true, true, true}};
+    const Variant variants[] = {{"counter kept", false, false, Untouched, false},
+                                {"counter cleared", true, false, Untouched, false},
+                                {"an append of its own", false, true, Untouched, false},
+                                {"its index kept", false, false, Kept, false},
+                                {"its index written its way", false, false, Anew, false},
+                                {"an append, its index, the writer's blocks written out as it goes", true, true, Anew, true}};
     int kills = 0;
     for (const Variant& v : variants) {
         for (long at = 1;; ++at) {
@@ -1182,7 +1189,13 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                 std::fstream out("KILLED.DBF", std::ios::in | std::ios::out | std::ios::binary);
                 out.write(f.data(), static_cast<std::streamsize>(f.size()));
             }
-            if (v.ownIndex) writeIndexItsWay(f, counted);
+            if (v.index == Anew) writeIndexItsWay(f, counted);
+            if (v.index == Kept) {
+                std::string cdx = testsupport::readFile("KILLED.CDX");
+                cdxwrite::put(cdx, 8, cdxwrite::get(cdx, 8, 4) + 1, 4);
+                std::fstream out("KILLED.CDX", std::ios::in | std::ios::out | std::ios::binary);
+                out.write(cdx.data(), 12);
+            }
             // The tables the open may find: the commit none or all, with
             // the other program's work over it (it appends at the count it read: past the commit's
             // records when the commit had counted them, else where they were.)
