@@ -10,7 +10,9 @@
 // the next shared open after a workstation was killed in the middle of a
 // write (1,000,000 records, the three tags above): the write put back and
 // every tag checked against the records, beside an open with no write cut
-// short; and a table's open and close by its name in the data folder. Each
+// short; a table's open and close by its name in the data folder; and the
+// open of a table whose index another program kept, after its first look at
+// the keys for another code page, beside the open of its own index. Each
 // workload runs in a process of its own, which prints its peak resident
 // memory.
 #include <sys/resource.h>
@@ -32,6 +34,7 @@
 #include "platform/base/settings.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
+#include "platform/table/cdx_index.hpp"
 #include "platform/table/workspace.hpp"
 
 namespace {
@@ -324,6 +327,48 @@ void openAndClose(const std::string& dir, int pass) {
     for (const char* ext : {".DBF", ".CDX"}) std::filesystem::remove(std::string("OPENED") + ext);
 }
 
+// The shared open and close of a table of 20,000 records with text tags
+// (two, then twelve) whose accented keys sort last: with this engine's own
+// index, and with that index kept since by another program (its counters
+// moved on past the stamp), whose keys the open looks at for another code
+// page: the first open, which looks, and the opens after it, which go by
+// what it found while the index stays as it was.
+void openOtherIndex(const std::string& dir, int pass) {
+    if (::chdir(dir.c_str()) != 0) return;
+    for (int tags : {2, 12}) {
+        table::create("OTHERS", {{"CODE", 'C', 10, 0}, {"NAME", 'C', 12, 0}, {"CITY", 'C', 12, 0}});
+        table::use("OTHERS", table::OpenMode::Exclusive);
+        table::WorkArea* w = table::current();
+        for (int i = 0; i < 20000; ++i) {
+            w->appendBlank();
+            w->fieldPut(1, code(static_cast<std::uint64_t>(i) * 7919));
+            // One in twenty accented (a grave, sorting after every plain letter).
+            w->fieldPut(2, (i % 20 == 7 ? std::string("\x85") : std::string("n")) + base::StrZero(i, 6));
+            w->fieldPut(3, std::string("c") + base::StrZero(i % 500, 4));
+        }
+        std::vector<std::pair<std::string, std::string>> defs{{"CODE", "CODE"}, {"NAME", "UPPER(NAME)"}};
+        for (int t = 2; t < tags; ++t) defs.emplace_back("T" + std::to_string(t), t % 2 ? "UPPER(NAME)+CODE" : "UPPER(CITY)+CODE");
+        w->createTags(defs);
+        table::closeAll();
+        auto opens = [](int n) {
+            auto t0 = Clock::now();
+            for (int i = 0; i < n; ++i) {
+                table::use("OTHERS", table::OpenMode::Shared);
+                table::closeAll();
+            }
+            return seconds(t0) / n * 1e3;
+        };
+        const double own = opens(1000);
+        table::CdxIndex::touch("OTHERS.CDX");
+        const double first = opens(1);
+        const double after = opens(1000);
+        std::printf("open_own_index_%dtags_run%d: %.3f ms\n", tags, pass, own);
+        std::printf("open_other_index_first_%dtags_run%d: %.3f ms\n", tags, pass, first);
+        std::printf("open_other_index_%dtags_run%d: %.3f ms\n", tags, pass, after);
+        for (const char* ext : {".DBF", ".CDX", ".JNL"}) std::filesystem::remove(std::string("OTHERS") + ext);
+    }
+}
+
 // Runs a workload in a child process and prints the child's peak resident
 // memory under its label.
 template <class F> void measured(const std::string& label, int pass, F work) {
@@ -375,6 +420,7 @@ int main(int argc, char** argv) {
         if (movementRecords) measured("movements", pass, [&] { movements(dir, movementRecords, pass); });
         if (killRecords) measured("open_after_kill", pass, [&] { openAfterKill(dir, killRecords, pass); });
         measured("open_close", pass, [&] { openAndClose(dir, pass); });
+        measured("open_other_index", pass, [&] { openOtherIndex(dir, pass); });
     }
     // The growth of memory with the table: twice the records, once.
     if (largeRecords) measured("exclusive_large", 1, [&] { run("exclusive_large", dir, table::OpenMode::Exclusive, largeRecords, 1); });

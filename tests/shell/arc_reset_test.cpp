@@ -4,6 +4,7 @@
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/table/cdx_index.hpp"
 #include "platform/window/static_text.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/gauge.hpp"
@@ -127,6 +128,42 @@ TEST_F(ArcResetTest, ModesPackOrEmptyOnlyWhenSpelledExactly) {
         EXPECT_EQ(tagsFound("Q_CLIENT"), tagsOf("Q_CLIENT"));
         EXPECT_TRUE(lines.count(clientLine("        3"))) << c.mode.value_or("-");  // counted before packing
     }
+}
+
+// Q_CLIENT's index kept since by another program whose keys of accented
+// names are of another code page (a grave at 0xE0, where 858 has it at
+// 0x85): the table opens read-only with the word, which Riorganizzazione
+// too says as it opens the table; it rebuilds the index with every key in
+// 858 all the same, and the table is writable, its accented names found.
+TEST_F(ArcResetTest, RebuildsATableTheKeysOfAnotherCodePageLeftReadOnly) {
+    makeTable("Q_CLIENT", {{{"CODICE", "C1"}, {"TIPO", "C"}, {"RAG_SOC", "B\x85TA"}},
+                           {{"CODICE", "C2"}, {"TIPO", "C"}, {"RAG_SOC", "C\x85RLO"}},
+                           {{"CODICE", "C3"}, {"TIPO", "C"}, {"RAG_SOC", "ROSSI"}}});
+    makeTags("Q_CLIENT", tagsOf("Q_CLIENT"));
+    const std::string index = (dir_ / "Q_CLIENT.CDX").string();
+    std::string cdx = testsupport::readFile(index);
+    for (const char* name : {"B\x85TA", "C\x85RLO"}) {
+        const std::size_t at = cdx.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        cdx[at + 1] = '\xE0';
+    }
+    testsupport::writeFile(index, cdx);
+    ASSERT_TRUE(table::CdxIndex::touch(index));
+    ASSERT_EQ(table::use("Q_CLIENT"), table::OpenResult::Ok);
+    EXPECT_NE(table::current()->readOnlyReason().find("Q_CLIEK3 con le chiavi di un'altra code page"), std::string::npos)
+        << table::current()->readOnlyReason();
+    table::closeAll();
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(shell::ArcReset());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_NE(hl.messageBoxes()[0].text.find("un'altra code page"), std::string::npos) << hl.messageBoxes()[0].text;
+    ASSERT_EQ(table::use("Q_CLIENT"), table::OpenResult::Ok);
+    table::WorkArea& w = *table::current();
+    EXPECT_FALSE(w.readOnly()) << w.readOnlyReason();
+    ASSERT_TRUE(w.setOrder("Q_CLIEK3"));
+    EXPECT_TRUE(w.seek(std::string("CB\x85TA")));
+    EXPECT_TRUE(w.seek(std::string("CC\x85RLO")));
+    table::closeAll();
 }
 
 TEST_F(ArcResetTest, UserTableBusyElsewhereChangesNothing) {

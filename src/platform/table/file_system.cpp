@@ -323,6 +323,15 @@ public:
         return ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
     }
 
+    std::string version() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return {};
+        const std::uint64_t v[6] = {static_cast<std::uint64_t>(st.st_dev),          static_cast<std::uint64_t>(st.st_ino),
+                                    static_cast<std::uint64_t>(st.st_mtim.tv_sec),  static_cast<std::uint64_t>(st.st_mtim.tv_nsec),
+                                    static_cast<std::uint64_t>(st.st_ctim.tv_sec),  static_cast<std::uint64_t>(st.st_ctim.tv_nsec)};
+        return std::string(reinterpret_cast<const char*>(v), sizeof v);
+    }
+
     std::uint64_t holes(std::uint64_t offset, std::uint64_t end, std::uint64_t enough) override {
         std::uint64_t found = 0;
         // Each look finds a hole and the data after it; a file of many small
@@ -581,6 +590,8 @@ bool File::store(std::uint64_t, const void*, std::size_t) { return false; }
 FileView File::view(std::uint64_t, std::size_t) { return {}; }
 
 bool File::namedBy(const std::string&) { return true; }
+
+std::string File::version() { return {}; }
 
 std::uint64_t File::holes(std::uint64_t, std::uint64_t, std::uint64_t) { return 0; }
 

@@ -95,6 +95,11 @@ public:
     // Whether `path` still names this file, not another one put in its
     // place since it was opened (a rename over it). By default true.
     virtual bool namedBy(const std::string& path);
+    // What the file system tells of the file's last change: its identity
+    // and the times of its last write and change of state, which every
+    // write() by any program moves (a store through a mapping may not).
+    // Empty where it cannot tell (by default).
+    virtual std::string version();
     // The bytes of [offset, end) the file keeps no data for (the holes of a
     // sparse file, which read as zeros), counted until they reach `enough`
     // (a few looks at most); 0 where the file system cannot tell. By
@@ -121,6 +126,7 @@ public:
     bool store(std::uint64_t offset, const void* data, std::size_t n) override { return target_->store(offset, data, n); }
     FileView view(std::uint64_t offset, std::size_t n) override { return target_->view(offset, n); }
     bool namedBy(const std::string& path) override { return target_->namedBy(path); }
+    std::string version() override { return target_->version(); }
     std::uint64_t holes(std::uint64_t offset, std::uint64_t end, std::uint64_t enough) override { return target_->holes(offset, end, enough); }
 
 protected:

@@ -30,6 +30,9 @@ constexpr std::size_t kEntry = 32;
 // puts past the file's end when it began, or bytes it found that it does
 // not change, which must stay so (each as its place, length and bytes).
 enum Kind { kBefore = 0, kAfter = 1, kAppended = 2, kFound = 3, kChanged = 4 };
+// The last of the bytes found, in place of a file: the write is an exclusive
+// session's (Journal::begin).
+constexpr char kSessionFound = 2;
 // The journal's file is made this long at once, so its pages are stored into
 // through the mapping (a longer write goes on with write()).
 constexpr std::uint64_t kFirstSize = 64 * 1024;
@@ -258,9 +261,10 @@ bool Journal::openFile() {
     return true;
 }
 
-void Journal::begin(std::uint32_t counter) {
+void Journal::begin(std::uint32_t counter, bool session) {
     state_ = State::Active;
     counter_ = counter;
+    session_ = session;
     // A number of this write alone: a write rolled back leaves its entries,
     // and the next one has the same counter.
     static std::uint64_t next = (std::uint64_t{std::random_device{}()} << 32) ^ static_cast<std::uint64_t>(::getpid());
@@ -342,9 +346,18 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
         put32(out_.data() + 8, counter_);
         put64(out_.data() + 12, number_);
         put32(out_.data() + 20, headerSum(out_.data()));
-        if (!found_.empty()) {
-            const std::uint32_t len = static_cast<std::uint32_t>(found_.size());
-            std::memcpy(entry(kFound << 8, 0, len, len), found_.data(), len);
+        // An exclusive session's write says so after every byte found (a
+        // reader that does not know the mark stops its list of them there).
+        const std::uint32_t len = static_cast<std::uint32_t>(found_.size() + (session_ ? 13 : 0));
+        if (len) {
+            char* body = entry(kFound << 8, 0, len, len);
+            if (!found_.empty()) std::memcpy(body, found_.data(), found_.size());
+            if (session_) {
+                char* mark = body + found_.size();
+                mark[0] = kSessionFound;
+                put64(mark + 1, 0);
+                put32(mark + 9, 0);
+            }
         }
     }
     const std::uint64_t end = offset + n;
@@ -493,12 +506,13 @@ public:
     void putBackAroundMoved();
     // Whether the last change is of records of the table (not its header).
     bool lastIsRecords() const;
-    // Whether the kill stopped the last change between records it changed
-    // (one write of several, as a commit's): some written, in part or whole,
-    // others not reached, or appended by it (nobody's then), so the records
-    // as the kill left them are neither as before the write nor as it meant
-    // them. Records another program changed since are no part of it.
-    bool lastStoppedBetweenRecords() const;
+    // Whether the write changed more than one record of the table, in one
+    // change or over several (an exclusive session's commit writes each
+    // block of records it changed, its appends, then its index and header):
+    // cut short before its end, the records as the kill left them are no
+    // state the table ever had, whichever of those writes it stopped at.
+    // Records another program changed since are no part of it.
+    bool changedSeveralRecords() const;
     // Writes the last change's bytes as they were before it (before), or as
     // it meant them, where none is spared.
     void rewriteLast(bool before);
@@ -897,22 +911,19 @@ bool WriteCutShort::lastIsRecords() const {
     return any;
 }
 
-bool WriteCutShort::lastStoppedBetweenRecords() const {
-    if (!first_ || reached_.empty()) return false;
-    // Each record the last change changed, whole: reached when the kill got
-    // to a byte of it (the bytes it changed in one record may lie apart).
-    std::vector<std::uint64_t> records;
-    for (auto [a, b] : changedLast_.ranges())
-        for (std::uint64_t from = recordStart(std::max(a, first_)); from < b; from += recordLength_)
-            if (std::max(from, a) < std::min(from + recordLength_, b) && (records.empty() || records.back() != from)) records.push_back(from);
-    bool written = false, notReached = false;
-    for (std::uint64_t from : records) {
-        if (kept_.holds(from, from + recordLength_)) continue;
-        bool reached = false;
-        overlaps(reached_, from, from + recordLength_, [&](std::uint64_t, std::uint64_t) { reached = true; });
-        (reached ? written : notReached) = true;
+bool WriteCutShort::changedSeveralRecords() const {
+    if (!first_) return false;
+    std::uint64_t one = ~std::uint64_t{0};
+    for (const Ranges* changed : {&changedBefore_, &changedLast_}) {
+        for (auto [a, b] : changed->ranges()) {
+            for (std::uint64_t from = recordStart(std::max(a, first_)); from < b; from += recordLength_) {
+                if (kept_.holds(from, from + recordLength_)) continue;
+                if (one != ~std::uint64_t{0} && one != from) return true;
+                one = from;
+            }
+        }
     }
-    return written && notReached;
+    return false;
 }
 
 void WriteCutShort::rewriteLast(bool before) {
@@ -1024,6 +1035,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     const std::uint64_t number = get64(head + 12);
     std::string all = bytesOf(*file, 0, static_cast<std::size_t>(file->size()), journalPath);
     std::vector<Change> before, after;
+    bool session = false;
     // Entries stop at the first that is not whole or belongs to another write
     // (an earlier, longer one left its entries behind).
     for (std::size_t at = kHeader; at + kEntry <= all.size();) {
@@ -1040,6 +1052,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
             for (std::size_t r = 0; r + 13 <= len;) {
                 const char* f = e + kEntry + r;
                 std::uint32_t n = get32(f + 9);
+                session = session || f[0] == kSessionFound;
                 if (static_cast<unsigned char>(f[0]) > 1 || r + 13 + n > len) break;
                 after.push_back({static_cast<unsigned char>(f[0]), kFound, 0, get64(f + 1), n, f + 13});
                 r += 13 + n;
@@ -1117,13 +1130,15 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     }
     // Another program that wrote the index since made it from the records
     // as the kill left them: they stay so, and its index true to them. But
-    // where the kill stopped a write of several records between those it
-    // changed (a commit's), those records are no state the table ever had,
-    // and the write goes back as when that program wrote no index (the
-    // index is not the table's either way); unless that index names
-    // records the write left past the count, which then stand, counted.
+    // where the write is an exclusive session's commit (its blocks of
+    // records written one by one, so the kill may have stopped it before
+    // changes the journal never saw) or changed several records, and was
+    // cut short, those records are no state the table ever had, and the
+    // write goes back whole as when that program wrote no index (the index
+    // is not the table's either way); unless that index names records the
+    // write left past the count, which then stand, counted.
     const bool keptAsKilled =
-        cut.indexMoved() && (!cut.lastStoppedBetweenRecords() || lastNamedPastCount(table, namedPast) != 0);
+        cut.indexMoved() && ((!session && !cut.changedSeveralRecords()) || lastNamedPastCount(table, namedPast) != 0);
     if (moved && !keptAsKilled && cut.movedAround()) {
         // Another program changed records the write wrote as they were:
         // they stand as it left them, and the rest goes back.

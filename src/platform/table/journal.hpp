@@ -95,8 +95,11 @@ public:
     static std::string pathFor(const std::string& indexPath);
 
     // A write begins, the table's counter odd at `counter` while it lasts.
-    // Nothing is written before the first change it keeps.
-    void begin(std::uint32_t counter);
+    // Nothing is written before the first change it keeps. session: the
+    // write is an exclusive session's, from its first change to its commit
+    // (its records' blocks written one by one): the journal says so, and a
+    // recovery then takes no state the kill left for one the table had.
+    void begin(std::uint32_t counter, bool session = false);
     // The write goes on without the journal (a rebuild writes a new index,
     // a cut drops pages); a journal already written for it is made void, so
     // a kill leaves the odd counter, and the index is rebuilt.
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<File> file_;
     State state_ = State::Idle;
     std::uint32_t counter_ = 0;
+    bool session_ = false;
     bool started_ = false;        // the header of this write is written
     std::uint64_t end_ = 0;       // where the next entry goes
     std::uint64_t number_ = 0;    // this write's own number

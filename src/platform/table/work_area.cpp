@@ -129,8 +129,11 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
             // stamp) made in another code page: none of its tags is written.
             const bool others = !wa->cdx_->hasStamp() || wa->cdx_->counters() != wa->cdx_->stamp().counters;
             if (others && state.kind != IndexState::Stale) {
-                std::vector<std::string> foreign = wa->tagsOfAnotherCodePage();
-                if (!foreign.empty() && wa->readOnly_.empty()) wa->readOnly_ = codePageMessage(indexPath, path, foreign);
+                std::vector<std::string> foreign = wa->tagsOfAnotherCodePageOnce();
+                if (!foreign.empty() && wa->readOnly_.empty()) {
+                    wa->readOnly_ = codePageMessage(indexPath, path, foreign);
+                    wa->codePageOnly_ = true;
+                }
             }
         }
         // Read-only, it cannot be brought up to date: unless the records it

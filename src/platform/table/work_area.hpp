@@ -404,6 +404,12 @@ private:
     // ASCII: another program made them in another code page (or case
     // table) than this engine's 858.
     std::vector<std::string> tagsOfAnotherCodePage();
+    // The same, looked at once for each state of the index in this process
+    // (its headers' counters, its length and stamp, the table's count) and
+    // then remembered: another program's index is looked at again only
+    // when it changed.
+    std::vector<std::string> tagsOfAnotherCodePageOnce();
+    std::string codePageLookKey();
     // What makes a tag's keys: its expression and FOR condition compiled,
     // the key's kind, and the shortcuts of a text key.
     struct TagKeys {
@@ -475,8 +481,25 @@ private:
     friend bool commitTogether(const std::vector<WorkArea*>& areas);
     bool indexDamaged_ = false;
     std::string readOnly_;
+    bool codePageOnly_ = false;  // readOnly_ is the code-page look's alone
     // Throws the read-only error when the table is read-only.
     void requireWritable() const;
+    // Open exclusively, a rebuild (reindex, pack, zap) writes every key
+    // anew in this engine's code page, the way out of the read-only state
+    // the code-page look alone set: that state is lifted while the rebuild
+    // runs, gone once it is done, and back when it fails.
+    class CodePageLift {
+    public:
+        explicit CodePageLift(WorkArea& w);
+        ~CodePageLift();
+        CodePageLift(const CodePageLift&) = delete;
+        CodePageLift& operator=(const CodePageLift&) = delete;
+        void done();
+
+    private:
+        WorkArea& w_;
+        std::string kept_;
+    };
     TagDefs damagedDefs_;
     std::vector<std::string> lostTags_;
     bool indexOnDisk_ = false;   // an index file is there (in use or not)

@@ -1,5 +1,8 @@
 #include "platform/table/work_area_internal.hpp"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "platform/base/folder_open.hpp"
 
 namespace table {
@@ -180,8 +183,23 @@ bool WorkArea::buildTags(TagDefs defs) {
     return true;
 }
 
+WorkArea::CodePageLift::CodePageLift(WorkArea& w) : w_(w) {
+    if (!w_.shared_ && w_.codePageOnly_) kept_ = std::exchange(w_.readOnly_, {});
+}
+
+WorkArea::CodePageLift::~CodePageLift() {
+    if (!kept_.empty()) w_.readOnly_ = std::move(kept_);
+}
+
+void WorkArea::CodePageLift::done() {
+    if (kept_.empty()) return;
+    kept_.clear();
+    w_.codePageOnly_ = false;
+}
+
 bool WorkArea::reindex() {
     if (shared_ && !flocked_) return false;
+    CodePageLift lift(*this);
     requireWritable();
     flushRecord();
     TagDefs defs = damagedDefs_;
@@ -197,6 +215,7 @@ bool WorkArea::reindex() {
     if (defs.empty()) return false;
     if (!shared_) dbf_->acceptCut();
     rewriteTags(std::move(defs));
+    lift.done();
     return true;
 }
 
@@ -298,6 +317,7 @@ bool WorkArea::deleteTag(std::string_view name) {
 
 bool WorkArea::pack() {
     if (shared_) return false;
+    CodePageLift lift(*this);
     requireWritable();
     flushRecord();
     syncPoint();
@@ -327,18 +347,21 @@ bool WorkArea::pack() {
     if (cdx_ || (!damagedDefs_.empty() && lostTags_.empty())) reindex();
     else markIndexOff();
     syncPoint();
+    lift.done();
     goTop();
     return true;
 }
 
 bool WorkArea::zap() {
     if (shared_) return false;
+    CodePageLift lift(*this);
     requireWritable();
     dirty_ = keysPending_ = false;
     markWriting();
     dbf_->truncateRecords(0);
     if (cdx_ || (!damagedDefs_.empty() && lostTags_.empty())) reindex();
     syncPoint();
+    lift.done();
     goTop();
     return true;
 }
@@ -393,11 +416,76 @@ std::uint32_t WorkArea::lastRecordNamed(std::uint32_t count, std::uint32_t recor
     return last;
 }
 
+namespace {
+
+// The code-page looks this process made: an index as it stood (see
+// codePageLookKey) and the tags the look named. A look is made once for
+// each state of another program's index, not at every open.
+struct CodePageLooks {
+    std::mutex m;
+    std::unordered_map<std::string, std::vector<std::string>> found;
+};
+CodePageLooks& codePageLooks() {
+    static CodePageLooks looks;
+    return looks;
+}
+
+} // namespace
+
+std::string WorkArea::codePageLookKey() {
+    // A change of the index by a program that keeps it moves a header's
+    // counter, and one written by any program its times (an index made
+    // again has them too, whatever counters it starts from); records
+    // appended without it move the count. Empty when the file system does
+    // not tell the times: then the look is made at every open.
+    const std::string version = cdx_->file().version();
+    if (version.empty()) return {};
+    std::string key = indexPath_ + '\0' + version;
+    auto add = [&](std::uint64_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    add(cdx_->counters());
+    add(cdx_->file().size());
+    add(dbf_->recordCount());
+    for (int i = 0; i < cdx_->tagCount(); ++i) {
+        const CdxTag& t = *cdx_->tag(i).tree;
+        add(std::uint64_t{t.headerOffset()} << 32 | t.counter());
+        key += cdx_->tag(i).name;
+    }
+    if (cdx_->hasStamp()) {
+        const CdxIndex::Stamp& st = cdx_->stamp();
+        add(std::uint64_t{st.counter} << 32 | st.counters);
+        add(std::uint64_t{st.records} << 32 | st.digest);
+    }
+    return key;
+}
+
+std::vector<std::string> WorkArea::tagsOfAnotherCodePageOnce() {
+    const std::string key = codePageLookKey();
+    if (key.empty()) return tagsOfAnotherCodePage();
+    CodePageLooks& looks = codePageLooks();
+    {
+        std::lock_guard<std::mutex> lock(looks.m);
+        if (auto it = looks.found.find(key); it != looks.found.end()) return it->second;
+    }
+    std::vector<std::string> found = tagsOfAnotherCodePage();
+    std::lock_guard<std::mutex> lock(looks.m);
+    // (Bounded: a process that meets many indexes, or one index changing
+    // all the time, starts its list again.)
+    if (looks.found.size() >= 256) looks.found.clear();
+    looks.found.emplace(key, found);
+    return found;
+}
+
 std::vector<std::string> WorkArea::tagsOfAnotherCodePage() {
-    // A bounded look: so many entries of each tag at most.
-    constexpr int kLooked = 4096;
+    // Keys made in another code page differ from this engine's only where a
+    // letter outside ASCII is, and such keys may sort anywhere (last, when
+    // they begin with one): each entry whose key holds a byte of 0x80 or
+    // more is looked at against its record's key, wherever the tag's order
+    // puts it, and so is a sample of the others spread over the whole tag
+    // (another program may make plain letters of accented ones).
+    constexpr std::uint32_t kSample = 1024;
     std::vector<std::string> found;
     const std::uint32_t count = dbf_->recordCount();
+    const std::uint64_t spread = std::max<std::uint32_t>(1, count / kSample);
     for (int i = 0; i < cdx_->tagCount(); ++i) {
         IndexTag& t = cdx_->tag(i);
         CdxTag& tree = *t.tree;
@@ -407,8 +495,11 @@ std::vector<std::string> WorkArea::tagsOfAnotherCodePage() {
             TagCursor c;
             std::string_view k;
             std::uint32_t r = 0;
-            int left = kLooked;
+            // (Bounded: a damaged tree's leaves may lead round in a ring.)
+            std::uint64_t left = 2 * std::uint64_t{count} + 16, n = 0;
             for (bool entry = tree.first(c) && (k = tree.key(c), r = tree.rec(c), true); entry && left-- > 0 && !ascii; entry = tree.next(c, k, r)) {
+                const bool high = std::any_of(k.begin(), k.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+                if (!high && n++ % spread != 0) continue;
                 if (r < 1 || r > count) continue;
                 const std::string rec(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
                 if (!inTag(t, rec)) continue;

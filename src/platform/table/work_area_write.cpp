@@ -180,7 +180,7 @@ void WorkArea::beginJournal(std::uint32_t counter) {
     if (!journal_ || !cdx_) return;
     dbf_->journal(journal_.get());
     cdx_->journal(journal_.get());
-    journal_->begin(counter);
+    journal_->begin(counter, !shared_);
     cdx_->found(*journal_);
     // The table ends with its end mark after the last record; the index
     // where this process's last write left it, unless another wrote since.

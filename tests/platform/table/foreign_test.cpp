@@ -365,6 +365,92 @@ TEST_F(Foreign, TagsWhoseKeysAreOfAnotherCodePageLeaveTheTableReadOnly) {
     }
 }
 
+// A table of 20,000 records, one in twenty (spread over the table) of an
+// accented name that sorts after every other key of the UPPER() tag: the
+// other program's index with those keys made in another code page leaves
+// the table read-only, as does its index with the keys of 858 once it
+// appends 1,000 records of such names and puts their keys in its own way
+// (the look made before it is no answer for the index it changed). The
+// rebuild open exclusively (the index's, or a pack's) writes every key in
+// 858: the table is writable, for a fresh open too, and each accented key
+// is found.
+TEST_F(Foreign, KeysOfAnotherCodePageThatSortLastLeaveTheTableReadOnlyUntilItsRebuild) {
+    constexpr int kRecords = 20000;
+    auto name = [](int i, bool accented) { return (accented ? std::string("\x85") : std::string("n")) + base::StrZero(i, 5); };
+    // Its UPPER() leaves the letters outside ASCII as they were (858 makes
+    // 0x85, a grave, 0xB7).
+    auto itsUpper = [](std::string n) {
+        for (char& ch : n)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        n.resize(10, ' ');
+        return n;
+    };
+    auto itsIndex = [&] {
+        cdxwrite::Tag upper = tag("UNAME", "UPPER(NAME)", true);
+        for (cdxwrite::Entry& e : upper.entries) e.key = itsUpper(rows_[e.rec - 1].name);
+        cdxwrite::save(path(), cdxwrite::write({tag("CODE", "CODE"), upper}));
+    };
+    auto readOnlyForTheCodePage = [](WorkArea& w) {
+        return w.readOnly() && w.readOnlyReason().find("il tag UNAME con le chiavi di un'altra code page") != std::string::npos;
+    };
+    enum Case { ItsIndex, ItsAppends };
+    enum Rebuild { Reindex, Pack };
+    for (Case kase : {ItsIndex, ItsAppends}) {
+        for (Rebuild rebuild : {Reindex, Pack}) {
+            SCOPED_TRACE(std::string(kase == ItsIndex ? "its index" : "its appends") + (rebuild == Reindex ? ", reindexed" : ", packed"));
+            std::filesystem::remove(dir_ / "SAMPLE.DBF");
+            std::vector<Row> rows;
+            for (int i = 0; i < kRecords; ++i) rows.push_back({base::StrZero(i, 6), name(i, kase == ItsIndex && i % 20 == 7), 1});
+            table(rows);
+            itsIndex();
+            if (kase == ItsAppends) {
+                // Its own keys are those of 858 so far: the table is writable.
+                ASSERT_EQ(table::use("SAMPLE", OpenMode::Shared), OpenResult::Ok);
+                EXPECT_FALSE(table::current()->readOnly()) << table::current()->readOnlyReason();
+                table::closeAll();
+                std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+                const std::size_t end = dbf.size() - 1;  // the end mark
+                std::string added;
+                for (int i = kRecords; i < kRecords + 1000; ++i) {
+                    rows_.push_back({base::StrZero(i, 6), name(i, true), 1});
+                    added += " " + rows_.back().code + base::Padr(rows_.back().name, 10) + base::Str(1, 8, 2) + std::string(8, ' ') + " ";
+                }
+                dbf.replace(end, 1, added + "\x1A");
+                cdxwrite::put(dbf, 4, static_cast<std::uint32_t>(rows_.size()), 4);
+                testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+                itsIndex();
+            }
+            for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+                ASSERT_EQ(table::use("SAMPLE", mode), OpenResult::Ok);
+                EXPECT_TRUE(readOnlyForTheCodePage(*table::current())) << table::current()->readOnlyReason();
+                if (mode == OpenMode::Shared) table::closeAll();
+            }
+            WorkArea& w = *table::current();
+            EXPECT_THROW(w.appendBlank(), base::RuntimeError);
+            ASSERT_TRUE(rebuild == Reindex ? w.reindex() : w.pack());
+            EXPECT_FALSE(w.readOnly()) << w.readOnlyReason();
+            table::closeAll();
+            ASSERT_EQ(table::use("SAMPLE", OpenMode::Shared), OpenResult::Ok);
+            WorkArea& again = *table::current();
+            EXPECT_FALSE(again.readOnly()) << again.readOnlyReason();
+            ASSERT_TRUE(again.setOrder("UNAME"));
+            int found = 0, accented = 0;
+            for (const Row& r : rows_) {
+                if (static_cast<unsigned char>(r.name[0]) < 0x80) continue;
+                ++accented;
+                found += again.seek(base::Upper(r.name)) && base::Trim(again.fieldGet("CODE").text()) == r.code;
+            }
+            EXPECT_EQ(found, accented);
+            EXPECT_EQ(accented, 1000);
+            ASSERT_TRUE(again.appendBlank());
+            again.fieldPut("NAME", name(99999, true));
+            again.unlock();
+            EXPECT_TRUE(again.indexConsistent());
+            table::closeAll();
+        }
+    }
+}
+
 TEST_F(Foreign, AWriteToATableWhoseIndexWasRefusedMarksItForEveryProgram) {
     // The other programs open a table's index by the header's mark; an
     // index of this engine is also stamped, so its other processes refuse

@@ -133,17 +133,29 @@ void applyOp(Table& t, const Op& op) {
     else t[op.rec - 1].deleted = true;
 }
 
-constexpr int kStartRecords = 12, kOps = 24;
+constexpr int kOps = 24;
+
+// The records a round's table begins with: 12, or QUIVO_KILL_RECORDS (a
+// larger table has trees of several levels, for the measures of what
+// another program meets of an index a kill left half written).
+int startRecords() {
+    static const int n = [] {
+        const char* v = std::getenv("QUIVO_KILL_RECORDS");
+        const long r = v ? std::strtol(v, nullptr, 10) : 0;
+        return r > 0 ? static_cast<int>(r) : 12;
+    }();
+    return n;
+}
 
 class Kill : public TableTest {
 protected:
-    // The table of a round: kStartRecords records and three tags.
+    // The table of a round: startRecords() records and three tags.
     Table makeTable() {
         Table t;
         EXPECT_TRUE(table::create("KILLED", sampleFields()));
         EXPECT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
         WorkArea& w = *table::current();
-        for (int i = 0; i < kStartRecords; ++i) {
+        for (int i = 0; i < startRecords(); ++i) {
             t.push_back({base::StrZero(i, 4), "ANOME", i, false});
             put(w, t.back(), true);
         }
@@ -412,6 +424,30 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
     }
 }
 
+// Whether a reader that walks a tag of the index at `path` by the leaves'
+// sibling links, from its leftmost leaf, comes back to a leaf it passed:
+// its walk never ends.
+bool leavesLeadRound(const std::string& path) {
+    const std::string f = testsupport::readFile(path);
+    auto inFile = [&](std::uint32_t p) { return p % 512 == 0 && std::size_t{p} + 512 <= f.size(); };
+    auto bigEndian = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    for (const cdxcheck::Tag& t : cdxcheck::check(path, -1).tags) {
+        if (!inFile(t.header)) continue;
+        // Down the first entries (key, record, child) to the leftmost leaf.
+        std::uint32_t p = cdxwrite::get(f, t.header, 4);
+        for (int depth = 0; depth < 40 && inFile(p) && !(cdxwrite::get(f, p, 2) & 2); ++depth)
+            p = cdxwrite::get(f, p + 2, 2) ? bigEndian(p + 12 + static_cast<std::size_t>(t.keyLength) + 4) : 0xFFFFFFFFu;
+        std::set<std::uint32_t> passed;
+        for (; inFile(p); p = cdxwrite::get(f, p + 8, 4))
+            if (!passed.insert(p).second) return true;
+    }
+    return false;
+}
+
 // Another DBF program at work between the kill and the next open, on the
 // files' bytes as it finds them: it takes the header's record count (not the
 // file's length) and writes whole records, and the header with the change
@@ -441,6 +477,7 @@ public:
         journal_ = j.size() >= 12 && j.compare(0, 8, "QVJRNL03") == 0 && (cdxwrite::get(f, 16, 4) & 1);
         cdxcheck::Report report = cdxcheck::check("KILLED.CDX", static_cast<long>(saw_));
         halfIndex_ = !report.ok();
+        round_ = journal_ && leavesLeadRound("KILLED.CDX");
         // A program that counts the records by the file's length expects
         // them all in each tag.
         const long bySize = static_cast<long>((f.size() - kHeaderLength) / kRecordLength);
@@ -544,6 +581,7 @@ public:
     bool metJournal() const { return journal_; }
     bool metHalfIndexBySize() const { return halfBySize_; }
     bool metUnreadable() const { return unreadable_; }
+    bool metLeavesLeadingRound() const { return round_; }
     bool readerStopped() const { return readerStopped_; }
     const std::string& what() const { return what_; }
 
@@ -555,7 +593,7 @@ private:
     Table found_;
     std::vector<std::pair<std::uint32_t, std::string>> rewrote_;
     std::vector<std::string> appended_;
-    bool pack_ = false, clearMark_ = false, halfIndex_ = false, halfBySize_ = false, journal_ = false, unreadable_ = false, readerStopped_ = false;
+    bool pack_ = false, clearMark_ = false, halfIndex_ = false, halfBySize_ = false, journal_ = false, unreadable_ = false, readerStopped_ = false, round_ = false;
     std::string what_;
 };
 
@@ -709,7 +747,7 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
             waitpid(pid, &status, 0);
             ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
             finished = WIFEXITED(status);
-            cdxcheck::Report r = cdxcheck::check("KILLED.CDX", kStartRecords);
+            cdxcheck::Report r = cdxcheck::check("KILLED.CDX", startRecords());
             EXPECT_TRUE(r.ok()) << r.text();
             // Exclusive, every third round another program works on the
             // files before the next open.
@@ -765,7 +803,7 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
 
 // Every third round the other program is the probe (see OtherProgram).
 TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
-    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0, journals = 0, halfJournaled = 0, halfBySize = 0, unreadable = 0, stopped = 0;
+    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0, journals = 0, halfJournaled = 0, halfBySize = 0, unreadable = 0, stopped = 0, endless = 0;
     // 3493331962: an exclusive write appending three records at once is
     // killed before it counts them; the other program appends its own over
     // the first and its end mark over the second's first byte. The third,
@@ -803,6 +841,7 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                 halfJournaled += other.metJournal() && other.metHalfIndex();
                 halfBySize += other.metJournal() && other.metHalfIndexBySize();
                 unreadable += other.metJournal() && other.metUnreadable();
+                endless += other.metLeavesLeadingRound();
                 stopped += other.readerStopped();
                 probes += probe;
                 probesLost += probe && found_.lost > lost;
@@ -814,8 +853,9 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                 rounds, found_.lost, probes, probesLost, found_.whole, found_.rebuilt, halfIndex);
     auto share = [&](int n) { return 100.0 * n / std::max(journals, 1); };
     std::printf("%d rounds left a journal: the checker found the index unsound in %d of them (%.0f %%; %d, %.0f %%, for a program that "
-                "counts records by the file's length), with pages or headers no reader gets through in %d (%.0f %%)",
-                journals, halfJournaled, share(halfJournaled), halfBySize, share(halfBySize), unreadable, share(unreadable));
+                "counts records by the file's length), with pages or headers no reader gets through in %d (%.0f %%), a tag whose "
+                "leaves lead round (a walk by them never ends) in %d (%.0f %%)",
+                journals, halfJournaled, share(halfJournaled), halfBySize, share(halfBySize), unreadable, share(unreadable), endless, share(endless));
     if (std::getenv("QUIVO_KILL_STATS")) std::printf("; Perl's XBase index reader stopped with an error in %d (%.0f %%)", stopped, share(stopped));
     std::printf("\n");
     EXPECT_GT(found_.whole, 0);
@@ -1048,6 +1088,146 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
         }
         EXPECT_GT(met, 0) << "no kill left what the case needs";
     }
+}
+
+// An exclusive commit of several writes (two appends, two deletes, a change
+// of a key and a change of a date, in records of different blocks) killed
+// at each of its writes in turn, torn or not; then another program's shared
+// changes of three other records (their marks), the header written back
+// with the count and the change counter it read (or the counter cleared),
+// in some rounds its append of a record of its own, its upkeep of the index
+// or its own index written anew. The next open finds
+// the commit whole or not at all, around that program's records, none of
+// which is lost, and the index the table's or found damaged and rebuilt.
+TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
+    constexpr int kRecords = 600;  // 120 records a block of the cache
+    // What it does to the index: nothing, its upkeep of marks that change no
+    // key (the directory's change counter moved on), or its own written anew.
+    enum Index { Untouched, Kept, Anew };
+    struct Variant {
+        const char* what;
+        bool clearsCounter, appends;
+        Index index;
+        bool small;
+    };
+    const Variant variants[] = {{"counter kept", false, false, Untouched, false},
+                                {"counter cleared", true, false, Untouched, false},
+                                {"an append of its own", false, true, Untouched, false},
+                                {"its index kept", false, false, Kept, false},
+                                {"its index written its way", false, false, Anew, false},
+                                {"an append, its index, the writer's blocks written out as it goes", true, true, Anew, true}};
+    int kills = 0;
+    for (const Variant& v : variants) {
+        for (long at = 1;; ++at) {
+            const bool torn = at % 2 == 0;
+            SCOPED_TRACE(std::string(v.what) + ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
+            ASSERT_TRUE(table::create("KILLED", sampleFields()));
+            ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
+            Table before;
+            for (int i = 0; i < kRecords; ++i) {
+                before.push_back({base::StrZero(i, 4), std::string(1, static_cast<char>('A' + i % 7)) + "NOME", i % 50, false});
+                put(*table::current(), before.back(), true);
+            }
+            ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}, {"QTY", "STR(QTY,8,2)"}}));
+            table::closeAll();
+            Table after = before;
+            after[9].deleted = after[370].deleted = true;
+            after[250].name = "ZNOME";
+            after[490].day = "20300615";
+            after.push_back({"N001", "NUOVO", 7, false});
+            after.push_back({"N002", "NUOVO", 8, false});
+            pid_t pid = fork();
+            if (pid == 0) {
+                table::setFileSystem(std::make_shared<KillingFileSystem>(at, torn));
+                if (v.small) table::setCacheBounds({6, 4096});
+                if (table::use("KILLED", OpenMode::Exclusive) != OpenResult::Ok) _exit(3);
+                WorkArea& w = *table::current();
+                for (std::uint32_t r : {10u, 371u}) {
+                    w.goTo(r);
+                    w.deleteRecord();
+                }
+                w.goTo(251);
+                w.fieldPut("NAME", std::string("ZNOME"));
+                w.goTo(491);
+                w.fieldPut("DAY", base::Date::fromYmd(2030, 6, 15));
+                for (int i : {0, 1}) put(w, after[static_cast<std::size_t>(kRecords + i)], true);
+                w.commit();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+            if (WIFEXITED(status)) break;
+            ++kills;
+            // The other program: the records by the header's count, its
+            // marks on records 11, 150 and 492 (the first and last in blocks
+            // the commit writes, the other in one it does not), perhaps a
+            // record of its own, perhaps its index written anew.
+            std::string f = testsupport::readFile("KILLED.DBF");
+            const std::uint32_t count = cdxwrite::get(f, 4, 4);
+            std::vector<std::pair<std::uint32_t, std::string>> theirs;
+            for (std::uint32_t r : {11u, 150u, 492u}) {
+                std::string rec = f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength);
+                rec.replace(25, 8, "2031" + base::StrZero(static_cast<int>(r % 12) + 1, 2) + "01");
+                rec[33] = 'T';
+                theirs.emplace_back(r, rec);
+            }
+            if (v.appends) theirs.emplace_back(count + 1, " " + base::Padr("X001", 6) + base::Padr("ALTRO", 10) + base::Str(3, 8, 2) + "20310101T");
+            for (const auto& [r, rec] : theirs) {
+                const std::size_t off = kHeaderLength + (r - 1) * kRecordLength;
+                if (off + kRecordLength > f.size()) f.resize(off + kRecordLength);
+                f.replace(off, kRecordLength, rec);
+            }
+            const std::uint32_t counted = v.appends ? count + 1 : count;
+            if (v.appends) {
+                f.resize(kHeaderLength + counted * kRecordLength);
+                f += '\x1A';
+            }
+            cdxwrite::put(f, 4, counted, 4);
+            if (v.clearsCounter) cdxwrite::put(f, 16, 0, 4);
+            {
+                std::fstream out("KILLED.DBF", std::ios::in | std::ios::out | std::ios::binary);
+                out.write(f.data(), static_cast<std::streamsize>(f.size()));
+            }
+            if (v.index == Anew) writeIndexItsWay(f, counted);
+            if (v.index == Kept) {
+                std::string cdx = testsupport::readFile("KILLED.CDX");
+                cdxwrite::put(cdx, 8, cdxwrite::get(cdx, 8, 4) + 1, 4);
+                std::fstream out("KILLED.CDX", std::ios::in | std::ios::out | std::ios::binary);
+                out.write(cdx.data(), 12);
+            }
+            // The tables the open may find: the commit none or all, with
+            // the other program's work over it (it appends at the count it read: past the commit's
+            // records when the commit had counted them, else where they were.)
+            Table none = before, all = after;
+            for (const auto& [r, rec] : theirs) {
+                if (r <= kRecords) none[r - 1] = parse(rec);
+                else none.push_back(parse(rec));
+            }
+            for (const auto& [r, rec] : theirs) {
+                if (r <= kRecords) all[r - 1] = parse(rec);
+                else all.push_back(parse(rec));
+            }
+            OpenResult opened = table::use("KILLED", OpenMode::Shared);
+            ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged) << static_cast<int>(opened);
+            Table now = read(*table::current());
+            auto differs = [&](const Table& want) {
+                std::string d;
+                for (std::size_t i = 0; i < std::max(want.size(), now.size()); ++i)
+                    if (i >= want.size() || i >= now.size() || !(want[i] == now[i])) d += " " + std::to_string(i + 1);
+                return d;
+            };
+            EXPECT_TRUE(now == none || now == all) << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all);
+            rebuildIfDamaged(opened);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(table::current()->orderCount(), 3);
+            EXPECT_TRUE(table::current()->indexConsistent());
+            table::closeAll();
+            if (HasFailure()) return;
+            for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
+        }
+    }
+    EXPECT_GT(kills, 30);
 }
 
 // Empty when, for the independent checker (every tag's sibling links
