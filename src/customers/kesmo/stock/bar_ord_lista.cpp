@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/stock/order_page.hpp"
 #include "customers/kesmo/stock/stock_parts.hpp"
 #include "parties/finecli.hpp"
+#include "platform/base/code_page.hpp"
 #include "platform/base/folder_open.hpp"
+#include "platform/devices/places.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -99,9 +102,18 @@ std::string orderPdfName(const std::string& stag, const std::string& sglOrd) {
 
 bool openOrderPdf(const std::string& stag, const std::string& sglOrd) {
     const std::string name = orderPdfName(stag, sglOrd);
+    // The scanner's folder: one of the data folder, or the workstation's
+    // own that the setting picks (devices/places.hpp), read beneath it.
+    const devices::PlaceChoice place = devices::choosePlace("scanner", variableText("sys_pdfOrd"));
+    if (place.refused()) {
+        ui::Msg("PDF Reader", base::utf8ToCp858(place.refusal), "K", "X");
+        return false;
+    }
+    const std::unique_ptr<base::PlaceRoot> root = devices::holdPlace(*devices::outsidePlace("scanner"), place);
     std::optional<std::filesystem::path> path;
-    if (!name.empty()) path = base::resolveDataPath(name, base::Parent::Allow);
-    std::error_code ec;
+    if (!name.empty() && place.inDataFolder) path = base::resolveDataPath(name, base::Parent::Refuse);
+    else if (!name.empty() && place.chosen())
+        path = base::resolveOutsidePath(base::utf8ToCp858((place.path / "").string()) + name.substr(variableText("sys_pdfOrd").size()));
     if (!path || !base::isPlainFile(*path)) {
         ui::Msg("PDF Reader", "File " + sglOrd + "0001.pdf non trovato.", "K", "X");
         return false;
