@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -123,11 +124,12 @@ bool namedAsTable(const base::FolderEntry& e) {
 // out or a restore does not take back, with why, in the clerk's words.
 struct LeftOut {
     std::string name, why;
+    bool shownWhole = false;  // `why` names the entry itself (a name not to be shown as it is)
 };
 
 std::string leftOutLines(const std::vector<LeftOut>& left) {
     std::string out;
-    for (const LeftOut& l : left) out += ";" + l.name + ": " + l.why;
+    for (const LeftOut& l : left) out += ";" + (l.shownWhole ? l.why : l.name + ": " + l.why);
     return out;
 }
 
@@ -164,23 +166,33 @@ void clearBackupLeftovers() {
     for (const std::string& mark : devices::stationMarks(kBackupMark)) {
         const fs::path folder = mark.substr(kBackupMark.size());
         const base::PlaceRoot root(folder.parent_path());
-        bool done = !base::fileExists(folder) ||
-                    table::workFolderOwner(folder, dict::kBackupWork) == table::WorkFolderOwner::Foreign;
+        // A name that is no longer a folder (a link now) is left, and so is a
+        // folder of another user's (removeOwnFolder refuses it).
+        bool done = !base::isFolder(folder) || table::workFolderToken(folder, dict::kBackupWork).empty();
         if (!done)
-            if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(folder)) done = base::removeOwnFolder(folder);
+            if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(folder))
+                done = base::removeOwnFolder(folder) || errno == EPERM;
         if (done) devices::unmarkStation(mark);
     }
+}
+
+// A backup killed as it made its work folder, before its mark was written,
+// left the folder empty: such an empty folder in `folder` goes too (an
+// empty folder holds nothing to lose, and a link or a full folder is never
+// removed by this).
+void clearEmptyBackupWork(const fs::path& folder) {
+    const base::PlaceRoot root(folder);
+    for (const base::FolderEntry& e : base::listFolder(folder))
+        if (e.kind == base::FileKind::Folder && !table::workFolderToken(e.path, dict::kBackupWork).empty())
+            base::removeFolder(e.path);
 }
 
 // A work folder of the backup beside its archive, marked as this
 // workstation's and held while the backup runs.
 std::optional<fs::path> makeBackupWork(const fs::path& folder, std::unique_ptr<table::File>& hold) {
-    const std::optional<fs::path> work = table::makeWorkFolder(folder, dict::kBackupWork, {}, &hold);
-    if (work && !devices::markStation(std::string(kBackupMark) + work->string())) {
-        table::removeWorkFiles(*work);
-        return std::nullopt;
-    }
-    return work;
+    return table::makeWorkFolder(folder, dict::kBackupWork, {}, &hold, [](const fs::path& made) {
+        return devices::markStation(std::string(kBackupMark) + made.string());
+    });
 }
 
 void removeBackupWork(const fs::path& work) {
@@ -219,6 +231,7 @@ std::string archiveTables(const fs::path& archive, std::vector<LeftOut>& left) {
     if (files.empty()) return "Cartella dati non leggibile: " + dataFolder().string();
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     clearBackupLeftovers();
+    clearEmptyBackupWork(archive.parent_path());
     std::unique_ptr<table::File> hold;
     const std::optional<fs::path> work = makeBackupWork(archive.parent_path(), hold);
     if (!work) return "Archivio non creabile: " + archive.string();
@@ -281,10 +294,11 @@ std::string archiveFault(const std::vector<devices::ZipEntry>& entries, std::vec
     std::set<std::string> seen, tables;
     std::vector<const devices::ZipEntry*> kept;
     for (const devices::ZipEntry& e : entries) {
-        std::string why = devices::unsafeEntryName(e.name);
-        if (why.empty() && e.link) why = "collegamento o file speciale";
-        if (why.empty() && e.folder) why = "cartella";
-        if (why.empty()) why = restore::nameFault(e.name);
+        if (std::string unsafe = devices::unsafeEntryName(e.name); !unsafe.empty()) {
+            strays.push_back({e.name, unsafe, true});
+            continue;
+        }
+        std::string why = e.link ? "collegamento o file speciale" : e.folder ? "cartella" : restore::nameFault(e.name);
         if (!why.empty()) {
             strays.push_back({e.name, why});
             continue;
@@ -654,10 +668,12 @@ bool ToBackup() {
     // The shared row keeps the folder only as a choice among the
     // workstation's places (or a folder of the data folder): a path there
     // would be refused at the next backup.
-    const std::string folder = folderOf(*chosen);
     std::string row = devices::placeEntryOf(archive.parent_path());
-    if (row.empty() && base::inDataFolder(archive) && !folder.empty() && folder.front() != '/' && folder.find(':') == std::string::npos)
-        row = folder;
+    if (row.empty() && base::inDataFolder(archive.parent_path())) {
+        row = ".\\";
+        for (const fs::path& part : archive.parent_path().lexically_relative(dataFolder()))
+            if (!part.empty() && part != ".") row += base::utf8ToCp858(part.string()) + "\\";
+    }
     if (!row.empty() && row.size() <= kSettingWidth) shell::SaveIni("SYSTEM", "backup", row);
     closeTable("Z_INI");
     std::vector<LeftOut> left;
@@ -752,6 +768,11 @@ void finishInterruptedRestore() {
     // What a backup of this workstation stopped half-way left beside its
     // archive.
     clearBackupLeftovers();
+    // Once the settings store is there: the folder of this workstation's backups.
+    if (!base::isPlainFile(table::resolveFile((dataFolder() / "Z_INI").string(), ui::sysExt()))) return;
+    const devices::PlaceChoice place = backupPlace("backup");
+    closeTable("Z_INI");
+    if (!place.refused()) clearEmptyBackupWork(place.chosen() ? place.path : base::resolveOutsidePath(kDefaultFolder));
 }
 
 std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& files) {

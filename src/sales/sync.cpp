@@ -366,9 +366,9 @@ bool sync_import() {
             for (const char* name : kImportTables) {
                 progress.stage("Copia " + std::string(name) + ext(), false);
                 const fs::path from = fileIn(*server, name), target = fileIn(here, name);
-                if (!base::isPlainFile(from))
-                    throw Abort{"Il file " + base::utf8ToCp858(from.string()) + " del server;non e' un file ordinario o " +
-                                "non c'e'.;Gli archivi in uso non sono stati sostituiti."};
+                if (const base::FileInfo st = base::fileInfo(from); st.exists() && !st.regular())
+                    throw Abort{"Il file " + base::utf8ToCp858(from.string()) + " del server;non e' un file ordinario " +
+                                "(un collegamento, una pipe o un dispositivo).;Gli archivi in uso non sono stati sostituiti."};
                 arrivals.copy(from, target, "S");
                 // A table of the dictionary, as this terminal's is, or nothing is replaced.
                 if (const std::string why = arrivalFault(arrivals.scratchOf(target), name); !why.empty())

@@ -10,6 +10,7 @@
 #include "sales/sync.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
+#include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
 
@@ -28,6 +29,8 @@ protected:
             ASSERT_TRUE(dict::createMissingTables(site(s)).failed.empty());
         }
         fs::create_directories(site("server") / "Temp");
+        // Every terminal's workstation names the server's folder itself.
+        station.set("percorsi", "sincro", site("server").string());
         // The server: invoice 1 (three rows), 2 (its own only), 3 (deleted
         // there), 4 (stamped as terminal 1's copy); an accompanying invoice's
         // due row under the key of invoice 1.
@@ -65,6 +68,7 @@ protected:
         DocumentTest::TearDown();
     }
 
+    testsupport::StationIni station;
     fs::path site(const std::string& s) const { return dir_.path() / s; }
     fs::path exchange() const { return site("server") / "Temp"; }
 

@@ -19,7 +19,13 @@ std::string trimmed(std::string_view s) {
 // A row that names a folder of the data folder: relative, no drive, no
 // step above the folder.
 std::optional<std::filesystem::path> dataFolderRow(const std::string& row) {
-    if (row.front() == '/' || row.front() == '\\' || row.find(':') != std::string::npos) return std::nullopt;
+    // The data folder's own path, or one beneath it, written whole.
+    if (row.front() == '/') {
+        const std::filesystem::path p = std::filesystem::path(row).lexically_normal();
+        if (base::inDataFolder(p) && !base::inPlace(p)) return p;
+        return std::nullopt;
+    }
+    if (row.front() == '\\' || row.find(':') != std::string::npos) return std::nullopt;
     return base::resolveDataPath(row, base::Parent::Refuse);
 }
 
@@ -79,8 +85,9 @@ PlaceChoice choosePlace(std::string_view key, std::string_view rowText) {
             return out;
         }
     out.refusal = "Il percorso " + row + " delle impostazioni comuni (" + std::string(key) +
-                  ") non e' tra quelli di questa postazione:;" + std::string(place ? place->purpose : "il percorso") +
-                  " va indicato nelle impostazioni della postazione, sezione [" + std::string(kPlacesSection) + "].";
+                  (place ? ", " + std::string(place->purpose) : std::string()) +
+                  ");non e' tra quelli di questa postazione: i percorsi si indicano;nelle impostazioni della postazione, "
+                  "sezione [" + std::string(kPlacesSection) + "].";
     return out;
 }
 
