@@ -111,6 +111,44 @@ TEST_F(BackupTest, RoundTripGivesBackEveryTableFileByFile) {
     EXPECT_EQ(hl.fileDialogs().back().title, "Ripristino da BackUp");
 }
 
+// Files of the data folder named as tables that no restore would take back
+// (not a table, an empty one, a name no file of another system holds, a
+// dictionary table of other fields, a link): the backup leaves them out and
+// names each, and what it wrote restores whole.
+TEST_F(BackupTest, StrayNamesAreLeftOutAndNamedAndTheBackupRestores) {
+    testsupport::writeFile(dir_.path() / "JUNK.DBF", "questo non e' un archivio");
+    testsupport::writeFile(dir_.path() / "NUOVO.DBF", "");
+    testsupport::writeFile(dir_.path() / "A:B.DBF", testsupport::readFile(dir_.path() / "Q_ARTICO.DBF"));
+    fs::create_symlink(dir_.path() / "Q_CLIENT.DBF", dir_.path() / "LINK.DBF");
+    const std::string payments = testsupport::readFile(dir_.path() / "Q_TABE02.DBF");
+    fs::remove(dir_.path() / "Q_TABE02.DBF");
+    fs::copy_file(dir_.path() / "Q_ARTICO.DBF", dir_.path() / "Q_TABE02.DBF");  // a dictionary table of other fields
+    hl.answer(Answer::Ok);
+    const std::string archive = backupTo(archivePath("copie.zip"));
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    const auto& told = hl.messageBoxes().back();
+    EXPECT_EQ(told.title, "Crea Backup");
+    EXPECT_NE(told.text.find("La copia e' stata creata"), std::string::npos) << told.text;
+    for (const char* name : {"JUNK.DBF: non e' un archivio leggibile", "NUOVO.DBF: non e' un archivio leggibile",
+                             "A:B.DBF: nome con caratteri non ammessi", "LINK.DBF: non e' un file ordinario",
+                             "Q_TABE02.DBF: non e' un archivio leggibile (struttura diversa"})
+        EXPECT_NE(told.text.find(name), std::string::npos) << name << ": " << told.text;
+    const auto entries = devices::listZip(archive);
+    ASSERT_TRUE(entries);
+    for (const auto& e : *entries)
+        for (const char* name : {"JUNK.DBF", "NUOVO.DBF", "A:B.DBF", "LINK.DBF", "Q_TABE02.DBF"}) EXPECT_NE(e.name, name);
+    // The copy restores, and with it every table it holds (the table of
+    // other fields mended first: the rebuild after a restore opens it).
+    appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
+    table::closeAll();
+    testsupport::writeFile(dir_.path() / "Q_TABE02.DBF", payments);
+    const std::size_t boxes = hl.messageBoxes().size();
+    EXPECT_TRUE(restoreFrom(archive));
+    EXPECT_EQ(hl.messageBoxes().size(), boxes + 2);  // the warning and the confirmation: nothing stray
+    EXPECT_EQ(rowsOf("Q_CLIENT", {"CODICE"}).size(), 2u);
+    EXPECT_EQ(testsupport::readFile(dir_.path() / "JUNK.DBF"), "questo non e' un archivio");
+}
+
 // A well-formed archive whose tables are not what they claim: the restore
 // stops before anything is swapped, naming the table, and the folder (the
 // user table included, so logins go on) stays as it was.
