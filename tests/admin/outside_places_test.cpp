@@ -105,7 +105,7 @@ protected:
         const std::string key(p.key);
         table::closeAll();
         if (key == "filesfondo") shell::SaveIni("SYSTEM", "sfondo", "1");
-        if (key != "scanner") shell::SaveIni("SYSTEM", key, row);
+        if (p.sharedRow) shell::SaveIni("SYSTEM", key, row);
         table::closeAll();
         openToAll(dir_.path());
         int told[2];
@@ -166,7 +166,6 @@ protected:
             return {};
         }
         if (key == "scanner") {
-            setPublic("sys_pdfOrd", row.empty() ? std::string("scanner") : row);
             hl.answer(Answer::Ok);
             kesmo::stock::openOrderPdf("S26", "ORD1");
             return {};
@@ -248,6 +247,7 @@ TEST_F(OutsidePlaces, NothingOfTheClerksIsReachedThroughAnyPlaceTheProgramKnows)
     for (const devices::OutsidePlace& p : devices::outsidePlaces()) {
         const Where w = where(p);
         for (Plant what : {Plant::LinkToFile, Plant::LinkToFolder, Plant::Pipe, Plant::Device, Plant::Row}) {
+            if (what == Plant::Row && !p.sharedRow) continue;  // no row of the folder picks it
             SCOPED_TRACE(std::string(p.key) + ": " + plantName(what));
             std::error_code ec;
             fs::remove(w.name, ec);

@@ -46,7 +46,8 @@ const std::vector<OutsidePlace>& outsidePlaces() {
             {"sincro", "la cartella dei dati del server di sincronizzazione (e la sua cartella di scambio Temp)",
              PlaceKind::Folder},
             {"filesfondo", "l'immagine dello sfondo", PlaceKind::File},
-            {"scanner", "la cartella dei documenti acquisiti con lo scanner (i PDF degli ordini)", PlaceKind::Folder},
+            {"scanner", "la cartella dei documenti acquisiti con lo scanner (i PDF degli ordini)", PlaceKind::Folder,
+             false},
         };
         static const char* const ports[] = {"com1", "com2", "com3", "com4", "com5", "com6", "com7", "com8", "com9"};
         for (const char* port : ports) l.push_back({port, "la porta seriale del lettore di codici a barre", PlaceKind::Device});

@@ -26,9 +26,13 @@ namespace devices {
 enum class PlaceKind { Folder, File, Device };
 
 struct OutsidePlace {
-    std::string_view key;      // its key in [percorsi], and its row of the shared settings
+    std::string_view key;      // its key in [percorsi] (and its row of the shared settings)
     std::string_view purpose;  // what it is for, as the clerk is told
     PlaceKind kind;
+    // Whether a row of the shared settings ("SYSTEM"/key) may pick it;
+    // otherwise, without the workstation's entry, the program's own
+    // default holds (a site constant, never a row of the folder).
+    bool sharedRow = true;
 };
 
 // Every place of the program, in one list.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/stock/order_page.hpp"
@@ -102,18 +103,18 @@ std::string orderPdfName(const std::string& stag, const std::string& sglOrd) {
 
 bool openOrderPdf(const std::string& stag, const std::string& sglOrd) {
     const std::string name = orderPdfName(stag, sglOrd);
-    // The scanner's folder: one of the data folder, or the workstation's
-    // own that the setting picks (devices/places.hpp), read beneath it.
-    const devices::PlaceChoice place = devices::choosePlace("scanner", variableText("sys_pdfOrd"));
-    if (place.refused()) {
-        ui::Msg("PDF Reader", base::utf8ToCp858(place.refusal), "K", "X");
-        return false;
-    }
-    const std::unique_ptr<base::PlaceRoot> root = devices::holdPlace(*devices::outsidePlace("scanner"), place);
+    // The scanner's folder: the workstation's own (devices/places.hpp), else
+    // the program's (sys_pdfOrd, from the data folder); a file is read
+    // beneath it, following no link.
+    const devices::PlaceChoice place = devices::choosePlace("scanner", "");
+    const std::string folderName = variableText("sys_pdfOrd");
+    std::optional<std::filesystem::path> folder =
+        place.chosen() ? std::optional(place.path) : base::resolveDataPath(folderName, base::Parent::Allow);
+    std::optional<base::PlaceRoot> root;
+    if (folder) root.emplace(*folder);
     std::optional<std::filesystem::path> path;
-    if (!name.empty() && place.inDataFolder) path = base::resolveDataPath(name, base::Parent::Refuse);
-    else if (!name.empty() && place.chosen())
-        path = base::resolveOutsidePath(base::utf8ToCp858((place.path / "").string()) + name.substr(variableText("sys_pdfOrd").size()));
+    if (folder && !name.empty())
+        path = base::resolveOutsidePath(base::utf8ToCp858((*folder / "").string()) + name.substr(folderName.size()));
     if (!path || !base::isPlainFile(*path)) {
         ui::Msg("PDF Reader", "File " + sglOrd + "0001.pdf non trovato.", "K", "X");
         return false;

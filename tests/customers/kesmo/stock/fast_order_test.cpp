@@ -16,7 +16,6 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "stock_fixture.hpp"
-#include "support/station_ini.hpp"
 #include "ui/table_access.hpp"
 
 using namespace event;
@@ -197,10 +196,6 @@ TEST_F(FastOrderTest, AnOrderWithoutRowsOrWithoutItsLineSaysWhy) {
 }
 
 TEST_F(FastOrderTest, TheCardExportsPrintsBothPagesAndLooksForThePdf) {
-    // The scanner's folder is the workstation's own, picked by its name.
-    testsupport::StationIni station;
-    station.set("percorsi", "scanner", (dir_ / "scansioni").string());
-    setPublic("sys_pdfOrd", "scanner");
     graphicPrinter(2);
     hl.answer(window::Answer::Ok);
     keys({K_PGDN, event::altLetter('X'), K_F9, event::altLetter('R'), K_F9, event::altLetter('E'),
