@@ -624,6 +624,18 @@ private:
     std::vector<Step> steps_;
 };
 
+// The end of a backup or a restore under `title`: without `error`, what it
+// left (when anything) told after `heading`, and true; else `error` told,
+// and false.
+bool outcome(std::string_view title, const std::string& error, const std::string& heading, const std::vector<LeftOut>& left) {
+    if (error.empty()) {
+        if (!left.empty()) ui::Msg(title, base::utf8ToCp858(heading + leftOutLines(left)), "K", "!");
+        return true;
+    }
+    ui::Msg(title, base::utf8ToCp858(error), "K", "X");
+    return false;
+}
+
 // The dialog's choice of an archive to restore; nullopt when the user gave up.
 std::optional<std::string> chooseArchive() {
     window::FileDialogRequest req;
@@ -633,9 +645,13 @@ std::optional<std::string> chooseArchive() {
     for (;;) {
         const std::optional<std::string> chosen = window::FileDialog(req);
         std::string answer;
+        const fs::path file = chosen ? base::resolveOutsidePath(*chosen) : fs::path();
+        // Looked at as the restore reads it: beneath its folder, not through a link.
+        std::optional<base::PlaceRoot> root;
+        if (chosen) root.emplace(file.parent_path());
         if (!chosen)
             answer = "A";
-        else if (!base::isPlainFile(base::resolveOutsidePath(*chosen)))
+        else if (!base::isPlainFile(file))
             answer = ui::Msg(kRestoreTitle, "Il file scelto non esiste.", "RA", "!");
         else
             answer = ui::Msg(kRestoreTitle, "Confermi l'operazione?", "SNA", "!", 3);
@@ -685,16 +701,10 @@ bool ToBackup() {
         error = archiveTables(archive, left);
     }
     shell::closeEveryTable();
-    if (error.empty()) {
-        if (!left.empty())
-            ui::Msg(kBackupTitle,
-                    base::utf8ToCp858("La copia e' stata creata, ma questi file della cartella dei dati;non sono nella "
-                                      "copia e un ripristino non li riporterebbe:" + leftOutLines(left)),
-                    "K", "!");
-        return true;
-    }
-    ui::Msg(kBackupTitle, base::utf8ToCp858(error), "K", "X");
-    return false;
+    return outcome(kBackupTitle, error,
+                   "La copia e' stata creata, ma questi file della cartella dei dati;non sono nella copia e un "
+                   "ripristino non li riporterebbe:",
+                   left);
 }
 
 bool FromBackup() {
@@ -741,16 +751,9 @@ bool FromBackup() {
         }
     }
     shell::closeEveryTable();
-    if (error.empty()) {
-        if (!strays.empty())
-            ui::Msg(kRestoreTitle,
-                    base::utf8ToCp858("Gli archivi della copia sono stati ripristinati.;Questi file della copia non sono "
-                                      "stati ripristinati:" + leftOutLines(strays)),
-                    "K", "!");
-        return true;
-    }
-    ui::Msg(kRestoreTitle, base::utf8ToCp858(error), "K", "X");
-    return false;
+    return outcome(kRestoreTitle, error,
+                   "Gli archivi della copia sono stati ripristinati.;Questi file della copia non sono stati ripristinati:",
+                   strays);
 }
 
 void finishInterruptedRestore() {
