@@ -244,7 +244,7 @@ std::string archiveTables(const fs::path& archive, std::vector<LeftOut>& left) {
         fault = copyTable(f.file, copy, base::Upper(f.name) == user);
         // What the restore would not take back stays out of the copy.
         if (std::string why = fault.empty() ? stagedTableFault(copy) : std::string(); !why.empty()) {
-            left.push_back({f.name, "non e' un archivio leggibile (" + why + ")"});
+            left.push_back({f.name, why});
             base::removeFile(copy);
             continue;
         }
@@ -353,7 +353,7 @@ std::string headFault(const std::vector<devices::ZipEntry>& entries, const std::
         std::string fault = check.fault;
         const std::vector<table::FieldDef> want = dict::engineFields(stemOf(e.name));
         if (!fault.empty() && want.empty()) {
-            strays.push_back({e.name, "non e' un archivio leggibile (" + fault + ")"});
+            strays.push_back({e.name, fault});
             strayTables.insert(stemOf(e.name));
             continue;
         }

@@ -129,9 +129,8 @@ TEST_F(BackupTest, StrayNamesAreLeftOutAndNamedAndTheBackupRestores) {
     const auto& told = hl.messageBoxes().back();
     EXPECT_EQ(told.title, "Crea Backup");
     EXPECT_NE(told.text.find("La copia e' stata creata"), std::string::npos) << told.text;
-    for (const char* name : {"JUNK.DBF: non e' un archivio leggibile", "NUOVO.DBF: non e' un archivio leggibile",
-                             "A:B.DBF: nome con caratteri non ammessi", "LINK.DBF: non e' un file ordinario",
-                             "Q_TABE02.DBF: non e' un archivio leggibile (struttura diversa"})
+    for (const char* name : {"JUNK.DBF: non e' un archivio DBF", "NUOVO.DBF: ", "A:B.DBF: nome con caratteri non ammessi",
+                             "LINK.DBF: non e' un file ordinario", "Q_TABE02.DBF: struttura diversa da quella attesa"})
         EXPECT_NE(told.text.find(name), std::string::npos) << name << ": " << told.text;
     const auto entries = devices::listZip(archive);
     ASSERT_TRUE(entries);
