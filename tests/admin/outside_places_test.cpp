@@ -199,9 +199,12 @@ protected:
             case Plant::Pipe: return ::mkfifo(name.c_str(), 0666) == 0;
             case Plant::Device: testsupport::writeFile(name, "non e' una porta"); break;
             case Plant::Row:
-                // His own folder, where the clerk's key waits under the name looked for.
-                fs::create_directories((elsewhere / name.filename()).parent_path(), ec);
-                fs::create_symlink(home / "chiave", elsewhere / name.filename(), ec);
+                // His own folder, where the clerk's key (the clerk's folder,
+                // for a backup's work folder) waits under the name looked for.
+                if (name.filename().string().rfind(".copia-", 0) == 0)
+                    fs::create_directory_symlink(home / ".ssh", elsewhere / name.filename(), ec);
+                else
+                    fs::create_symlink(home / "chiave", elsewhere / name.filename(), ec);
                 break;
             }
             return !ec;
