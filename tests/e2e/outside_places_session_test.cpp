@@ -5,7 +5,8 @@
 // clerk's, a pipe, a device and a folder of plain files it did not make; at
 // the second start the shared settings name another folder holding the same.
 // Nothing of it is removed or followed, and the clerk's folder stays byte for
-// byte as it was.
+// byte as it was. At the third start the workstation's desktop picture is a
+// link to the clerk's key: refused and told, before the login.
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -75,6 +76,25 @@ TEST_F(OutsidePlacesSession, TheStartSweepsNothingItDidNotMakeWhereverTheSetting
     ASSERT_NO_FATAL_FAILURE(startAndQuit("e2e_places_start_row", false));
     EXPECT_TRUE(snapshot(home_.path()) == mine);
     EXPECT_TRUE(snapshot(places_.path()) == planted);
+
+    // The desktop picture the start shows, a link to the clerk's key now:
+    // refused and told before the login, and nothing of the key shown.
+    fs::create_directories(places_.path() / "sfondo");
+    fs::create_symlink(home_.path() / "chiave", places_.path() / "sfondo" / "sfondo.jpg");
+    station.set("percorsi", "filesfondo", (places_.path() / "sfondo" / "sfondo.jpg").string());
+    inData([&] {
+        ASSERT_TRUE(shell::SaveIni("SYSTEM", "sfondo", "1"));
+        ASSERT_TRUE(shell::SaveIni("SYSTEM", "filesfondo", "filesfondo"));  // the row picks the workstation's
+    });
+    start("e2e_places_start_picture", kBareMachine);
+    ASSERT_TRUE(window("Sfondo", 120s)) << "the refused picture not told: " << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_places_start_picture.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Sfondo")) << titles();
+    ASSERT_NO_FATAL_FAILURE(login("0", "Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_TRUE(snapshot(home_.path()) == mine);
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }
 
