@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,8 @@
 #include "platform/base/date.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/devices/places.hpp"
+#include "platform/devices/registry.hpp"
 #include "platform/devices/zip_archive.hpp"
 #include "platform/table/dbf_check.hpp"
 #include "platform/table/keep_area.hpp"
@@ -51,9 +54,28 @@ constexpr std::string_view kRestoreTitle = "Ripristino da BackUp";
 // The width of a settings value: a longer folder is not stored.
 constexpr std::size_t kSettingWidth = 100;
 
-std::string settingOr(std::string_view key, std::string_view fallback) {
-    const std::string v = shell::ReadIni("SYSTEM", key);
-    return v.empty() ? std::string(fallback) : v;
+// The place `key` of the backup (its archives' folder "backup", the
+// restore's "backuppath") as the shared row picks it among the
+// workstation's (devices/places.hpp).
+devices::PlaceChoice backupPlace(std::string_view key) { return devices::choosePlace(key, shell::ReadIni("SYSTEM", key)); }
+
+// The folder of that place as the dialogs take it (text of the table code
+// page, ending in a separator): ".\Backup\" when the place is not set or its
+// row is refused.
+std::string placeFolder(std::string_view key) {
+    const devices::PlaceChoice place = backupPlace(key);
+    if (!place.chosen()) return std::string(kDefaultFolder);
+    if (place.inDataFolder) {
+        const std::string row = base::Alltrim(shell::ReadIni("SYSTEM", key));
+        return row.back() == '\\' || row.back() == '/' ? row : row + "\\";
+    }
+    return base::utf8ToCp858((place.path / "").string());
+}
+
+// A refused row of the shared settings told to the clerk, once per call.
+void tellRefusedPlace(std::string_view key, std::string_view title) {
+    if (const devices::PlaceChoice place = backupPlace(key); place.refused())
+        ui::Msg(title, base::utf8ToCp858(place.refusal), "K", "!");
 }
 
 // The data folder: sys_dbf (".\" the current one).
@@ -87,15 +109,28 @@ void closeTable(std::string_view alias) {
     if (table::select(alias)) table::closeArea();
 }
 
-// A table file of the data folder: one the program keeps for itself (the
-// table editor's work tables and a structure change's old pair) is not the
-// firm's data, and no restore would take it back.
-bool isTableFile(const base::FolderEntry& e) {
-    if (e.kind != base::FileKind::Regular) return false;
+// A file of the data folder that a backup looks at: one named as a table
+// (sys_ext, any letter case). One the program keeps for itself (the table
+// editor's work tables and a structure change's old pair) is not the firm's
+// data, and no restore would take it back: it is not looked at.
+bool namedAsTable(const base::FolderEntry& e) {
     const std::string& name = e.name;
     if (dict::ownNameOf(name)) return false;
     const std::string ext = ui::sysExt();
     return name.size() > ext.size() && base::iequals(name.substr(name.size() - ext.size()), ext);
+}
+
+// A file of the data folder, or an entry of a copy, that a backup leaves
+// out or a restore does not take back, with why, in the clerk's words.
+struct LeftOut {
+    std::string name, why;
+    bool shownWhole = false;  // `why` names the entry itself (a name not to be shown as it is)
+};
+
+std::string leftOutLines(const std::vector<LeftOut>& left) {
+    std::string out;
+    for (const LeftOut& l : left) out += ";" + (l.shownWhole ? l.why : l.name + ": " + l.why);
+    return out;
 }
 
 // A copy of the table file `from` at `to`, read through the table engine's
@@ -117,20 +152,51 @@ std::string copyTable(const fs::path& from, const fs::path& to, bool held) {
     return {};
 }
 
-// Removes what backups into `folder` stopped half-way left there: their work
-// folders (held by no process any more), and with `earlierToo` those of an
-// earlier version, which held none (then only while this process holds the
-// user table: no backup of this folder is under way).
-void clearBackupLeftovers(const fs::path& folder, bool earlierToo) {
-    std::vector<fs::path> left;
-    for (const base::FolderEntry& e : base::listFolder(folder)) {
-        const fs::path& p = e.path;
-        if (e.name.rfind(dict::kBackupWork, 0) != 0) continue;
-        const bool ours = table::workFolderOwner(p, dict::kBackupWork) != table::WorkFolderOwner::Foreign;
-        if ((ours && !table::workFolderHeld(p)) || (earlierToo && table::earlierWorkFolder(p, dict::kBackupWork)))
-            left.push_back(p);
+// The workstation's mark of a backup's work folder: this text and the
+// folder's path. Only folders so marked are ever removed by a backup or a
+// start: a folder of the right name that this workstation did not make is
+// never touched, wherever it lies.
+constexpr std::string_view kBackupMark = "copia-in-corso ";
+
+// Removes what backups of this workstation stopped half-way left: each work
+// folder it marked, once it holds it (no backup of it is under way), opened
+// following no link and emptied beneath its own handle; a folder that is no
+// longer the one marked (its record not its own) is left and forgotten.
+void clearBackupLeftovers() {
+    for (const std::string& mark : devices::stationMarks(kBackupMark)) {
+        const fs::path folder = mark.substr(kBackupMark.size());
+        const base::PlaceRoot root(folder.parent_path());
+        // A name that is no longer a folder (a link now) is left, and so is a
+        // folder of another user's (removeOwnFolder refuses it).
+        bool done = !base::isFolder(folder) || table::workFolderToken(folder, dict::kBackupWork).empty();
+        if (!done)
+            if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(folder))
+                done = base::removeOwnFolder(folder) || errno == EPERM;
+        if (done) devices::unmarkStation(mark);
     }
-    for (const fs::path& p : left) table::removeWorkFiles(p);
+}
+
+// A backup killed as it made its work folder, before its mark was written,
+// left the folder empty: such an empty folder in `folder` goes too (an
+// empty folder holds nothing to lose, and a link or a full folder is never
+// removed by this).
+void clearEmptyBackupWork(const fs::path& folder) {
+    const base::PlaceRoot root(folder);
+    for (const base::FolderEntry& e : base::listFolder(folder))
+        if (e.kind == base::FileKind::Folder && !table::workFolderToken(e.path, dict::kBackupWork).empty())
+            base::removeFolder(e.path);
+}
+
+// A work folder of the backup beside its archive, marked as this
+// workstation's and held while the backup runs.
+std::optional<fs::path> makeBackupWork(const fs::path& folder, std::unique_ptr<table::File>& hold) {
+    return table::makeWorkFolder(folder, dict::kBackupWork, {}, &hold, [](const fs::path& made) {
+        return devices::markStation(std::string(kBackupMark) + made.string());
+    });
+}
+
+void removeBackupWork(const fs::path& work) {
+    if (base::removeOwnFolder(work)) devices::unmarkStation(std::string(kBackupMark) + work.string());
 }
 
 // The archive written whole at `whole` takes the name `archive`: pushed to
@@ -143,33 +209,53 @@ std::string putInPlace(const fs::path& whole, const fs::path& archive) {
     return {};
 }
 
-// Every table file of the data folder into `archive`. The copies of the
-// tables and the archive being written lie in a work folder beside the
-// archive, held while the backup runs, so that the next backup or start
-// removes what a backup stopped half-way leaves; the archive takes its name
-// once whole. "" or what failed.
-std::string archiveTables(const fs::path& archive) {
+std::string readBackFault(const fs::path& archive);
+std::string stagedTableFault(const fs::path& file);
+
+// Every table of the data folder into `archive`; what is left out (a file
+// named as a table that is no table a restore takes back) into `left`. The
+// copies of the tables and the archive being written lie in a work folder
+// beside the archive, marked and held while the backup runs, so that the
+// next backup or start removes what a backup stopped half-way leaves; the
+// archive is read back as a restore reads it, and takes its name once it
+// reads whole. "" or what failed.
+std::string archiveTables(const fs::path& archive, std::vector<LeftOut>& left) {
     std::vector<devices::ZipSource> files;
-    for (const base::FolderEntry& e : base::listFolder(dataFolder()))
-        if (isTableFile(e)) files.push_back({e.name, e.path});
+    for (const base::FolderEntry& e : base::listFolder(dataFolder())) {
+        if (!namedAsTable(e)) continue;
+        if (e.kind != base::FileKind::Regular) left.push_back({e.name, "non e' un file ordinario"});
+        else if (std::string why = restore::nameFault(e.name); !why.empty()) left.push_back({e.name, why});
+        else files.push_back({e.name, e.path});
+    }
     // The folder holds the user table at least (held now): none read, none there.
     if (files.empty()) return "Cartella dati non leggibile: " + dataFolder().string();
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    clearBackupLeftovers(archive.parent_path(), true);
+    clearBackupLeftovers();
+    clearEmptyBackupWork(archive.parent_path());
     std::unique_ptr<table::File> hold;
-    const std::optional<fs::path> work = table::makeWorkFolder(archive.parent_path(), dict::kBackupWork, {}, &hold);
+    const std::optional<fs::path> work = makeBackupWork(archive.parent_path(), hold);
     if (!work) return "Archivio non creabile: " + archive.string();
     std::string fault;
     const std::string user = base::Upper("USER" + ui::sysExt());
+    std::vector<devices::ZipSource> taken;
     for (devices::ZipSource& f : files) {
         const fs::path copy = *work / f.name;
-        if (fault.empty()) fault = copyTable(f.file, copy, base::Upper(f.name) == user);
-        f.file = copy;
+        if (!fault.empty()) break;
+        fault = copyTable(f.file, copy, base::Upper(f.name) == user);
+        // What the restore would not take back stays out of the copy.
+        if (std::string why = fault.empty() ? stagedTableFault(copy) : std::string(); !why.empty()) {
+            left.push_back({f.name, why});
+            base::removeFile(copy);
+            continue;
+        }
+        taken.push_back({f.name, copy});
     }
     const fs::path whole = *work / "copia.zip";
-    if (fault.empty()) fault = devices::writeZip(whole, files);
+    if (fault.empty()) fault = devices::writeZip(whole, taken);
+    if (fault.empty()) fault = readBackFault(whole);
     if (fault.empty()) fault = putInPlace(whole, archive);
-    table::removeWorkFiles(*work);
+    hold.reset();
+    removeBackupWork(*work);
     return fault;
 }
 
@@ -196,31 +282,43 @@ std::string swapIn(const fs::path& target, const fs::path& staged, const fs::pat
     return {};
 }
 
-// Why the archive's entries may not be restored, "" when they may: only
-// table files of its top level, each once (in any letter case), with the
-// index and memo files of those tables, and at least one table. Told before
-// anything is read of them.
-std::string archiveFault(const std::vector<devices::ZipEntry>& entries) {
-    std::set<std::string> tables;
-    for (const devices::ZipEntry& e : entries)
-        if (restore::kindOf(e.name) == restore::FileKind::Table) tables.insert(base::Upper(fs::path(e.name).stem().string()));
-    std::set<std::string> seen;
+std::string stemOf(const std::string& name) { return base::Upper(fs::path(name).stem().string()); }
+
+// The entries of a copy that a restore leaves in it, with why: a folder, a
+// link, a path, a name no file of the data folder may have (dict::ownNames
+// included) or any file but a table, index or memo file, and an index or
+// memo file without its table. Why the whole copy may not be restored
+// instead ("" when it may): two entries of one name (in any letter case),
+// or no table at all. Told before anything is read of them.
+std::string archiveFault(const std::vector<devices::ZipEntry>& entries, std::vector<LeftOut>& strays) {
+    std::set<std::string> seen, tables;
+    std::vector<const devices::ZipEntry*> kept;
     for (const devices::ZipEntry& e : entries) {
-        if (std::string unsafe = devices::unsafeEntryName(e.name); !unsafe.empty()) return unsafe;
-        if (e.link) return "Collegamento o file speciale nell'archivio: " + e.name;
-        if (!seen.insert(base::Upper(e.name)).second) return "Nome doppio nell'archivio: " + e.name;
-        if (e.folder) return "Cartella nell'archivio: " + e.name;
-        if (std::string fault = restore::nameFault(e.name); !fault.empty()) {
-            fault[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fault[0])));
-            return fault + " nell'archivio: " + e.name;
+        if (std::string unsafe = devices::unsafeEntryName(e.name); !unsafe.empty()) {
+            strays.push_back({e.name, unsafe, true});
+            continue;
         }
-        const restore::FileKind kind = restore::kindOf(e.name);
-        if (kind != restore::FileKind::Table && !tables.count(base::Upper(fs::path(e.name).stem().string())))
-            return std::string(kind == restore::FileKind::Index ? "Indice" : "File memo") +
-                   " senza il suo archivio nell'archivio: " + e.name;
+        std::string why = e.link ? "collegamento o file speciale" : e.folder ? "cartella" : restore::nameFault(e.name);
+        if (!why.empty()) {
+            strays.push_back({e.name, why});
+            continue;
+        }
+        if (!seen.insert(base::Upper(e.name)).second) return "Nome doppio nell'archivio: " + e.name;
+        if (restore::kindOf(e.name) == restore::FileKind::Table) tables.insert(stemOf(e.name));
+        kept.push_back(&e);
+    }
+    for (const devices::ZipEntry* e : kept) {
+        const restore::FileKind kind = restore::kindOf(e->name);
+        if (kind != restore::FileKind::Table && !tables.count(stemOf(e->name)))
+            strays.push_back({e->name, std::string(kind == restore::FileKind::Index ? "indice" : "file memo") +
+                                           " senza il suo archivio"});
     }
     if (tables.empty()) return "La copia non contiene nessun archivio dei dati (file " + ui::sysExt() + ").";
     return {};
+}
+
+bool isStray(const std::vector<LeftOut>& strays, const std::string& name) {
+    return std::any_of(strays.begin(), strays.end(), [&](const LeftOut& l) { return l.name == name; });
 }
 
 // What the archive's file `name` is not, as the restore tells it.
@@ -240,32 +338,61 @@ constexpr std::uint64_t kCompanionPerRecord = 16u << 10;
 // Why the entries, by their first bytes (`heads`, in archive order), may
 // not be extracted: each table's header read, its fields the ones the
 // program expects of it and its size the one its records make; each index
-// and memo file within the room its table's records can need. "" when they
+// and memo file within the room its table's records can need. A table the
+// dictionary does not know that reads as no table is a stray (into
+// `strays`, with its index and memo files), not a refusal. "" when they
 // may. Nothing has been written yet.
-std::string headFault(const std::vector<devices::ZipEntry>& entries, const std::vector<std::string>& heads) {
+std::string headFault(const std::vector<devices::ZipEntry>& entries, const std::vector<std::string>& heads,
+                      std::vector<LeftOut>& strays) {
     std::map<std::string, std::uint32_t> records;
+    std::set<std::string> strayTables;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const devices::ZipEntry& e = entries[i];
-        if (restore::kindOf(e.name) != restore::FileKind::Table) continue;
+        if (restore::kindOf(e.name) != restore::FileKind::Table || isStray(strays, e.name)) continue;
         const table::DataHeadCheck check = table::checkDataHead(heads[i], e.size);
         std::string fault = check.fault;
-        const std::vector<table::FieldDef> want = dict::engineFields(base::Upper(fs::path(e.name).stem().string()));
+        const std::vector<table::FieldDef> want = dict::engineFields(stemOf(e.name));
+        if (!fault.empty() && want.empty()) {
+            strays.push_back({e.name, fault});
+            strayTables.insert(stemOf(e.name));
+            continue;
+        }
         if (fault.empty() && !want.empty())
             if (const std::string diff = table::structureDifference(check.fields, want); !diff.empty())
                 fault = "struttura diversa da quella attesa: " + diff;
         if (!fault.empty()) return unreadable(e.name, restore::FileKind::Table, fault);
-        records[base::Upper(fs::path(e.name).stem().string())] = check.records;
+        records[stemOf(e.name)] = check.records;
     }
+    if (records.empty()) return "La copia non contiene nessun archivio dei dati (file " + ui::sysExt() + ") leggibile.";
     for (const devices::ZipEntry& e : entries) {
         const restore::FileKind kind = restore::kindOf(e.name);
-        if (kind == restore::FileKind::Table) continue;
-        const std::uint32_t n = records[base::Upper(fs::path(e.name).stem().string())];
+        if (kind == restore::FileKind::Table || isStray(strays, e.name)) continue;
+        if (strayTables.count(stemOf(e.name))) {
+            strays.push_back({e.name, "il suo archivio non si ripristina"});
+            continue;
+        }
+        const std::uint32_t n = records[stemOf(e.name)];
         if (e.size > kCompanionBase + n * kCompanionPerRecord)
             return unreadable(e.name, kind,
                               "occupa " + std::to_string(e.size) + " byte, piu' di quanti ne servano ai " + std::to_string(n) +
                                   " record del suo archivio");
     }
     return {};
+}
+
+// Why the copy written at `archive` would not be restored whole, read as a
+// restore reads it: its entries, each table's header, every entry to its
+// end. "" when it would.
+std::string readBackFault(const fs::path& archive) {
+    std::string error;
+    const auto entries = devices::listZip(archive, &error);
+    const auto heads = entries ? devices::readZipHeads(archive, kHeadBytes, &error) : std::nullopt;
+    std::vector<LeftOut> strays;
+    if (error.empty()) error = archiveFault(*entries, strays);
+    if (error.empty()) error = headFault(*entries, *heads, strays);
+    if (error.empty() && !strays.empty()) error = "voci che il ripristino lascerebbe:" + leftOutLines(strays);
+    if (error.empty()) error = devices::verifyZip(archive);
+    return error.empty() ? std::string() : "La copia scritta non si rilegge come la leggerebbe il ripristino:;" + error;
 }
 
 // The bytes the table, index and memo files of the data folder take now.
@@ -368,13 +495,14 @@ public:
         std::string error;
         const auto entries = devices::listZip(archive, &error);
         if (!entries) return error;
-        if (std::string fault = archiveFault(*entries); !fault.empty())
+        if (std::string fault = archiveFault(*entries, strays_); !fault.empty())
             return "La copia non si puo' ripristinare:;" + fault + ";;Nessun archivio e' stato sostituito.";
         const auto heads = devices::readZipHeads(archive, kHeadBytes, &error);
         if (!heads) return error;
-        if (std::string fault = headFault(*entries, *heads); !fault.empty()) return fault;
+        if (std::string fault = headFault(*entries, *heads, strays_); !fault.empty()) return fault;
         std::uint64_t total = 0;
-        for (const devices::ZipEntry& e : *entries) total += e.size;
+        for (const devices::ZipEntry& e : *entries)
+            if (!isStray(strays_, e.name)) total += e.size;
         if (const std::uint64_t now = tablesInUse(); total > kLargeFloor && total > kLargeTimes * now &&
                                                      ui::Msg(kRestoreTitle,
                                                              "La copia occupa " + megabytes(total) +
@@ -391,7 +519,8 @@ public:
         fresh_ = restore::makeWorkFolder(dataFolder(), restore::kStagedPrefix);
         aside_ = restore::makeWorkFolder(dataFolder(), restore::kAsidePrefix);
         if (!fresh_ || !aside_) return "Cartella di lavoro non creabile in " + dataFolder().string();
-        const auto files = devices::extractZip(archive, *fresh_, &error);
+        const auto files = devices::extractZip(archive, *fresh_, &error,
+                                               [&](const devices::ZipEntry& e) { return !isStray(strays_, e.name); });
         if (!files) return error + ";;Nessun archivio e' stato sostituito.";
         if (std::string fault = check(*files); !fault.empty()) return fault;
         if (std::string f = plan(*files); !f.empty()) return f;
@@ -409,6 +538,8 @@ public:
     bool userReplaced() const { return userHold_ != nullptr; }
     // The user chose not to restore an archive this large.
     bool declined() const { return declined_; }
+    // The entries of the copy left in it, with why.
+    const std::vector<LeftOut>& strays() const { return strays_; }
     // Puts the folder back as it was before the swap (after a failed rebuild).
     void rollBack() {
         if (aside_) restore::takeBack(dataFolder(), *aside_);
@@ -489,21 +620,38 @@ private:
     std::optional<fs::path> fresh_, aside_;
     std::unique_ptr<table::FileHold> userHold_;
     bool declined_ = false;
+    std::vector<LeftOut> strays_;
     std::vector<Step> steps_;
 };
+
+// The end of a backup or a restore under `title`: without `error`, what it
+// left (when anything) told after `heading`, and true; else `error` told,
+// and false.
+bool outcome(std::string_view title, const std::string& error, const std::string& heading, const std::vector<LeftOut>& left) {
+    if (error.empty()) {
+        if (!left.empty()) ui::Msg(title, base::utf8ToCp858(heading + leftOutLines(left)), "K", "!");
+        return true;
+    }
+    ui::Msg(title, base::utf8ToCp858(error), "K", "X");
+    return false;
+}
 
 // The dialog's choice of an archive to restore; nullopt when the user gave up.
 std::optional<std::string> chooseArchive() {
     window::FileDialogRequest req;
     req.title = std::string(kRestoreTitle);
     req.filters = {{"Archivi zip", {"*.zip"}}};
-    req.folder = dialogFolder(settingOr("backuppath", kDefaultFolder));
+    req.folder = dialogFolder(placeFolder("backuppath"));
     for (;;) {
         const std::optional<std::string> chosen = window::FileDialog(req);
         std::string answer;
+        const fs::path file = chosen ? base::resolveOutsidePath(*chosen) : fs::path();
+        // Looked at as the restore reads it: beneath its folder, not through a link.
+        std::optional<base::PlaceRoot> root;
+        if (chosen) root.emplace(file.parent_path());
         if (!chosen)
             answer = "A";
-        else if (!base::isPlainFile(base::resolveOutsidePath(*chosen)))
+        else if (!base::isPlainFile(file))
             answer = ui::Msg(kRestoreTitle, "Il file scelto non esiste.", "RA", "!");
         else
             answer = ui::Msg(kRestoreTitle, "Confermi l'operazione?", "SNA", "!", 3);
@@ -516,10 +664,11 @@ std::optional<std::string> chooseArchive() {
 
 std::string proposedBackupName() {
     const std::string prefix = ui::makerBrand() ? "Arc_" : "copie";
-    return settingOr("backup", kDefaultFolder) + prefix + base::Date::today().dtos() + ".zip";
+    return placeFolder("backup") + prefix + base::Date::today().dtos() + ".zip";
 }
 
 bool ToBackup() {
+    tellRefusedPlace("backup", kBackupTitle);
     const std::string proposed = proposedBackupName();
     window::FileDialogRequest req;
     req.save = true;
@@ -531,14 +680,31 @@ bool ToBackup() {
     if (!chosen) return false;
     if (base::Right(*chosen, 4) != ".zip") *chosen += ".zip";
     if (!holdFolder()) return false;
-    const std::string folder = folderOf(*chosen);
-    if (folder.size() <= kSettingWidth) shell::SaveIni("SYSTEM", "backup", folder);
+    const fs::path archive = base::resolveOutsidePath(*chosen);
+    // The shared row keeps the folder only as a choice among the
+    // workstation's places (or a folder of the data folder): a path there
+    // would be refused at the next backup.
+    std::string row = devices::placeEntryOf(archive.parent_path());
+    if (row.empty() && base::inDataFolder(archive.parent_path())) {
+        row = ".\\";
+        for (const fs::path& part : archive.parent_path().lexically_relative(dataFolder()))
+            if (!part.empty() && part != ".") row += base::utf8ToCp858(part.string()) + "\\";
+    }
+    if (!row.empty() && row.size() <= kSettingWidth) shell::SaveIni("SYSTEM", "backup", row);
     closeTable("Z_INI");
-    const std::string error = archiveTables(base::resolveOutsidePath(*chosen));
+    std::vector<LeftOut> left;
+    std::string error;
+    {
+        // The chosen folder is a place of this workstation while the backup
+        // works there: nothing beneath it is reached through a link.
+        const base::PlaceRoot root(archive.parent_path());
+        error = archiveTables(archive, left);
+    }
     shell::closeEveryTable();
-    if (error.empty()) return true;
-    ui::Msg(kBackupTitle, base::utf8ToCp858(error), "K", "X");
-    return false;
+    return outcome(kBackupTitle, error,
+                   "La copia e' stata creata, ma questi file della cartella dei dati;non sono nella copia e un "
+                   "ripristino non li riporterebbe:",
+                   left);
 }
 
 bool FromBackup() {
@@ -556,13 +722,18 @@ bool FromBackup() {
                 "creare prima una copia degli archivi,;e poi procedere al RESTORE dei dati.;;Si desidera continuare?",
                 "SN", "!", 2) != "S")
         return false;
+    tellRefusedPlace("backuppath", kRestoreTitle);
     const std::optional<std::string> archive = chooseArchive();
     if (!archive) return false;
     if (!holdFolder()) return false;
     std::string error;
+    std::vector<LeftOut> strays;
     {
+        const fs::path file = base::resolveOutsidePath(*archive);
+        const base::PlaceRoot root(file.parent_path());
         Restore restore;
-        error = restore.run(base::resolveOutsidePath(*archive));
+        error = restore.run(file);
+        strays = restore.strays();
         if (restore.declined()) {
             shell::closeEveryTable();
             return false;
@@ -580,9 +751,9 @@ bool FromBackup() {
         }
     }
     shell::closeEveryTable();
-    if (error.empty()) return true;
-    ui::Msg(kRestoreTitle, base::utf8ToCp858(error), "K", "X");
-    return false;
+    return outcome(kRestoreTitle, error,
+                   "Gli archivi della copia sono stati ripristinati.;Questi file della copia non sono stati ripristinati:",
+                   strays);
 }
 
 void finishInterruptedRestore() {
@@ -597,12 +768,14 @@ void finishInterruptedRestore() {
     if (any)
         if (const auto refused = restore::clearLeftovers(dataFolder()); !refused.empty())
             ui::Msg(kRestoreTitle, base::utf8ToCp858("Il ripristino interrotto non e' stato ripreso del tutto:;" + lines(refused)), "K", "X");
-    // What a backup stopped half-way left beside its archive, in the folder
-    // of the last backup (once the settings store is there).
+    // What a backup of this workstation stopped half-way left beside its
+    // archive.
+    clearBackupLeftovers();
+    // Once the settings store is there: the folder of this workstation's backups.
     if (!base::isPlainFile(table::resolveFile((dataFolder() / "Z_INI").string(), ui::sysExt()))) return;
-    const std::string folder = folderOf(settingOr("backup", kDefaultFolder));
+    const devices::PlaceChoice place = backupPlace("backup");
     closeTable("Z_INI");
-    clearBackupLeftovers(base::resolveOutsidePath(folder), true);
+    if (!place.refused()) clearEmptyBackupWork(place.chosen() ? place.path : base::resolveOutsidePath(kDefaultFolder));
 }
 
 std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& files) {

@@ -12,22 +12,34 @@
 
 namespace admin {
 
-// The archive a backup proposes: the folder of the setting "SYSTEM"/"backup"
-// (".\Backup\" when empty), the prefix ("Arc_" under the maker's brand,
-// "copie" otherwise), the computer's date as YYYYMMDD and ".zip".
+// The archive a backup proposes: the folder of the place "backup" as the
+// setting "SYSTEM"/"backup" picks it among the workstation's
+// (devices/places.hpp; ".\Backup\" when neither names one, or the row is
+// refused), the prefix ("Arc_" under the maker's brand, "copie" otherwise),
+// the computer's date as YYYYMMDD and ".zip".
 std::string proposedBackupName();
 
-// ToBackup(): the save dialog "Crea Backup"; ".zip" is appended to a name
-// without it (compared exactly). With USER held exclusively (NetFunz's
-// retries), the chosen folder is stored under "SYSTEM"/"backup" when it fits
-// the setting (100 characters), and every table file of the data folder
-// (sys_dbf + "*" + sys_ext, any letter case, no index; none of the names the
-// program keeps for itself, dict::ownNames) goes into the archive. The
+// ToBackup(): a refused row "SYSTEM"/"backup" told first; the save dialog
+// "Crea Backup"; ".zip" is appended to a name without it (compared exactly).
+// With USER held exclusively (NetFunz's retries), the chosen folder is
+// stored under "SYSTEM"/"backup" when it fits the setting (100 characters)
+// and a row may pick it again (the name of the workstation's entry, or the
+// folder as the data folder names it), and every table file of the data
+// folder (sys_dbf + "*" + sys_ext, any letter case, no index; none of the
+// names the program keeps for itself, dict::ownNames) goes into the
+// archive, but those a restore would not take back: a name no restore
+// writes, a file that is not a whole readable table, a dictionary table of
+// other fields, anything but a plain file; each is named, once the archive
+// is done, in a box "Crea Backup". The chosen folder is a place root while
+// the backup works there (nothing beneath it reached through a link). The
 // copies of the tables and the archive being written lie in a work folder
-// beside the archive (".copia-" and a token), held while the backup runs:
-// the archive takes its name, replacing a file that had it, only once
-// whole, and what a backup stopped half-way leaves is removed by the next
-// backup into that folder or the next start. Each table is read
+// beside the archive (".copia-" and a token), marked in the workstation's
+// own marks as it is made and held while the backup runs: the archive is
+// read back as a restore reads it (its entries, each table's header, every
+// entry to its end) and takes its name, replacing a file that had it, only
+// once whole, and what a backup stopped half-way leaves is removed by the
+// next backup or start (only the work folders this workstation marked; an
+// empty one of that name in the folder too). Each table is read
 // through the table engine's files (on a network share: what the server
 // holds, whatever this client cached) while it is held as an exclusive open
 // holds it, so no process changes it half-way. False when the dialog is
@@ -43,8 +55,11 @@ bool ToBackup();
 // top level (sys_ext), each once, with the index (.CDX) and memo (.FPT,
 // .DBT) files of those tables, and at least one table; a folder, a link, a
 // path, a name with a control byte, a letter outside ASCII or one no file
-// name holds, a name the program keeps for itself (dict::ownNames) or any
-// other file refuses the archive, naming the entry. Then, still before
+// name holds, a name the program keeps for itself (dict::ownNames), any
+// other file, an index or memo without its table, and a table the
+// dictionary does not know that reads as no table are left in the archive
+// and named once the restore is done (a box "Ripristino da BackUp"); two
+// entries of one name refuse the archive. Then, still before
 // anything is written, each table's header is read from the archive: its
 // fields must be the ones the program expects and its size the one its
 // records make (no more than a DBF file holds), an index's or memo's size
@@ -70,11 +85,12 @@ bool FromBackup();
 // folder of replaced files left in the data folder): the folder goes back to
 // what it was before that restore. Only work folders this program made, and
 // only the files their journals list, at the data folder's top level; what
-// is refused is told in an error box. Then removes what a backup stopped
-// half-way left in the folder of the last backup ("SYSTEM"/"backup"): its
-// work folder, and those an earlier version left. Only while nobody has the
-// user table open; otherwise nothing is done. Called at start-up, and by
-// FromBackup.
+// is refused is told in an error box. Then removes what a backup of this
+// workstation stopped half-way left: each work folder it marked (never one
+// of another's, nor a link, a pipe or a folder of that name it did not
+// make), and an empty one of that name in the backup's folder. Only while
+// nobody has the user table open; otherwise nothing is done. Called at
+// start-up, and by FromBackup.
 void finishInterruptedRestore();
 
 // The staged files (in a scratch folder of the data folder) take the places

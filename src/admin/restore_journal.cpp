@@ -46,7 +46,8 @@ std::string nameFault(const std::string& name) {
     }
     if (name[0] == '/' || name[0] == '\\') return "percorso assoluto";
     if (name.find("..") != std::string::npos) return "percorso esterno";
-    if (name.find_first_of("/\\:") != std::string::npos) return "cartella";
+    if (name.find_first_of("/\\") != std::string::npos) return "cartella";
+    if (name.find(':') != std::string::npos) return "nome con caratteri non ammessi";
     if (name.find_first_of(kNotInNames) != std::string::npos) return "nome con caratteri non ammessi";
     if (const dict::OwnName* own = dict::ownNameOf(name)) return std::string(own->what);
     if (kindOf(name) == FileKind::Other) return "file che non e' un archivio dei dati";

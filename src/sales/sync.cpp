@@ -8,13 +8,17 @@
 #include <system_error>
 #include <vector>
 
+#include "dictionary/z_stru_install.hpp"
 #include "documents/context.hpp"
+#include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
+#include "platform/devices/places.hpp"
+#include "platform/table/dbf_check.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
@@ -95,11 +99,35 @@ std::optional<fs::path> folderOf(const fs::path& p) {
     return std::nullopt;
 }
 
-// The central server's data folder as this workstation reaches it.
+// The central server's data folder as this workstation reaches it: the
+// place "sincro" of the workstation that the shared row picks
+// (devices/places.hpp); a row naming another path stops the step with the
+// refusal's words.
 std::optional<fs::path> serverFolder() {
-    const std::string setting = shell::ReadIni("SYSTEM", "sincro");
-    if (base::Alltrim(setting).empty()) return std::nullopt;
-    return folderOf(base::resolveOutsidePath(base::Alltrim(setting)));
+    const devices::PlaceChoice place = devices::choosePlace("sincro", shell::ReadIni("SYSTEM", "sincro"));
+    if (place.refused()) throw Abort{base::utf8ToCp858(place.refusal)};
+    if (!place.chosen()) return std::nullopt;
+    return folderOf(place.path);
+}
+
+// The server's folder held as a place of this workstation while a step
+// runs: every file beneath it (the exchange folder's too) is reached
+// following no link, as a plain file only.
+std::unique_ptr<base::PlaceRoot> holdServer() {
+    const devices::PlaceChoice place = devices::choosePlace("sincro", shell::ReadIni("SYSTEM", "sincro"));
+    const devices::OutsidePlace* sincro = devices::outsidePlace("sincro");
+    return sincro ? devices::holdPlace(*sincro, place) : nullptr;
+}
+
+// Why the table `arrived` (a copy of the server's `name`) may not take the
+// place of this terminal's, "" when it may: a whole readable table whose
+// fields are the ones the program expects of it.
+std::string arrivalFault(const fs::path& arrived, std::string_view name) {
+    const table::DataFileCheck check = table::checkDataFile(arrived.string());
+    if (!check.fault.empty()) return check.fault;
+    const std::vector<table::FieldDef> want = dict::engineFields(name);
+    const std::string diff = want.empty() ? std::string() : table::structureDifference(check.fields, want);
+    return diff.empty() ? std::string() : "struttura diversa da quella attesa: " + diff;
 }
 
 // The exchange folder: "Temp" in the server's data folder, any letter case.
@@ -299,6 +327,7 @@ bool sync_export() {
     trapped(kExport, reason, [&] {
         if (!holdFolder()) return;
         reason = kNoFolder;
+        const auto server = holdServer();
         const auto exchange = exchangeFolder();
         if (!exchange) throw Abort{};
         reason = "Errore nell'esportazione dei files.; Contattare il programmatore.";
@@ -329,13 +358,22 @@ bool sync_import() {
             if (!(held = holdFolder())) return;
             reason = "Files sorgenti sincronizzati non trovati.";
             closeAllBut("USER");
+            const auto root = holdServer();
             const auto server = serverFolder();
             if (!server) throw Abort{};
             const fs::path here = dataFolder();
             Arrivals arrivals;
             for (const char* name : kImportTables) {
                 progress.stage("Copia " + std::string(name) + ext(), false);
-                arrivals.copy(fileIn(*server, name), fileIn(here, name), "S");
+                const fs::path from = fileIn(*server, name), target = fileIn(here, name);
+                if (const base::FileInfo st = base::fileInfo(from); st.exists() && !st.regular())
+                    throw Abort{"Il file " + base::utf8ToCp858(from.string()) + " del server;non e' un file ordinario " +
+                                "(un collegamento, una pipe o un dispositivo).;Gli archivi in uso non sono stati sostituiti."};
+                arrivals.copy(from, target, "S");
+                // A table of the dictionary, as this terminal's is, or nothing is replaced.
+                if (const std::string why = arrivalFault(arrivals.scratchOf(target), name); !why.empty())
+                    throw Abort{"Il file " + base::utf8ToCp858(from.string()) + " del server;non e' un archivio " + name +
+                                " valido: " + why + ".;Gli archivi in uso non sono stati sostituiti."};
             }
             // The invoices this terminal changed since its last export stay,
             // and so do its own due rows of accompanying invoices.
@@ -385,6 +423,7 @@ bool sync_create() {
         trapped(kMerge, reason, [&] {
             if (!holdFolder()) return;
             reason = kNoFolder;
+            const auto root = holdServer();
             const auto found = exchangeFolder();
             if (!found) throw Abort{};
             const fs::path exchange = *found;

@@ -2,9 +2,10 @@
 // Invoice synchronisation between sites: one central server and terminals 1
 // to 9, each on a data folder of its own, told apart by the invoice series of
 // the company record (SERIEFT: a digit 1-9 is a terminal, anything else the
-// server). Every workstation reaches the server's data folder through the
-// setting SYSTEM/"sincro" (a path of the shared file system); its subfolder
-// "Temp" is the exchange folder.
+// server). Every workstation reaches the server's data folder as its own
+// place "sincro" (devices/places.hpp), which the setting SYSTEM/"sincro" may
+// pick; its subfolder "Temp" is the exchange folder. Both are reached
+// beneath the place, following no link.
 //
 // A cycle: every terminal exports its Q_FATTUR, Q_RIFATT and Q_SCARIG into the
 // exchange folder as F<digit>FATT, F<digit>FATR, F<digit>SCAD; the server
@@ -33,7 +34,9 @@ bool sync_proc(std::string_view cProg);
 bool sync_export();
 
 // Terminals: the server's Q_FATTUR, Q_RIFATT, Q_SCARIG, LISTINI, Q_CLIENT and
-// Q_ARTICO in place of this terminal's, except the invoices the terminal
+// Q_ARTICO in place of this terminal's, each once its copy reads as that
+// table of the dictionary (else the import stops naming the file and why,
+// and no table is replaced), except the invoices the terminal
 // changed since its last export (merged in by the same rule as the server's
 // merge) and its own due rows of accompanying invoices (TIPODOC "FC");
 // articles of category "EXP" removed; every table packed and indexed. True.

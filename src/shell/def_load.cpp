@@ -1,11 +1,13 @@
 #include "shell/def_load.hpp"
 
+#include <memory>
 #include <optional>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/devices/places.hpp"
 #include "platform/devices/registry.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
@@ -92,13 +94,19 @@ void repaintDesktop() {
     clearDesktop(form);
     window::PresSpace& ps = form.ps();
     if (sysNumber("sys_sfondo") == 1) {
-        const std::string file = table::resolveFile(text("sys_filesfondo"), "");
-        std::string refusal;
-        background = window::Bitmap::load(file, &refusal);
+        // A picture of the data folder, or the workstation's own that the
+        // row picks (devices/places.hpp), read beneath its folder.
+        const devices::PlaceChoice place = devices::choosePlace("filesfondo", text("sys_filesfondo"));
+        const std::string file = !place.chosen()        ? std::string()
+                                 : place.inDataFolder ? table::resolveFile(text("sys_filesfondo"), "")
+                                                      : place.path.string();
+        const std::unique_ptr<base::PlaceRoot> root = devices::holdPlace(*devices::outsidePlace("filesfondo"), place);
+        std::string refusal = place.refusal;
+        if (!file.empty()) background = window::Bitmap::load(file, &refusal);
         // A file there that is no picture to show (too large, a pipe, a
         // link) is told once, not at every repaint.
         static std::string told;
-        if (!background && base::fileExists(file) && told != file + refusal) {
+        if (!background && (place.refused() || base::fileExists(file)) && told != file + refusal) {
             told = file + refusal;
             ui::Msg("Sfondo", "Lo sfondo non si mostra: " + base::utf8ToCp858(file) + ";" + refusal, "K", "!");
         }
@@ -142,8 +150,11 @@ void Def_load() {
     set("sys_maxIdle", systemNumber("log-idle", 1));
     set("sys_theme", systemNumber("themes", 1));
     set("sys_sfondo", systemNumber("sfondo", 1));
+    // Without a row: the workstation's own picture when it names one, else
+    // the data folder's.
     const std::string picture = base::Alltrim(ReadIni("SYSTEM", "filesfondo"));
-    set("sys_filesfondo", picture.empty() ? std::string("sfondo.jpg") : picture);
+    const bool ownPicture = devices::choosePlace("filesfondo", "").chosen();
+    set("sys_filesfondo", !picture.empty() ? picture : ownPicture ? std::string("filesfondo") : std::string("sfondo.jpg"));
     set("sys_title", systemNumber("title", 1));
     set("sys_logscr", systemNumber("log-screen", 1));
     set("sys_confirm", systemNumber("confirm", 1));

@@ -21,6 +21,7 @@
 #include "backup_fixture.hpp"
 #include "dictionary/own_names.hpp"
 #include "platform/base/code_page.hpp"
+#include "platform/devices/registry.hpp"
 #include "platform/devices/zip_archive.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/work_folder.hpp"
@@ -206,43 +207,46 @@ protected:
 
 // The names the program's own records and work files have, as their owners
 // make them, in any letter case; names with a control byte, a letter
-// outside ASCII or one no file name holds. Each refused naming the entry,
-// nothing written here, and the next start obeys none of them.
-TEST_F(BackupBounds, NamesTheProgramKeepsForItselfOrOddNamesAreRefused) {
+// outside ASCII or one no file name holds. Each is left in the archive and
+// named, the tables beside it restored, nothing of it written here, and the
+// next start obeys none of them.
+TEST_F(BackupBounds, NamesTheProgramKeepsForItselfOrOddNamesAreLeftInTheArchiveAndNamed) {
     const auto tables = tableFiles();
     const std::string client = tables.at("Q_CLIENT.DBF"), item = tables.at("Q_ARTICO.DBF");
-    const std::string saving = "Registrazione di un'operazione in corso nell'archivio: ";
+    const std::string saving = ": registrazione di un'operazione in corso";
     struct Case {
         std::string entry, bytes, why;
     };
     const std::vector<Case> cases{
-        {"QRS_ZZNEW.DBF", item, "Copia di un archivio durante la modifica della sua struttura nell'archivio: QRS_ZZNEW.DBF"},
-        {"qrs_q_artico.cdx", "x", "Copia di un archivio durante la modifica della sua struttura nell'archivio: qrs_q_artico.cdx"},
-        {"DBU_TEMP.DBF", item, "Archivio di lavoro del programma nell'archivio: DBU_TEMP.DBF"},
-        {"QSAVE_PC1_0001.DBF", item, saving + "QSAVE_PC1_0001.DBF"},
-        {"QSAVW_PC1_0001.TXT", "DELETE Q_FATTUR 1\n", saving + "QSAVW_PC1_0001.TXT"},
-        {"QDUPL_X1.TXT", "x", saving + "QDUPL_X1.TXT"},
-        {"QPROD_2017_000001.TXT", "x", saving + "QPROD_2017_000001.TXT"},
-        {".copia-0123456789abcdef.DBF", item, "Nome riservato al programma nell'archivio: .copia-0123456789abcdef.DBF"},
-        {".importazione-x.DBF", item, "Nome riservato al programma nell'archivio: .importazione-x.DBF"},
+        {"QRS_ZZNEW.DBF", item, "QRS_ZZNEW.DBF: copia di un archivio durante la modifica della sua struttura"},
+        {"qrs_q_artico.cdx", "x", "qrs_q_artico.cdx: copia di un archivio durante la modifica della sua struttura"},
+        {"DBU_TEMP.DBF", item, "DBU_TEMP.DBF: archivio di lavoro del programma"},
+        {"QSAVE_PC1_0001.DBF", item, "QSAVE_PC1_0001.DBF" + saving},
+        {"QSAVW_PC1_0001.TXT", "DELETE Q_FATTUR 1\n", "QSAVW_PC1_0001.TXT" + saving},
+        {"QDUPL_X1.TXT", "x", "QDUPL_X1.TXT" + saving},
+        {"QPROD_2017_000001.TXT", "x", "QPROD_2017_000001.TXT" + saving},
+        {".copia-0123456789abcdef.DBF", item, ".copia-0123456789abcdef.DBF: nome riservato al programma"},
+        {".importazione-x.DBF", item, ".importazione-x.DBF: nome riservato al programma"},
         {"Q_ART\tICO.DBF", item, "Nome non valido nell'archivio: Q_ART?ICO.DBF"},
-        {"CAFF\xC3\x88.DBF", item, "Nome con lettere non ASCII nell'archivio: CAFF\xC3\x88.DBF"},
-        {"Q_ART*.DBF", item, "Nome con caratteri non ammessi nell'archivio: Q_ART*.DBF"},
+        {"CAFF\xC3\x88.DBF", item, "CAFF\xC3\x88.DBF: nome con lettere non ASCII"},
+        {"Q_ART*.DBF", item, "Q_ART*.DBF: nome con caratteri non ammessi"},
     };
     const fs::path data = moveDataDown();
     std::vector<std::string> archives;
     for (const Case& c : cases)
         archives.push_back(hostile(std::to_string(archives.size()) + ".zip", {{"Q_CLIENT.DBF", client}, {c.entry, c.bytes}}));
-    const auto before = snapshot(dir_.path());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        EXPECT_FALSE(restoreFrom(archives[i], true)) << c.entry;
+        EXPECT_TRUE(restoreFrom(archives[i], true)) << c.entry;  // the box naming the stray answered
         const std::string text = hl.messageBoxes().back().text;
+        EXPECT_NE(text.find("Questi file della copia non sono stati ripristinati:"), std::string::npos) << text;
         EXPECT_NE(text.find(base::utf8ToCp858(c.why)), std::string::npos) << c.entry << ": " << text;
-        EXPECT_NE(text.find("Nessun archivio e' stato sostituito."), std::string::npos) << text;
-        EXPECT_TRUE(snapshot(dir_.path()) == before) << c.entry;
+        EXPECT_EQ(testsupport::readFile(data / "Q_CLIENT.DBF"), client) << c.entry;
+        for (const auto& e : fs::directory_iterator(data))
+            EXPECT_FALSE(base::iequals(e.path().filename().string(), c.entry)) << c.entry;
+        const auto after = snapshot(dir_.path());
         admin::finishInterruptedRestore();  // the next start
-        EXPECT_TRUE(snapshot(dir_.path()) == before) << c.entry;
+        EXPECT_TRUE(snapshot(dir_.path()) == after) << c.entry;
     }
     EXPECT_EQ(hl.scripted(), 0u);
     // A backup leaves the program's own tables out, as a restore would refuse them.
@@ -329,28 +333,36 @@ TEST_F(BackupBounds, AnArchiveFarLargerThanTheFolderIsAskedAboutAndRebuiltInBoun
     fs::remove(archive);
 }
 
-// What backups into a folder left there: the next backup removes a work
-// folder of this version held by no process and one of an earlier version
-// (copies of tables only), and leaves a folder another process holds, one
-// of a name not quite the program's and one holding a folder.
-TEST_F(BackupBounds, TheNextBackupRemovesOnlyTheWorkFoldersBackupsLeft) {
+// What backups into a folder left there: the next backup removes only a
+// work folder this workstation marked (in its own marks) and no process
+// holds; one another process holds waits for the next start. A folder of the
+// program's kind that the workstation did not mark, an earlier version's
+// name holding plain files, a link of that name, and a marked name that now
+// is a link, stay as they are, and so does what the link leads to.
+TEST_F(BackupBounds, TheNextBackupRemovesOnlyTheWorkFoldersThisWorkstationMarked) {
     const fs::path folder = dir_.path() / "Backup";
     fs::create_directories(folder);
+    // The workstation's mark of a backup's work folder, as the backup writes it.
+    const auto marked = [](const fs::path& p) { return devices::markStation("copia-in-corso " + p.string()); };
     const auto ours = table::makeWorkFolder(folder, dict::kBackupWork);
     const auto busy = table::makeWorkFolder(folder, dict::kBackupWork);
-    ASSERT_TRUE(ours && busy);
+    const auto unmarked = table::makeWorkFolder(folder, dict::kBackupWork);
+    const auto swapped = table::makeWorkFolder(folder, dict::kBackupWork);
+    ASSERT_TRUE(ours && busy && unmarked && swapped);
+    ASSERT_TRUE(marked(*ours) && marked(*busy) && marked(*swapped));
     testsupport::writeFile(*ours / "USER.DBF", "copia");
     testsupport::writeFile(*busy / "USER.DBF", "copia in corso");
-    const std::map<std::string, bool> planted{
-        {".copia-Ab12Cd", true},    // an earlier version's
-        {".copia-mia", false},      // not its name
-        {".copia-Zz99Yy", false},   // a folder inside
-    };
-    for (const auto& [name, gone] : planted) {
+    testsupport::writeFile(*unmarked / "USER.DBF", "copia d'altri");
+    const fs::path elsewhere = dir_.path().parent_path() / (dir_.path().filename().string() + "-altrove");
+    fs::create_directories(elsewhere);
+    testsupport::writeFile(elsewhere / "id_chiave", "segreto");
+    fs::remove_all(*swapped);
+    fs::create_directory_symlink(elsewhere, *swapped);
+    for (const char* name : {".copia-Ab12Cd", ".copia-mia"}) {
         fs::create_directory(folder / name);
         testsupport::writeFile(folder / name / "Q_CLIENT.DBF", "copia");
     }
-    fs::create_directory(folder / ".copia-Zz99Yy" / "dentro");
+    fs::create_directory_symlink(elsewhere, folder / ".copia-Lk34Mn");
     // Another process holds the folder it works in.
     int report[2];
     ASSERT_EQ(pipe(report), 0);
@@ -372,10 +384,18 @@ TEST_F(BackupBounds, TheNextBackupRemovesOnlyTheWorkFoldersBackupsLeft) {
     ASSERT_EQ(c, 'L');
     EXPECT_FALSE(fs::exists(*ours));
     EXPECT_TRUE(fs::exists(*busy / "USER.DBF"));
-    for (const auto& [name, gone] : planted) EXPECT_EQ(fs::exists(folder / name), !gone) << name;
-    // Once its process is gone, the next start removes it too.
+    EXPECT_EQ(testsupport::readFile(*unmarked / "USER.DBF"), "copia d'altri");
+    for (const char* name : {".copia-Ab12Cd", ".copia-mia"}) EXPECT_TRUE(fs::exists(folder / name / "Q_CLIENT.DBF")) << name;
+    EXPECT_TRUE(fs::is_symlink(*swapped));
+    EXPECT_TRUE(fs::is_symlink(folder / ".copia-Lk34Mn"));
+    EXPECT_EQ(testsupport::readFile(elsewhere / "id_chiave"), "segreto");
+    // Once its process is gone, the next start removes it too, and forgets
+    // every mark it has dealt with.
     admin::finishInterruptedRestore();
     EXPECT_FALSE(fs::exists(*busy));
+    EXPECT_EQ(testsupport::readFile(elsewhere / "id_chiave"), "segreto");
+    EXPECT_TRUE(devices::stationMarks("copia-in-corso ").empty());
+    fs::remove_all(elsewhere);
 }
 
 // A backup killed (kill -9) at random moments, many times: the archive under

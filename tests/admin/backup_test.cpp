@@ -69,7 +69,8 @@ TEST_F(BackupTest, RoundTripGivesBackEveryTableFileByFile) {
     EXPECT_EQ(dialog.title, "Crea Backup");
     EXPECT_EQ(dialog.fileName, "copie20170327.zip");
     EXPECT_EQ(dialog.folder, base::utf8ToCp858((dir_.path() / "Backup").string()));
-    EXPECT_EQ(shell::ReadIni("SYSTEM", "backup"), base::utf8ToCp858((dir_.path() / "Backup").string()) + "/");
+    // A folder of the data folder is kept as the data folder names it.
+    EXPECT_EQ(shell::ReadIni("SYSTEM", "backup"), ".\\Backup\\");
     const auto saved = tableFiles();
 
     // The archive holds every table file and nothing else.
@@ -108,6 +109,43 @@ TEST_F(BackupTest, RoundTripGivesBackEveryTableFileByFile) {
     // The restore dialog starts in the folder of "backuppath", not of the last backup.
     EXPECT_EQ(hl.fileDialogs().back().folder, base::utf8ToCp858((dir_.path() / "Backup").string()));
     EXPECT_EQ(hl.fileDialogs().back().title, "Ripristino da BackUp");
+}
+
+// Files of the data folder named as tables that no restore would take back
+// (not a table, an empty one, a name no file of another system holds, a
+// dictionary table of other fields, a link): the backup leaves them out and
+// names each, and what it wrote restores whole.
+TEST_F(BackupTest, StrayNamesAreLeftOutAndNamedAndTheBackupRestores) {
+    testsupport::writeFile(dir_.path() / "JUNK.DBF", "questo non e' un archivio");
+    testsupport::writeFile(dir_.path() / "NUOVO.DBF", "");
+    testsupport::writeFile(dir_.path() / "A:B.DBF", testsupport::readFile(dir_.path() / "Q_ARTICO.DBF"));
+    fs::create_symlink(dir_.path() / "Q_CLIENT.DBF", dir_.path() / "LINK.DBF");
+    const std::string payments = testsupport::readFile(dir_.path() / "Q_TABE02.DBF");
+    fs::remove(dir_.path() / "Q_TABE02.DBF");
+    fs::copy_file(dir_.path() / "Q_ARTICO.DBF", dir_.path() / "Q_TABE02.DBF");  // a dictionary table of other fields
+    hl.answer(Answer::Ok);
+    const std::string archive = backupTo(archivePath("copie.zip"));
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    const auto& told = hl.messageBoxes().back();
+    EXPECT_EQ(told.title, "Crea Backup");
+    EXPECT_NE(told.text.find("La copia e' stata creata"), std::string::npos) << told.text;
+    for (const char* name : {"JUNK.DBF: non e' un archivio DBF", "NUOVO.DBF: ", "A:B.DBF: nome con caratteri non ammessi",
+                             "LINK.DBF: non e' un file ordinario", "Q_TABE02.DBF: struttura diversa da quella attesa"})
+        EXPECT_NE(told.text.find(name), std::string::npos) << name << ": " << told.text;
+    const auto entries = devices::listZip(archive);
+    ASSERT_TRUE(entries);
+    for (const auto& e : *entries)
+        for (const char* name : {"JUNK.DBF", "NUOVO.DBF", "A:B.DBF", "LINK.DBF", "Q_TABE02.DBF"}) EXPECT_NE(e.name, name);
+    // The copy restores, and with it every table it holds (the table of
+    // other fields mended first: the rebuild after a restore opens it).
+    appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
+    table::closeAll();
+    testsupport::writeFile(dir_.path() / "Q_TABE02.DBF", payments);
+    const std::size_t boxes = hl.messageBoxes().size();
+    EXPECT_TRUE(restoreFrom(archive));
+    EXPECT_EQ(hl.messageBoxes().size(), boxes + 2);  // the warning and the confirmation: nothing stray
+    EXPECT_EQ(rowsOf("Q_CLIENT", {"CODICE"}).size(), 2u);
+    EXPECT_EQ(testsupport::readFile(dir_.path() / "JUNK.DBF"), "questo non e' un archivio");
 }
 
 // A well-formed archive whose tables are not what they claim: the restore
@@ -240,32 +278,41 @@ TEST_F(BackupTest, NamesProposedAndCompleted) {
     EXPECT_TRUE(hl.messageBoxes().empty());
 }
 
+// Entries that lead out of the folder or are links: never written, here or
+// anywhere; beside a table they are left in the archive and named, the table
+// restored; alone, or as a second entry of one name, the copy is refused.
 TEST_F(BackupTest, HostileOrBrokenArchivesAreRefusedWithNothingWritten) {
-    const std::string good = "valido";
+    const std::string good = tableFiles().at("Q_CLIENT.DBF");
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> entries;
         std::string why;
+        bool restored;  // the table beside it restored, the entry named
     };
     const std::vector<Case> cases{
-        {"su.zip", {{"Q_CLIENT.DBF", good}, {"../FUORI.DBF", good}}, "Percorso esterno"},
-        {"su2.zip", {{"Q_CLIENT.DBF", good}, {"sub/../../FUORI.DBF", good}}, "Percorso esterno"},
-        {"rovescio.zip", {{"..\\FUORI.DBF", good}}, "Percorso esterno"},
-        {"assoluto.zip", {{"Q_CLIENT.DBF", good}, {"/tmp/FUORI.DBF", good}}, "Percorso assoluto"},
-        {"unita.zip", {{"C:FUORI.DBF", good}}, "Unita'"},
-        {"link.zip", {{"Q_CLIENT.DBF", good}, {"USER.DBF", "->/etc/passwd"}}, "Collegamento"},
-        {"doppio.zip", {{"Q_CLIENT.DBF", good}, {"q_client.dbf", good}}, "Nome doppio"},
+        {"su.zip", {{"Q_CLIENT.DBF", good}, {"../FUORI.DBF", good}}, "Percorso esterno", true},
+        {"su2.zip", {{"Q_CLIENT.DBF", good}, {"sub/../../FUORI.DBF", good}}, "Percorso esterno", true},
+        {"rovescio.zip", {{"..\\FUORI.DBF", good}}, "nessun archivio dei dati", false},
+        {"assoluto.zip", {{"Q_CLIENT.DBF", good}, {"/tmp/FUORI.DBF", good}}, "Percorso assoluto", true},
+        {"unita.zip", {{"C:FUORI.DBF", good}}, "nessun archivio dei dati", false},
+        {"link.zip", {{"Q_CLIENT.DBF", good}, {"USER.DBF", "->/etc/passwd"}}, "USER.DBF: collegamento", true},
+        {"doppio.zip", {{"Q_CLIENT.DBF", good}, {"q_client.dbf", good}}, "Nome doppio", false},
     };
     const auto before = folderFiles();
+    const std::string user = before.at("USER.DBF");
     for (const Case& c : cases) {
         const std::size_t seen = hl.messageBoxes().size();
-        EXPECT_FALSE(restoreFrom(hostile(c.name, c.entries), true)) << c.name;
+        EXPECT_EQ(restoreFrom(hostile(c.name, c.entries), true), c.restored) << c.name;
         ASSERT_EQ(hl.messageBoxes().size(), seen + 3) << c.name;
         const auto& box = hl.messageBoxes().back();
         EXPECT_EQ(box.title, "Ripristino da BackUp");
-        EXPECT_EQ(box.icon, window::Icon::Stop);
+        EXPECT_EQ(box.icon, c.restored ? window::Icon::Exclamation : window::Icon::Stop);
         EXPECT_NE(box.text.find(c.why), std::string::npos) << c.name << ": " << box.text;
-        EXPECT_TRUE(folderFiles() == before) << c.name;
+        if (!c.restored) {
+            EXPECT_TRUE(folderFiles() == before) << c.name;
+        }
+        EXPECT_EQ(folderFiles().at("Q_CLIENT.DBF"), good) << c.name;
+        EXPECT_EQ(folderFiles().at("USER.DBF"), user) << c.name;
         EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "FUORI.DBF"));
         EXPECT_FALSE(fs::exists("/tmp/FUORI.DBF"));
     }
@@ -304,19 +351,21 @@ TEST_F(BackupTest, HostileArchivesChangeNothingHereOrBesideNowOrAtTheNextStart) 
         std::vector<std::pair<std::string, std::string>> entries;
         std::string why;
     };
+    // The first ones plant what no restore takes back: left in the archive
+    // and named, the table beside them restored.
+    constexpr std::size_t kStrays = 6;
     const std::vector<Case> cases{
         {"sostituiti.zip",
          {{"Q_CLIENT.DBF", client}, {".sostituiti-abc/.in-corso", "../FUORI.TXT\nQ_CLIENT.DBF\nUSER.DBF\n"},
           {".sostituiti-abc/Q_ARTICO.DBF", "vuoto"}},
-         "Cartella nell'archivio: .sostituiti-abc/.in-corso"},
-        {"giornale.zip", {{"Q_CLIENT.DBF", client}, {".in-corso", "A ../FUORI.TXT\n"}}, "Nome riservato al programma nell'archivio: .in-corso"},
+         ".sostituiti-abc/.in-corso: cartella"},
+        {"giornale.zip", {{"Q_CLIENT.DBF", client}, {".in-corso", "A ../FUORI.TXT\n"}}, ".in-corso: nome riservato al programma"},
         {"salvataggio.zip", {{"Q_CLIENT.DBF", client}, {"QSAVE_PC1_0001.TXT", "DELETE Q_FATTUR 1\n"}},
-         "Registrazione di un'operazione in corso nell'archivio: QSAVE_PC1_0001.TXT"},
-        {"cartella.zip", {{"Q_CLIENT.DBF", client}, {"sub/Q_ARTICO.DBF", tables.at("Q_ARTICO.DBF")}}, "Cartella nell'archivio: sub/Q_ARTICO.DBF"},
+         "QSAVE_PC1_0001.TXT: registrazione di un'operazione in corso"},
+        {"cartella.zip", {{"Q_CLIENT.DBF", client}, {"sub/Q_ARTICO.DBF", tables.at("Q_ARTICO.DBF")}}, "sub/Q_ARTICO.DBF: cartella"},
         {"soloindice.zip", {{"Q_ARTICO.DBF", tables.at("Q_ARTICO.DBF")}, {"Q_CLIENT.CDX", "indice"}},
-         "Indice senza il suo archivio nell'archivio: Q_CLIENT.CDX"},
-        {"estraneo.zip", {{"Q_CLIENT.DBF", client}, {"LEGGIMI.TXT", "x"}},
-         "File che non e' un archivio dei dati nell'archivio: LEGGIMI.TXT"},
+         "Q_CLIENT.CDX: indice senza il suo archivio"},
+        {"estraneo.zip", {{"Q_CLIENT.DBF", client}, {"LEGGIMI.TXT", "x"}}, "LEGGIMI.TXT: file che non e' un archivio dei dati"},
         {"nessuno.zip", {}, "La copia non contiene nessun archivio dei dati"},
         {"indicerotto.zip", {{"Q_CLIENT.DBF", client}, {"Q_CLIENT.CDX", std::string(4096, 'x')}},
          "L'indice Q_CLIENT.CDX della copia non e' leggibile"},
@@ -332,13 +381,21 @@ TEST_F(BackupTest, HostileArchivesChangeNothingHereOrBesideNowOrAtTheNextStart) 
     testsupport::writeFile(archives[6], std::string("PK\x05\x06", 4) + std::string(18, '\0'));
     const auto before = snapshot(dir_.path());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_FALSE(restoreFrom(archives[i], true)) << cases[i].name;
+        const bool stray = i < kStrays;
+        EXPECT_EQ(restoreFrom(archives[i], true), stray) << cases[i].name;
         const std::string text = hl.messageBoxes().back().text;
         EXPECT_NE(text.find(cases[i].why), std::string::npos) << cases[i].name << ": " << text;
-        EXPECT_NE(text.find("Nessun archivio e' stato sostituito."), std::string::npos) << cases[i].name << ": " << text;
-        EXPECT_TRUE(snapshot(dir_.path()) == before) << cases[i].name;
+        EXPECT_NE(text.find(stray ? "Questi file della copia non sono stati ripristinati" : "Nessun archivio e' stato sostituito."),
+                  std::string::npos)
+            << cases[i].name << ": " << text;
+        const auto after = snapshot(dir_.path());
+        if (!stray) {
+            EXPECT_TRUE(after == before) << cases[i].name;
+        }
         admin::finishInterruptedRestore();  // the next start
-        EXPECT_TRUE(snapshot(dir_.path()) == before) << cases[i].name;
+        EXPECT_TRUE(snapshot(dir_.path()) == after) << cases[i].name;
+        for (const char* planted : {".sostituiti-abc", ".in-corso", "QSAVE_PC1_0001.TXT", "sub", "LEGGIMI.TXT"})
+            EXPECT_FALSE(fs::exists(data / planted)) << planted;
     }
     EXPECT_EQ(hl.scripted(), 0u);
     EXPECT_TRUE(fs::exists(data / "USER.DBF"));

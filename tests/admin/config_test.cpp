@@ -8,6 +8,7 @@
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
 #include "dictionary/z_stru_install.hpp"
+#include "support/station_ini.hpp"
 
 using namespace event;
 using base::Value;
@@ -37,6 +38,9 @@ protected:
 };
 
 TEST_F(ConfigTest, EverySettingGoesThroughTheStoreAndComesBack) {
+    // The workstation lists the picture the page picks among its places.
+    testsupport::StationIni station;
+    station.set("percorsi", "sfondo", "/srv/foto/sfondo.JPG");
     runAs("000");
     watchFields();
     // Generale: company name, login by user name, date editable, log file

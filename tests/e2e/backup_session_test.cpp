@@ -1,9 +1,10 @@
 // A backup and a restore in the real program under a virtual X display, as
 // the administrator makes them: Servizi > Copie di riserva saves the archive
 // the dialog proposes, and nothing else is left in the backup folder; then
-// Servizi > Admin > Manutenzione refuses an archive that brings a name the
-// program keeps for itself, naming it, and restores the backup, so that an
-// article added since is gone. The archive and the tables are read back with
+// Servizi > Admin > Manutenzione restores an archive that brings a name the
+// program keeps for itself beside a table, leaving that entry in the archive
+// and naming it, and restores the backup, so that an article added since is
+// gone. The archive and the tables are read back with
 // independent readers afterwards.
 #include "e2e/session.hpp"
 
@@ -101,6 +102,8 @@ protected:
 
 TEST_F(BackupSession, ABackupAndARestoreFromTheServiceMenu) {
     ASSERT_NO_FATAL_FAILURE(install());
+    // A file named as a table that is none: left out of the backup, and named.
+    testsupport::writeFile(data_.path() / "JUNK.DBF", "non e' un archivio");
     start("e2e_backup.log", kBareMachine);
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
@@ -112,6 +115,12 @@ TEST_F(BackupSession, ABackupAndARestoreFromTheServiceMenu) {
     ASSERT_TRUE(window("Crea Backup")) << "save dialog not shown: " << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_backup_dialog.png");
+    const std::string dialog = windows("Crea Backup").front();
+    keys({"Return"});
+    const std::string leftOut = next("Crea Backup", dialog);
+    ASSERT_FALSE(leftOut.empty()) << "what the backup left out not told: " << titles();
+    screenshot("e2e_backup_left_out.png");
+    ASSERT_TRUE(keyboardTo(leftOut)) << titles();
     keys({"Return"});
     ASSERT_TRUE(gone("Crea Backup")) << titles();
     const fs::path folder = data_.path() / "Backup";
@@ -126,7 +135,7 @@ TEST_F(BackupSession, ABackupAndARestoreFromTheServiceMenu) {
     EXPECT_EQ(left, std::vector<std::string>{archive.filename().string()});
     EXPECT_EQ(run({"python3", "-c",
                    "import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); sys.exit(z.testzip() is not None or "
-                   "'USER.DBF' not in z.namelist())",
+                   "'USER.DBF' not in z.namelist() or 'JUNK.DBF' in z.namelist())",
                    archive.string()}),
               0);
 
@@ -145,13 +154,13 @@ TEST_F(BackupSession, ABackupAndARestoreFromTheServiceMenu) {
     start("e2e_backup_restore.log", kBareMachine);
     ASSERT_NO_FATAL_FAILURE(login("0", "Segreto1"));
     ASSERT_NO_FATAL_FAILURE(restore("ostile.zip"));
-    ASSERT_TRUE(count("Ripristino da BackUp", 1)) << "refusal not shown: " << titles();
-    screenshot("e2e_backup_refused.png");
+    ASSERT_TRUE(count("Ripristino da BackUp", 1)) << "the entry left in the archive not told: " << titles();
+    screenshot("e2e_backup_stray.png");
     ASSERT_TRUE(keyboardTo(windows("Ripristino da BackUp").front())) << titles();
     keys({"Return"});
     ASSERT_TRUE(gone("Ripristino da BackUp")) << titles();
     ASSERT_TRUE(settled());
-    screenshot("e2e_backup_after_refusal.png");
+    screenshot("e2e_backup_after_stray.png");
     ASSERT_TRUE(backAtMenu()) << titles();
     EXPECT_FALSE(fs::exists(data_.path() / "QRS_ZZNEW.DBF"));
 

@@ -12,6 +12,7 @@
 #include "platform/base/whole_file.hpp"
 #include "shell/settings_store.hpp"
 #include "support/reader_pty.hpp"
+#include "support/station_ini.hpp"
 
 using namespace e2e;
 using base::Value;
@@ -23,6 +24,7 @@ const std::string kReadOnlyCard = "S26 - Scheda Movimento Magazzino Barcode \\(S
 
 class DocumentsSession : public SessionTest {
 protected:
+    testsupport::StationIni station;
     void seed(const std::string& port) {
         ASSERT_NO_FATAL_FAILURE(install());
         inData([&] {
@@ -37,6 +39,7 @@ protected:
                                    {"RAG_SOC", Value("Spaccio Centro")}, {"CATST1", Value("SPC")},
                                    {"CATST2", Value("10")}});
             appendRow("Q_ARTICO", {{"COD_ART", Value("GIACCA TES1BL")}, {"DESCRIZ", Value("Giacca lino")}});
+            station.set("percorsi", "com1", port);  // the workstation's own port
             ASSERT_TRUE(shell::SaveIni("SYSTEM", "com1", port));
         });
         fs::create_directories(data_.path() / "KSM" / "SPC");

@@ -9,6 +9,7 @@
 #include "e2e/session.hpp"
 #include "shell/settings_store.hpp"
 #include "support/reader_pty.hpp"
+#include "support/station_ini.hpp"
 
 using namespace e2e;
 using base::Value;
@@ -17,6 +18,7 @@ namespace {
 
 class ReadersSession : public SessionTest {
 protected:
+    testsupport::StationIni station;
     void seed(const std::string& port) {
         ASSERT_NO_FATAL_FAILURE(install());
         inData([&] {
@@ -37,6 +39,7 @@ protected:
             appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("C0001234")},
                                    {"RAG_SOC", Value("Boutique Rossi")}});
             appendRow("Q_ARTICO", {{"COD_ART", Value("GIACCA TES1BL")}, {"DESCRIZ", Value("Giacca lino")}});
+            station.set("percorsi", "com1", port);  // the workstation's own port
             ASSERT_TRUE(shell::SaveIni("SYSTEM", "com1", port));
         });
     }

@@ -10,6 +10,7 @@
 #include "sales/sync.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
+#include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
 
@@ -28,6 +29,8 @@ protected:
             ASSERT_TRUE(dict::createMissingTables(site(s)).failed.empty());
         }
         fs::create_directories(site("server") / "Temp");
+        // Every terminal's workstation names the server's folder itself.
+        station.set("percorsi", "sincro", site("server").string());
         // The server: invoice 1 (three rows), 2 (its own only), 3 (deleted
         // there), 4 (stamped as terminal 1's copy); an accompanying invoice's
         // due row under the key of invoice 1.
@@ -65,6 +68,7 @@ protected:
         DocumentTest::TearDown();
     }
 
+    testsupport::StationIni station;
     fs::path site(const std::string& s) const { return dir_.path() / s; }
     fs::path exchange() const { return site("server") / "Temp"; }
 
@@ -280,6 +284,38 @@ TEST_F(SyncTest, EachStepRunsOnlyWhereItBelongs) {
         EXPECT_EQ(box(hl.messageBoxes().size() - 1),
                   "Accesso Negato: Procedura non eseguita:;l'utente ha solo diritti di consultazione.");
     }
+}
+
+// What the server's folder holds under a table's name is taken in only as
+// that table: a file that is no table, a table of other fields, a link: the
+// import stops naming the file and why, and the terminal's tables stay.
+TEST_F(SyncTest, AnImportedFileThatIsNotTheTableItIsNamedAfterReplacesNothing) {
+    at("t2");  // a terminal with no articles of its own
+    const auto before = tableFiles(site("t2"));
+    const fs::path client = site("server") / "Q_CLIENT.DBF";
+    const std::string real = testsupport::readFile(client);
+    struct Case {
+        std::string bytes, why;
+        bool link;
+    };
+    const std::vector<Case> cases{
+        {"-----BEGIN PRIVATE KEY-----\n", "non e' un archivio Q_CLIENT valido: non e' un archivio DBF", false},
+        {testsupport::readFile(site("server") / "Q_ARTICO.DBF"), "non e' un archivio Q_CLIENT valido: struttura diversa", false},
+        {"", "non e' un file ordinario", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(client);
+        if (c.link) fs::create_symlink(site("t2") / "USER.DBF", client);
+        else testsupport::writeFile(client, c.bytes);
+        run("import");
+        EXPECT_NE(lastBox().find("Q_CLIENT.DBF del server"), std::string::npos) << lastBox();
+        EXPECT_NE(lastBox().find(c.why), std::string::npos) << lastBox();
+        EXPECT_NE(lastBox().find("Gli archivi in uso non sono stati sostituiti."), std::string::npos) << lastBox();
+        EXPECT_TRUE(tableFiles(site("t2")) == before);
+        for (const std::string& f : files(site("t2"))) EXPECT_NE(f.rfind("TmpSync", 0), 0u) << f;
+    }
+    fs::remove(client);
+    testsupport::writeFile(client, real);
 }
 
 TEST_F(SyncTest, MergeStopsOnMissingOrIncompleteUploads) {

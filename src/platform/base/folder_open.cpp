@@ -63,14 +63,79 @@ std::shared_ptr<Fd> folderHandle(const fs::path& folder) {
     return h.fd;
 }
 
-// Where a path is opened from: the data folder's handle and the path beneath
-// it, or (outside the folder) the current folder and the path as given.
+// Where a path is opened from: the data folder's handle (or a place root's)
+// and the path beneath it, or (outside them) the current folder and the path
+// as given.
 struct Place {
     std::shared_ptr<Fd> base;  // null: AT_FDCWD
     std::string rel;           // beneath base; "." for the folder itself
     bool beneath = false;
+    bool inData = false;       // beneath the data folder (not a place root)
     int dirfd() const { return base ? base->fd : AT_FDCWD; }
 };
+
+// The path of `whole` beneath `folder` (both absolute and normal), "." for
+// the folder itself; nullopt when it does not lie there.
+std::optional<std::string> beneathOf(const fs::path& folder, const fs::path& whole) {
+    auto f = folder.begin(), w = whole.begin();
+    for (; f != folder.end() && !f->empty(); ++f, ++w)
+        if (w == whole.end() || *f != *w) return std::nullopt;
+    fs::path rel;
+    for (; w != whole.end(); ++w)
+        if (!w->empty()) rel /= *w;
+    return rel.empty() ? std::string(".") : rel.native();
+}
+
+// The place roots that live now, each with its handle once opened.
+struct Root {
+    fs::path folder;
+    std::size_t holders = 0;
+    std::shared_ptr<Fd> fd;
+};
+struct Roots {
+    std::mutex mutex;
+    std::vector<Root> list;
+};
+Roots& roots() {
+    static Roots r;
+    return r;
+}
+
+fs::path normalFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::path whole = (folder.is_absolute() ? folder : fs::current_path(ec) / folder).lexically_normal();
+    if (!whole.has_filename() && whole.has_parent_path() && whole != whole.root_path()) whole = whole.parent_path();
+    return whole;
+}
+
+// The place root holding `whole` (the longest) with its handle, and the path
+// beneath it; nullopt when no root holds it or the root's folder is not there
+// yet (nothing beneath it to keep).
+std::optional<Place> rootPlace(const fs::path& whole) {
+    Roots& r = roots();
+    std::lock_guard lock(r.mutex);
+    Root* best = nullptr;
+    std::string rel;
+    for (Root& root : r.list)
+        if (const auto under = beneathOf(root.folder, whole))
+            if (!best || root.folder.native().size() > best->folder.native().size()) {
+                best = &root;
+                rel = *under;
+            }
+    if (!best) return std::nullopt;
+    struct stat st {};
+    if (!best->fd || ::fstat(best->fd->fd, &st) != 0 || st.st_nlink == 0) {
+        // The root's own path is opened as the workstation gives it.
+        const int fd = ::open(best->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        best->fd = std::make_shared<Fd>(fd);
+    }
+    Place p;
+    p.base = best->fd;
+    p.rel = rel;
+    p.beneath = true;
+    return p;
+}
 
 std::optional<Place> place(const fs::path& path) {
     // A relative path while the data folder is the current folder: beneath
@@ -87,6 +152,7 @@ std::optional<Place> place(const fs::path& path) {
         if (!climbs) {
             Place p;
             p.beneath = true;
+            p.inData = true;
             p.rel = rel.empty() ? std::string(".") : rel.native();
             return p;
         }
@@ -95,19 +161,15 @@ std::optional<Place> place(const fs::path& path) {
     const fs::path folder = dataFolder().lexically_normal();
     const fs::path whole = (path.is_absolute() ? path : fs::current_path(ec) / path).lexically_normal();
     Place p;
-    auto f = folder.begin(), w = whole.begin();
-    for (; f != folder.end() && !f->empty(); ++f, ++w)
-        if (w == whole.end() || *f != *w) break;
-    const bool under = f == folder.end() || f->empty();
+    const std::optional<std::string> under = beneathOf(folder, whole);
     if (!under) {
+        if (std::optional<Place> root = rootPlace(whole)) return root;
         p.rel = path.native();
         return p;
     }
-    fs::path rel;
-    for (; w != whole.end(); ++w)
-        if (!w->empty()) rel /= *w;
     p.beneath = true;
-    p.rel = rel.empty() ? std::string(".") : rel.native();
+    p.inData = true;
+    p.rel = *under;
     p.base = folderHandle(folder);
     if (!p.base) return std::nullopt;
     return p;
@@ -257,7 +319,64 @@ void forgetFolderHandle() {
 
 bool inDataFolder(const fs::path& path) {
     const std::optional<Place> p = place(path);
-    return !p || p->beneath;
+    return !p || p->inData;
+}
+
+PlaceRoot::PlaceRoot(const fs::path& folder) : folder_(normalFolder(folder)) {
+    Roots& r = roots();
+    std::lock_guard lock(r.mutex);
+    for (Root& root : r.list)
+        if (root.folder == folder_) {
+            ++root.holders;
+            return;
+        }
+    r.list.push_back({folder_, 1, nullptr});
+}
+
+PlaceRoot::~PlaceRoot() {
+    Roots& r = roots();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.list.begin(); it != r.list.end(); ++it)
+        if (it->folder == folder_) {
+            if (--it->holders == 0) r.list.erase(it);
+            return;
+        }
+}
+
+bool inPlace(const fs::path& path) {
+    const std::optional<Place> p = place(path);
+    return p && p->beneath && !p->inData;
+}
+
+bool removeOwnFolder(const fs::path& path) {
+    const std::optional<NameAt> at = parentOf(path);
+    if (!at) return false;
+    const int fd = ::openat(at->fd(), at->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return errno = EPERM, false;
+    }
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> names;
+    bool folderInside = false;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        struct stat in {};
+        if (::fstatat(::dirfd(d), e->d_name, &in, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(in.st_mode)) folderInside = true;
+        else names.push_back(n);
+    }
+    bool ok = !folderInside;
+    for (const std::string& n : names) ok = (::unlinkat(::dirfd(d), n.c_str(), 0) == 0 || errno == ENOENT) && ok;
+    ::closedir(d);
+    if (!ok) return errno = folderInside ? ENOTEMPTY : errno, false;
+    return ::unlinkat(at->fd(), at->name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 int openFile(const fs::path& path, int flags, unsigned mode) {
@@ -314,7 +433,8 @@ bool fileExists(const fs::path& path) { return fileInfo(path).exists(); }
 std::vector<FolderEntry> listFolder(const fs::path& folder) {
     std::vector<FolderEntry> out;
     // Outside the folder a link among the names is looked through.
-    const int follow = inDataFolder(folder) ? AT_SYMLINK_NOFOLLOW : 0;
+    const std::optional<Place> at = place(folder);
+    const int follow = !at || at->beneath ? AT_SYMLINK_NOFOLLOW : 0;
     const int fd = openFolder(folder);
     if (fd < 0) return out;
     DIR* d = ::fdopendir(fd);
@@ -510,18 +630,19 @@ int openPort(const fs::path& path, PortUse use) {
     struct stat st {};
     if (::fstatat(at->fd, last, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
     if (S_ISLNK(st.st_mode)) return errno = ELOOP, -1;
-    if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) return errno = EINVAL, -1;
+    const bool serial = use == PortUse::Serial;
+    if (!S_ISCHR(st.st_mode) && (serial || !S_ISFIFO(st.st_mode))) return errno = EINVAL, -1;
     if (use == PortUse::Look && S_ISFIFO(st.st_mode))
         return ::openat(at->fd, last, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     // Non-blocking, so that a queue with no reader refuses at once instead
     // of holding the print; nothing is made where nothing stands. What was
     // opened is looked at again: the name may have changed in between.
-    const int fd = ::openat(at->fd, last, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(at->fd, last, (serial ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == EISDIR ? (errno = EINVAL, -1) : -1;
     int refusal = 0;
     if (::fstat(fd, &st) != 0) refusal = errno;
-    else if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) refusal = EINVAL;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
+    else if (!S_ISCHR(st.st_mode) && (serial || !S_ISFIFO(st.st_mode))) refusal = EINVAL;
+    else if (!serial && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
     if (refusal == 0) return fd;
     ::close(fd);
     return errno = refusal, -1;

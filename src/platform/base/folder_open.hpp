@@ -30,6 +30,35 @@
 
 namespace base {
 
+// A place outside the data folder that the workstation names (the backup
+// folder, the sync server's folder, a picture's folder: devices/places.hpp).
+// While a PlaceRoot of it lives, a path beneath its folder is reached as a
+// path of the data folder is: relative to a handle of the folder (opened as
+// the workstation's settings give it, taken once), no link followed on the
+// way or at the last name, only as the kind meant; listFolder and fileInfo
+// look at links there as links. Roots nest: the longest one holding a path
+// is the one used.
+class PlaceRoot {
+public:
+    explicit PlaceRoot(const std::filesystem::path& folder);
+    ~PlaceRoot();
+    PlaceRoot(const PlaceRoot&) = delete;
+    PlaceRoot& operator=(const PlaceRoot&) = delete;
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+// Whether `path` lies beneath a place root that lives now.
+bool inPlace(const std::filesystem::path& path);
+
+// Empties and removes the folder `path` found there (not a link to one),
+// beneath a descriptor of it opened O_NOFOLLOW | O_DIRECTORY, only when it
+// belongs to this process's user: every name in it that is no folder is
+// removed (a link as a name), then the folder. A folder inside leaves it
+// standing. False, errno telling why, when something stayed.
+bool removeOwnFolder(const std::filesystem::path& path);
+
 // Whether `path` lies in the data folder (see above).
 bool inDataFolder(const std::filesystem::path& path);
 
@@ -122,8 +151,9 @@ bool plainName(std::string_view name);
 // writing too, a queue only looked at (an open and close would end what
 // its reader reads). -1 on refusal: ELOOP a link, EINVAL neither a device
 // nor a queue (a plain file, a folder), ENXIO a queue nobody reads, ENOENT
-// missing.
-enum class PortUse { Write, Look };
+// missing. A serial port (PortUse::Serial) is a character device only,
+// opened to be read and written and left non-blocking.
+enum class PortUse { Write, Look, Serial };
 int openPort(const std::filesystem::path& path, PortUse use = PortUse::Write);
 
 // Writes every byte of `bytes` to the descriptor, again after an interrupt

@@ -176,16 +176,39 @@ bool stationMarked(std::string_view mark) {
     return std::find(all.begin(), all.end(), mark) != all.end();
 }
 
-bool markStation(std::string_view mark) {
-    if (mark.empty() || mark.find_first_of("\r\n") != std::string_view::npos) return false;
-    std::vector<std::string> all = marks();
-    if (std::find(all.begin(), all.end(), mark) != all.end()) return true;
-    all.emplace_back(mark);
+namespace {
+
+bool writeMarks(const std::vector<std::string>& all) {
     std::string text;
     for (const std::string& m : all) text += m + "\n";
     const std::filesystem::path file = marksFile();
     base::makeFolders(file.parent_path());
     return static_cast<bool>(base::writeWholeFile(file, text, base::WholeFileOptions{0600, {}}));
+}
+
+} // namespace
+
+bool markStation(std::string_view mark) {
+    if (mark.empty() || mark.find_first_of("\r\n") != std::string_view::npos) return false;
+    std::vector<std::string> all = marks();
+    if (std::find(all.begin(), all.end(), mark) != all.end()) return true;
+    all.emplace_back(mark);
+    return writeMarks(all);
+}
+
+bool unmarkStation(std::string_view mark) {
+    std::vector<std::string> all = marks();
+    const auto it = std::find(all.begin(), all.end(), mark);
+    if (it == all.end()) return true;
+    all.erase(it);
+    return writeMarks(all);
+}
+
+std::vector<std::string> stationMarks(std::string_view prefix) {
+    std::vector<std::string> out;
+    for (std::string& m : marks())
+        if (m.compare(0, prefix.size(), prefix) == 0) out.push_back(std::move(m));
+    return out;
 }
 
 std::string odbcSetting(std::string_view dsn, std::string_view key) {

@@ -81,6 +81,10 @@ std::string listedPort(std::string_view choice);
 bool stationMarked(std::string_view mark);
 // Adds `mark` (one line, no line break); false when it could not be written.
 bool markStation(std::string_view mark);
+// Takes `mark` away; false when the marks could not be written.
+bool unmarkStation(std::string_view mark);
+// Every mark beginning with `prefix`, in the order they were made.
+std::vector<std::string> stationMarks(std::string_view prefix);
 
 // Remembers `secret` (ignored when empty) as a text never to be written or shown.
 void rememberSecret(std::string_view secret);

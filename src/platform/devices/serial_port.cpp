@@ -11,6 +11,9 @@
 #include <cstring>
 #include <map>
 
+#include "platform/base/folder_open.hpp"
+#include "platform/devices/places.hpp"
+
 namespace devices {
 namespace {
 
@@ -49,6 +52,7 @@ PortError fromErrno(int err) {
         return PortError::Busy;
     case EISDIR:
     case ENOTTY:
+    case EINVAL:
         return PortError::NotSerial;
     default:
         return PortError::Other;
@@ -110,10 +114,11 @@ bool COM_OPEN(int port, const std::string& device) {
     COM_CLOSE(port);
     failures().erase(port);
     if (device.empty()) return fail(port, PortError::Missing, "(nessuno)");
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // No link on the way or at the last name, a character device only.
+    const int fd = devices::openPlaceDevice(device);
     if (fd < 0) {
         const int err = errno;
-        return fail(port, fromErrno(err), device, std::strerror(err));
+        return fail(port, fromErrno(err), device, err == ELOOP ? base::refusalText(err) : std::strerror(err));
     }
     if (!isatty(fd)) {
         ::close(fd);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <functional>
 #include <set>
 #include <system_error>
 
@@ -418,8 +419,29 @@ std::optional<std::vector<std::string>> readZipHeads(const fs::path& archive, st
     return out;
 }
 
+std::string verifyZip(const fs::path& archive) {
+    std::string why;
+    Zip z = openForReading(archive, &why);
+    if (!z) return why;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    std::string buffer(std::size_t{1} << 16, '\0');
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const std::optional<ZipEntry> e = entryAt(z.get(), static_cast<zip_uint64_t>(i));
+        if (!e) return "Il file non e' un archivio zip leggibile: " + archive.string();
+        if (e->folder || e->link) continue;
+        zip_file_t* in = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(i), 0);
+        if (!in) return "Voce dell'archivio danneggiata: " + shown(e->name);
+        std::uint64_t got = 0;
+        zip_int64_t r = 0;
+        while ((r = zip_fread(in, buffer.data(), buffer.size())) > 0) got += static_cast<std::uint64_t>(r);
+        zip_fclose(in);
+        if (r < 0 || got != e->size) return "Voce dell'archivio danneggiata: " + shown(e->name);
+    }
+    return {};
+}
+
 std::optional<std::vector<fs::path>> extractZip(const fs::path& archive, const fs::path& folder,
-                                                std::string* error) {
+                                                std::string* error, const std::function<bool(const ZipEntry&)>& take) {
     auto fail = [error](std::string why) -> std::optional<std::vector<fs::path>> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -434,6 +456,11 @@ std::optional<std::vector<fs::path>> extractZip(const fs::path& archive, const f
     for (zip_int64_t i = 0; i < n; ++i) {
         std::optional<ZipEntry> e = entryAt(z.get(), static_cast<zip_uint64_t>(i));
         if (!e) return fail("Il file non e' un archivio zip leggibile: " + archive.string());
+        if (take && !take(*e)) {
+            e->name.clear();  // left in the archive
+            entries.push_back(std::move(*e));
+            continue;
+        }
         if (std::string u = unsafeEntryName(e->name); !u.empty()) return fail(u);
         if (e->link) return fail("Collegamento o file speciale nell'archivio: " + e->name);
         if (!seen.insert(upper(relativePath(e->name).generic_string())).second)
@@ -447,6 +474,7 @@ std::optional<std::vector<fs::path>> extractZip(const fs::path& archive, const f
     std::vector<fs::path> written;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ZipEntry& e = entries[i];
+        if (e.name.empty()) continue;
         const fs::path rel = relativePath(e.name);
         const fs::path target = folder / rel;
         if (e.folder) {

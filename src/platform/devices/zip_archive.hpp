@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,9 +97,16 @@ std::string unsafeEntryName(const std::string& name);
 // than it declared. The files get their stored modification times. Returns the files written, relative to `folder`
 // in archive order, or nullopt with `error` set; after a failure during the
 // extraction the files written so far are left for the caller to remove
-// with the folder.
+// with the folder. With `take`, only the entries it takes are checked and
+// extracted; the others stay in the archive.
 std::optional<std::vector<std::filesystem::path>> extractZip(const std::filesystem::path& archive,
                                                              const std::filesystem::path& folder,
-                                                             std::string* error = nullptr);
+                                                             std::string* error = nullptr,
+                                                             const std::function<bool(const ZipEntry&)>& take = {});
+
+// Reads every entry of the archive at `archive` to its end, as an
+// extraction would (each entry's check sum and size): "" when all read
+// whole, else which did not.
+std::string verifyZip(const std::filesystem::path& archive);
 
 } // namespace devices

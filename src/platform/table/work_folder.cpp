@@ -63,17 +63,21 @@ bool writeWorkRecord(const fs::path& folder, std::string_view prefix, const std:
 }
 
 std::optional<fs::path> makeWorkFolder(const fs::path& parent, std::string_view prefix, const std::vector<std::string>& lines,
-                                       std::unique_ptr<File>* hold) {
+                                       std::unique_ptr<File>* hold, const std::function<bool(const fs::path&)>& made) {
     // Ten random digits of our own, the last six the file system's unique ones.
     static constexpr char kHex[] = "0123456789abcdef";
     std::random_device random;
     std::string pattern = (parent / std::string(prefix)).string();
     for (std::size_t i = 0; i < kTokenLength - 6; ++i) pattern += kHex[random() % 16];
     pattern += "XXXXXX";
-    const std::string made = fileSystem().makeUniqueFolder(pattern);
-    if (made.empty()) return std::nullopt;
-    if ((!hold || (*hold = holdWorkFolder(made))) && writeWorkRecord(made, prefix, lines)) return fs::path(made);
-    removeWorkFiles(made);
+    const std::string folder = fileSystem().makeUniqueFolder(pattern);
+    if (folder.empty()) return std::nullopt;
+    if (made && !made(folder)) {
+        base::removeFolder(folder);
+        return std::nullopt;
+    }
+    if ((!hold || (*hold = holdWorkFolder(folder))) && writeWorkRecord(folder, prefix, lines)) return fs::path(folder);
+    removeWorkFiles(folder);
     if (hold) hold->reset();
     return std::nullopt;
 }

@@ -14,6 +14,7 @@
 // Every change goes through the engine's file system (fileSystem()), the
 // record through the whole-file writer.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,10 +32,13 @@ inline constexpr const char* kWorkMark = ".in-uso";
 // A new work folder of `parent` (prefix and a token), its record written
 // with `lines` after the identity; nullopt when it cannot be made. With
 // `hold`, the folder is held (holdWorkFolder) before its record is written,
-// so that no other process's clean-up takes it meanwhile.
+// so that no other process's clean-up takes it meanwhile. With `made`, that
+// is called with the folder's path as soon as the folder is there, before
+// anything is put in it (a caller noting it down); false takes it away.
 std::optional<std::filesystem::path> makeWorkFolder(const std::filesystem::path& parent, std::string_view prefix,
                                                     const std::vector<std::string>& lines = {},
-                                                    std::unique_ptr<File>* hold = nullptr);
+                                                    std::unique_ptr<File>* hold = nullptr,
+                                                    const std::function<bool(const std::filesystem::path&)>& made = {});
 
 // The record of `folder` replaced whole: the identity, then `lines`.
 // Readable by its owner only. False when it cannot be written.

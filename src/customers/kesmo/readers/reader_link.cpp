@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/base/code_page.hpp"
 #include "platform/base/intake.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/devices/places.hpp"
 #include "platform/devices/reader_terminal.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
@@ -51,9 +53,14 @@ std::string capitalised(std::string s) {
 
 } // namespace
 
-std::string portDevice(int port) {
-    const std::string set = base::Alltrim(shell::ReadIni("SYSTEM", "com" + std::to_string(port)));
-    if (!set.empty()) return set;
+std::string portDevice(int port, std::string* refusal) {
+    const std::string key = "com" + std::to_string(port);
+    const devices::PlaceChoice place = devices::choosePlace(key, shell::ReadIni("SYSTEM", key));
+    if (place.refused()) {
+        if (refusal) *refusal = base::utf8ToCp858(place.refusal);
+        return {};
+    }
+    if (place.chosen()) return place.path.string();
     return "/dev/ttyS" + std::to_string(std::max(0, port - 1));
 }
 
@@ -106,12 +113,13 @@ void ReaderLink::open() {
     device_ = readerDevice(row_);
     event::ClearTypeahead();
     terminal_ = std::make_unique<devices::ReaderTerminal>(device_.port, device_.prefix);
-    const std::string device = portDevice(device_.port);
+    std::string refusal;
+    const std::string device = portDevice(device_.port, &refusal);
     if (!terminal_->open(device, device_.baud, shape_.flushOnOpen)) {
         const std::string title = terminal_->openFailed() ? "Porta NON aperta" : "Porta NON Inizializzata";
         ui::Msg(title,
                 "La porta COM" + std::to_string(device_.port) + " non e' disponibile/funzionante.;" +
-                    capitalised(devices::portFailureText(terminal_->failure())) + ".;" +
+                    (refusal.empty() ? capitalised(devices::portFailureText(terminal_->failure())) + "." : refusal) + ";" +
                     "Verificare l'hardware e/o i parametri di configurazione della porta.;;" +
                     "E' comunque possibile inserire i codici a barre via tastiera,;" +
                     "o attraverso lettore emulatore di tastiera via USB",

@@ -6,9 +6,10 @@
 // and "<", the messages of the reader's display and the feedback in the
 // session window, and the port closed again at the end.
 //
-// A site maps its port numbers to devices in the settings store: category
-// "SYSTEM", key "com1" ... "com9" (e.g. "/dev/ttyUSB0"); without a row, port
-// N is /dev/ttyS(N-1).
+// A workstation maps its port numbers to devices in its own settings
+// ([percorsi] com1 ... com9, e.g. "com1 = /dev/ttyUSB0"); a row "SYSTEM",
+// key "com1" ... "com9" of the settings store may pick one of them; without
+// either, port N is /dev/ttyS(N-1).
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -28,8 +29,11 @@ class Window;
 
 namespace kesmo::readers {
 
-// The device path of port number `port`, from the settings store.
-std::string portDevice(int port);
+// The device path of port number `port`: the workstation's place
+// "com<port>" that the settings store's row picks (devices/places.hpp),
+// else /dev/ttyS<port - 1>; "" with `refusal` set when the row names a path
+// the workstation does not list.
+std::string portDevice(int port, std::string* refusal = nullptr);
 
 // The length of every code the reader sessions read (a garment's barcode).
 // A reader's scan of another length, or holding a character that is not

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/stock/order_page.hpp"
 #include "customers/kesmo/stock/stock_parts.hpp"
 #include "parties/finecli.hpp"
+#include "platform/base/code_page.hpp"
 #include "platform/base/folder_open.hpp"
+#include "platform/devices/places.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -99,9 +103,18 @@ std::string orderPdfName(const std::string& stag, const std::string& sglOrd) {
 
 bool openOrderPdf(const std::string& stag, const std::string& sglOrd) {
     const std::string name = orderPdfName(stag, sglOrd);
+    // The scanner's folder: the workstation's own (devices/places.hpp), else
+    // the program's (sys_pdfOrd, from the data folder); a file is read
+    // beneath it, following no link.
+    const devices::PlaceChoice place = devices::choosePlace("scanner", "");
+    const std::string folderName = variableText("sys_pdfOrd");
+    std::optional<std::filesystem::path> folder =
+        place.chosen() ? std::optional(place.path) : base::resolveDataPath(folderName, base::Parent::Allow);
+    std::optional<base::PlaceRoot> root;
+    if (folder) root.emplace(*folder);
     std::optional<std::filesystem::path> path;
-    if (!name.empty()) path = base::resolveDataPath(name, base::Parent::Allow);
-    std::error_code ec;
+    if (folder && !name.empty())
+        path = base::resolveOutsidePath(base::utf8ToCp858((*folder / "").string()) + name.substr(folderName.size()));
     if (!path || !base::isPlainFile(*path)) {
         ui::Msg("PDF Reader", "File " + sglOrd + "0001.pdf non trovato.", "K", "X");
         return false;

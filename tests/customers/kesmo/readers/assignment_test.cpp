@@ -181,6 +181,7 @@ TEST_F(AssignmentTest, TheSecondWorkstationSeesTheStatusTheFirstWroteUnderTheLoc
 }
 
 TEST_F(AssignmentTest, APortThatCannotBeOpenedIsToldByNameAndTheKeyboardStillWorks) {
+    station.set("percorsi", "com1", "/dev/quivo-no-such-port");
     ASSERT_TRUE(shell::SaveIni("SYSTEM", "com1", "/dev/quivo-no-such-port"));
     makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "   ", "C0000000")});
     table::closeAll();

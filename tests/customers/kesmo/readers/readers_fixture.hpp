@@ -25,6 +25,7 @@
 #include "shell/settings_store.hpp"
 #include "support/reader_pty.hpp"
 #include "support/required_tool.hpp"
+#include "support/station_ini.hpp"
 #include "support/workstations.hpp"
 
 class ReaderPlayer : public event::Pump {
@@ -118,6 +119,7 @@ protected:
         makeTable("Z_INI");
         makeTable("KS_MOD");
         makeTable("KS_T_BAR");
+        station.set("percorsi", "com1", pty.path());
         ASSERT_TRUE(shell::SaveIni("SYSTEM", "com1", pty.path()));
         table::closeAll();
         probe = std::make_unique<LockProbe>();
@@ -165,6 +167,8 @@ protected:
 
     testsupport::ReaderPty pty;
     ReaderPlayer player{hl, pty};
+    // The workstation's own settings: its serial ports.
+    testsupport::StationIni station;
     std::unique_ptr<LockProbe> probe;
 };
 

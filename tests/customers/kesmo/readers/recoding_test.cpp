@@ -152,6 +152,8 @@ TEST_F(RecodingTest, TwoWorkstationsRecodeDifferentGarmentsAtOnce) {
     // Workstation 0 reads on port 1, workstation 1 on port 3: each its own reader.
     const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
         testsupport::ReaderPty own;
+        testsupport::StationIni ownStation;  // each workstation's own settings
+        ownStation.set("percorsi", w == 0 ? "com1" : "com3", own.path());
         if (!own.ready() || !shell::SaveIni("SYSTEM", w == 0 ? "com1" : "com3", own.path())) return false;
         table::closeAll();
         ReaderPlayer p(hl, own);
