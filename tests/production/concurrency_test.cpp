@@ -167,6 +167,7 @@ TEST_F(ProductionConcurrencyTest, APostingOrADuplicationToldDoneStandsAfterAPowe
             ASSERT_TRUE(openComprod());
             EXPECT_EQ(recoverInterruptedPostings() + recoverInterruptedDuplications(), 0);
             table::closeAll();
+            expectBooksAgree();
             EXPECT_EQ(movements().size(), posting ? 5u : 2u);
             if (!posting) {
                 EXPECT_EQ(billOf("X"), (std::vector<std::string>{"B", "C", "D"}));
@@ -299,6 +300,7 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
             if (left) hl.answer(Answer::Ok);
             taken += recoverInterruptedDuplications();
             table::closeAll();
+            expectBooksAgree();
             const std::vector<std::string> bill = billOf(c.copy);
             std::string flag;
             for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "PRIMARI"}))

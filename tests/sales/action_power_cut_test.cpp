@@ -136,6 +136,7 @@ TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
             // The next start.
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
             shell::recoverIntents();
+            testsupport::expectBooksAgreeAfter("the next start");
             table::closeAll();
             EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
         }

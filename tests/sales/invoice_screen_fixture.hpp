@@ -121,5 +121,5 @@ protected:
         w.unlock();
         table::closeAll();
     }
-    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), ""); }
+    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::allFindings()), ""); }
 };

@@ -101,6 +101,7 @@ TEST_F(PaymentTest, APaymentToldDoneStandsAfterAPowerCut) {
         }
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         table::closeAll();
         EXPECT_EQ(rows(), paid);
         EXPECT_EQ(paidStates(), states);

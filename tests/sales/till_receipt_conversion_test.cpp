@@ -241,6 +241,7 @@ TEST_F(TillReceiptConversionTest, AConversionKilledAtAWriteIsTakenBackOrFinished
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         const bool whole = receiptRows().empty();
         if (!killed) ended = true;
         else ++kills;

@@ -1,5 +1,7 @@
 #include "support/temp_dir.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +28,40 @@ struct RuntimeFolder {
 };
 RuntimeFolder runtimeFolder;
 
+LeftFolderCheck leftFolderCheck = nullptr;
+std::string brokenTest, brokenWhy;  // the test that leaves its books broken, and why
+
+std::string currentTest() {
+    const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
+    return t ? std::string(t->test_suite_name()) + "." + t->name() : std::string();
+}
+
+// The check on the folder and on each folder directly inside it, its
+// findings a failure of the running test (or of the program, outside one).
+void checkLeftFolder(const std::filesystem::path& top) {
+    if (!leftFolderCheck || testing::Test::HasFatalFailure()) return;
+    if (!brokenTest.empty() && brokenTest == currentTest()) return;
+    std::vector<std::filesystem::path> folders{top};
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(top, ec))
+        if (e.is_directory(ec) && !e.is_symlink(ec)) folders.push_back(e.path());
+    for (const std::filesystem::path& f : folders) {
+        const std::vector<std::string> found = leftFolderCheck(f);
+        if (found.empty()) continue;
+        std::string report;
+        for (const std::string& line : found) report += line + "\n";
+        ADD_FAILURE() << "the books of " << f.string() << " as the test left them:\n" << report;
+    }
+}
+
 } // namespace
+
+void registerLeftFolderCheck(LeftFolderCheck check) { leftFolderCheck = check; }
+
+void leavesBrokenBooks(const std::string& why) {
+    brokenTest = currentTest();
+    brokenWhy = why;
+}
 
 std::filesystem::path handedFile(const std::string& name) {
     const char* run = std::getenv("XDG_RUNTIME_DIR");
@@ -40,6 +75,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    checkLeftFolder(path_);
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

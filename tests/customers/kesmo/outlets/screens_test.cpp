@@ -249,6 +249,7 @@ TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         const double sum = takings();
         EXPECT_TRUE(sum == 350 || sum == 300) << sum;
         whole += sum == 300;
