@@ -223,9 +223,14 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
           "Q_RIBOLL riga 2026000001/2: bollo di 0.01 euro (prezzo 2.0000 al cambio 0.006100)"}},
         // An electronic invoice's payments add up to what it is due.
         {"an electronic invoice paid in two instalments", [&] { writeEInvoice("436.76", {"218.38", "218.38"}); }, {}},
+        {"a credit note of returns owing below 0", [&] { writeEInvoice("-33.10", {"-33.10"}); }, {}},
+        {"an instalment beyond the amount due, another below 0",
+         [&] { writeEInvoice("436.76", {"500.00", "-63.24"}); },
+         {"fattura elettronica IT01234567890_00001.xml (1): importo del pagamento 500.00 su 436.76 dovuti",
+          "fattura elettronica IT01234567890_00001.xml (1): importo del pagamento -63.24 su 436.76 dovuti"}},
         {"an electronic invoice with a payment of -5.00",
          [&] { writeEInvoice("436.76", {"-5.00"}); },
-         {"fattura elettronica IT01234567890_00001.xml (1): importo del pagamento -5.00",
+         {"fattura elettronica IT01234567890_00001.xml (1): importo del pagamento -5.00 su 436.76 dovuti",
           "fattura elettronica IT01234567890_00001.xml (1): pagamenti per -5.00 ma il dovuto e' 436.76"}},
     };
     for (const auto& c : cases) {

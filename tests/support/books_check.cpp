@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,7 +71,7 @@ const OrderKind kOrders[] = {
 // The stamp duty a stamp row (VAT code "E15") counts, in euro, each.
 constexpr double kStampDuty = 2.00;
 
-bool present(const char* t) { return std::filesystem::exists(table::resolveFile(t, ".DBF")); }
+bool present(const char* t) { return base::fileExists(table::resolveFile(t, ".DBF")); }
 
 std::string text(const table::WorkArea& w, const std::string& f) {
     if (w.fieldPos(f) <= 0) return {};
@@ -481,7 +482,8 @@ private:
     }
 
     // Each electronic invoice of the folder (an XML file holding
-    // "FatturaElettronicaBody"): every payment amount above 0, and each
+    // "FatturaElettronicaBody"): every payment amount of the side of what is
+    // due and not beyond it, and each
     // body's payment amounts adding up to what it is due, its total less
     // its withholdings (and, under split payment, less its VAT).
     void eInvoicePayments() {
@@ -505,9 +507,14 @@ private:
                 if (b.find("<EsigibilitaIVA>S<") != std::string::npos)
                     for (const std::string& v : elements(b, "Imposta")) due -= base::Val(v);
                 const std::string which = "fattura elettronica " + name + " (" + std::to_string(body) + ")";
+                // Each payment of the side of what is due (a credit note of
+                // returns keyed with negative quantities owes below 0), and
+                // none beyond it.
                 for (const std::string& p : elements(b, "ImportoPagamento")) {
-                    paid += base::Val(p);
-                    if (base::Val(p) <= 0) find(which + ": importo del pagamento " + p);
+                    const double v = base::Val(p);
+                    paid += v;
+                    if (v == 0 || (v < 0) != (due < 0) || std::abs(v) > std::abs(due) + 0.005)
+                        find(which + ": importo del pagamento " + p + " su " + amount(due) + " dovuti");
                 }
                 if (!same(paid, due))
                     find(which + ": pagamenti per " + amount(paid) + " ma il dovuto e' " + amount(due));

@@ -41,9 +41,10 @@
 //   with the article); a supplier order row at least what the goods
 //   arrivals' movements loaded on it; each order the state its rows give;
 // - each stamp row (VAT code "E15") counts 2.00 euro at the row's rate;
-// - each electronic invoice of the folder (XML) has payment amounts above 0
-//   that add up to its total less its withholdings (less its VAT under split
-//   payment);
+// - each electronic invoice of the folder (XML) has payment amounts of the
+//   side of what it is due (above 0 but for a credit note keyed with negative
+//   quantities), none beyond it, adding up to its total less its withholdings
+//   (less its VAT under split payment);
 // - no numbered document is left without rows, whatever its header holds;
 // - the outlet's rows are keyed, a movement's row numbers are each once, and
 //   no garment stands at the outlet more than once;
