@@ -24,6 +24,7 @@
 #include "platform/devices/zip_archive.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/work_folder.hpp"
+#include "support/temp_dir.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -209,6 +210,7 @@ protected:
 // outside ASCII or one no file name holds. Each refused naming the entry,
 // nothing written here, and the next start obeys none of them.
 TEST_F(BackupBounds, NamesTheProgramKeepsForItselfOrOddNamesAreRefused) {
+    testsupport::leavesBrokenBooks("the names the restore refuses are planted in the folder", "modifica interrotta: ");
     const auto tables = tableFiles();
     const std::string client = tables.at("Q_CLIENT.DBF"), item = tables.at("Q_ARTICO.DBF");
     const std::string saving = "Registrazione di un'operazione in corso nell'archivio: ";

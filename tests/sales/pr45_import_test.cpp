@@ -470,9 +470,10 @@ TEST_F(Pr45ImportTest, AnImportKilledAtAnyWriteLeavesNoNumberedInvoiceWithoutRow
         // Gone with its link, or (every row in: the import done) whole.
         EXPECT_TRUE((headers == 0 && lines == 0) || (headers == 1 && lines == 2)) << headers << " headers, " << lines << " rows";
         EXPECT_EQ(rowsOf("Q_FATBOL", {"NUM_BOL"}).size(), headers);
-        for (const std::string& f : testsupport::booksFindings())
-            EXPECT_EQ(f.find("senza righe"), std::string::npos) << f;
+        testsupport::expectBooksAgreeAfter("the next start");
         table::closeAll();
     }
     EXPECT_GT(killed, 5);
+    testsupport::leavesBrokenBooks("the last import's record is left for the invoice's screen, not run here",
+                                   "salvataggio interrotto: QSAVE_");
 }

@@ -24,6 +24,8 @@ protected:
         // The last invoice is of the year before, and the company's own series has one of this year.
         makeTable("Q_FATTUR", {header("2026", "100003", {{"DAT_FAT", base::Date::fromYmd(2026, 3, 1)}}),
                                header("2025", "000007", {{"DAT_FAT", base::Date::fromYmd(2025, 12, 30)}})});
+        for (const char* before : {"fattura 2026100003: numerata", "fattura 2025000007: numerata"})
+            testsupport::leavesBrokenBooks("the invoices before stand for the numbering alone, without rows", before);
     }
     // Opens receipt `num` and asks for its conversion, answering the question.
     void convert(const std::string& num, Answer a = Answer::Yes) {
@@ -224,6 +226,7 @@ TEST_F(TillReceiptConversionTest, AConversionKilledAtAWriteIsTakenBackOrFinished
         makeTable("Q_FATTUR", invoicesBefore);
         makeTable("Q_RIFATT");
         makeTable("Q_MOVMAG", loads);
+        loaded();
         openNumber("1");
         keys({K_ESC, K_ESC});  // left once: the receipt's movements are there
         run();

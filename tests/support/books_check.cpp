@@ -23,7 +23,6 @@
 #include "service/rappo.hpp"
 #include "stock/ricagia.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/table_access.hpp"
 
 namespace testsupport {
 namespace {
@@ -86,11 +85,17 @@ double number(const table::WorkArea& w, const std::string& f) {
 std::string amount(double v) { return base::Alltrim(base::Str(v, 15, 2)); }
 bool same(double a, double b) { return base::Round(a - b, 2) == 0; }
 
-// Opens `t` as the program does; null when it is not in the folder.
+// Opens `t` shared, with its index, asking nothing (a table the test left
+// read-only is read all the same); null when it is not in the folder or its
+// index is damaged (the next start builds it again).
 table::WorkArea* open(const char* t) {
     if (table::WorkArea* w = table::area(t)) return w;
     if (!present(t)) return nullptr;
-    return ui::GSelect(t) ? table::current() : nullptr;
+    table::select(0);  // a free area: the tables opened before stay open
+    const table::OpenResult r = table::use(t);
+    if (r == table::OpenResult::Ok) return table::current();
+    if (r == table::OpenResult::IndexDamaged) table::closeArea();
+    return nullptr;
 }
 
 // Every visible record of w in record order.
@@ -873,8 +878,9 @@ bool holdsBooks(const std::filesystem::path& folder) {
     return false;
 }
 
-// The books of a folder a test leaves: every finding of both checks, with
-// the data folder set to it meanwhile and put back after.
+// The books of a folder a test leaves: every finding of both checks, run
+// as the program runs, in the folder (the current one and the data folder
+// meanwhile, both put back after).
 std::vector<std::string> leftFolderFindings(const std::filesystem::path& folder) {
     if (!holdsBooks(folder)) return {};
     const bool current = base::dataFolderIsCurrent();
@@ -882,6 +888,7 @@ std::vector<std::string> leftFolderFindings(const std::filesystem::path& folder)
     std::vector<std::string> found;
     try {
         table::closeAll();
+        const CurrentDir in(folder);
         base::setDataFolder(folder);
         found = allFindings();
     } catch (const std::exception& e) {
@@ -897,7 +904,8 @@ std::vector<std::string> leftFolderFindings(const std::filesystem::path& folder)
 } // namespace
 
 void expectBooksAgreeAfter(const std::string& round) {
-    const std::vector<std::string> found = allFindings();
+    std::vector<std::string> found = allFindings();
+    std::erase_if(found, [](const std::string& f) { return brokenOnPurpose(f); });
     if (!found.empty()) ADD_FAILURE() << "the books after " << round << ":\n" << booksReport(found);
 }
 

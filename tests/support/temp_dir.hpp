@@ -34,9 +34,13 @@ private:
 using LeftFolderCheck = std::vector<std::string> (*)(const std::filesystem::path& folder);
 void registerLeftFolderCheck(LeftFolderCheck check);
 // Said by a test whose folders must stay at odds with the check (a damaged
-// folder, a state the program is made to refuse): `why` is its reason. It
-// holds for the rest of the current test only.
-void leavesBrokenBooks(const std::string& why);
+// folder, a state the program is made to refuse, a fixture whose figures are
+// given rather than made): `why` is its reason. Only the findings beginning
+// with `findings` are let pass (every one when it is empty). It holds for the
+// rest of the current test only (a fixture's SetUp says it for each test).
+void leavesBrokenBooks(const std::string& why, const std::string& findings = "");
+// Whether the current test let `finding` pass (leavesBrokenBooks).
+bool brokenOnPurpose(const std::string& finding);
 
 // Makes a folder the current one for the lifetime of the object (the program
 // works in its data folder as the current folder).

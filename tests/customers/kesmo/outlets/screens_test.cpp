@@ -223,6 +223,7 @@ TEST_F(ScreensTest, ASpreadToldDoneStandsAfterAPowerCut) {
 // movement's takings are the total typed or the takings of before.
 TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
     const std::vector<Row> rows = saleRows(5);
+    testsupport::leavesBrokenBooks("the sale's rows are given without the loads before them", "capo ");
     setPublic("tipomov", "VENDITA");
     const auto takings = [this] {
         double sum = 0;
