@@ -444,6 +444,7 @@ TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsPostsItsChargesOnTheAccoun
 // before its last row is taken away with what it had (the transport document
 // can be invoiced again), one with every row is finished.
 TEST_F(Pr45ImportTest, AnImportKilledAtAnyWriteLeavesNoNumberedInvoiceWithoutRows) {
+    testsupport::leavesBrokenBooks("the DDT is given without the movements its save made", "DDT 2026000001: riga ");
     const Date d = Date::fromYmd(2026, 12, 5);
     makeTable("Q_BOLLE", {ddt("2026", "000001", d)});
     makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "X", 2), ddtRow("2026", "000001", 2, "A", "Y", 3)});

@@ -22,6 +22,7 @@
 #include "platform/table/workspace.hpp"
 #include "service/rappo.hpp"
 #include "stock/ricagia.hpp"
+#include "stock/warehouses.hpp"
 #include "support/temp_dir.hpp"
 
 namespace testsupport {
@@ -611,12 +612,19 @@ private:
 
     void stock() {
         if (!open("Q_ARTICO")) return;
+        // The warehouses and the movements opened here, so that the stock's
+        // own reading finds them open (a missing table: none, no movement).
+        open("MAGAZZ");
+        const stock::WarehouseFlags flags =
+            table::area("MAGAZZ") ? stock::WarehouseFlags::load()
+                                  : stock::WarehouseFlags(std::vector<std::pair<std::string, std::string>>{});
+        const bool moved = open("Q_MOVMAG") != nullptr;
         for (const std::string& code : articles_) {
             table::WorkArea& a = *table::area("Q_ARTICO");
             table::select("Q_ARTICO");
             a.setOrder(1);
             if (!a.seek(Value(base::Padr(code, masters::kArticleCodeWidth)), false)) continue;
-            const masters::StockFigures f = stock::articleStock(code);
+            const masters::StockFigures f = moved ? stock::articleStock(code, flags) : masters::StockFigures{};
             // The stock, the loads and unloads, and each warehouse's figure.
             std::vector<std::pair<std::string, std::int64_t>> figures{
                 {"GIACENZ", f.giacenz}, {"CARICHI", f.carichi}, {"SCARICH", f.scarich}};
