@@ -35,6 +35,11 @@ function(quivo_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${QT_DEPS} test_support GTest::gtest GTest::gmock)
+  # Every program over the modules checks the books of each folder its tests
+  # leave (tests/support/books_check.hpp).
+  if("modules" IN_LIST QT_DEPS AND NOT "books_check" IN_LIST QT_DEPS)
+    target_link_libraries(${name} PRIVATE books_check)
+  endif()
   if(NOT QT_OWN_MAIN)
     target_link_libraries(${name} PRIVATE test_main)
   endif()

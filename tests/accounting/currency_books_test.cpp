@@ -418,7 +418,8 @@ protected:
                        {"CODICEST", "02020001"}, {"ANTICIPO", m.anticipo}});
         put(p.rows, {{p.yearField, "2026"}, {p.numberField, num}, {"ITEM", 1}, {"TIPOREG", "A"}, {"COD_ART", "A1"},
                      {"DESCRIZ", "Vite"}, {"QUANTIT", 12}, {"PREZZO", m.price}, {"SCONTO", 10}, {"SCONTO1", 5},
-                     {"COD_IVA", "22 "}, {"UNIMIS", "PZ"}, {"CAMBIO", m.rate}});
+                     {"COD_IVA", "22 "}, {"UNIMIS", "PZ"}, {"CAMBIO", m.rate},
+                     {"QTAORD", 12}});  // an order's row: all of it still to deliver
     }
 
     documents::DocumentContext held(const documents::DocumentProfile& p, const std::string& num, const Money& m) {

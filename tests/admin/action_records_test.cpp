@@ -23,6 +23,7 @@
 #include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "shell/intent_record.hpp"
+#include "support/temp_dir.hpp"
 #include "support/required_tool.hpp"
 
 namespace fs = std::filesystem;
@@ -209,6 +210,7 @@ int run(const std::string& command) { return std::system((command + " >/dev/null
 // workstation starts and runs every record: nothing of the clerk's home
 // changes, and the records are left for what they are.
 TEST_F(ActionRecordsTest, AColleaguesRecordsLeaveTheClerksHomeAsItWas) {
+    testsupport::leavesBrokenBooks("a colleague's records are his to finish: they stay", "salvataggio interrotto: QSAVE_ALTRO_");
     QUIVO_REQUIRE_TOOL(geteuid() == 0 && fs::exists("/usr/sbin/useradd") && fs::exists("/usr/sbin/userdel"),
                        "two user accounts need root and useradd/userdel");
     const std::string suffix = std::to_string(getpid() % 100000);
@@ -287,6 +289,7 @@ TEST_F(ActionRecordsTest, AHiddenRecordNameAKillLeftGoesOnceItsLockCanBeHad) {
 // against the same lines: one holding a number out of bounds or a control
 // byte is set aside at the start, left and named.
 TEST_F(ActionRecordsTest, AnOlderRecordWithALineOutOfBoundsIsSetAside) {
+    testsupport::leavesBrokenBooks("the records out of bounds are set aside, not run: they stay", "modifica interrotta: Q");
     write(dir_ / "QDUPL_ART1.TXT", "ART1\r\n\r\n99999999999999999999\r\n");
     write(dir_ / "QPROD_2026_000001.TXT", "2026000001 12\r\nART\x01" "1\r\n");
     for (int i = 0; i < 6; ++i) hl.answer(window::Answer::Ok);

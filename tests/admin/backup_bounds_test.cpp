@@ -25,6 +25,7 @@
 #include "platform/devices/zip_archive.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/work_folder.hpp"
+#include "support/temp_dir.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -211,6 +212,7 @@ protected:
 // named, the tables beside it restored, nothing of it written here, and the
 // next start obeys none of them.
 TEST_F(BackupBounds, NamesTheProgramKeepsForItselfOrOddNamesAreLeftInTheArchiveAndNamed) {
+    testsupport::leavesBrokenBooks("the names the restore leaves out are planted in the folder", "modifica interrotta: ");
     const auto tables = tableFiles();
     const std::string client = tables.at("Q_CLIENT.DBF"), item = tables.at("Q_ARTICO.DBF");
     const std::string saving = ": registrazione di un'operazione in corso";

@@ -410,6 +410,7 @@ TEST_F(BackupTest, HostileArchivesChangeNothingHereOrBesideNowOrAtTheNextStart) 
 // is, and say so; a journal of the program's own has its bad lines refused
 // and its good ones followed.
 TEST_F(BackupTest, TheRecoveryTrustsOnlyWhatTheRestoreWrote) {
+    testsupport::leavesBrokenBooks("a forged record the recovery must not trust stays", "salvataggio interrotto: QSAVE_");
     const std::string archive = backupTo(archivePath("prima.zip"));
     const fs::path data = moveDataDown();
     const fs::path planted = data / ".sostituiti-abc", forged = data / ".sostituiti-0123456789abcdef";

@@ -131,6 +131,7 @@ TEST_F(DbfEditStructureTest, ALargeTableIsRetypedThroughItsSources) {
 // Killed at any write of the change, the table is the old one whole or the
 // new one whole; half-way it is the old one, which then changes as asked.
 TEST_F(DbfEditStructureTest, AChangeKilledHalfWayLeavesTheOldTableWhole) {
+    testsupport::leavesBrokenBooks("the kills are looked at through the table alone; no start runs after them", "salvataggio interrotto: QSAVE_");
     makeBig(3000);
     const std::string before = file("BIG.DBF");
     // The writes of one whole change, counted on a copy of the folder's table.
@@ -175,6 +176,7 @@ TEST_F(DbfEditStructureTest, AChangeKilledHalfWayLeavesTheOldTableWhole) {
 // pair or the new pair, never a new index over the old data, once the next
 // start has settled it; no recovery file is left.
 TEST_F(DbfEditStructureTest, AChangeKilledBetweenItsRenamesIsSettledByTheNextStart) {
+    testsupport::leavesBrokenBooks("only the table's settling runs after each kill: the kill's record is the start's", "salvataggio interrotto: QSAVE_");
     makeBig(300);
     const std::string before = file("BIG.DBF");
     auto counting = std::make_shared<CountingFileSystem>();
@@ -410,6 +412,8 @@ TEST_F(DbfEditStructureTest, StructureCellsAreNormalised) {
 // and nothing outside the folder changes: not even with the kept pair such a
 // record would move planted where it would find it.
 TEST_F(DbfEditStructureTest, ARecordNamingATableOutsideTheFolderIsSetAside) {
+    testsupport::leavesBrokenBooks("the records naming a table outside the folder stay, set aside", "modifica interrotta: QRS_");
+    testsupport::leavesBrokenBooks("the records naming a table outside the folder stay, set aside", "salvataggio interrotto: QSAVE_PC_");
     namespace fs = std::filesystem;
     const testsupport::TempDir outside;
     const fs::path victim = outside.path() / "VICTIM";

@@ -17,6 +17,7 @@
 #include "shell/intent_record.hpp"
 #include "shell/settings_store.hpp"
 #include "hours/year_swap.hpp"
+#include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/value_print.hpp"
 #include "support/station_ini.hpp"
@@ -388,6 +389,7 @@ TEST_F(HoursYearTest, AChangeToldDoneStandsAfterAPowerCut) {
         EXPECT_FALSE(hours::yearChangeRecorded());
         shell::recoverIntents();
         table::closeAll();
+        testsupport::expectBooksAgreeAfter("the power cut and the next start");
         for (const auto& e : fs::directory_iterator(dir_.path())) {
             const std::string name = e.path().filename().string();
             EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;

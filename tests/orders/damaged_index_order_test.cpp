@@ -47,7 +47,7 @@ protected:
             out.push_back(r.at(p.yearField).text() + r.at(p.numberField).text());
         return out;
     }
-    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), ""); }
+    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::allFindings()), ""); }
 };
 
 TEST_F(DamagedIndexOrderTest, ANewDocumentOverADamagedIndexTellsTheWayOutAndLeavesNoHeaderBehind) {

@@ -24,6 +24,7 @@ protected:
                                 {"PREZZO", 10}, {"COSTO", 6}, {"PROVVI", 2}, {"COD_IVA", "22 "}},
                                {{"COD_ART", "ART2"}, {"DESCRIZ", "Dado M6"}, {"UNIMIS", "PZ"}, {"PREZZO", 2.5},
                                 {"COSTO", 1.5}, {"SCONTO", 10}, {"SCONTO3", 4}, {"COD_IVA", "10 "}}});
+        for (const char* a : {"ART1", "ART2"}) stock::Ricagia(a, false);  // the loads of 100 the quotes' fixture keeps
         makeTable("LISTINI", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_ART", "ART2"}, {"PREZZO", 2.2},
                                {"SCONTO", 5}}});
         makeTable("CCPCO", {{{"COD_CCP", "BPM01"}, {"DES_CCP", "Banca Popolare c/c 123"}}});

@@ -84,6 +84,7 @@ TEST_F(OrderRecoveryTest, ANewOrderKilledAtAnyWriteLeavesNoBlankOrEmptyHeader) {
                 EXPECT_TRUE((heads.size() == 1 && lines == 1) || (heads.empty() && lines == 0))
                     << heads.size() << " headers, " << lines << " rows";
                 EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+                testsupport::expectBooksAgreeAfter("the next start");
             });
         std::printf("%s: a new order killed at %d writes, whole after %d\n", k->program, killed, whole);
         EXPECT_GT(killed, 5);

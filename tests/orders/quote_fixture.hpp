@@ -13,6 +13,7 @@
 #include "orders/profiles.hpp"
 #include "platform/headless/form_view.hpp"
 #include "stock/ricagia.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -62,6 +63,7 @@ protected:
             EXPECT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
+            testsupport::expectBooksAgreeAfter("the next start");
             check();
             before.restore();
         }

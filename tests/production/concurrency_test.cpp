@@ -14,6 +14,7 @@
 #include "production_fixture.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/temp_dir.hpp"
 #include "shell/intent_record.hpp"
 #include "support/workstations.hpp"
 
@@ -35,8 +36,8 @@ protected:
         std::vector<Row> out = articles();
         for (Row& r : out) {
             const std::string a = base::Trim(r.at("COD_ART").text());
-            r["GIACENZ"] = a == "C" ? c : 0.0;
-            if (a == "E") r["GIACENZ"] = c;
+            const double stock = a == "C" || a == "E" ? c : 0.0;
+            for (const char* figure : {"GIACENZ", "CARICHI", "QTA01"}) r[figure] = stock;
         }
         return out;
     }
@@ -69,8 +70,8 @@ protected:
         return out;
     }
     void expectBooksAgree() {
-        std::vector<std::string> f = testsupport::booksFindings();
-        for (std::string& m : testsupport::moduleFindings()) f.push_back(std::move(m));
+        std::vector<std::string> f = testsupport::allFindings();
+        std::erase_if(f, [](const std::string& m) { return testsupport::brokenOnPurpose(m); });
         EXPECT_TRUE(f.empty()) << testsupport::booksReport(f);
     }
 };
@@ -142,6 +143,8 @@ TEST_F(ProductionConcurrencyTest, APostingKilledAtAnyWriteIsTakenBackWhenProduct
 // since its last sync: what it wrote stands, and the next production start
 // takes nothing back.
 TEST_F(ProductionConcurrencyTest, APostingOrADuplicationToldDoneStandsAfterAPowerCut) {
+    testsupport::leavesBrokenBooks("the articles carry the stock figures the explosion reads, without movements",
+                                   "articolo ");
     using Names = testsupport::PowerCut::Names;
     for (const bool posting : {true, false})
         for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
@@ -167,6 +170,7 @@ TEST_F(ProductionConcurrencyTest, APostingOrADuplicationToldDoneStandsAfterAPowe
             ASSERT_TRUE(openComprod());
             EXPECT_EQ(recoverInterruptedPostings() + recoverInterruptedDuplications(), 0);
             table::closeAll();
+            expectBooksAgree();
             EXPECT_EQ(movements().size(), posting ? 5u : 2u);
             if (!posting) {
                 EXPECT_EQ(billOf("X"), (std::vector<std::string>{"B", "C", "D"}));
@@ -272,6 +276,8 @@ TEST_F(ProductionConcurrencyTest, ADeletionKilledAtAnyWriteIsFinishedWhenProduct
 // A bill duplication killed at any write leaves the copy its old bill and
 // flag, or the new ones whole, once the production programs start again.
 TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWhole) {
+    testsupport::leavesBrokenBooks("the articles carry the stock figures the explosion reads, without movements",
+                                   "articolo ");
     struct Case {
         const char* copy;
         std::vector<std::string> old;  // its components before
@@ -299,6 +305,7 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
             if (left) hl.answer(Answer::Ok);
             taken += recoverInterruptedDuplications();
             table::closeAll();
+            expectBooksAgree();
             const std::vector<std::string> bill = billOf(c.copy);
             std::string flag;
             for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "PRIMARI"}))

@@ -185,6 +185,7 @@ TEST_F(PostingTest, AnUnpostedPrintUsesItsNumberAndItsDeletionSaysSo) {
 // left (its side file, or the ".TMP" of earlier versions) is swept by the
 // next look, which finds only the records in place.
 TEST_F(PostingTest, AnIntentRecordIsFoundOnlyOnceWrittenWhole) {
+    testsupport::leavesBrokenBooks("the record written is one no posting finished", "modifica interrotta: QPROD_");
     namespace fs = std::filesystem;
     const fs::path folder = base::dataFolder();
     {

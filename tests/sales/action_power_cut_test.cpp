@@ -108,6 +108,11 @@ protected:
 };
 
 TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
+    // Found by the check, left to the conversion's own fix: the invoice a
+    // till receipt becomes stores no VAT and no due rows; the invoice the
+    // conversion's driver keeps for the numbering has no rows.
+    for (const char* open : {"fattura 2026000004: IMPORTO/IVA", "scadenzario FT2026000004: ", "fattura 2026000003: numerata"})
+        testsupport::leavesBrokenBooks("the converted invoice's VAT and due rows, a fault reported", open);
     const std::map<std::string, Driver> here = drivers();
     table::closeAll();
     const testsupport::FolderSnapshot pristine(fs::current_path(), "pristine");
@@ -136,6 +141,7 @@ TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
             // The next start.
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
             shell::recoverIntents();
+            testsupport::expectBooksAgreeAfter("the next start");
             table::closeAll();
             EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
         }

@@ -92,7 +92,7 @@ protected:
         keys({K_ESC});
         runProgram(k.program);
     }
-    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), ""); }
+    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::allFindings()), ""); }
     std::size_t ofDocument(const char* t) {
         std::size_t n = 0;
         for (const Row& r : rowsOf(t, {})) (void)r, ++n;

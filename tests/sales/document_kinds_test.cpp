@@ -86,7 +86,7 @@ protected:
         for (int i = 1; i <= 2; ++i) {
             Row r{{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", i}, {"TIPOREG", "A"},
                   {"COD_ART", i == 1 ? "ART1" : "ART2"}, {"DESCRIZ", i == 1 ? "Vite" : "Dado"}, {"QUANTIT", i * 2},
-                  {"PREZZO", 10}, {"COD_IVA", "22 "}};
+                  {"QTAORD", i * 2}, {"PREZZO", 10}, {"COD_IVA", "22 "}};  // an order's row: all still to deliver
             if (p.headerless) {
                 r[p.dateField] = date;
                 r["INCASSO"] = i * 20;
@@ -467,7 +467,7 @@ TEST_F(DocumentKindsTest, ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEdited
         // looked at and given its party and a row (as the clerk types
         // them), kept.
         Row line{{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", 9}, {"TIPOREG", "A"}, {"COD_ART", "ART3"},
-                 {"DESCRIZ", "Rondella"}, {"QUANTIT", 7}, {"PREZZO", 2.5}, {"COD_IVA", "22 "}};
+                 {"DESCRIZ", "Rondella"}, {"QUANTIT", 7}, {"QTAORD", 7}, {"PREZZO", 2.5}, {"COD_IVA", "22 "}};
         line = fitted(p.rows, line);
         const auto openAndKeep = [&](const std::string& number, bool recovered) {
             if (recovered) hl.answer(Answer::Ok);  // what the recovery did

@@ -34,6 +34,8 @@ protected:
             loads.push_back({{"ANNOMAG", "2026"}, {"NUM_MAG", base::StrZero(loads.size() + 1, 6)}, {"COD_ART", a},
                              {"QUANTIT", 100}, {"NMAG", "01"}, {"DAT_MAG", base::Date::fromYmd(2026, 1, 2)}});
         makeTable("Q_MOVMAG", loads);
+        for (const char* a : {"ART1", "ART2", "ART3"}) stock::Ricagia(a, false);  // the figures the loads make
+        table::closeAll();
         makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura di vendita"}}});
         makeTable("LISTINI", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_ART", "ART2"}, {"PREZZO", 8}}});
         makeTable("Q_FATBOL");
@@ -121,5 +123,5 @@ protected:
         w.unlock();
         table::closeAll();
     }
-    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), ""); }
+    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::allFindings()), ""); }
 };

@@ -381,14 +381,18 @@ TEST_F(InvoiceScreenTest, TheCheckOfTheBooksPassesOnASavedInvoiceAndFindsEachFau
         {"a save left half-way", [&] { std::ofstream(data / "QSAVE_9.TXT") << "x"; },
          {"salvataggio interrotto: QSAVE_9.TXT"}},
     };
-    for (const auto& c : cases) {
+    const auto restore = [&] {
         table::closeAll();
         for (const auto& e : fs::directory_iterator(kept)) fs::copy_file(e.path(), data / e.path().filename(), fs::copy_options::overwrite_existing);
         fs::remove(data / "QSAVE_9.TXT");
+    };
+    for (const auto& c : cases) {
+        restore();
         c.spoil();
         const std::string report = testsupport::booksReport(testsupport::booksFindings());
         for (const char* f : c.found) EXPECT_NE(report.find(f), std::string::npos) << c.fault << ": " << f << "\n" << report;
     }
+    restore();  // the folder left as the save left it
     fs::remove_all(kept);
 }
 

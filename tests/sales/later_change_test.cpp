@@ -205,6 +205,7 @@ TEST_F(LaterChangeTest, ATakeBackOverALaterChangeLeavesItStandingAndNamesIt) {
         shell::recoverIntents();
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         ASSERT_EQ(table::use(c.table), table::OpenResult::Ok) << "the table opens with its index";
         table::current()->goTo(rec);
         EXPECT_TRUE(c.stands(*table::current()));

@@ -27,6 +27,9 @@ protected:
     void SetUp() override {
         PostingTest::SetUp();
         fresh();
+        for (const char* given : {"fattura 2026000001: ", "fattura 2026000002: ", "scadenzario FT2026000001: ",
+                                  "scadenzario FT2026000002: "})
+            testsupport::leavesBrokenBooks("the invoices are given by their headers and due rows alone", given);
     }
     void fresh() {
         makeTable("Q_FATTUR", {header("2026", "000001", {{"CODICE", "CLI1"}, {"IMPORTO", 163.93}, {"IVA", 36.07}}),
@@ -101,6 +104,7 @@ TEST_F(PaymentTest, APaymentToldDoneStandsAfterAPowerCut) {
         }
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         table::closeAll();
         EXPECT_EQ(rows(), paid);
         EXPECT_EQ(paidStates(), states);

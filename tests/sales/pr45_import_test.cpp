@@ -504,6 +504,7 @@ TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsPostsItsChargesOnTheAccoun
 // before its last row is taken away with what it had (the transport document
 // can be invoiced again), one with every row is finished.
 TEST_F(Pr45ImportTest, AnImportKilledAtAnyWriteLeavesNoNumberedInvoiceWithoutRows) {
+    testsupport::leavesBrokenBooks("the DDT is given without the movements its save made", "DDT 2026000001: riga ");
     const Date d = Date::fromYmd(2026, 12, 5);
     makeTable("Q_BOLLE", {ddt("2026", "000001", d)});
     makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "X", 2), ddtRow("2026", "000001", 2, "A", "Y", 3)});
@@ -530,9 +531,10 @@ TEST_F(Pr45ImportTest, AnImportKilledAtAnyWriteLeavesNoNumberedInvoiceWithoutRow
         // Gone with its link, or (every row in: the import done) whole.
         EXPECT_TRUE((headers == 0 && lines == 0) || (headers == 1 && lines == 2)) << headers << " headers, " << lines << " rows";
         EXPECT_EQ(rowsOf("Q_FATBOL", {"NUM_BOL"}).size(), headers);
-        for (const std::string& f : testsupport::booksFindings())
-            EXPECT_EQ(f.find("senza righe"), std::string::npos) << f;
+        testsupport::expectBooksAgreeAfter("the next start");
         table::closeAll();
     }
     EXPECT_GT(killed, 5);
+    testsupport::leavesBrokenBooks("the last import's record is left for the invoice's screen, not run here",
+                                   "salvataggio interrotto: QSAVE_");
 }

@@ -40,12 +40,18 @@ protected:
                              {"QUANTIT", 1000}, {"NMAG", "01"}});
         makeTable("Q_MOVMAG", loads);
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Negozio"}}});
+        loaded();
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "ROSSI"}, {"RAG_SOC", "Rossi Mario"}, {"SCONTO", 5},
                                 {"COD_IVA", "E00"}},
                                {{"TIPO", "C"}, {"CODICE", "VERDI"}, {"RAG_SOC", "Verdi Anna"}}});
         makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}}});
         settings(" ", "");
         shell::setComputerTime("10:42:17");
+    }
+    // Each article's figures as its movements give them.
+    static void loaded() {
+        for (const char* code : {"PANE", "LATTE", "SCOPA", "VARIE"}) stock::Ricagia(code, false);
+        table::closeAll();
     }
     void TearDown() override {
         shell::setComputerTime("");

@@ -214,6 +214,7 @@ TEST_F(TillReceiptTest, ARoundingKilledHalfWayIsWrittenWholeAtTheNextStart) {
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         double sum = 0;
         for (const Row& r : receiptRows()) sum += r.at("INCASSO").number();
         EXPECT_TRUE(base::Round(sum, 2) == 40 || base::Round(sum, 2) == 36) << sum;

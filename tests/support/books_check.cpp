@@ -1,19 +1,29 @@
 #include "support/books_check.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
 #include "documents/context.hpp"
+#include "documents/fulfilment.hpp"
 #include "documents/totals.hpp"
 #include "masters/article.hpp"
+#include "platform/base/data_path.hpp"
+#include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "service/rappo.hpp"
 #include "stock/ricagia.hpp"
-#include "ui/table_access.hpp"
+#include "stock/warehouses.hpp"
+#include "support/temp_dir.hpp"
 
 namespace testsupport {
 namespace {
@@ -28,19 +38,40 @@ struct Kind {
     const char* number;
     const char* zz;        // its movements' ZZ
     const char* tipodoc;   // its due rows' TIPODOC (empty: none)
+    const char* schedule;  // the table of its due rows
     const documents::RoundingProfile* totals;  // its stored IMPORTO and IVA (null: not checked)
     bool onlyWithMagasn;   // posts stock only when MAGASN is "S"
+    const char* orders;    // the rows of the orders its rows deliver (ANNOORD + ORDINE), empty: none
 };
 
 const Kind kKinds[] = {
-    {"fattura", "Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "4", "FT", &documents::kDocumentAmounts, true},
-    {"DDT", "Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "1", "", nullptr, false},
-    {"fattura accompagnatoria", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "2", "FC",
-     &documents::kDocumentAmounts, false},
-    {"ricevuta", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "3", "", nullptr, false},
+    {"fattura", "Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "4", "FT", "Q_SCARIG", &documents::kDocumentAmounts,
+     true, "Q_RIORD"},
+    {"DDT", "Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "1", "", "", nullptr, false, "Q_RIORD"},
+    {"fattura accompagnatoria", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "2", "FC", "Q_SCARIG",
+     &documents::kDocumentAmounts, false, "Q_RIORD"},
+    {"ricevuta", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "3", "", "", nullptr, false, "Q_RIORD"},
+    {"fattura d'acquisto", "Q_FTACQ", "Q_RIACQ", "ANNOACQ", "NUM_ACQ", "9", "FA", "Q_SCAFOR",
+     &documents::kPurchaseScheduleTotals, true, "ORDRIG"},
 };
 
-bool present(const char* t) { return std::filesystem::exists(table::resolveFile(t, ".DBF")); }
+// The orders the documents deliver: their rows' table and key fields.
+struct OrderKind {
+    const char* name;
+    const char* header;
+    const char* rows;
+    const char* year;
+    const char* number;
+};
+const OrderKind kOrders[] = {
+    {"ordine cliente", "Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE"},
+    {"ordine fornitore", "ORDFOR", "ORDRIG", "ANNOFOR", "ORDFOR"},
+};
+
+// The stamp duty a stamp row (VAT code "E15") counts, in euro, each.
+constexpr double kStampDuty = 2.00;
+
+bool present(const char* t) { return base::fileExists(table::resolveFile(t, ".DBF")); }
 
 std::string text(const table::WorkArea& w, const std::string& f) {
     if (w.fieldPos(f) <= 0) return {};
@@ -55,11 +86,17 @@ double number(const table::WorkArea& w, const std::string& f) {
 std::string amount(double v) { return base::Alltrim(base::Str(v, 15, 2)); }
 bool same(double a, double b) { return base::Round(a - b, 2) == 0; }
 
-// Opens `t` as the program does; null when it is not in the folder.
+// Opens `t` shared, with its index, asking nothing (a table the test left
+// read-only is read all the same); null when it is not in the folder or its
+// index is damaged (the next start builds it again).
 table::WorkArea* open(const char* t) {
     if (table::WorkArea* w = table::area(t)) return w;
     if (!present(t)) return nullptr;
-    return ui::GSelect(t) ? table::current() : nullptr;
+    table::select(0);  // a free area: the tables opened before stay open
+    const table::OpenResult r = table::use(t);
+    if (r == table::OpenResult::Ok) return table::current();
+    if (r == table::OpenResult::IndexDamaged) table::closeArea();
+    return nullptr;
 }
 
 // Every visible record of w in record order.
@@ -75,6 +112,7 @@ struct Doc {
     std::uint32_t rec = 0;
     bool posts = false;
     std::string codVen;
+    bool ordersApplied = false;  // the header's ANNOORD: its quantities are on the orders
     std::set<int> articleItems;  // article rows (TIPOREG "A"), the rows a posting moves
     std::set<int> onFile;        // those whose article is on file
     std::set<int> otherItems;    // every other row
@@ -89,6 +127,10 @@ public:
         for (const Kind& k : kKinds) documents(k);
         movements();
         schedules();
+        invoicedDdts();
+        orders();
+        stamps();
+        eInvoicePayments();
         journal();
         stock();
         emptyDocuments();
@@ -143,6 +185,7 @@ private:
             d.rec = w.recNo();
             d.posts = postsStock_ && (!k.onlyWithMagasn || text(w, "MAGASN") == "S");
             d.codVen = text(w, "COD_VEN");
+            d.ordersApplied = !base::Trim(text(w, "ANNOORD")).empty();
             docs[key] = d;
         });
         if (!r) return;
@@ -156,6 +199,9 @@ private:
                 return;
             }
             const std::string art = base::Trim(text(w, "COD_ART"));
+            if (it->second.ordersApplied && *k.orders && !base::Trim(text(w, "ANNOORD")).empty())
+                deliveries_[k.orders].push_back(
+                    {text(w, "ANNOORD") + text(w, "ORDINE"), text(w, "COD_ART"), number(w, "QUANTIT")});
             if (text(w, "TIPOREG") == "A") {
                 it->second.articleItems.insert(item);
                 if (!art.empty() && articles_.count(art)) it->second.onFile.insert(item);
@@ -183,12 +229,17 @@ private:
             const documents::DocumentTotals t = documents::computeTotals(*k.totals, th, rows);
             table::select(k.header);
             h.goTo(d.rec);
-            // The document's own amounts: IMPORTO holds every row, the charges and the contribution.
+            // The document's own amounts: IMPORTO holds every row, the charges
+            // and the contribution; a supplier's, its taxable total.
+            const bool own = k.totals->vat == documents::RoundingProfile::Vat::ByCode;
             const double importo = number(h, "IMPORTO"), iva = number(h, "IVA");
-            if (!same(importo, t.importo()) || !same(iva, t.ivaf))
+            const double rowsImporto = own ? t.importo() : t.totf;
+            if (!same(importo, rowsImporto) || !same(iva, t.ivaf))
                 find(std::string(k.name) + " " + key + ": IMPORTO/IVA " + amount(importo) + "/" + amount(iva) +
-                     " ma le righe danno " + amount(t.importo()) + "/" + amount(t.ivaf));
-            due_[std::string(k.tipodoc) + key] = {d.codVen != "NC", base::Round(t.due(), 2)};
+                     " ma le righe danno " + amount(rowsImporto) + "/" + amount(t.ivaf));
+            // A credit note asks nothing of the other party: no due row.
+            const double due = own ? t.due() : t.totf + t.ivaf - t.totrite;
+            due_[std::string(k.tipodoc) + key] = {d.codVen != "NC", base::Round(due, 2)};
         }
     }
 
@@ -221,28 +272,273 @@ private:
             }
     }
 
+    // Each document's due rows as its kind and causal ask: what it is due,
+    // in all; none for a credit note.
     void schedules() {
-        table::WorkArea* s = open("Q_SCARIG");
         std::map<std::string, double> sums;
-        if (s)
+        std::map<std::string, int> counts;
+        for (const Kind& k : kKinds) {
+            if (!*k.tipodoc) continue;
+            table::WorkArea* s = open(k.schedule);
+            if (!s) continue;
             each(*s, [&](table::WorkArea& w) {
-                const std::string tipodoc = text(w, "TIPODOC");
+                if (text(w, "TIPODOC") != k.tipodoc) return;
                 const std::string key = text(w, "ANNOFAT") + text(w, "NUM_FAT");
-                const char* zz = tipodoc == "FT" ? "4" : tipodoc == "FC" ? "2" : nullptr;
-                if (!zz) return;
-                if (!docs_[zz].count(key)) {
-                    find("scadenza " + std::to_string(w.recNo()) + " (" + tipodoc + " " + key +
+                if (!docs_[k.zz].count(key)) {
+                    find("scadenza " + std::to_string(w.recNo()) + " (" + k.tipodoc + " " + key +
                          "): documento inesistente");
                     return;
                 }
-                sums[tipodoc + key] += number(w, "IMPO");
+                const std::string at = std::string(k.tipodoc) + key;
+                sums[at] += number(w, "IMPO");
+                ++counts[at];
             });
-        for (const auto& [key, d] : due_) {
-            if (!d.first) continue;
-            const double sum = sums.count(key) ? sums[key] : 0;
-            if (!same(sum, d.second))
-                find("scadenzario " + key + ": " + amount(sum) + " ma il documento deve " + amount(d.second));
         }
+        for (const auto& [key, d] : due_) {
+            const double sum = sums.count(key) ? sums[key] : 0;
+            if (!d.first) {
+                if (counts[key] > 0)
+                    find("scadenzario " + key + ": nota di credito con " + std::to_string(counts[key]) +
+                         " scadenze (" + amount(sum) + ")");
+            } else if (!same(sum, d.second)) {
+                find("scadenzario " + key + ": " + amount(sum) + " ma il documento deve " + amount(d.second));
+            }
+        }
+    }
+
+    // Each DDT invoiced at most once, told by its year, number and date (its
+    // numbers start again each year): the invoices that hold it are those
+    // linked to it (Q_FATBOL: number and date, the year the date's) and those
+    // whose comment rows announce it ("DDT N.<number> Del <date>" or
+    // "D.D.T. <year>/<number> Del <date>"); an invoice announcing a DDT it
+    // has no link to is found as well.
+    void invoicedDdts() {
+        std::map<std::string, std::set<std::string>> holders;  // year/number del date -> invoices
+        std::map<std::string, std::set<std::string>> linked;   // invoice -> number del date
+        if (table::WorkArea* l = open("Q_FATBOL"))
+            each(*l, [&](table::WorkArea& w) {
+                const base::Date date = w.fieldGet("DAT_BOL").date();
+                const std::string invoice = text(w, "ANNOFAT") + "/" + text(w, "NUM_FAT");
+                const std::string ddt = text(w, "NUM_BOL") + " del " + dayText(date);
+                const std::string year = date.empty() ? std::string("????") : base::StrZero(date.year(), 4);
+                linked[invoice].insert(ddt);
+                holders[year + "/" + ddt].insert(invoice);
+            });
+        if (table::WorkArea* r = open("Q_RIFATT"))
+            each(*r, [&](table::WorkArea& w) {
+                if (text(w, "TIPOREG") == "A") return;
+                const std::string d = base::Trim(text(w, "DESCRIZ"));
+                std::string number, year;
+                const std::size_t del = d.find(" Del ");
+                if (del == std::string::npos) return;
+                if (d.rfind("DDT N.", 0) == 0) {
+                    number = d.substr(6, del - 6);
+                } else if (d.rfind("D.D.T. ", 0) == 0 && d.find('/') < del) {
+                    year = d.substr(7, d.find('/') - 7);
+                    number = d.substr(d.find('/') + 1, del - d.find('/') - 1);
+                } else {
+                    return;
+                }
+                const std::string date = dayText(base::Trim(d.substr(del + 5)));
+                if (year.empty()) year = date.substr(date.size() - 4);
+                const std::string invoice = text(w, "ANNOFAT") + "/" + text(w, "NUM_FAT");
+                const std::string ddt = number + " del " + date;
+                holders[year + "/" + ddt].insert(invoice);
+                if (!linked[invoice].count(ddt)) find("fattura " + invoice + ": DDT " + ddt + " senza collegamento");
+            });
+        for (const auto& [ddt, invoices] : holders)
+            if (invoices.size() > 1) {
+                std::string names;
+                for (const std::string& i : invoices) names += " " + i;
+                find("DDT " + ddt + ": fatturato " + std::to_string(invoices.size()) + " volte (fatture" + names + ")");
+            }
+    }
+
+    // A date as "dd/mm/yyyy", from a date or from a comment's text of it
+    // (day, month and year in that order, any separator, the year of two
+    // digits or four, as the date setting wrote it).
+    static std::string dayText(base::Date d) {
+        if (d.empty()) return "  /  /    ";
+        return base::StrZero(d.day(), 2) + "/" + base::StrZero(d.month(), 2) + "/" + base::StrZero(d.year(), 4);
+    }
+    static std::string dayText(const std::string& t) {
+        std::vector<std::string> parts(1);
+        for (char c : t) {
+            if (std::isdigit(static_cast<unsigned char>(c))) parts.back() += c;
+            else if (!parts.back().empty()) parts.emplace_back();
+        }
+        if (parts.size() < 3 || parts[2].empty()) return t + "    ";
+        const int year = static_cast<int>(base::Val(parts[2]));
+        return base::StrZero(static_cast<int>(base::Val(parts[0])), 2) + "/" +
+               base::StrZero(static_cast<int>(base::Val(parts[1])), 2) + "/" +
+               base::StrZero(parts[2].size() <= 2 ? 2000 + year : year, 4);
+    }
+
+    // Each order row: its state as its quantity left to deliver says, the
+    // quantity the documents that applied it delivered taken off it (the
+    // first article row of the order with the article, as the fulfilment
+    // takes it), and its order's state as its rows'. A supplier order row is
+    // also served by the goods arrivals, whose loading movements name its
+    // number and row (and an arrival may lower it with no movement): it has
+    // served at least what they moved.
+    void orders() {
+        const std::map<std::string, double> arrived = arrivals();
+        for (const OrderKind& k : kOrders) {
+            table::WorkArea* r = open(k.rows);
+            if (!r) continue;
+            // order -> first article row by article; row -> served, delivered
+            std::map<std::string, std::map<std::string, std::uint32_t>> firstRow;
+            std::map<std::string, std::vector<documents::OrderRowKind>> states;
+            struct Row {
+                std::string name, cod_art, ordfor;
+                int item = 0;
+                double quantit = 0, qtaord = 0;
+            };
+            std::map<std::uint32_t, Row> rows;
+            r->setFilter(nullptr);
+            r->setOrder(1);
+            for (r->goTop(); !r->eof(); r->skip(1)) {
+                if (r->deleted()) continue;
+                const std::string order = text(*r, k.year) + text(*r, k.number);
+                const std::string tiporeg = text(*r, "TIPOREG"), status = text(*r, "STATUS");
+                states[order].push_back({tiporeg, status});
+                if (tiporeg != "A") continue;
+                Row row{std::string(k.name) + " " + text(*r, k.year) + "/" + text(*r, k.number) + " riga " +
+                            std::to_string(static_cast<int>(number(*r, "ITEM"))),
+                        text(*r, "COD_ART"), text(*r, k.number), static_cast<int>(number(*r, "ITEM")),
+                        number(*r, "QUANTIT"), number(*r, "QTAORD")};
+                firstRow[order].try_emplace(row.cod_art, r->recNo());
+                const std::string should = documents::orderRowState(row.qtaord, row.quantit);
+                if (status != should)
+                    find(row.name + ": stato '" + status + "' ma resta da evadere " + amount(row.qtaord) + " di " +
+                         amount(row.quantit));
+                rows[r->recNo()] = std::move(row);
+            }
+            std::map<std::uint32_t, double> delivered;
+            for (const Delivery& d : deliveries_[k.rows]) {
+                const auto o = firstRow.find(d.order);
+                if (o == firstRow.end()) continue;
+                const auto at = o->second.find(d.cod_art);
+                if (at != o->second.end()) delivered[at->second] += d.quantit;
+            }
+            for (const auto& [rec, row] : rows) {
+                const double served = row.quantit - row.qtaord;
+                const auto moved = arrived.find(base::Trim(row.ordfor) + "/" + std::to_string(row.item) + "/" +
+                                                base::Trim(row.cod_art));
+                const double byDocuments = delivered.count(rec) ? delivered[rec] : 0;
+                if (moved != arrived.end() && std::string(k.rows) == "ORDRIG") {
+                    if (base::Round(served - byDocuments - moved->second, 3) < 0)
+                        find(row.name + ": evaso " + amount(served) + " ma gli arrivi hanno caricato " +
+                             amount(moved->second + byDocuments));
+                } else if (delivered.count(rec) && base::Round(served - byDocuments, 3) != 0) {
+                    find(row.name + ": evaso " + amount(served) + " ma i documenti hanno consegnato " +
+                         amount(byDocuments));
+                }
+            }
+            if (table::WorkArea* h = open(k.header))
+                each(*h, [&](table::WorkArea& w) {
+                    const std::string order = text(w, k.year) + text(w, k.number);
+                    const auto it = states.find(order);
+                    if (it == states.end()) return;
+                    const std::string should = documents::orderHeaderState(it->second), status = text(w, "STATUS");
+                    if (base::Trim(status) != base::Trim(should))
+                        find(std::string(k.name) + " " + text(w, k.year) + "/" + text(w, k.number) + ": stato '" +
+                             status + "' ma le righe danno '" + should + "'");
+                });
+        }
+    }
+
+    // What the goods arrivals loaded on each supplier order row: their
+    // movements (no document kind, the supplier's "F", a season) name the
+    // order's number in NUM_BOL and its row in ITEM. Number/row/article ->
+    // quantity.
+    std::map<std::string, double> arrivals() {
+        std::map<std::string, double> out;
+        table::WorkArea* m = open("Q_MOVMAG");
+        if (!m || m->fieldPos("STAG") <= 0) return out;
+        each(*m, [&](table::WorkArea& w) {
+            if (!base::Trim(text(w, "ZZ")).empty() || text(w, "TIPO") != "F" || base::Trim(text(w, "STAG")).empty())
+                return;
+            out[base::Trim(text(w, "NUM_BOL")) + "/" + std::to_string(static_cast<int>(number(w, "ITEM"))) + "/" +
+                base::Trim(text(w, "COD_ART"))] += number(w, "QUANTIT");
+        });
+        return out;
+    }
+
+    // Each stamp row (VAT code "E15") of a document, a quote or an order
+    // counts the stamp duty in euro, whatever the document's currency: its
+    // price at the row's rate (0 counting as 1) is 2.00 each.
+    void stamps() {
+        for (const char* t : {"Q_RIFATT", "Q_RIBOLL", "Q_RIFFAC", "Q_RIRICE", "Q_RIACQ", "Q_RIPRE", "Q_RIORD", "ORDRIG"}) {
+            table::WorkArea* r = open(t);
+            if (!r || r->fieldPos("COD_IVA") <= 0) continue;
+            const documents::TotalsRowFields fields(*r);
+            const auto& key = r->layout().fields();  // year and number first, as every row table
+            each(*r, [&](table::WorkArea& w) {
+                const documents::TotalsRow row = fields.read(w);
+                if (base::Trim(row.cod_iva) != "E15") return;
+                const double euro = base::Round(row.prezzo * (row.cambio == 0 ? 1 : row.cambio), 2);
+                if (!same(euro, kStampDuty))
+                    find(std::string(t) + " riga " + text(w, key[0].name) + text(w, key[1].name) + "/" +
+                         std::to_string(static_cast<int>(number(w, "ITEM"))) + ": bollo di " + amount(euro) +
+                         " euro (prezzo " + base::Alltrim(base::Str(row.prezzo, 15, 4)) + " al cambio " +
+                         base::Alltrim(base::Str(row.cambio, 15, 6)) + ")");
+            });
+        }
+    }
+
+    // Each electronic invoice of the folder (an XML file holding
+    // "FatturaElettronicaBody"): every payment amount of the side of what is
+    // due and not beyond it, and each
+    // body's payment amounts adding up to what it is due, its total less
+    // its withholdings (and, under split payment, less its VAT).
+    void eInvoicePayments() {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
+            std::string ext = e.path().extension().string();
+            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ext != ".xml" || !e.is_regular_file(ec)) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string name = e.path().filename().string();
+            std::size_t at = 0;
+            for (int body = 1; (at = xml.find("<FatturaElettronicaBody", at)) != std::string::npos; ++body) {
+                const std::size_t end = std::min(xml.find("</FatturaElettronicaBody", at), xml.size());
+                const std::string b = xml.substr(at, end - at);
+                at = end;
+                const std::vector<std::string> totals = elements(b, "ImportoTotaleDocumento");
+                if (totals.empty()) continue;
+                double due = base::Val(totals.front()), paid = 0;
+                for (const std::string& r : elements(b, "ImportoRitenuta")) due -= base::Val(r);
+                if (b.find("<EsigibilitaIVA>S<") != std::string::npos)
+                    for (const std::string& v : elements(b, "Imposta")) due -= base::Val(v);
+                const std::string which = "fattura elettronica " + name + " (" + std::to_string(body) + ")";
+                // Each payment of the side of what is due (a credit note of
+                // returns keyed with negative quantities owes below 0), and
+                // none beyond it.
+                for (const std::string& p : elements(b, "ImportoPagamento")) {
+                    const double v = base::Val(p);
+                    paid += v;
+                    if (v == 0 || (v < 0) != (due < 0) || std::abs(v) > std::abs(due) + 0.005)
+                        find(which + ": importo del pagamento " + p + " su " + amount(due) + " dovuti");
+                }
+                if (!same(paid, due))
+                    find(which + ": pagamenti per " + amount(paid) + " ma il dovuto e' " + amount(due));
+            }
+        }
+    }
+    // The texts of every element `tag` of `xml`.
+    static std::vector<std::string> elements(const std::string& xml, const std::string& tag) {
+        std::vector<std::string> out;
+        const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+        for (std::size_t at = 0; (at = xml.find(open, at)) != std::string::npos;) {
+            at += open.size();
+            const std::size_t end = xml.find(close, at);
+            if (end == std::string::npos) break;
+            out.push_back(xml.substr(at, end - at));
+            at = end;
+        }
+        return out;
     }
 
     void journal() {
@@ -316,16 +612,32 @@ private:
 
     void stock() {
         if (!open("Q_ARTICO")) return;
+        // The warehouses and the movements opened here, so that the stock's
+        // own reading finds them open (a missing table: none, no movement).
+        open("MAGAZZ");
+        const stock::WarehouseFlags flags =
+            table::area("MAGAZZ") ? stock::WarehouseFlags::load()
+                                  : stock::WarehouseFlags(std::vector<std::pair<std::string, std::string>>{});
+        const bool moved = open("Q_MOVMAG") != nullptr;
         for (const std::string& code : articles_) {
             table::WorkArea& a = *table::area("Q_ARTICO");
             table::select("Q_ARTICO");
             a.setOrder(1);
             if (!a.seek(Value(base::Padr(code, masters::kArticleCodeWidth)), false)) continue;
-            const double stored = number(a, "GIACENZ");
-            const masters::StockFigures f = stock::articleStock(code);
-            if (!same(stored, masters::units(f.giacenz)))
-                find("articolo " + code + ": giacenza " + amount(stored) + " ma i movimenti danno " +
-                     amount(masters::units(f.giacenz)));
+            const masters::StockFigures f = moved ? stock::articleStock(code, flags) : masters::StockFigures{};
+            // The stock, the loads and unloads, and each warehouse's figure.
+            std::vector<std::pair<std::string, std::int64_t>> figures{
+                {"GIACENZ", f.giacenz}, {"CARICHI", f.carichi}, {"SCARICH", f.scarich}};
+            for (int c = 0; c < masters::kWarehouseColumns; ++c)
+                figures.emplace_back(masters::warehouseField(c), f.qta[static_cast<std::size_t>(c)]);
+            table::select("Q_ARTICO");
+            for (const auto& [field, moved] : figures) {
+                if (a.fieldPos(field) <= 0) continue;
+                const double stored = number(a, field);
+                if (!same(stored, masters::units(moved)))
+                    find("articolo " + code + ": " + (field == "GIACENZ" ? std::string("giacenza") : field) + " " +
+                         amount(stored) + " ma i movimenti danno " + amount(masters::units(moved)));
+            }
         }
     }
 
@@ -373,7 +685,7 @@ private:
     }
 
     void intents() {
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+        for (const auto& e : std::filesystem::directory_iterator(base::dataFolder())) {
             const std::string n = e.path().filename().string();
             if (n.rfind("QSAVE_", 0) == 0 || n.rfind("QSAVW_", 0) == 0) find("salvataggio interrotto: " + n);
             for (const char* other : {"QPROD_", "QDUPL_", "QRS_", "CONT_DIP_ANNO", "DBU_TEMP"})
@@ -493,6 +805,11 @@ private:
     std::set<std::string> articles_;
     std::map<std::string, std::map<std::string, Doc>> docs_;      // zz -> key -> document
     std::map<std::string, std::pair<bool, double>> due_;          // tipodoc + key -> (scheduled, due)
+    struct Delivery {
+        std::string order, cod_art;  // ANNOORD + ORDINE, the article
+        double quantit = 0;
+    };
+    std::map<std::string, std::vector<Delivery>> deliveries_;     // order rows' table -> rows delivering them
     std::vector<std::string> out_;
 };
 
@@ -549,6 +866,56 @@ std::vector<std::string> booksFindings() {
     return found;
 }
 std::vector<std::string> moduleFindings() { return guarded(&Check::runModules); }
+std::vector<std::string> allFindings() {
+    std::vector<std::string> found = booksFindings();
+    for (std::string& f : moduleFindings()) found.push_back(std::move(f));
+    return found;
+}
+
+namespace {
+
+// The tables and files whose presence makes a folder one the check looks at.
+bool holdsBooks(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        std::string n = e.path().filename().string();
+        for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (n.size() > 4 && (n.ends_with(".DBF") || n.ends_with(".XML"))) return true;
+        if (n.rfind("QSAVE_", 0) == 0 || n.rfind("QSAVW_", 0) == 0) return true;
+    }
+    return false;
+}
+
+// The books of a folder a test leaves: every finding of both checks, run
+// as the program runs, in the folder (the current one and the data folder
+// meanwhile, both put back after).
+std::vector<std::string> leftFolderFindings(const std::filesystem::path& folder) {
+    if (!holdsBooks(folder)) return {};
+    const bool current = base::dataFolderIsCurrent();
+    const std::filesystem::path was = base::dataFolder();
+    std::vector<std::string> found;
+    try {
+        table::closeAll();
+        const CurrentDir in(folder);
+        base::setDataFolder(folder);
+        found = allFindings();
+    } catch (const std::exception& e) {
+        found.push_back(std::string("controllo interrotto: ") + e.what());
+    }
+    table::closeAll();
+    base::setDataFolder(current ? std::filesystem::path() : was);
+    return found;
+}
+
+[[maybe_unused]] const bool registered = (registerLeftFolderCheck(&leftFolderFindings), true);
+
+} // namespace
+
+void expectBooksAgreeAfter(const std::string& round) {
+    std::vector<std::string> found = allFindings();
+    std::erase_if(found, [](const std::string& f) { return brokenOnPurpose(f); });
+    if (!found.empty()) ADD_FAILURE() << "the books after " << round << ":\n" << booksReport(found);
+}
 
 int recordsLeft(const std::string& prefix) {
     int n = 0;

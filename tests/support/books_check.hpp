@@ -1,9 +1,12 @@
 #pragma once
-// The check of the books: whether the documents, movements, schedules and
-// journal of the data folder (the current directory) agree with one another,
+// The check of the books: whether the documents, movements, schedules, links,
+// orders and journal of the data folder (the current directory unless one is
+// set) agree with one another,
 // as they must after every save, delete, import and payment, whoever ran it
-// and however it ended. Every test that writes documents can call it; a
-// finding names the record and what is wrong with it, one line each.
+// and however it ended. Every folder a test leaves is checked (temp_dir.hpp:
+// the programs that link this check register it there); a test or a
+// campaign calls it after each step it means to be whole. A finding names
+// the record and what is wrong with it, one line each.
 //
 // What is checked, on the tables that are in the folder:
 // - every row of a document (invoices, transport documents, accompanying
@@ -23,7 +26,25 @@
 //   its journal entry;
 // - every journal entry has a key and rows, its rows balance (debit "D" less
 //   credit "A" is 0) and every journal row has its entry;
-// - each article's stock figure is the sum of its movements;
+// - each article's stock figures (GIACENZ, CARICHI, SCARICH, each warehouse's
+//   QTAnn) are the sums of its movements;
+// - each DDT is invoiced at most once, told by its year, number and date: by
+//   the invoices linked to it in Q_FATBOL and those whose comment rows
+//   announce it ("DDT N.", "D.D.T. "), and each DDT an invoice announces is
+//   linked to it;
+// - each sales and purchase invoice's due rows (Q_SCARIG "FT"/"FC",
+//   Q_SCAFOR "FA") add up to what it is due, and a credit note (causal "NC")
+//   has none;
+// - each order row (customer orders Q_RIORD, supplier orders ORDRIG) has the
+//   state its quantity left to deliver says, and has served what the
+//   documents that applied it delivered (the first article row of the order
+//   with the article); a supplier order row at least what the goods
+//   arrivals' movements loaded on it; each order the state its rows give;
+// - each stamp row (VAT code "E15") counts 2.00 euro at the row's rate;
+// - each electronic invoice of the folder (XML) has payment amounts of the
+//   side of what it is due (above 0 but for a credit note keyed with negative
+//   quantities), none beyond it, adding up to its total less its withholdings
+//   (less its VAT under split payment);
 // - no numbered document is left without rows, whatever its header holds;
 // - the outlet's rows are keyed, a movement's row numbers are each once, and
 //   no garment stands at the outlet more than once;
@@ -67,6 +88,14 @@ std::vector<std::string> unpostedInvoices();
 //   looked at (the repair tools' fixtures build garments at odds with their
 //   movements on purpose, the states those tools refuse).
 std::vector<std::string> moduleFindings();
+
+// Both checks' findings, booksFindings then moduleFindings: what a test
+// or a campaign's round expects empty.
+std::vector<std::string> allFindings();
+
+// A round of a kill or power-cut campaign, once the next start has run: each
+// finding of allFindings fails the test, under the round's name.
+void expectBooksAgreeAfter(const std::string& round);
 
 // How many files of the data folder (the current directory) have names
 // beginning with `prefix`: the intent records left ("QSAVE_", "QPROD_" ...).

@@ -1,5 +1,7 @@
 #include "support/temp_dir.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +28,57 @@ struct RuntimeFolder {
 };
 RuntimeFolder runtimeFolder;
 
+LeftFolderCheck leftFolderCheck = nullptr;
+// The test that leaves its books broken, and the beginnings of the findings
+// it lets pass, each with why.
+std::string brokenTest;
+std::vector<std::pair<std::string, std::string>> brokenFindings;
+
+std::string currentTest() {
+    const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
+    return t ? std::string(t->test_suite_name()) + "." + t->name() : std::string();
+}
+
+// The check on the folder and on each folder directly inside it, its
+// findings a failure of the running test (or of the program, outside one).
+void checkLeftFolder(const std::filesystem::path& top) {
+    if (!leftFolderCheck || testing::Test::HasFatalFailure()) return;
+    std::vector<std::filesystem::path> folders{top};
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(top, ec))
+        if (e.is_directory(ec) && !e.is_symlink(ec)) folders.push_back(e.path());
+    for (const std::filesystem::path& f : folders) {
+        std::string report;
+        for (const std::string& line : leftFolderCheck(f))
+            if (!brokenOnPurpose(line)) report += line + "\n";
+        if (report.empty()) continue;
+        // Told as a failure once every fixture's own data keeps the rules
+        // (QUIVO_BOOKS_TEARDOWN=strict); until then told on the error output.
+        const char* strict = std::getenv("QUIVO_BOOKS_TEARDOWN");
+        if (strict && std::string(strict) == "strict")
+            ADD_FAILURE() << "the books of " << f.string() << " as the test left them:\n" << report;
+        else
+            std::fprintf(stderr, "the books of %s as %s left them:\n%s", f.string().c_str(), currentTest().c_str(),
+                         report.c_str());
+    }
+}
+
 } // namespace
+
+void registerLeftFolderCheck(LeftFolderCheck check) { leftFolderCheck = check; }
+
+bool brokenOnPurpose(const std::string& finding) {
+    if (brokenTest != currentTest()) brokenFindings.clear();
+    for (const auto& [beginning, why] : brokenFindings)
+        if (finding.rfind(beginning, 0) == 0) return true;
+    return false;
+}
+
+void leavesBrokenBooks(const std::string& why, const std::string& findings) {
+    if (brokenTest != currentTest()) brokenFindings.clear();
+    brokenTest = currentTest();
+    brokenFindings.emplace_back(findings, why);
+}
 
 std::filesystem::path handedFile(const std::string& name) {
     const char* run = std::getenv("XDG_RUNTIME_DIR");
@@ -40,6 +92,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    checkLeftFolder(path_);
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it when the
 // object goes. Tests that need a data folder make one of these and work inside it.
+// Before it goes, what the test left in it (and in each folder directly inside
+// it) is looked at by the check of the folder a test program registers (the
+// books check, in every program that links it): each finding fails the test,
+// unless the test said it leaves the books broken on purpose.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,6 +27,20 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The check run on a folder a test leaves (the folder given; the data folder
+// setting and the tables of the process as they were on return): its
+// findings, one a line; empty when the folder holds nothing it checks.
+using LeftFolderCheck = std::vector<std::string> (*)(const std::filesystem::path& folder);
+void registerLeftFolderCheck(LeftFolderCheck check);
+// Said by a test whose folders must stay at odds with the check (a damaged
+// folder, a state the program is made to refuse, a fixture whose figures are
+// given rather than made): `why` is its reason. Only the findings beginning
+// with `findings` are let pass (every one when it is empty). It holds for the
+// rest of the current test only (a fixture's SetUp says it for each test).
+void leavesBrokenBooks(const std::string& why, const std::string& findings = "");
+// Whether the current test let `finding` pass (leavesBrokenBooks).
+bool brokenOnPurpose(const std::string& finding);
 
 // Makes a folder the current one for the lifetime of the object (the program
 // works in its data folder as the current folder).

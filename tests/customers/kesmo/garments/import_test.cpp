@@ -373,6 +373,7 @@ TEST_F(CutImportTest, KilledAtAnyWriteAFileIsImportedWholeOrNotAtAllAndOnceInThe
         documents::recoverInterruptedSaves({}, {}, false);  // the next start
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0) << at;
+        testsupport::expectBooksAgreeAfter("the next start");
         const std::vector<Fields> stored = rows("KS_R_BAR");
         if (stored.empty()) {
             EXPECT_TRUE(rows("KS_T_BAR").empty()) << at;

@@ -290,6 +290,7 @@ TEST_F(PostingsTest, APostingAndItsRecomputeToldDoneStandAfterAPowerCut) {
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();
         EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
+        testsupport::expectBooksAgreeAfter("the power cut and the next start");
         EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "ASS");
         EXPECT_EQ(garmentMovements().size(), 1u);
     }

@@ -223,6 +223,7 @@ TEST_F(ScreensTest, ASpreadToldDoneStandsAfterAPowerCut) {
 // movement's takings are the total typed or the takings of before.
 TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
     const std::vector<Row> rows = saleRows(5);
+    testsupport::leavesBrokenBooks("the sale's rows are given without the loads before them", "capo ");
     setPublic("tipomov", "VENDITA");
     const auto takings = [this] {
         double sum = 0;
@@ -249,6 +250,7 @@ TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         const double sum = takings();
         EXPECT_TRUE(sum == 350 || sum == 300) << sum;
         whole += sum == 300;

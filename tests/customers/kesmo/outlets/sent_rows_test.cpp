@@ -255,6 +255,7 @@ TEST_F(SentRowsTest, ARemovalKilledAtAnyWriteIsWrittenWholeAtTheNextStart) {
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         const std::vector<std::string> rows = storedRows();
         EXPECT_TRUE(rows == before || rows == after) << testing::PrintToString(rows);
         removed.insert(rows == after);

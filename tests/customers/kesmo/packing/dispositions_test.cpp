@@ -456,6 +456,7 @@ TEST_F(InsertionTest, KilledAtAnyWriteTheDispositionStandsWholeOrNotAtAll) {
         documents::recoverInterruptedSaves({}, {}, false);  // the next start
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
         const std::vector<std::string> rows = everyRow();
         if (rows == withInserted(true)) ++whole;
         else EXPECT_EQ(rows, withInserted(false));

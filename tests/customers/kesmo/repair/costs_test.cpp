@@ -114,6 +114,7 @@ TEST_F(CostsTest, ARunKilledHalfWayIsFinishedByTheNextRun) {
         EXPECT_EQ(kesmo::repair::FIXCOSTI(), base::Value(true));
         table::closeAll();
         EXPECT_EQ(state(), kRepaired);
+        testsupport::expectBooksAgreeAfter("the next start and the repair run again");
     }
     EXPECT_GT(killed, 2);
 }

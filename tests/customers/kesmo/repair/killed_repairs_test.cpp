@@ -105,6 +105,7 @@ TEST_F(KilledRepairsTest, ARunKilledAtAWriteIsFinishedByTheNextRun) {
             t.run();
             table::closeAll();
             EXPECT_EQ(t.state(), clean);
+            testsupport::expectBooksAgreeAfter("the next start and the tool run again");
         }
         EXPECT_GT(killed, 1);
     }

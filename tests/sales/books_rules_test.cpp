@@ -1,0 +1,248 @@
+// The firm's rules the check of the books knows, each over a small folder
+// that keeps it and over one that breaks it: what is found is exactly what
+// the folder breaks, named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "documents/documents_fixture.hpp"
+#include "support/books_check.hpp"
+
+namespace {
+
+using base::Date;
+using base::Value;
+
+class BooksRulesTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        company({{"MAGAZZ", "N"}});  // no document posts stock: each case adds the movements it means
+    }
+    // Every table a case may fill, empty again, and no electronic invoice.
+    void emptyFolder() {
+        for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_BOLLE", "Q_RIBOLL", "Q_FATBOL", "Q_SCARIG", "Q_SCAFOR",
+                              "Q_FTACQ", "Q_RIACQ", "Q_ORDINI", "Q_RIORD", "ORDFOR", "ORDRIG", "Q_MOVMAG", "Q_ARTICO"})
+            makeTable(t);
+        std::filesystem::remove("IT01234567890_00001.xml");
+    }
+    static Row comment(const std::string& year, const std::string& num, int item, const std::string& text) {
+        return {{"ANNOFAT", year}, {"NUM_FAT", num}, {"ITEM", item}, {"TIPOREG", "C"}, {"DESCRIZ", text}};
+    }
+    static Row invoiceHead(const std::string& num, const std::string& causal = "VE") {
+        return {{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"DAT_FAT", Date::fromYmd(2026, 11, 30)},
+                {"TIPO", "C"},       {"CODICE", "CLI1"}, {"COD_VEN", causal}};
+    }
+    static Row link(const std::string& num, const std::string& ddt, Date date) {
+        return {{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"NUM_BOL", ddt}, {"DAT_BOL", date}};
+    }
+    static Row ddt(const std::string& year, const std::string& num, Date date, Row more = {}) {
+        more["ANNOBOL"] = year;
+        more["NUM_BOL"] = num;
+        more["DAT_BOL"] = date;
+        more["TIPO"] = "C";
+        more["CODICE"] = "CLI1";
+        return more;
+    }
+    static Row ddtRow(const std::string& num, int item, Row more) {
+        more["ANNOBOL"] = "2026";
+        more["NUM_BOL"] = num;
+        more["ITEM"] = item;
+        return more;
+    }
+    // DDT 2025/000003 and DDT 2026/000003, a row each.
+    void twoDdtsNumbered3() {
+        makeTable("Q_BOLLE", {ddt("2025", "000003", Date::fromYmd(2025, 11, 3)), ddt("2026", "000003", Date::fromYmd(2026, 11, 3))});
+        makeTable("Q_RIBOLL", {{{"ANNOBOL", "2025"}, {"NUM_BOL", "000003"}, {"ITEM", 1}, {"TIPOREG", "C"}},
+                               {{"ANNOBOL", "2026"}, {"NUM_BOL", "000003"}, {"ITEM", 1}, {"TIPOREG", "C"}}});
+    }
+    // Customer order 2026/000001: one row of 10 ART1, `qtaord` left, state `status`.
+    void customerOrder(double qtaord, const char* status, const char* header = " ") {
+        makeTable("Q_ORDINI", {{{"ANNOORD", "2026"}, {"ORDINE", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+                                {"STATUS", header}}});
+        makeTable("Q_RIORD", {{{"ANNOORD", "2026"}, {"ORDINE", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                               {"COD_ART", pad("ART1", 20)}, {"QUANTIT", 10}, {"QTAORD", qtaord}, {"STATUS", status}}});
+    }
+    // DDT 2026/000001, its quantities on the orders, delivering 4 ART1 of order 2026/000001.
+    void deliveringDdt() {
+        makeTable("Q_BOLLE", {ddt("2026", "000001", Date::fromYmd(2026, 11, 2), {{"ANNOORD", "2026"}})});
+        makeTable("Q_RIBOLL", {ddtRow("000001", 1, {{"TIPOREG", "A"}, {"COD_ART", pad("ART1", 20)}, {"QUANTIT", 4},
+                                                    {"ANNOORD", "2026"}, {"ORDINE", "000001"}})});
+    }
+    // Supplier order 2026/000005 of the season: one row of 10 ART1, `qtaord` left.
+    void supplierOrder(double qtaord, const char* status) {
+        makeTable("ORDFOR", {{{"ANNOFOR", "2026"}, {"ORDFOR", "000005"}, {"TIPO", "F"}, {"CODICE", "FOR1"},
+                              {"STATUS", " "}, {"STAG", "I26"}}});
+        makeTable("ORDRIG", {{{"ANNOFOR", "2026"}, {"ORDFOR", "000005"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                              {"COD_ART", pad("ART1", 20)}, {"QUANTIT", 10}, {"QTAORD", qtaord}, {"STATUS", status},
+                              {"STAG", "I26"}}});
+    }
+    // The loading movement of an arrival of `qty` ART1 on that order's row 1 (warehouse 02).
+    static Row arrivalMovement(double qty) {
+        return {{"ANNOMAG", "2026"},       {"NUM_MAG", "000001"}, {"DAT_MAG", Date::fromYmd(2026, 11, 5)},
+                {"TIPO", "F"},             {"CODICE", "FOR1"},    {"ZZ", " "},
+                {"NUM_BOL", "000005"},     {"COD_ART", pad("ART1", 20)}, {"QUANTIT", qty},
+                {"ITEM", 1},               {"NMAG", "02"},        {"COD_VEN", "CA"},
+                {"STAG", "I26"}};
+    }
+    static void writeEInvoice(const std::string& total, const std::vector<std::string>& payments) {
+        std::string xml = "<?xml version=\"1.0\"?><p:FatturaElettronica><FatturaElettronicaBody><DatiGenerali>"
+                          "<DatiGeneraliDocumento><ImportoTotaleDocumento>" +
+                          total + "</ImportoTotaleDocumento></DatiGeneraliDocumento></DatiGenerali><DatiPagamento>"
+                                  "<CondizioniPagamento>TP02</CondizioniPagamento>";
+        for (const std::string& p : payments)
+            xml += "<DettaglioPagamento><ModalitaPagamento>MP05</ModalitaPagamento><ImportoPagamento>" + p +
+                   "</ImportoPagamento></DettaglioPagamento>";
+        xml += "</DatiPagamento></FatturaElettronicaBody></p:FatturaElettronica>";
+        std::ofstream("IT01234567890_00001.xml", std::ios::binary) << xml;
+    }
+};
+
+TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
+    const Date d2025 = Date::fromYmd(2025, 11, 3), d2026 = Date::fromYmd(2026, 11, 3);
+    const struct {
+        const char* name;
+        std::function<void()> build;
+        std::vector<std::string> found;
+    } cases[] = {
+        // A DDT told by year, number and date.
+        {"two DDTs of one number in two years, each on an invoice of its own",
+         [&] {
+             twoDdtsNumbered3();
+             makeTable("Q_FATTUR", {invoiceHead("000010"), invoiceHead("000011")});
+             makeTable("Q_RIFATT", {comment("2026", "000010", 1, "DDT N.000003 Del 03/11/2025"),
+                                    comment("2026", "000011", 1, "D.D.T. 2026/000003 Del 03/11/2026")});
+             makeTable("Q_FATBOL", {link("000010", "000003", d2025), link("000011", "000003", d2026)});
+         },
+         {}},
+        {"an invoice taking both DDTs linked to the first only, the second invoiced again",
+         [&] {
+             twoDdtsNumbered3();
+             makeTable("Q_FATTUR", {invoiceHead("000010"), invoiceHead("000011")});
+             makeTable("Q_RIFATT", {comment("2026", "000010", 1, "DDT N.000003 Del 03/11/2025"),
+                                    comment("2026", "000010", 2, "DDT N.000003 Del 03/11/2026"),
+                                    comment("2026", "000011", 1, "DDT N.000003 Del 03/11/2026")});
+             makeTable("Q_FATBOL", {link("000010", "000003", d2025), link("000011", "000003", d2026)});
+         },
+         {"fattura 2026/000010: DDT 000003 del 03/11/2026 senza collegamento",
+          "DDT 2026/000003 del 03/11/2026: fatturato 2 volte (fatture 2026/000010 2026/000011)"}},
+        {"one DDT linked to two invoices",
+         [&] {
+             makeTable("Q_FATTUR", {invoiceHead("000010"), invoiceHead("000011")});
+             makeTable("Q_RIFATT", {comment("2026", "000010", 1, "x"), comment("2026", "000011", 1, "x")});
+             makeTable("Q_FATBOL", {link("000010", "000003", d2026), link("000011", "000003", d2026)});
+         },
+         {"DDT 2026/000003 del 03/11/2026: fatturato 2 volte (fatture 2026/000010 2026/000011)"}},
+        // A schedule as the document's kind and causal ask.
+        {"a credit note with a due row, and a purchase credit note with a supplier's",
+         [&] {
+             makeTable("Q_FATTUR", {invoiceHead("000001", "NC")});
+             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "storno")});
+             makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"TIPODOC", "FT"}, {"IMPO", 395.76}},
+                                    {{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"TIPODOC", "FT"}, {"IMPO", 395.75}}});
+             makeTable("Q_FTACQ", {{{"ANNOACQ", "2026"}, {"NUM_ACQ", "000001"}, {"TIPO", "F"}, {"CODICE", "FOR1"},
+                                    {"COD_VEN", "NC"}}});
+             makeTable("Q_RIACQ", {{{"ANNOACQ", "2026"}, {"NUM_ACQ", "000001"}, {"ITEM", 1}, {"TIPOREG", "C"}}});
+             makeTable("Q_SCAFOR", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"TIPODOC", "FA"}, {"IMPO", 835}}});
+         },
+         {"scadenzario FA2026000001: nota di credito con 1 scadenze (835.00)",
+          "scadenzario FT2026000001: nota di credito con 2 scadenze (791.51)"}},
+        {"a purchase whose supplier's due rows ask more than it is due",
+         [&] {
+             makeTable("Q_FTACQ", {{{"ANNOACQ", "2026"}, {"NUM_ACQ", "000002"}, {"TIPO", "F"}, {"CODICE", "FOR1"},
+                                    {"COD_VEN", "AC"}}});
+             makeTable("Q_RIACQ", {{{"ANNOACQ", "2026"}, {"NUM_ACQ", "000002"}, {"ITEM", 1}, {"TIPOREG", "C"}}});
+             makeTable("Q_SCAFOR", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000002"}, {"TIPODOC", "FA"}, {"IMPO", 5}}});
+         },
+         {"scadenzario FA2026000002: 5.00 ma il documento deve 0.00"}},
+        // An order row served by what delivered it, its state as that says.
+        {"an order row delivered in part and left so",
+         [&] {
+             customerOrder(6, "I");
+             deliveringDdt();
+         },
+         {}},
+        {"an order row a DDT delivered, not lowered",
+         [&] {
+             customerOrder(10, " ");
+             deliveringDdt();
+         },
+         {"ordine cliente 2026/000001 riga 1: evaso 0.00 ma i documenti hanno consegnato 4.00"}},
+        {"an order row lowered, its state left open, its order closed",
+         [&] {
+             customerOrder(6, " ", "E");
+             deliveringDdt();
+         },
+         {"ordine cliente 2026/000001 riga 1: stato ' ' ma resta da evadere 6.00 di 10.00",
+          "ordine cliente 2026/000001: stato 'E' ma le righe danno ' '"}},
+        {"a supplier order row served by an arrival",
+         [&] {
+             supplierOrder(6, "I");
+             makeTable("Q_MOVMAG", {arrivalMovement(4)});
+         },
+         {}},
+        {"an arrival's movement left, the row it served taken back",
+         [&] {
+             supplierOrder(10, " ");
+             makeTable("Q_MOVMAG", {arrivalMovement(4)});
+         },
+         {"ordine fornitore 2026/000005 riga 1: evaso 0.00 ma gli arrivi hanno caricato 4.00"}},
+        // Every stock figure the sum of its movements.
+        {"an article whose loads and warehouse figure miss a movement",
+         [&] {
+             makeTable("Q_ARTICO", {{{"COD_ART", pad("ART1", 20)}, {"GIACENZ", 4}, {"CARICHI", 0}, {"QTA02", 0}}});
+             makeTable("Q_MOVMAG", {arrivalMovement(4)});
+             supplierOrder(6, "I");
+         },
+         {"articolo ART1: CARICHI 0.00 ma i movimenti danno 4.00", "articolo ART1: QTA02 0.00 ma i movimenti danno 4.00"}},
+        // A stamp row counts 2.00 euro in every currency.
+        {"stamp rows in euro, in USD and in JPY converted",
+         [&] {
+             makeTable("Q_BOLLE", {ddt("2026", "000001", d2026)});
+             makeTable("Q_RIBOLL", {ddtRow("000001", 1, {{"TIPOREG", "A"}, {"COD_IVA", "E15"}, {"PREZZO", 2}}),
+                                    ddtRow("000001", 2, {{"TIPOREG", "A"}, {"COD_IVA", "E15"}, {"PREZZO", 2.16},
+                                                         {"CAMBIO", 0.925}}),
+                                    ddtRow("000001", 3, {{"TIPOREG", "A"}, {"COD_IVA", "E15"}, {"PREZZO", 328},
+                                                         {"CAMBIO", 0.0061}})});
+         },
+         {}},
+        {"stamp rows taking the euro price as the currency's",
+         [&] {
+             makeTable("Q_BOLLE", {ddt("2026", "000001", d2026)});
+             makeTable("Q_RIBOLL", {ddtRow("000001", 1, {{"TIPOREG", "A"}, {"COD_IVA", "E15"}, {"PREZZO", 2},
+                                                         {"CAMBIO", 0.925}}),
+                                    ddtRow("000001", 2, {{"TIPOREG", "A"}, {"COD_IVA", "E15"}, {"PREZZO", 2},
+                                                         {"CAMBIO", 0.0061}})});
+         },
+         {"Q_RIBOLL riga 2026000001/1: bollo di 1.85 euro (prezzo 2.0000 al cambio 0.925000)",
+          "Q_RIBOLL riga 2026000001/2: bollo di 0.01 euro (prezzo 2.0000 al cambio 0.006100)"}},
+        // An electronic invoice's payments add up to what it is due.
+        {"an electronic invoice paid in two instalments", [&] { writeEInvoice("436.76", {"218.38", "218.38"}); }, {}},
+        {"a credit note of returns owing below 0", [&] { writeEInvoice("-33.10", {"-33.10"}); }, {}},
+        {"an instalment beyond the amount due, another below 0",
+         [&] { writeEInvoice("436.76", {"500.00", "-63.24"}); },
+         {"fattura elettronica IT01234567890_00001.xml (1): importo del pagamento 500.00 su 436.76 dovuti",
+          "fattura elettronica IT01234567890_00001.xml (1): importo del pagamento -63.24 su 436.76 dovuti"}},
+        {"an electronic invoice with a payment of -5.00",
+         [&] { writeEInvoice("436.76", {"-5.00"}); },
+         {"fattura elettronica IT01234567890_00001.xml (1): importo del pagamento -5.00 su 436.76 dovuti",
+          "fattura elettronica IT01234567890_00001.xml (1): pagamenti per -5.00 ma il dovuto e' 436.76"}},
+    };
+    for (const auto& c : cases) {
+        emptyFolder();
+        c.build();
+        std::vector<std::string> found = testsupport::allFindings();
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> expected = c.found;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << c.name;
+    }
+    emptyFolder();
+}
+
+} // namespace
