@@ -25,6 +25,7 @@
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "masters/new_code.hpp"
 
 namespace masters {
 namespace {
@@ -192,6 +193,7 @@ ui::Appended save(table::WorkArea& w, bool found) {
     }
     writeCopy(w);
     w.unlock();
+    settleNewCodes();
     return ui::Appended::New;
 }
 

@@ -83,6 +83,19 @@ protected:
                 out.push_back(base::Alltrim(base::Str(r.at("QTAORD").number())) + "|" + r.at("STATUS").text());
         return out;
     }
+    // The fresh rows, and `load` at another workstation killed at its n-th
+    // write: whether it was.
+    template <class Load> bool killedAt(long n, const Load& load) {
+        freshOrders();
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+            openOrders();
+            fs.arm(n);
+            load();
+        });
+        table::closeAll();
+        return killed;
+    }
     std::string headerStates() {
         std::string out;
         for (const Row& r : rowsInFileOrder("ORDFOR", {"STATUS"})) out += r.at("STATUS").text();
@@ -389,14 +402,7 @@ TEST_F(ArrivalTest, ALoadOrAnExchangeKilledHalfWayIsTakenBackWholeAtTheNextStart
         // between 300 and 400 writes, an exchange between 200 and 250.
         for (long n = 1; n < 600 && !ended; ++n) {
             SCOPED_TRACE(std::string(c.what) + " killed at write " + std::to_string(n));
-            freshOrders();
-            const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
-                openOrders();
-                fs.arm(n);
-                c.load();
-            });
-            table::closeAll();
+            const bool killed = killedAt(n, c.load);
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
             std::vector<std::string> findings = testsupport::booksFindings();
@@ -478,14 +484,7 @@ TEST_F(ArrivalTest, TheSameActionAtAnotherWorkstationAfterAKillStandsWhole) {
         bool ended = false;
         for (long n = 1; n < 600 && !ended; ++n) {
             SCOPED_TRACE(std::string(c.what) + " killed at write " + std::to_string(n));
-            freshOrders();
-            const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
-                openOrders();
-                fs.arm(n);
-                c.load();
-            });
-            table::closeAll();
+            const bool killed = killedAt(n, c.load);
             if (!killed) {
                 ended = true;
                 continue;
