@@ -415,7 +415,9 @@ IntentLines SaveIntent::documentLines() const {
     IntentLines l{{"documento", key_}, {"passo", stepName(step_)}, {"ordini", returned_ ? "S" : "N"}, {"articoli", articles}};
     if (headerRec_) l.emplace_back("testata", std::to_string(headerRec_));
     if (fresh_) l.emplace_back("confermato", confirmed_ ? "S" : "N");
-    if (!taking_.empty()) {
+    // A delete says it is deleting only together with what it takes (none
+    // too): a record that says "cancella" always lists it.
+    if (step_ == SaveStep::Delete) {
         std::string marks;
         for (std::size_t i = 0; i < taking_.size(); ++i)
             marks += (i ? std::string(1, kArticleSeparator) : "") + taking_[i];
@@ -427,8 +429,10 @@ IntentLines SaveIntent::documentLines() const {
 void SaveIntent::step(SaveStep step) {
     if (!record_.active()) return;
     step_ = step;
-    if (step != SaveStep::Delete) taking_.clear();
-    record_.lines(documentLines());
+    taking_.clear();
+    // A delete is written with its list of what it takes, once its locks
+    // hold them (taking): until then the record says what it said.
+    if (step != SaveStep::Delete) record_.lines(documentLines());
 }
 
 void SaveIntent::fulfilmentReturned() {
