@@ -18,6 +18,7 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "stock/posting.hpp"
 #include "stock/ricagia.hpp"
 #include "ui/msg.hpp"
@@ -392,6 +393,11 @@ bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveS
 
 bool SaveIntent::begin(const std::string& program, const IntentLines& lines) {
     end();
+    // Every action of a module begins its record once its locks are held:
+    // what its own kind left half-way at a workstation that ended is
+    // finished or taken back first, under those locks (not from inside a
+    // recovery, whose own steps write records of their own).
+    if (shell::recordInRecovery().empty()) shell::lookAgainAfterLocks(program);
     own_ = true;
     fresh_ = false;
     lines_ = lines;

@@ -188,6 +188,13 @@ std::optional<bool> openRecord(const OpenRecord& r) {
         w->goTo(rec);
     }
     if (!ui::NetFunz(r.wholeTable ? "FLOCK" : "RLOCK")) return std::nullopt;
+    // A code another workstation was creating when it ended: its blank
+    // record is taken back under this lock before it is edited, and the
+    // code created afresh.
+    if (newCodeLookedAgain(*w)) {
+        w->unlock();
+        return openRecord(r);
+    }
     if (!r.logEdit.empty()) shell::LogAdd(r.logEdit + r.code);
     return false;
 }

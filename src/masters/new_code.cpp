@@ -9,6 +9,7 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -95,6 +96,18 @@ void newCodeNotAppended() {
 void settleNewCodes() {
     for (Pending& p : pending()) p.record->end();
     pending().clear();
+}
+
+bool newCodeLookedAgain(table::WorkArea& w) {
+    const std::uint32_t rec = w.recNo();
+    const std::string name = base::Upper(base::Trim(w.alias()));
+    const bool took = shell::lookAgainAfterLocks(kNewCodeProgram, [&](const shell::IntentLines& l) {
+                          return base::Upper(shell::lineOf(l, "tabella")) == name &&
+                                 static_cast<std::uint32_t>(base::Val(shell::lineOf(l, "record"))) == rec;
+                      }) > 0;
+    table::select(w.alias());
+    w.goTo(rec);
+    return took && w.deleted();
 }
 
 void registerNewCodeRecovery() {

@@ -29,6 +29,11 @@ void newCodeNotAppended();
 // records go.
 void settleNewCodes();
 
+// The current record of `w`, locked, looked at again: a code whose creation
+// a workstation left unsettled on it is taken back first, under the lock.
+// True when it was (the record is no longer the code's: seek it again).
+bool newCodeLookedAgain(table::WorkArea& w);
+
 // Registers the start's take-back (at start-up).
 void registerNewCodeRecovery();
 

@@ -358,6 +358,48 @@ TEST_F(TablesTest, AScreenKilledAfterItsAppendLeavesNoBlankRecordAfterTheNextSta
     }
 }
 
+// The same kill, then another workstation (a fresh process) creating the
+// same code and saving it: its look under the record's lock takes the blank
+// record back first, and its code, saved, stands after the next start.
+TEST_F(TablesTest, TheSameCodeCreatedAtAnotherWorkstationAfterAKillStands) {
+    masters::registerNewCodeRecovery();
+    for (const ScreenCase& c : screenCases()) {
+        SCOPED_TRACE(c.what);
+        table::closeAll();
+        ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
+            event::hotKeys().bind(K_F12, [](const Value&, const Value&, event::EventTarget*) -> Value {
+                std::raise(SIGKILL);
+                return Value();
+            });
+            type(c.typed);
+            keys({K_ENTER, K_F12});
+            c.screen();
+        }));
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   hl.answer(Answer::Ok);  // the blank record taken back, told
+                                                   type(c.typed);
+                                                   keys({K_ENTER});
+                                                   type(c.description);
+                                                   keys({K_PGDN, K_ESC});
+                                                   const bool ok = c.screen();
+                                                   table::closeAll();
+                                                   return ok;
+                                               }),
+                  std::vector<bool>{true});
+        // The killed one's record went with its blank record, at the other
+        // workstation, before the next start.
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        const auto rows = rowsOf(c.table, {c.key});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(c.key).text(), c.stored);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        makeTable(c.table);
+    }
+}
+
 // A code created and saved, then a power cut losing the removal of its
 // record or every change of the folder's names since its last sync: the
 // next start takes nothing back.

@@ -541,3 +541,22 @@ TEST_F(ArrivalTest, ATakeBackLeavesARowItsLoadNeverLoweredThoughItHoldsWhatTheLo
     EXPECT_EQ(rowStates(), (std::vector<std::string>{"0|E", "5| ", "10| "}));
     EXPECT_EQ(headerStates(), "E  ");
 }
+
+// The destination article held at another workstation (its form open):
+// the exchange is refused with a word and writes nothing, its movements
+// neither.
+TEST_F(ArrivalTest, AnExchangeWhoseArticleIsHeldElsewhereIsRefusedWritingNothing) {
+    table::closeAll();
+    testsupport::LockHolder other("Q_ARTICO", 3);  // ZIP20
+    ASSERT_TRUE(other.locked());
+    keys({K_ESC});  // Esc in the lock retry gives up
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);  // the exchange refused
+    openOrders();
+    EXPECT_FALSE(exchange("BOT01", "ZIP20", 2));
+    table::closeAll();
+    other.release();
+    EXPECT_EQ(boxTexts().back(), "Scambio Articoli: Scambio non registrato:\r\nl'articolo ZIP20 e' in uso su un'altra postazione.");
+    EXPECT_EQ(movements(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
