@@ -43,6 +43,20 @@ struct ScreenCase {
 
 class TablesTest : public MasterTableTest {
 protected:
+    // The screen of `c` at a workstation killed on the record screen of the
+    // code it has just appended: whether it was.
+    bool killedOnItsNewRecord(const ScreenCase& c) {
+        table::closeAll();
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
+            event::hotKeys().bind(K_F12, [](const Value&, const Value&, event::EventTarget*) -> Value {
+                std::raise(SIGKILL);
+                return Value();
+            });
+            type(c.typed);
+            keys({K_ENTER, K_F12});
+            c.screen();
+        });
+    }
     void SetUp() override {
         MasterTableTest::SetUp();
         for (const char* t : {"Q_TABE02", "Q_CAUCON", "Q_CAUVEN", "CCPCO", "MAGAZZ", "VETTORI", "VALUTE", "CATSTAT",
@@ -339,17 +353,7 @@ TEST_F(TablesTest, AScreenKilledAfterItsAppendLeavesNoBlankRecordAfterTheNextSta
     makeTable("PROVVI");
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.what);
-        table::closeAll();
-        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
-            event::hotKeys().bind(K_F12, [](const Value&, const Value&, event::EventTarget*) -> Value {
-                std::raise(SIGKILL);
-                return Value();
-            });
-            type(c.typed);
-            keys({K_ENTER, K_F12});
-            c.screen();
-        });
-        ASSERT_TRUE(killed);
+        ASSERT_TRUE(killedOnItsNewRecord(c));
         EXPECT_EQ(rowsOf(c.table, {c.key}).size(), 1u) << "the kill came before the append";
         shell::recoverIntents({}, {}, false);
         table::closeAll();
@@ -365,16 +369,7 @@ TEST_F(TablesTest, TheSameCodeCreatedAtAnotherWorkstationAfterAKillStands) {
     masters::registerNewCodeRecovery();
     for (const ScreenCase& c : screenCases()) {
         SCOPED_TRACE(c.what);
-        table::closeAll();
-        ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
-            event::hotKeys().bind(K_F12, [](const Value&, const Value&, event::EventTarget*) -> Value {
-                std::raise(SIGKILL);
-                return Value();
-            });
-            type(c.typed);
-            keys({K_ENTER, K_F12});
-            c.screen();
-        }));
+        ASSERT_TRUE(killedOnItsNewRecord(c));
         EXPECT_EQ(testsupport::runWorkstations(1,
                                                [&](int) {
                                                    hl.answer(Answer::Ok);  // the blank record taken back, told
