@@ -377,6 +377,33 @@ TEST_F(UnloadTest, AnUnloadKilledAtAnyWriteLeavesStatusAndStockAgreeing) {
     EXPECT_GT(killed - carried, 0);
 }
 
+// An unload killed at each of its writes, then the same garment unloaded at
+// another workstation (a fresh process): its look under the garment's lock
+// settles the killed one first, or (the garment no longer as an unload
+// finds it) it refuses and the next start does; either way the garment is
+// unloaded once, its stock and status agreeing.
+TEST_F(UnloadTest, TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOnce) {
+    const int killed = killedAtEachWrite([] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); },
+                                         [this] {
+                                             EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+                                             EXPECT_EQ(unloads().size(), 1u);
+                                             EXPECT_EQ(booksFindings(), std::vector<std::string>{});
+                                         },
+                                         [this] { tables(); },
+                                         [this] {
+                                             EXPECT_EQ(testsupport::runWorkstations(1,
+                                                                                    [this](int) {
+                                                                                        for (int i = 0; i < 4; ++i)
+                                                                                            hl.answer(window::Answer::Ok);
+                                                                                        kesmo::repair::unloadToCancelled("26PA00000001", "RESO");
+                                                                                        table::closeAll();
+                                                                                        return true;
+                                                                                    }),
+                                                       std::vector<bool>{true});
+                                         });
+    EXPECT_GT(killed, 3);
+}
+
 // An unload killed with its movement written and its record left (its
 // status written or not yet), then the garment posted at another workstation
 // (back to assigned, or on from it): the next start leaves the status that
