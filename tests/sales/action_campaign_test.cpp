@@ -27,6 +27,8 @@ const std::map<std::string, std::string>& campaigns() {
             {"pr51", "MovementRecordTest.TheSameEditAtAnotherWorkstationAfterAKillStands"},
             {"Pack_ext_dispo", "InsertionTest.TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce"},
             {"fix_barcode", "UnloadTest.TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOnce"},
+            {"Pr93", "ProductionConcurrencyTest.TheSamePostingAtAnotherWorkstationAfterAKillStandsAlone"},
+            {"pr90", "ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands"},
             {"Bar_mag_riga", "KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce"},
             {"DelBarCode", "BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce"},
             {"spc_barcode", "SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce"},
@@ -44,8 +46,8 @@ const std::map<std::string, std::string>& campaigns() {
 const std::set<std::string>& waiting() {
     static const std::set<std::string> s = {
         "Bar_ricagia", "Bar_ricod", "DbfEdit",
-        "Pr93", "cont_dip_cambioanno", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
-        "pr90", "ril_imp", "spc_stampa_ven",
+        "cont_dip_cambioanno", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
+        "ril_imp", "spc_stampa_ven",
     };
     return s;
 }
