@@ -18,6 +18,7 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "stock/posting.hpp"
 #include "stock/ricagia.hpp"
 #include "ui/msg.hpp"
@@ -392,6 +393,11 @@ bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveS
 
 bool SaveIntent::begin(const std::string& program, const IntentLines& lines) {
     end();
+    // Every action of a module begins its record once its locks are held:
+    // what its own kind left half-way at a workstation that ended is
+    // finished or taken back first, under those locks (not from inside a
+    // recovery, whose own steps write records of their own).
+    if (shell::recordInRecovery().empty()) shell::lookAgainAfterLocks(program);
     own_ = true;
     fresh_ = false;
     lines_ = lines;
@@ -415,7 +421,9 @@ IntentLines SaveIntent::documentLines() const {
     IntentLines l{{"documento", key_}, {"passo", stepName(step_)}, {"ordini", returned_ ? "S" : "N"}, {"articoli", articles}};
     if (headerRec_) l.emplace_back("testata", std::to_string(headerRec_));
     if (fresh_) l.emplace_back("confermato", confirmed_ ? "S" : "N");
-    if (!taking_.empty()) {
+    // A delete says it is deleting only together with what it takes (none
+    // too): a record that says "cancella" always lists it.
+    if (step_ == SaveStep::Delete) {
         std::string marks;
         for (std::size_t i = 0; i < taking_.size(); ++i)
             marks += (i ? std::string(1, kArticleSeparator) : "") + taking_[i];
@@ -427,8 +435,10 @@ IntentLines SaveIntent::documentLines() const {
 void SaveIntent::step(SaveStep step) {
     if (!record_.active()) return;
     step_ = step;
-    if (step != SaveStep::Delete) taking_.clear();
-    record_.lines(documentLines());
+    taking_.clear();
+    // A delete is written with its list of what it takes, once its locks
+    // hold them (taking): until then the record says what it said.
+    if (step != SaveStep::Delete) record_.lines(documentLines());
 }
 
 void SaveIntent::fulfilmentReturned() {

@@ -29,6 +29,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "masters/new_code.hpp"
 
 namespace hours {
 namespace {
@@ -282,6 +283,7 @@ bool newCard(std::uint32_t& start, bool& exit, const Session& s) {
                 n.fieldPut("ACV" + std::to_string(k + 1) + "_NOT", Value(labels[static_cast<std::size_t>(k)]));
         };
         const ui::Appended done = masters::createRecord(card);
+        masters::settleNewCodes();
         if (done == ui::Appended::Exists) {
             if (start) w.goTo(start);
             continue;

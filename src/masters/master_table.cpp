@@ -1,10 +1,14 @@
 #include "masters/master_table.hpp"
 
+#include <cerrno>
+
 #include <algorithm>
 
 #include "masters/field_checks.hpp"
 #include "masters/form_parts.hpp"
+#include "masters/new_code.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -139,8 +143,30 @@ ui::Appended createRecord(const OpenRecord& r) {
         unique.exists = "Codice " + base::Trim(r.code) + " gia' esistente;(creato da un'altra postazione).";
     unique.keepLocked = true;
     unique.keepFileLocked = r.wholeTable;
+    // The code's record before the append, the new record named in it under
+    // the append's file lock: a workstation that ends before the screen
+    // settles the record leaves it, and the next start takes the blank
+    // record back.
+    table::WorkArea* w = table::current();
+    if (!w) return ui::Appended::Refused;
+    unique.fill = [fill = r.record.fill](table::WorkArea& a) {
+        if (fill) fill(a);
+        newCodeAppended(a);
+    };
     ui::Appended result = ui::Appended::Refused;
-    shell::savedOnDisk([&] { return (result = ui::appendUnique(unique)) == ui::Appended::New; });
+    bool unrecorded = false;
+    shell::savedOnDisk([&] {
+        // A full disk refuses the record as it would the table: told as such.
+        if (!beginNewCode(*w, base::Trim(r.code))) {
+            if (errno == ENOSPC) throw base::NoSpaceError(w->alias() + ".DBF");
+            unrecorded = true;
+            return false;
+        }
+        return (result = ui::appendUnique(unique)) == ui::Appended::New;
+    });
+    if (unrecorded)
+        ui::Msg("Archivi", "Codice " + base::Trim(r.code) + " non creato:;impossibile scrivere nella cartella dei dati.", "K", "X");
+    if (result != ui::Appended::New) newCodeNotAppended();
     if (result == ui::Appended::New && !r.logNew.empty()) shell::LogAdd(r.logNew + r.code);
     return result;
 }
@@ -165,6 +191,13 @@ std::optional<bool> openRecord(const OpenRecord& r) {
         w->goTo(rec);
     }
     if (!ui::NetFunz(r.wholeTable ? "FLOCK" : "RLOCK")) return std::nullopt;
+    // A code another workstation was creating when it ended: its blank
+    // record is taken back under this lock before it is edited, and the
+    // code created afresh.
+    if (newCodeLookedAgain(*w)) {
+        w->unlock();
+        return openRecord(r);
+    }
     if (!r.logEdit.empty()) shell::LogAdd(r.logEdit + r.code);
     return false;
 }
@@ -220,6 +253,8 @@ void runKeyScreens(const KeyScreens& k) {
             end = event::K_ESC;
         }
         if (k.leave) k.leave(end, *isNew);
+        // Kept or deleted: a new code's record goes.
+        settleNewCodes();
         if (k.close) k.close();
     }
 }

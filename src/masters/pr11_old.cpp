@@ -26,6 +26,7 @@
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "masters/new_code.hpp"
 
 namespace masters {
 namespace {
@@ -194,6 +195,7 @@ ui::Appended save(table::WorkArea& w, bool found) {
     }
     writeCopy(w);
     w.unlock();
+    settleNewCodes();
     return ui::Appended::New;
 }
 

@@ -28,6 +28,7 @@
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "masters/new_code.hpp"
 
 namespace masters {
 namespace {
@@ -312,6 +313,7 @@ private:
             }
             if (done != ui::Appended::New) return false;
             w.unlock();
+            settleNewCodes();
         } else if (!w.seek(Value(rowKey(v_)), false) || !ui::NetFunz("RLOCK")) {
             return false;
         } else {

@@ -41,6 +41,7 @@
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "masters/new_code.hpp"
 
 namespace masters {
 
@@ -261,6 +262,7 @@ private:
         r.fieldPut("COD_ART", cod_art_);
         for (const std::string& f : savedFields()) r.fieldPut(base::Upper(f), v_[f]);
         r.unlock();
+        settleNewCodes();
         added_.clear();
         puli23();
         return true;

@@ -31,6 +31,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "masters/new_code.hpp"
 
 namespace masters {
 namespace {
@@ -113,6 +114,7 @@ private:
             moves->goTop();
         }
         articles().unlock();
+        settleNewCodes();
         return true;
     }
 

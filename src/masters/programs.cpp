@@ -4,6 +4,7 @@
 
 #include "masters/art_excel.hpp"
 #include "masters/fine_art.hpp"
+#include "masters/new_code.hpp"
 #include "masters/pr17.hpp"
 #include "masters/pr195.hpp"
 #include "masters/pr23.hpp"
@@ -32,6 +33,7 @@ void standIn(const char* name, const char* what) {
 } // namespace
 
 void registerPrograms() {
+    registerNewCodeRecovery();
     macro::registerFunctions({
         {"pr11", noArgs(pr11)},
         {"pr11_old", noArgs(pr11_old)},

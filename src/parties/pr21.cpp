@@ -27,6 +27,7 @@
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 #include "shell/my_error.hpp"
+#include "masters/new_code.hpp"
 
 namespace parties {
 namespace {
@@ -156,6 +157,7 @@ EditEnd save(table::WorkArea& w, bool trovato, std::uint32_t rec) {
         r.record.fill = [&](table::WorkArea&) { writeParty(tipo, codice); };
         if (masters::createRecord(r) != ui::Appended::New) return EditEnd::Again;
         w.unlock();
+        masters::settleNewCodes();
         return EditEnd::Done;
     }
     w.goTo(rec);

@@ -18,6 +18,7 @@
 #include "stock/ricagia.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
+#include "shell/look_again.hpp"
 
 namespace production {
 namespace {
@@ -386,6 +387,9 @@ PostOutcome postProduction(const ProductionPosting& p, const std::vector<Comprod
     in.movements.push_back({0, base::Padr(p.cod_artx, masters::kArticleCodeWidth), "CP", p.totpro});
     PostingLocks locks;
     if (!locks.take(in.articles)) return PostOutcome::Refused;
+    // A posting another workstation left half-way is finished or taken back
+    // under these locks, before the movements are counted.
+    shell::lookAgainAfterLocks(kPostingProgram);
     ui::GSelect("Q_MOVMAG");
     in.records = table::current()->recCount();
     shell::IntentRecord record;

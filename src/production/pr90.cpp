@@ -18,6 +18,7 @@
 #include "ui/form_stack.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
+#include "shell/look_again.hpp"
 
 namespace production {
 namespace {
@@ -165,9 +166,16 @@ bool duplicateBill(const std::string& source, const std::string& copy) {
     a.setOrder(1);
     if (!a.seek(base::Value(copy), false) || !ui::NetFunz("RLOCK")) return false;
     const std::uint32_t artRec = a.recNo();
-    const std::string primari = a.fieldGet("PRIMARI").text();
+    std::string primari = a.fieldGet("PRIMARI").text();
     bool done = false;
     if (ui::GSelect("Q_DIBASE") && ui::NetFunz("FLOCK")) {
+        // A duplication another workstation left half-way is taken back
+        // under these locks, before the bill's rows are read.
+        if (shell::lookAgainAfterLocks(kDuplicationProgram) > 0) {
+            a.goTo(artRec);
+            primari = a.fieldGet("PRIMARI").text();
+        }
+        ui::GSelect("Q_DIBASE");
         table::WorkArea& w = *table::current();
         ui::ElincON();
         const std::vector<std::uint32_t> old = billRecords(w, copy);

@@ -40,6 +40,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/stinc.hpp"
 #include "ui/table_access.hpp"
+#include "shell/look_again.hpp"
 
 namespace sales {
 namespace {
@@ -219,7 +220,7 @@ Outcome pay(PaymentForm& f) {
     if (!locks.lockSchedule()) return Outcome::Closed;
     // A payment another workstation left half-way is taken back first: its
     // rows are not paid on again as it left them.
-    documents::recoverInterruptedSaves(kPaymentProgram);
+    shell::lookAgainAfterLocks(kPaymentProgram);
     const std::string codice = f.codice.isText() ? f.codice.text() : std::string();
     std::vector<OpenItem> items;
     std::map<std::string, std::uint32_t> invoices;  // key -> record in Q_FATTUR (0: none)

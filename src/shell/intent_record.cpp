@@ -1,6 +1,7 @@
 #include "shell/intent_record.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cctype>
 #include <exception>
@@ -352,14 +353,19 @@ bool IntentRecord::begin(const std::string& program, const IntentLines& lines) {
         f = table::fileSystem().open(unlocked, true);
         if (f && f->lock(0, 1, table::LockKind::Exclusive, false) && table::fileSystem().rename(unlocked, making))
             break;
+        const int why = errno;
         if (f) table::fileSystem().remove(unlocked);
         f.reset();
+        errno = why;
     }
     if (!f) return false;
     file_ = std::move(f);
     path_ = making;
+    // A refusal leaves errno as the folder set it (ENOSPC: the disk is full).
     if (!write() || !table::fileSystem().rename(making, name)) {
+        const int why = errno;
         end();
+        errno = why;
         return false;
     }
     path_ = name;
@@ -381,7 +387,9 @@ bool IntentRecord::write() {
     // readable record (a stale tail is a line of no known name). On the
     // storage before the action's next write.
     const bool whole = file_->write(0, s.data(), s.size()) && file_->truncate(s.size());
+    const int why = errno;
     file_->sync();
+    errno = why;
     return whole;
 }
 

@@ -48,6 +48,7 @@
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "shell/look_again.hpp"
 
 namespace stock {
 namespace {
@@ -195,6 +196,24 @@ void carryInto(Entry& e, table::WorkArea& w) {
     w.fieldPut("QUANTIT", numberField(w, "QUANTIT") > 0 ? 1.0 : -1.0);
 }
 
+// A change of movement `key` another workstation left half-way, finished or
+// taken back under this one's lock of it; the movement read again. False
+// when the recovery took the movement away (the user is told).
+bool lookedAgain(table::WorkArea& w, const std::string& key) {
+    const std::uint32_t rec = w.recNo();
+    const std::string whole = base::Padr(key, 10);
+    if (shell::lookAgainAfterLocks(kMovementRecord, [&](const shell::IntentLines& l) {
+            return base::Padr(shell::lineOf(l, "MOVIMENTO"), 10) == whole;
+        }) == 0)
+        return true;
+    table::select(w.alias());
+    w.goTo(rec);
+    if (!w.deleted()) return true;
+    w.unlock(rec);
+    ui::Msg(kBoxTitle, "Il movimento " + base::Trim(key) + " non c'e' piu'.", "K", "!");
+    return false;
+}
+
 // Opens the movement of annomag + num_mag: appends and numbers a new one, or
 // locks an existing one. False when it could not be opened (the user was told).
 bool openMovement(Entry& e) {
@@ -233,6 +252,8 @@ bool openMovement(Entry& e) {
                 "Il movimento " + year + "/" + textVar("num_mag") +
                     " e' in uso presso un'altra postazione.;Riprovare piu' avanti.",
                 "K", "!");
+        return false;
+    } else if (ui::sysLiv() < 3 && !lookedAgain(w, year + textVar("num_mag"))) {
         return false;
     } else if (ui::sysLiv() < 3 &&
                !beginRecord(e, {{"NUOVO", "N"},

@@ -2,14 +2,22 @@
 // screen (a new code with its defaults, an edit, a delete with its question,
 // each in the table and the screen log), and each list print byte for byte
 // from a small fixture, with the departures of each table.
+#include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "masters/master_fixture.hpp"
+#include "masters/new_code.hpp"
 #include "masters/programs.hpp"
 #include "masters/tables.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "shell/intent_record.hpp"
+#include "support/books_check.hpp"
+#include "support/power_cut.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
 using namespace event;
@@ -35,6 +43,20 @@ struct ScreenCase {
 
 class TablesTest : public MasterTableTest {
 protected:
+    // The screen of `c` at a workstation killed on the record screen of the
+    // code it has just appended: whether it was.
+    bool killedOnItsNewRecord(const ScreenCase& c) {
+        table::closeAll();
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
+            event::hotKeys().bind(K_F12, [](const Value&, const Value&, event::EventTarget*) -> Value {
+                std::raise(SIGKILL);
+                return Value();
+            });
+            type(c.typed);
+            keys({K_ENTER, K_F12});
+            c.screen();
+        });
+    }
     void SetUp() override {
         MasterTableTest::SetUp();
         for (const char* t : {"Q_TABE02", "Q_CAUCON", "Q_CAUVEN", "CCPCO", "MAGAZZ", "VETTORI", "VALUTE", "CATSTAT",
@@ -338,3 +360,82 @@ TEST_F(TablesTest, MenuNamesReachThePrograms) {
 }
 
 } // namespace
+
+// Each screen killed on the record screen of a code it has just appended:
+// the next start takes the blank record back (the code's record left by the
+// kill), and leaves the record of a code that was confirmed.
+TEST_F(TablesTest, AScreenKilledAfterItsAppendLeavesNoBlankRecordAfterTheNextStart) {
+    masters::registerNewCodeRecovery();
+    std::vector<ScreenCase> cases = screenCases();
+    cases.push_back({"agents", masters::pr14, "Q_AGENTE", "COD_AGE", "a9", "A9 ", "", {}, "", ""});
+    makeTable("Q_AGENTE");
+    makeTable("PROVVI");
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(killedOnItsNewRecord(c));
+        EXPECT_EQ(rowsOf(c.table, {c.key}).size(), 1u) << "the kill came before the append";
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        EXPECT_TRUE(rowsOf(c.table, {c.key}).empty());
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    }
+}
+
+// The same kill, then another workstation (a fresh process) creating the
+// same code and saving it: its look under the record's lock takes the blank
+// record back first, and its code, saved, stands after the next start.
+TEST_F(TablesTest, TheSameCodeCreatedAtAnotherWorkstationAfterAKillStands) {
+    masters::registerNewCodeRecovery();
+    for (const ScreenCase& c : screenCases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(killedOnItsNewRecord(c));
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   hl.answer(Answer::Ok);  // the blank record taken back, told
+                                                   type(c.typed);
+                                                   keys({K_ENTER});
+                                                   type(c.description);
+                                                   keys({K_PGDN, K_ESC});
+                                                   const bool ok = c.screen();
+                                                   table::closeAll();
+                                                   return ok;
+                                               }),
+                  std::vector<bool>{true});
+        // The killed one's record went with its blank record, at the other
+        // workstation, before the next start.
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        const auto rows = rowsOf(c.table, {c.key});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(c.key).text(), c.stored);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        makeTable(c.table);
+    }
+}
+
+// A code created and saved, then a power cut losing the removal of its
+// record or every change of the folder's names since its last sync: the
+// next start takes nothing back.
+TEST_F(TablesTest, ACodeToldDoneStandsAfterAPowerCut) {
+    masters::registerNewCodeRecovery();
+    const ScreenCase c = screenCases().front();
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE(static_cast<int>(names));
+        makeTable(c.table);
+        table::closeAll();
+        const auto done = testsupport::cutAfter(std::filesystem::current_path(), names, [&] {
+            type(c.typed);
+            keys({K_ENTER});
+            type(c.description);
+            keys({K_PGDN, K_ESC});
+            runScreen(c.screen);
+            EXPECT_FALSE(shell::intentLeft(masters::kNewCodeProgram));
+        });
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
+        EXPECT_EQ(rowsOf(c.table, {c.key}).size(), 1u);
+    }
+}

@@ -138,6 +138,47 @@ TEST_F(ProductionConcurrencyTest, APostingKilledAtAnyWriteIsTakenBackWhenProduct
     EXPECT_GE(killed, 6);
 }
 
+// The same posting killed at each of its writes, then posted again at
+// another workstation (a fresh process): its look under its locks takes the
+// killed one back first, so the later posting stands alone: its three
+// movements, the books agreeing.
+TEST_F(ProductionConcurrencyTest, TheSamePostingAtAnotherWorkstationAfterAKillStandsAlone) {
+    int killed = 0;
+    const auto post = [&](testsupport::KillingFileSystem* fs, long n) {
+        for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);  // stock warnings, a take-back told
+        openComprod();
+        Explosion e;
+        fillComprod(e, {code("A"), 3, [](base::Date) { return 0; }, false});
+        const std::vector<ComprodRow> rows = comprodRows();
+        if (fs) fs->arm(n);
+        return postProduction({"2026", "000042", "", workingDate, "01", "01", code("A"), 3}, rows) == PostOutcome::Posted;
+    };
+    for (long n = 1; n <= 14; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        makeTable("Q_MOVMAG");
+        makeTable("Q_ARTICO", articlesAtStock(0));
+        table::closeAll();
+        if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) { post(&fs, n); })) break;
+        ++killed;
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   const bool ok = post(nullptr, 0);
+                                                   table::closeAll();
+                                                   return ok;
+                                               }),
+                  std::vector<bool>{true});
+        EXPECT_FALSE(markerLeft());
+        for (int i = 0; i < 2; ++i) hl.answer(Answer::Ok);
+        ASSERT_TRUE(openComprod());
+        EXPECT_EQ(recoverInterruptedPostings(), 0);
+        table::closeAll();
+        EXPECT_EQ(movements().size(), 3u);
+        expectBooksAgree();
+    }
+    EXPECT_GE(killed, 6);
+}
+
 // A power cut right after a posting or a bill's duplication told done that
 // loses the removal of its record, or every change of the folder's names
 // since its last sync: what it wrote stands, and the next production start
@@ -325,6 +366,46 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
         EXPECT_GE(killed, 3);
         EXPECT_GE(taken, 2);
     }
+}
+
+// A duplication killed at each of its writes, then the same duplication at
+// another workstation (a fresh process): its look under its locks takes the
+// killed one back first, so the copy holds the source's bill once, flagged,
+// with no record left.
+TEST_F(ProductionConcurrencyTest, TheSameDuplicationAtAnotherWorkstationAfterAKillStands) {
+    const std::vector<std::string> fresh{"B", "C", "D"};
+    int killed = 0;
+    for (long n = 1; n <= 20; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        makeTable("Q_ARTICO", articles());
+        makeTable("Q_DIBASE", bills());
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            hl.answer(Answer::Ok);
+            fs.arm(n);
+            duplicateBill(code("A"), code("X"));
+        });
+        if (!died) break;
+        ++killed;
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);
+                                                   const bool ok = duplicateBill(code("A"), code("X"));
+                                                   table::closeAll();
+                                                   return ok;
+                                               }),
+                  std::vector<bool>{true});
+        EXPECT_EQ(recoverInterruptedDuplications(), 0);
+        table::closeAll();
+        EXPECT_EQ(billOf("X"), fresh);
+        std::string flag;
+        for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "PRIMARI"}))
+            if (r.at("COD_ART").text() == code("X")) flag = r.at("PRIMARI").text();
+        EXPECT_EQ(flag, "S");
+        EXPECT_EQ(billOf("A"), fresh);
+    }
+    EXPECT_GE(killed, 3);
 }
 
 // The record the release before kept of a posting ("QPROD_" + year + "_" +

@@ -52,6 +52,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"Pack_ext_dispo", "InsertionTest.AnInsertionToldDoneStandsAfterAPowerCut"},
             {"ril_imp", "CutImportTest.AnImportToldDoneStandsAfterAPowerCut"},
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
+            {"nuovo_codice", "TablesTest.ACodeToldDoneStandsAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
              {sales::invoiceProfile, sales::transportProfile, sales::accompanyingProfile, sales::receiptProfile,

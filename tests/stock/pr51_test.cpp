@@ -749,6 +749,38 @@ TEST_F(MovementRecordTest, AnEditKilledBeforeItsSaveGetsItsRowBack) {
     EXPECT_EQ(movements(), edited);
 }
 
+// An edit of movement 000123 killed at each of its writes, then the same
+// edit at another workstation (a fresh process): its look under the
+// movement's lock finishes or takes back the killed one before it reads the
+// row, so its own edit stands after the next start, the books agreeing.
+TEST_F(MovementRecordTest, TheSameEditAtAnotherWorkstationAfterAKillStands) {
+    const auto edit = [&] {
+        typeArticleChange();
+        for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);  // the level warnings, a take-back told
+        keys({K_ESC});
+        stock::pr51();
+    };
+    table::closeAll();
+    edit();
+    const std::vector<Row> edited = movements();
+    table::closeAll();
+    lay();
+    const Kills k = killAtEachWrite(
+        edit, 80, [&] { EXPECT_EQ(movements(), edited); },
+        [&] {
+            EXPECT_EQ(testsupport::runWorkstations(1,
+                                                   [&](int) {
+                                                       edit();
+                                                       table::closeAll();
+                                                       return true;
+                                                   }),
+                      std::vector<bool>{true});
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        });
+    ASSERT_TRUE(k.ended);
+    EXPECT_GT(k.killed, 5);
+}
+
 // An edit stored by its save and killed before the save was noted, then the
 // movement changed by another program before the next start: the start does
 // not give the row back over that change, names the movement, and sums the

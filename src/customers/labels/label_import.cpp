@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "admin/dbf_edit_table.hpp"
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/production_job.hpp"
@@ -71,38 +72,61 @@ bool etich_import() {
         ui::Msg(kTitle, "Stagione non corrispondente.", "K", "X");
         return false;
     }
-    macro::assignVariable("cDispo", Value(report.dispo));
+    // The new list is written beside the old one and put in its place in
+    // one step: the old list stands until the new one is whole, after a kill
+    // or a refusal (a full disk) as well.
     double total = 0;
-    ui::GSelect("KS_ETI_R");
-    table::WorkArea& job = *table::current();
-    job.zap();
-    for (const ReportRow& row : report.rows) {
-        ui::GSelect("KS_MOD");
-        table::WorkArea& m = *table::current();
-        const bool model = ui::GSeek(Value(row.mod), false, 1);
-        const std::string inserts = model ? raw(m, "ETI_I") : std::string(), descr = model ? raw(m, "ETI_D1") : "";
-        const bool animal = animalOrigin(row.mod);
-        ui::GSelect("KS_ETI_R");
-        if (!ui::NetFunz("APPEND BLANK")) break;
-        job.fieldPut("MOD", Value(row.mod));
-        job.fieldPut("TAG", Value(row.tag));
-        job.fieldPut("ETI_G", Value(row.group));
-        job.fieldPut("ETI_C", Value(row.comp));
-        job.fieldPut("QTA", Value(row.qta));
-        job.fieldPut("ETI_P", Value(row.fur));
-        job.fieldPut("ETI_I", Value(inserts));
-        job.fieldPut("ETI_D1", Value(descr));
-        job.fieldPut("X1", Value(std::string(animal ? "X" : " ")));
+    table::WorkArea& was = *table::current();
+    const int area = was.number();
+    const table::OpenMode mode = was.shared() ? table::OpenMode::Shared : table::OpenMode::Exclusive;
+    admin::TableRebuild rebuild;
+    rebuild.cFile = "KS_ETI_R";
+    rebuild.fill = [&](table::WorkArea&, table::WorkArea& job) {
+        for (const ReportRow& row : report.rows) {
+            ui::GSelect("KS_MOD");
+            table::WorkArea& m = *table::current();
+            const bool model = ui::GSeek(Value(row.mod), false, 1);
+            const std::string inserts = model ? raw(m, "ETI_I") : std::string(), descr = model ? raw(m, "ETI_D1") : "";
+            const bool animal = animalOrigin(row.mod);
+            if (!job.appendBlank()) return admin::Rebuild::Fill;
+            job.fieldPut("MOD", Value(row.mod));
+            job.fieldPut("TAG", Value(row.tag));
+            job.fieldPut("ETI_G", Value(row.group));
+            job.fieldPut("ETI_C", Value(row.comp));
+            job.fieldPut("QTA", Value(row.qta));
+            job.fieldPut("ETI_P", Value(row.fur));
+            job.fieldPut("ETI_I", Value(inserts));
+            job.fieldPut("ETI_D1", Value(descr));
+            job.fieldPut("X1", Value(std::string(animal ? "X" : " ")));
+            total += row.qta;
+        }
+        // Numbered in the new list, before it takes the old one's place.
+        table::select(job.number());
+        job.goTop();
+        etich_r_progress();
         job.commit();
-        total += row.qta;
+        return admin::Rebuild::Done;
+    };
+    const admin::Rebuild done = admin::rebuildTable(rebuild);
+    table::select(area);
+    if (table::use("KS_ETI_R", mode) != table::OpenResult::Ok) {
+        ui::Msg(kTitle, "Lista delle etichette non disponibile.", "K", "X");
+        return false;
     }
-    // The last row appended stays locked, and the list's keys do nothing on
-    // a table with a lock held: it is let go.
-    job.unlock();
+    if (done != admin::Rebuild::Done) {
+        ui::Msg(kTitle,
+                std::string("Importazione non riuscita:;") +
+                    (done == admin::Rebuild::Busy ? "la lista e' in uso su un'altra postazione."
+                                                  : "impossibile scrivere nella cartella dei dati.") +
+                    ";La lista di prima e' rimasta com'era.",
+                "K", "X");
+        refreshJobBrowse();
+        return false;
+    }
+    macro::assignVariable("cDispo", Value(report.dispo));
+    table::WorkArea& job = *table::current();
     macro::assignVariable("nEtichMax", Value(total));
-    ui::GSelect("KS_ETI_R");
     job.goTop();
-    etich_r_progress();
     etich_r_calc();
     refreshJobBrowse();
     ui::Msg(kTitle, "Importati n. " + base::Alltrim(base::Str(total, 5, 0)) + " capi.", "K", "I");

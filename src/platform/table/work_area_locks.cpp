@@ -1,5 +1,7 @@
 #include "platform/table/work_area_internal.hpp"
 
+#include "platform/table/locks_kept.hpp"
+
 namespace table {
 
 using namespace inner;
@@ -24,11 +26,27 @@ bool WorkArea::rlock(std::uint32_t rec) {
 
 void WorkArea::unlock() {
     flushRecord();
-    if (shared_) {
-        for (auto r : locks_) locks::unlockRecord(dbf_->file(), r);
-        if (flocked_) locks::unlockFile(dbf_->file());
+    const Kept kept = keptOf(*this);
+    if (kept.file && flocked_) {
+        locks_.clear();
+        return;  // the file lock a guard keeps stays, with what it covers
     }
-    locks_.clear();
+    if (shared_) {
+        for (auto r : locks_)
+            if (!std::binary_search(kept.records.begin(), kept.records.end(), r)) locks::unlockRecord(dbf_->file(), r);
+        if (flocked_) {
+            // The file lock goes around the records a guard keeps: their
+            // bytes stay locked all along.
+            std::uint64_t from = locks::kRecordBase;
+            for (auto r : kept.records) {
+                if (locks::kRecordBase + r > from) dbf_->file().unlock(from, locks::kRecordBase + r - from);
+                from = locks::kRecordBase + r + 1;
+            }
+            const std::uint64_t end = locks::kRecordBase + locks::kRecordSpan;
+            if (end > from) dbf_->file().unlock(from, end - from);
+        }
+    }
+    locks_ = kept.records;
     flocked_ = false;
 }
 
@@ -36,6 +54,8 @@ void WorkArea::unlock(std::uint32_t rec) {
     if (rec == recno_) flushRecord();
     auto it = std::find(locks_.begin(), locks_.end(), rec);
     if (it == locks_.end()) return;
+    const Kept kept = keptOf(*this);
+    if (std::binary_search(kept.records.begin(), kept.records.end(), rec)) return;
     if (shared_) locks::unlockRecord(dbf_->file(), rec);
     locks_.erase(it);
 }

@@ -14,6 +14,7 @@
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/area_fields.hpp"
+#include "platform/table/locks_kept.hpp"
 
 namespace table {
 namespace {
@@ -230,5 +231,44 @@ int swapCurrent(int n) {
     return old;
 }
 } // namespace detail
+
+// ---------------------------------------------------------------- locks kept
+
+namespace {
+
+// One standing guard's keep: what each area open at its making held.
+using Keep = std::vector<std::pair<const WorkArea*, inner::Kept>>;
+std::vector<Keep>& keeps() {
+    static std::vector<Keep> k;
+    return k;
+}
+
+} // namespace
+
+LocksKept::LocksKept() {
+    Keep keep;
+    for (auto& [n, w] : areas().open)
+        if (w->fileLocked() || !w->lockList().empty()) keep.emplace_back(w.get(), inner::Kept{w->fileLocked(), w->lockList()});
+    keeps().push_back(std::move(keep));
+}
+
+LocksKept::~LocksKept() { keeps().pop_back(); }
+
+namespace inner {
+
+Kept keptOf(const WorkArea& w) {
+    Kept out;
+    for (const Keep& keep : keeps())
+        for (const auto& [area, kept] : keep) {
+            if (area != &w) continue;
+            out.file = out.file || kept.file;
+            out.records.insert(out.records.end(), kept.records.begin(), kept.records.end());
+        }
+    std::sort(out.records.begin(), out.records.end());
+    out.records.erase(std::unique(out.records.begin(), out.records.end()), out.records.end());
+    return out;
+}
+
+} // namespace inner
 
 } // namespace table

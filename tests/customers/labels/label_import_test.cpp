@@ -4,7 +4,13 @@
 // second import replacing the first, and a report of another season.
 #include <filesystem>
 
+#include "admin/dbf_edit_table.hpp"
 #include "customers/labels/label_import.hpp"
+#include "platform/base/whole_file.hpp"
+#include "shell/intent_record.hpp"
+#include "support/books_check.hpp"
+#include "support/full_disk.hpp"
+#include "support/workstations.hpp"
 #include "production_fixture.hpp"
 
 using base::Value;
@@ -131,4 +137,63 @@ TEST_F(LabelImportTest, AnotherSeasonOrNoFileChangesNothing) {
     EXPECT_EQ(job(), (std::vector<std::string>{"VECCHIO|40|A|C1|||||9|1"}));
     EXPECT_EQ(macro::variable("cDispo").text(), "D123");
     EXPECT_EQ(hl.messageBoxes().size(), 2u);
+}
+
+// The import killed at each of its writes, or refused by a full disk: the
+// list is the old one or the new one, whole, once the next start has run;
+// the refusal is said.
+TEST_F(LabelImportTest, AnImportKilledOrRefusedLeavesTheOldListOrTheNewWhole) {
+    admin::registerTableChangeRecovery();
+    const std::vector<std::string> old{"VECCHIO|40|A|C1|||||9|1"};
+    const std::vector<std::string> fresh{"GIACCA|44|A|C1|I1|VOLPE|D1|X|3|1", "GONNA|46|B|C1|||||2|4"};
+    const auto start = [this] {
+        makeTable("KS_ETI_R", {jobRow("VECCHIO", "40", "A", "C1", "", "", "", "", "", 9, 1)});
+        report(head('S') + line("GIACCA", "44", "A", "C1", "  3", "VOLPE") + line("GONNA", "46", "B", "C1", "  2", ""));
+        table::closeAll();
+    };
+    int kills = 0;
+    bool ended = false;
+    for (long n = 1; n < 2000 && !ended; ++n) {
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        start();
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(n);
+            import();
+        });
+        table::closeAll();
+        // The next start, at a workstation of its own.
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [this](int) {
+                                                   for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
+                                                   shell::recoverIntents({}, {}, false);
+                                                   table::closeAll();
+                                                   return testsupport::recordsLeft("QSAVE_") == 0;
+                                               }),
+                  std::vector<bool>{true});
+        const std::vector<std::string> now = job();
+        ended = !killed;
+        kills += killed;
+        if (killed) {
+            EXPECT_TRUE(now == old || now == fresh) << testing::PrintToString(now);
+        } else {
+            EXPECT_EQ(now, fresh);
+        }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(kills, 10);
+    // A full disk: the old list stands, and the clerk is told.
+    start();
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    disk->fill();
+    EXPECT_FALSE(import());
+    table::setFileSystem(nullptr);
+    table::closeAll();
+    EXPECT_EQ(job(), old);
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().text,
+              "Importazione non riuscita:\r\nimpossibile scrivere nella cartella dei dati.\r\nLa lista di prima e' rimasta com'era.");
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }

@@ -14,6 +14,7 @@
 
 #include "cdx_checker.hpp"
 #include "platform/table/key_walk.hpp"
+#include "platform/table/locks_kept.hpp"
 #include "platform/table/table_lock.hpp"
 #include "support/workstations.hpp"
 #include "table_fixture.hpp"
@@ -641,3 +642,47 @@ TEST_F(MultiUser, UnlockingAChangedRecordFreesItAndNoOther) {
 }
 
 } // namespace
+
+// A step run under an action's locks (a recovery) locks and lets go of what
+// it writes: the locks the action held when the guard was made stay held,
+// record by record and the file lock alike, and go with the action's own
+// unlock once the guard is gone.
+TEST_F(MultiUser, LocksKeptThroughAStepStayHeldWhateverItUnlocks) {
+    makeTable(4);
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "A"), OpenResult::Ok);
+    WorkArea& a = *table::current();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "B"), OpenResult::Ok);
+    WorkArea& b = *table::current();
+    const auto othersGet = [&](std::uint32_t rec) {
+        b.goTo(rec);
+        const bool got = b.rlock();
+        b.unlock();
+        return got;
+    };
+    // Records 2 and 4 held; the step locks the file and record 3, then lets
+    // go of everything, then of record 2 alone.
+    ASSERT_TRUE(a.rlock(2) && a.rlock(4));
+    {
+        const table::LocksKept kept;
+        ASSERT_TRUE(a.rlock(3));
+        a.unlock(2);
+        ASSERT_TRUE(a.flock());
+        a.unlock();
+        EXPECT_EQ(a.lockList(), (std::vector<std::uint32_t>{2, 4}));
+        EXPECT_FALSE(a.fileLocked());
+        EXPECT_EQ((std::vector<bool>{othersGet(1), othersGet(2), othersGet(3), othersGet(4)}),
+                  (std::vector<bool>{true, false, true, false}));
+    }
+    a.unlock();
+    EXPECT_TRUE(othersGet(2) && othersGet(4));
+    // The file lock held: the step's unlock leaves it.
+    ASSERT_TRUE(a.flock());
+    {
+        const table::LocksKept kept;
+        a.unlock();
+        EXPECT_TRUE(a.fileLocked());
+        EXPECT_FALSE(othersGet(1));
+    }
+    a.unlock();
+    EXPECT_TRUE(othersGet(1));
+}

@@ -19,6 +19,7 @@
 #include "ui/gsay.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
+#include "shell/look_again.hpp"
 
 namespace kesmo {
 
@@ -207,8 +208,14 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
     const auto release = [&] {
         if (!heldBefore) g.unlock(grec);
     };
-    // Read again under the lock: the status the caller saw must still stand,
-    // or the movement would post a change that did not happen here.
+    // A posting of the garment another workstation left half-way is taken
+    // back under the lock first; then the garment is read again: the status
+    // the caller saw must still stand, or the movement would post a change
+    // that did not happen here.
+    shell::lookAgainAfterLocks(kProgram, [&](const shell::IntentLines& l) {
+        return base::Padr(shell::lineOf(l, "BARCODE"), 12) == barcode;
+    });
+    table::select(g.alias());
     g.goTo(grec);
     if (raw(g, "X_STATUS") != heldStatus && raw(g, "X_STATUS") != newStatus) {
         release();

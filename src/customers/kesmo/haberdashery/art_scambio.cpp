@@ -4,6 +4,8 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "documents/save_intent.hpp"
+#include "masters/article.hpp"
+#include "shell/look_again.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -66,20 +68,51 @@ std::optional<Exchanged> exchange(const std::string& from, const std::string& to
     table::WorkArea& m = *table::current();
     m.setOrder(stock::kMovByNumber);
     if (!ui::NetFunz("FLOCK")) return std::nullopt;
+    // An exchange another workstation left half-way is taken back under this
+    // one's lock, before anything is written.
+    shell::lookAgainAfterLocks("art_scambio");
+    // Both articles are summed again after the movements: each is locked
+    // first, so one held at another workstation refuses the exchange with
+    // nothing written.
+    std::vector<std::uint32_t> locked;
+    const auto release = [&] {
+        if (table::WorkArea* a = table::area("Q_ARTICO"))
+            for (const std::uint32_t r : locked) a->unlock(r);
+        ui::GSelect("Q_MOVMAG");
+        m.unlock();
+    };
+    for (const std::string& code : {from, to}) {
+        if (!ui::GSelect("Q_ARTICO")) {
+            release();
+            return std::nullopt;
+        }
+        table::WorkArea& a = *table::current();
+        a.setOrder(masters::kArticleByCode);
+        if (!a.seek(Value(base::Padr(code, masters::kArticleCodeWidth)), false)) continue;
+        const bool heldBefore = a.fileLocked() || std::find(a.lockList().begin(), a.lockList().end(), a.recNo()) != a.lockList().end();
+        if (!ui::NetFunz("RLOCK")) {
+            release();
+            ui::Msg(kTitle, "Scambio non registrato:;l'articolo " + base::Trim(code) + " e' in uso su un'altra postazione.", "K", "X");
+            return std::nullopt;
+        }
+        if (!heldBefore) locked.push_back(a.recNo());
+    }
+    ui::GSelect("Q_MOVMAG");
+    m.setOrder(stock::kMovByNumber);
     const std::string annomag = base::StrZero(ui::sysData().year(), 4);
     Exchanged out;
     // Recorded before its first write: an exchange cut short is taken back
     // whole at the next start.
     LoadRecord record("art_scambio", {base::Padr(from, 20), base::Padr(to, 20)});
     if (!record.begun()) {
-        m.unlock();
+        release();
         ui::Msg(kTitle, "Scambio non registrato:;impossibile scrivere nella cartella dei dati.", "K", "X");
         return std::nullopt;
     }
     const std::optional<std::uint32_t> unloading = post(annomag, from, -quantity, out.unloading, record);
     if (!unloading) {
         record.done();
-        m.unlock();
+        release();
         return std::nullopt;
     }
     const bool fromSummed = stock::Ricagia(from, true);
@@ -90,12 +123,12 @@ std::optional<Exchanged> exchange(const std::string& from, const std::string& to
         m.goTo(*unloading);
         m.deleteRecord();
         m.commit();
-        m.unlock();
         // An article not summed again keeps the record: the next start does it.
         if (stock::Ricagia(from, false))
             record.done();
         else
             record.keep();
+        release();
         return std::nullopt;
     }
     const bool summed = stock::Ricagia(to, true) && fromSummed;
@@ -105,8 +138,7 @@ std::optional<Exchanged> exchange(const std::string& from, const std::string& to
         record.done();
     else
         record.keep();
-    ui::GSelect("Q_MOVMAG");
-    m.unlock();
+    release();
     if (!summed) return std::nullopt;
     return out;
 }

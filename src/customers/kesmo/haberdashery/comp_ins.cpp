@@ -83,10 +83,12 @@ void putBack(table::WorkArea& w, const RowsPlace& p) {
     w.goTo(p.rec);
 }
 
-void deleteComponent() {
+// A component created in this pass goes whatever names its code: a model
+// row naming a component not on file yet is how models are written first.
+void deleteComponent(bool isNew) {
     table::WorkArea& c = select("KS_COMP");
     const std::string code = text(c, "COD");
-    if (std::optional<std::string> model = modelUsing(code)) {
+    if (std::optional<std::string> model = isNew ? std::nullopt : modelUsing(code)) {
         tellInUse(kRoutine, "il componente " + code, Use{{}, *model});
         return;
     }
@@ -214,7 +216,7 @@ Value comp_ins() {
     };
     k.leave = [&](int done, bool isNew) {
         if (done == event::K_PGDN && level1) rewriteModelNotes(code);
-        else if (masters::deletesRecord(done, isNew, level1)) deleteComponent();
+        else if (masters::deletesRecord(done, isNew, level1)) deleteComponent(isNew);
     };
     k.close = close;
     masters::runKeyScreens(k);

@@ -23,6 +23,16 @@ bool has(const documents::IntentLines& lines, const std::string& name, const std
     return std::find(lines.begin(), lines.end(), std::pair{name, value}) != lines.end();
 }
 
+bool hasLine(const documents::IntentLines& lines, const std::string& name) {
+    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == name; });
+}
+
+// An order row as its movement names it: the order's number, the row's item
+// and the article.
+std::string rowKey(const std::string& order, double item, const std::string& art) {
+    return base::Trim(order) + "|" + number(item) + "|" + base::Trim(art);
+}
+
 // Takes a load back from its record; false (a later run) when a table it
 // changes is held elsewhere.
 bool takeBack(const documents::IntentLines& lines, const std::string& host, bool tell, const char* what) {
@@ -41,6 +51,23 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
     std::vector<std::string> articles;
     for (const auto& [name, value] : lines)
         if (name == "articolo") articles.push_back(value);
+    const auto ofArticles = [&](const std::string& art) {
+        return std::any_of(articles.begin(), articles.end(), [&](const std::string& a) { return base::Trim(a) == base::Trim(art); });
+    };
+    // A load that posts movements lowers a row only once the row's movement
+    // is whole: a row without one was never written by it, whatever it holds
+    // now. The rows the load's live movements served, by order, item and
+    // article, read before any of them goes.
+    const bool marked = hasLine(lines, "causale") && !base::Trim(shell::lineOf(lines, "causale")).empty();
+    std::vector<std::string> served;
+    for (const auto& [name, value] : lines) {
+        if (name != "movimento") continue;
+        const auto rec = static_cast<std::uint32_t>(base::Val(value));
+        if (rec == 0 || rec > moves.recCount()) continue;
+        moves.goTo(rec);
+        if (!moves.deleted() && ofArticles(moves.fieldGet("COD_ART").text()) && !base::Trim(moves.fieldGet("COD_VEN").text()).empty())
+            served.push_back(rowKey(moves.fieldGet("NUM_BOL").text(), moves.fieldGet("ITEM").number(), moves.fieldGet("COD_ART").text()));
+    }
     // What the load wrote goes back while it holds what the load left there
     // (or still what it held before): one changed since at another
     // workstation stays as it is, and is named.
@@ -63,6 +90,10 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
         if (rec == 0) continue;
         if (name == "riga" && rec <= rows.recCount() && part.size() >= 2) {
             rows.goTo(rec);
+            if (marked && std::find(served.begin(), served.end(),
+                                    rowKey(rows.fieldGet("ORDFOR").text(), rows.fieldGet("ITEM").number(),
+                                           rows.fieldGet("COD_ART").text())) == served.end())
+                continue;  // its movement never whole: the load never lowered it
             const Value qta(base::Val(part[1]));
             const Value status(part.size() > 2 ? part[2] : std::string(" "));
             if (part.size() > 3) {
@@ -76,7 +107,8 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
                     return shell::stores(rows, "QTAORD", Value(left)) &&
                            (shell::stores(rows, "STATUS", state) || shell::stores(rows, "STATUS", status));
                 });
-                if (!before && !after) {
+                if (before) continue;
+                if (!after) {
                     later.add(rows.alias(), rec);
                     continue;
                 }
@@ -86,7 +118,8 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
         } else if (name == "ordine" && rec <= headers.recCount() && part.size() >= 2) {
             headers.goTo(rec);
             const Value status(part[1]);
-            if (!shell::stores(headers, "STATUS", status) && !shell::stores(headers, "STATUS", Value(std::string("E")))) {
+            if (shell::stores(headers, "STATUS", status)) continue;
+            if (!shell::stores(headers, "STATUS", Value(std::string("E")))) {
                 later.add(headers.alias(), rec);
                 continue;
             }
@@ -95,10 +128,7 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
             moves.goTo(rec);
             if (moves.deleted()) continue;
             const std::string art = moves.fieldGet("COD_ART").text();
-            const bool ours = base::Trim(art).empty() ||
-                              std::any_of(articles.begin(), articles.end(),
-                                          [&](const std::string& a) { return base::Trim(a) == base::Trim(art); });
-            if (ours) moves.deleteRecord();
+            if (base::Trim(art).empty() || ofArticles(art)) moves.deleteRecord();
             else later.add(moves.alias(), rec);
         }
     }
@@ -122,41 +152,39 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
 
 } // namespace
 
-LoadRecord::LoadRecord(const std::string& program, const std::vector<std::string>& articles) {
+LoadRecord::LoadRecord(const std::string& program, const std::vector<std::string>& articles,
+                       const std::optional<std::string>& causal) {
     for (const std::string& a : articles) lines_.emplace_back("articolo", a);
+    if (causal) lines_.emplace_back("causale", *causal);
     // The movements on file before the first append: what a kill leaves
     // blank past them is the load's.
     if (table::WorkArea* m = table::area("Q_MOVMAG")) lines_.emplace_back("movimenti", std::to_string(m->recCount()));
     intent_.begin(program, lines_);
 }
 
-void LoadRecord::beforeRow(table::WorkArea& rows, table::WorkArea* header, double served) {
+void LoadRecord::beforeRow(table::WorkArea& rows, double served) {
     const std::string row = std::to_string(rows.recNo());
-    bool added = false;
     const auto line = std::find_if(lines_.begin(), lines_.end(),
                                    [&](const auto& l) { return l.first == "riga" && l.second.rfind(row + "|", 0) == 0; });
     if (line == lines_.end()) {
         const double qta = rows.fieldGet("QTAORD").number();
         lines_.emplace_back("riga", row + "|" + number(qta) + "|" + base::Padr(rows.fieldGet("STATUS").text(), 1) +
                                         "|" + number(qta - served));
-        added = true;
     } else {
         // Served again: less left after it, each quantity it goes through noted.
         const std::size_t last = line->second.rfind('|');
-        if (std::count(line->second.begin(), line->second.end(), '|') >= 3) {
-            line->second += "|" + number(base::Val(line->second.substr(last + 1)) - served);
-            added = true;
-        }
+        if (std::count(line->second.begin(), line->second.end(), '|') < 3) return;
+        line->second += "|" + number(base::Val(line->second.substr(last + 1)) - served);
     }
-    if (header && !header->eof()) {
-        const std::string rec = std::to_string(header->recNo());
-        if (std::none_of(lines_.begin(), lines_.end(),
-                         [&](const auto& l) { return l.first == "ordine" && l.second.rfind(rec + "|", 0) == 0; })) {
-            lines_.emplace_back("ordine", rec + "|" + base::Padr(header->fieldGet("STATUS").text(), 1));
-            added = true;
-        }
-    }
-    if (added) intent_.lines(lines_);
+    intent_.lines(lines_);
+}
+
+void LoadRecord::beforeHeader(table::WorkArea& header) {
+    const std::string rec = std::to_string(header.recNo());
+    if (std::any_of(lines_.begin(), lines_.end(), [&](const auto& l) { return l.first == "ordine" && l.second.rfind(rec + "|", 0) == 0; }))
+        return;
+    lines_.emplace_back("ordine", rec + "|" + base::Padr(header.fieldGet("STATUS").text(), 1));
+    intent_.lines(lines_);
 }
 
 void LoadRecord::movement(std::uint32_t rec) {
@@ -172,7 +200,7 @@ void registerLoadRecoveries() {
     using shell::numberLine, shell::recordLine, shell::textLine;
     const shell::IntentLine quantity = numberLine("quantita'", -1e12, 1e12);
     const shell::IntentLineRules lines{
-        textLine("articolo"), recordLine("movimenti"), recordLine("movimento"),
+        textLine("articolo"), textLine("causale", 2), recordLine("movimenti"), recordLine("movimento"),
         shell::partsLine("riga", '|', {recordLine("record"), quantity, textLine("stato", 1), shell::listLine("resti", '|', quantity)}),
         shell::partsLine("ordine", '|', {recordLine("record"), textLine("stato", 1)})};
     documents::registerIntentRecovery("Ord_f_car", lines, [](const documents::IntentLines& l, const std::string& host,

@@ -3,10 +3,14 @@
 // folder from before its first write until its last: which order rows and
 // headers it changes (as they stood before) and which movements it appended.
 // A workstation that stops half-way (a crash, a kill) leaves the record, and
-// the next start takes the whole load back: the movements go, the rows and
-// headers are as before, the articles are summed again, and the clerk is told
-// to enter it again.
+// the next start (or the next load, once it holds its locks) takes the whole
+// load back: the movements go, the rows and headers are as before, the
+// articles are summed again, and the clerk is told to enter it again. A row
+// or header is put back only where the load wrote it (a row of a load that
+// posts movements only once its movement is whole) and still holds what the
+// load left there; one changed since is left as it stands and named.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +26,17 @@ class LoadRecord {
 public:
     // `program` names the recovery ("Ord_f_car", "art_scambio"); `articles`
     // are summed again when the load is taken back.
-    LoadRecord(const std::string& program, const std::vector<std::string>& articles);
+    // `causal` is the movements' causal of an arrival (blank: rows lowered
+    // with no movement); an exchange has none.
+    LoadRecord(const std::string& program, const std::vector<std::string>& articles,
+               const std::optional<std::string>& causal = std::nullopt);
     // Whether the record was written (else the load must write nothing).
     bool begun() const { return intent_.active(); }
-    // The current row's QTAORD and STATUS, and the current header's STATUS
-    // (none when `header` is null), before the first change of them, and
-    // what the row's QTAORD will be once `served` is taken off it.
-    void beforeRow(table::WorkArea& rows, table::WorkArea* header, double served);
+    // The current row's QTAORD and STATUS before the first change of them,
+    // and what the row's QTAORD will be once `served` is taken off it.
+    void beforeRow(table::WorkArea& rows, double served);
+    // The current header's STATUS, before the load closes it.
+    void beforeHeader(table::WorkArea& header);
     // A movement appended (its record).
     void movement(std::uint32_t rec);
     // The load is whole: the record goes.

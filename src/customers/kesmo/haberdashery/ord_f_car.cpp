@@ -9,6 +9,7 @@
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "documents/save_intent.hpp"
+#include "shell/look_again.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
@@ -102,7 +103,7 @@ bool writeMovement(const Arrival& a, table::WorkArea& rows, double qty, LoadReco
 
 // The state of the current row from what it still waits for, and "E" on its
 // order once every article row of it is "E".
-void setStates(table::WorkArea& rows) {
+void setStates(table::WorkArea& rows, LoadRecord& record) {
     const double qtaord = rows.fieldGet("QTAORD").number(), quantit = rows.fieldGet("QUANTIT").number();
     rows.fieldPut("STATUS", Value(std::string(qtaord == quantit ? " " : qtaord > 0 ? "I" : "E")));
     const std::string order = raw(rows, "ANNOFOR") + raw(rows, "ORDFOR");
@@ -117,6 +118,7 @@ void setStates(table::WorkArea& rows) {
     table::WorkArea& h = *table::area("ORDFOR");
     ui::GSelect("ORDFOR");
     if (ui::NetFunz("RLOCK")) {
+        record.beforeHeader(h);
         h.fieldPut("STATUS", Value(std::string("E")));
         h.commit();
         h.unlock(h.recNo());
@@ -127,8 +129,7 @@ void setStates(table::WorkArea& rows) {
 // Lowers the current row by `qty` after its movement; notes a row lowered
 // without one.
 void serve(const Arrival& a, table::WorkArea& rows, double qty, ArrivalOutcome& out, LoadRecord& record) {
-    const bool header = supplierOf(raw(rows, "ANNOFOR") + raw(rows, "ORDFOR")).has_value();
-    record.beforeRow(rows, header ? table::area("ORDFOR") : nullptr, qty);
+    record.beforeRow(rows, qty);
     if (!writeMovement(a, rows, qty, record)) {
         ui::GSelect("ORDRIG");
         return;
@@ -140,7 +141,7 @@ void serve(const Arrival& a, table::WorkArea& rows, double qty, ArrivalOutcome& 
     else
         ++out.movements;
     rows.fieldPut("QTAORD", Value(rows.fieldGet("QTAORD").number() - qty));
-    setStates(rows);
+    setStates(rows, record);
 }
 
 } // namespace
@@ -179,10 +180,23 @@ ArrivalOutcome loadArrival(const Arrival& a) {
     ui::GSelect("ORDRIG");
     rows.seek(Value(art), true);
     if (!ui::NetFunz("FLOCK")) return out;
+    // A load another workstation left half-way is taken back under this
+    // load's locks, before its rows are read: it never undoes this one.
+    if (shell::lookAgainAfterLocks("Ord_f_car") > 0) {
+        area("ORDRIG", 2).seek(Value(art), true);
+        ui::GSelect("ORDRIG");
+    }
+    if (shell::intentLeft("Ord_f_car")) {
+        // Its take-back waits for a table held elsewhere: nothing is loaded
+        // over rows it would put back.
+        rows.unlock();
+        ui::Msg("Carico", "Articolo non caricato:;un carico interrotto non si e' potuto annullare, riprovare.", "K", "X");
+        return out;
+    }
     out.locked = true;
     // Recorded before its first write: a load cut short is taken back whole
     // at the next start.
-    LoadRecord record("Ord_f_car", {art});
+    LoadRecord record("Ord_f_car", {art}, base::Padr(a.cod_ven, 2));
     if (!record.begun()) {
         // The data folder takes no record: nothing is loaded.
         rows.unlock();

@@ -21,6 +21,7 @@
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_browse.hpp"
+#include "shell/look_again.hpp"
 
 namespace kesmo::outlets {
 namespace {
@@ -234,6 +235,9 @@ ScanResult removeGarment(const MovementKey& key, const std::string& barcode) {
     const table::NumberingLock numbering(w.path());
     if (!numbering.held()) return {Scan::GivenUp, 0};
     if (!ui::NetFunz("FLOCK")) return {Scan::GivenUp, 0};
+    // A removal another terminal left half-way is finished first; then the
+    // rows are read again.
+    shell::lookAgainAfterLocks(kRemovalProgram);
     table::WorkArea& t = outletRows();
     ScanResult result = checkRemoval(t, key, barcode, rec);
     if (result.what == Scan::Removed) {

@@ -26,6 +26,7 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
+#include "shell/look_again.hpp"
 
 namespace kesmo::packing {
 
@@ -287,6 +288,9 @@ Insertion insertDisposition(const std::string& disp, const std::vector<ItemEntry
     documents::recoverInterruptedSaves(kInsertProgram);
     table::WorkArea& rows = rowTable();
     if (!ui::NetFunz("FLOCK")) return out;
+    // And one left since, under the lock, before the rows are read again.
+    shell::lookAgainAfterLocks(kInsertProgram);
+    table::select(rows.number());
     ui::GForm(std::nullopt, 6, 30, std::string_view("C"));
     window::Form& f = *ui::currentForm();
     ui::Ubarra(0, 0, f.MaxRow(), f.MaxCol(), true);

@@ -19,6 +19,7 @@
 #include "ui/gsay.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_browse.hpp"
+#include "shell/look_again.hpp"
 
 namespace kesmo::readers {
 
@@ -164,6 +165,23 @@ void handle(ReaderLink& link, const std::vector<std::string>& aScelta, const Cyc
         if (!base::Trim(c.filter).empty() && c.filter != raw(g, "CODICE")) {
             refused = Refusal{"CLIENTE non", "corrispondente."};
             return;
+        }
+        if (action == kLoad || action == kUnload) {
+            // The garment is held before anything is judged: a step of it
+            // another workstation left half-way is settled first, under that
+            // lock, so its row in the document and its status are judged as
+            // they stand.
+            const std::uint32_t grec = g.recNo();
+            if (!ui::NetFunz("RLOCK")) {
+                refused = Refusal{"", ""};
+                return;
+            }
+            if (shell::lookAgainAfterLocks("Bar_mag_riga", [&](const shell::IntentLines& l) {
+                    return base::Trim(shell::lineOf(l, "BARCODE")) == base::Trim(cy.code);
+                }) > 0) {
+                ui::GSelect(kGarments);
+                g.goTo(grec);
+            }
         }
         const bool inDocument = findRow(rows, c, cy.code);
         if (action == kShow || action == kUnload) {

@@ -28,6 +28,7 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
+#include "shell/look_again.hpp"
 
 namespace kesmo::repair {
 
@@ -164,6 +165,8 @@ std::string cancelBarcode(const std::string& value) {
             table::current()->goTo(found[i].second);
             held = ui::NetFunz("RLOCK");
         }
+        // A cancellation another workstation left half-way goes first.
+        if (held) shell::lookAgainAfterLocks(kProgram);
         documents::SaveIntent intent;
         if (held && !intent.begin(kProgram, intentOf(stag, barcode, art, found))) {
             held = false;

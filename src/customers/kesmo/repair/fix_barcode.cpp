@@ -27,6 +27,7 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
+#include "shell/look_again.hpp"
 
 namespace kesmo::repair {
 
@@ -139,7 +140,11 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
     table::select(kGarments);
     g->goTo(grec);
     if (!ui::NetFunz("RLOCK")) return done(busy());
-    // Looked at again under the lock: another workstation may have moved it.
+    // An unload another workstation left half-way is finished or taken back
+    // first; then the garment is looked at again under the lock: another
+    // workstation may have moved it.
+    shell::lookAgainAfterLocks(kProgram);
+    table::select(kGarments);
     g->goTo(grec);
     if (raw(*g, "X_STATUS") != kStatusAssigned)
         return done({" STATUS == " + raw(*g, "X_STATUS") + "!!!", "Status ERRATO: " + raw(*g, "X_STATUS")});

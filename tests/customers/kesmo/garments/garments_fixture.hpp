@@ -79,6 +79,8 @@ protected:
         table::closeAll();
         return testsupport::runWorkstations(1, [&](int) {
             table::closeAll();
+            // A posting left half-way before it, taken back, is told.
+            for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
             kesmo::PostingList list;
             standOn(stag, barcode);
             const bool posted = kesmo::Bar_movmag(list, "C0005555", "ALTRA", from, to, stag);

@@ -297,17 +297,13 @@ TEST_F(PostingsTest, APostingAndItsRecomputeToldDoneStandAfterAPowerCut) {
 }
 
 // A posting killed while its record stands (its movement written, its
-// status written or not yet), then the garment moved at another workstation
-// (back to the status the dead posting found, or on from it): the next start
-// leaves the status the later posting wrote, names the garment and that
-// posting's movement, and the books agree.
-TEST_F(PostingsTest, APostingCutShortLeavesAGarmentMovedSinceAsTheLaterPostingLeftIt) {
-    struct Case {
-        const char* killedAt;      // the garment's status when the posting died
-        const char* from, * to;    // the other workstation's posting
-    };
-    for (const Case& c : {Case{"   ", "   ", "ASS"}, Case{"ASS", "ASS", "SPE"}}) {
-        SCOPED_TRACE(std::string("killed at '") + c.killedAt + "', then '" + c.from + "' -> '" + c.to + "'");
+// status written or not yet), then the garment posted on from that posting's
+// status at another workstation: that posting's look under its lock finishes
+// the dead one first, so its own follows it and stands; the next start finds
+// nothing left, and the books agree.
+TEST_F(PostingsTest, APostingCutShortIsFinishedByTheNextPostingOfItsGarmentWhichStands) {
+    for (const char* killedAt : {"   ", "ASS"}) {
+        SCOPED_TRACE(std::string("killed at '") + killedAt + "'");
         makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "ASS")});
         earlierMovements();
         articles();
@@ -323,21 +319,16 @@ TEST_F(PostingsTest, APostingCutShortLeavesAGarmentMovedSinceAsTheLaterPostingLe
             },
             [&] {
                 return shell::intentLeft("Bar_movmag") && garmentMovements().size() == 1 &&
-                       garmentRow("S26", "26AB00000001").at("X_STATUS") == c.killedAt;
+                       garmentRow("S26", "26AB00000001").at("X_STATUS") == killedAt;
             },
             1);
         ASSERT_GT(step, 0);
-        ASSERT_TRUE(postElsewhere("S26", "26AB00000001", c.from, c.to));
-        const std::size_t later = rows("Q_MOVMAG").size();
-        hl.answer(Answer::Ok);
-        documents::recoverInterruptedSaves();
-        table::closeAll();
-        EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), c.to);
-        ASSERT_FALSE(hl.messageBoxes().empty());
-        const std::string told = hl.messageBoxes().back().text;
-        EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
-        EXPECT_NE(told.find("Q_MOVMAG record " + std::to_string(later)), std::string::npos) << told;
+        ASSERT_TRUE(postElsewhere("S26", "26AB00000001", "   ", "ASS"));
         EXPECT_FALSE(shell::intentLeft("Bar_movmag"));
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "ASS");
+        EXPECT_EQ(garmentMovements().size(), 2u);  // the dead posting's, finished, and the later one's
         const std::vector<std::string> found = testsupport::booksFindings();
         EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
     }

@@ -4,6 +4,7 @@
 // exchange: its checks, its two movements, and two workstations exchanging
 // at once, each exchange's numbers consecutive.
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "customers/kesmo/haberdashery/art_scambio.hpp"
@@ -81,6 +82,19 @@ protected:
             if (r.at("COD_ART").text() == kArt)
                 out.push_back(base::Alltrim(base::Str(r.at("QTAORD").number())) + "|" + r.at("STATUS").text());
         return out;
+    }
+    // The fresh rows, and `load` at another workstation killed at its n-th
+    // write: whether it was.
+    template <class Load> bool killedAt(long n, const Load& load) {
+        freshOrders();
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+            openOrders();
+            fs.arm(n);
+            load();
+        });
+        table::closeAll();
+        return killed;
     }
     std::string headerStates() {
         std::string out;
@@ -388,14 +402,7 @@ TEST_F(ArrivalTest, ALoadOrAnExchangeKilledHalfWayIsTakenBackWholeAtTheNextStart
         // between 300 and 400 writes, an exchange between 200 and 250.
         for (long n = 1; n < 600 && !ended; ++n) {
             SCOPED_TRACE(std::string(c.what) + " killed at write " + std::to_string(n));
-            freshOrders();
-            const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
-                openOrders();
-                fs.arm(n);
-                c.load();
-            });
-            table::closeAll();
+            const bool killed = killedAt(n, c.load);
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
             std::vector<std::string> findings = testsupport::booksFindings();
@@ -449,4 +456,107 @@ TEST_F(ArrivalTest, TwoWorkstationsExchangingAtOnceEachGetConsecutiveNumbers) {
         EXPECT_EQ(rows[i].at("QUANTIT").number(), -1);
     }
     EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
+}
+
+// A load or an exchange killed at each of its writes, then another
+// workstation (a fresh process) doing the same on the same rows and
+// articles, then the next start: the later one stands whole, as if the
+// killed one had never been, and the books agree, every round.
+TEST_F(ArrivalTest, TheSameActionAtAnotherWorkstationAfterAKillStandsWhole) {
+    const struct {
+        const char* what;
+        std::function<bool()> load;
+        std::vector<std::string> rows;   // R1, the other season's row and R2 after one whole action
+        std::vector<std::string> moves;  // its movements, numbers aside
+    } cases[] = {
+        {"arrival", [] { return loadArrival({"", "DDT7", "C", kArt, 4}).movements == 1; }, {"0|E", "5| ", "10| "},
+         {"000001|1|F1|4"}},
+        {"exchange", [] { return exchange("BOT01", "ZIP20", 2).has_value(); }, {"4| ", "5| ", "10| "}, {"|0||-2", "|0||2"}},
+    };
+    const auto unnumbered = [this] {
+        std::vector<std::string> out;
+        for (const std::string& m : movements())
+            if (m.substr(m.rfind('|') + 1) != "0") out.push_back(m.substr(m.find('|') + 1));
+        return out;
+    };
+    for (const auto& c : cases) {
+        int kills = 0;
+        bool ended = false;
+        for (long n = 1; n < 600 && !ended; ++n) {
+            SCOPED_TRACE(std::string(c.what) + " killed at write " + std::to_string(n));
+            const bool killed = killedAt(n, c.load);
+            if (!killed) {
+                ended = true;
+                continue;
+            }
+            ++kills;
+            // The other workstation: its own look after its locks takes the
+            // killed one back before it writes.
+            const std::vector<bool> later = testsupport::runWorkstations(1, [&](int) {
+                for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+                try {
+                    // An index the kill left damaged is built again first,
+                    // the way out the workstation is told of.
+                    if (!shell::indexesSound()) return false;
+                    openOrders();
+                    const bool ok = c.load();
+                    table::closeAll();
+                    return ok;
+                } catch (...) {
+                    return false;
+                }
+            });
+            EXPECT_EQ(later, std::vector<bool>{true});
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            std::vector<std::string> findings = testsupport::booksFindings();
+            for (std::string& m : testsupport::moduleFindings()) findings.push_back(std::move(m));
+            EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
+            EXPECT_EQ(rowStates(), c.rows);
+            EXPECT_EQ(headerStates(), std::string(c.rows[0] == "0|E" ? "E  " : "   "));
+            EXPECT_EQ(unnumbered(), c.moves);
+        }
+        EXPECT_TRUE(ended) << c.what;
+        EXPECT_GT(kills, 3) << c.what;
+    }
+}
+
+// A load killed before its first movement was whole, then R1 and its order
+// served and closed by hand at another workstation: the next start leaves
+// both as they stand (the load never lowered the row), and takes back only
+// what the load wrote.
+TEST_F(ArrivalTest, ATakeBackLeavesARowItsLoadNeverLoweredThoughItHoldsWhatTheLoadWouldLeave) {
+    table::closeAll();
+    std::ofstream(std::filesystem::current_path() / "QSAVE_ALTRO_00000001.TXT", std::ios::binary)
+        << "programma=Ord_f_car\npostazione=ALTRO\narticolo=" << kArt << "\ncausale=C \nmovimenti=0\nriga=1|4| |0\n";
+    ASSERT_TRUE(testsupport::changeElsewhere("ORDRIG", 1, [](table::WorkArea& w) {
+        w.fieldPut("QTAORD", base::Value(0.0));
+        w.fieldPut("STATUS", base::Value(std::string("E")));
+    }));
+    ASSERT_TRUE(testsupport::changeElsewhere("ORDFOR", 1, [](table::WorkArea& w) { w.fieldPut("STATUS", base::Value(std::string("E"))); }));
+    documents::recoverInterruptedSaves({}, {}, false);
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(rowStates(), (std::vector<std::string>{"0|E", "5| ", "10| "}));
+    EXPECT_EQ(headerStates(), "E  ");
+}
+
+// The destination article held at another workstation (its form open):
+// the exchange is refused with a word and writes nothing, its movements
+// neither.
+TEST_F(ArrivalTest, AnExchangeWhoseArticleIsHeldElsewhereIsRefusedWritingNothing) {
+    table::closeAll();
+    testsupport::LockHolder other("Q_ARTICO", 3);  // ZIP20
+    ASSERT_TRUE(other.locked());
+    keys({K_ESC});  // Esc in the lock retry gives up
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);  // the exchange refused
+    openOrders();
+    EXPECT_FALSE(exchange("BOT01", "ZIP20", 2));
+    table::closeAll();
+    other.release();
+    EXPECT_EQ(boxTexts().back(), "Scambio Articoli: Scambio non registrato:\r\nl'articolo ZIP20 e' in uso su un'altra postazione.");
+    EXPECT_EQ(movements(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }

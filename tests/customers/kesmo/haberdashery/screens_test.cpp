@@ -2,7 +2,13 @@
 // (refused while a model uses one of their components), components made at
 // the level the screen allows and saved with their model rows' notes, and
 // models cloned and left again; each with its keys typed as a clerk does.
+#include <csignal>
+
 #include "customers/kesmo/haberdashery/comp_dett.hpp"
+#include "masters/new_code.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "shell/intent_record.hpp"
+#include "support/workstations.hpp"
 #include "platform/event/codes.hpp"
 #include "haberdashery_fixture.hpp"
 
@@ -170,4 +176,33 @@ TEST_F(ScreensTest, AccountingDetailsWriteTheCategoryOnConfirmationOnly) {
         w.unlock();
         table::closeAll();
     }
+}
+
+// A component a model row already names, made and left with Esc: taken back
+// (a model written first names components not on file yet); made and then
+// the workstation killed on its screen: the next start takes the blank
+// component back.
+TEST_F(ScreensTest, ANewComponentAModelNamesIsTakenBackByEscOrAfterAKill) {
+    masters::registerNewCodeRecovery();
+    appendRows("KS_MOD_R", {row("S26", "ABITO", "N30", 2)});
+    type("N30");
+    keys({K_PGDN, K_ESC, K_ESC});
+    runProgram("comp_ins");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(seasonRows("KS_COMP", "S26", {"COD"}), (std::vector<std::string>{"B10", "Z20", "B12"}));
+
+    table::closeAll();
+    ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
+        event::hotKeys().bind(K_F12, [](const base::Value&, const base::Value&, event::EventTarget*) -> base::Value {
+            std::raise(SIGKILL);
+            return {};
+        });
+        type("N30");
+        keys({K_PGDN, K_F12});
+        runProgram("comp_ins");
+    }));
+    EXPECT_EQ(seasonRows("KS_COMP", "S26", {"COD"}).size(), 4u);
+    shell::recoverIntents({}, {}, false);
+    table::closeAll();
+    EXPECT_EQ(seasonRows("KS_COMP", "S26", {"COD"}), (std::vector<std::string>{"B10", "Z20", "B12"}));
 }

@@ -264,6 +264,46 @@ TEST_F(SentRowsTest, ARemovalKilledAtAnyWriteIsWrittenWholeAtTheNextStart) {
     EXPECT_EQ(removed, (std::set<bool>{false, true}));
 }
 
+// The same removal killed at each of its writes, then the garment taken out
+// at another terminal (a fresh process): the killed removal is finished (by
+// that terminal's look under its lock, or by the next start) and the other
+// one finds it out already, so the movement holds the two others, numbered
+// 1 and 2, every round.
+TEST_F(SentRowsTest, TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce) {
+    const auto remove = [] { return kesmo::outlets::removeGarment({"2026", "000002"}, kSold).what; };
+    threeSales();
+    EXPECT_EQ(remove(), kesmo::outlets::Scan::Removed);
+    table::closeAll();
+    const std::vector<std::string> after = storedRows();
+    bool ended = false;
+    int killed = 0;
+    for (long n = 1; n <= 120 && !ended; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        threeSales();
+        ended = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.arm(n);
+            remove();
+        });
+        if (ended) break;
+        ++killed;
+        mendIndex();
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
+                                                   remove();
+                                                   table::closeAll();
+                                                   return true;
+                                               }),
+                  std::vector<bool>{true});
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(storedRows(), after);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(killed, 3);
+}
+
 // A removal told done, then a power cut losing the removal of its record or
 // every change of the folder's names since its last sync: the garment stays
 // out, every file as the removal left it on the disk.

@@ -466,6 +466,40 @@ TEST_F(InsertionTest, KilledAtAnyWriteTheDispositionStandsWholeOrNotAtAll) {
     EXPECT_GE(whole, 1);   // killed as its record went: the rows stay
 }
 
+// Killed at each of its writes, then the same disposition inserted at
+// another workstation (a fresh process, through the dialog): its looks
+// settle the killed one first, and after the next start the disposition's
+// rows are there once, whole.
+TEST_F(InsertionTest, TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce) {
+    int killed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        listRowsAtStart();
+        table::closeAll();
+        if (!insertKilledAt(n, true)) break;
+        ++killed;
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [this](int) {
+                                                   // The dialog, as the clerk types it: a disposition
+                                                   // the list holds already is told, not inserted.
+                                                   type("12");
+                                                   keys({K_PGDN, K_PGDN});
+                                                   for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
+                                                   keys({K_ESC});
+                                                   openList("00002");
+                                                   Pack_ext_dispo();
+                                                   table::closeAll();
+                                                   return true;
+                                               }),
+                  std::vector<bool>{true});
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        documents::recoverInterruptedSaves({}, {}, false);  // the next start
+        table::closeAll();
+        EXPECT_EQ(everyRow(), withInserted(true));
+    }
+    EXPECT_GE(killed, 8);
+}
+
 // An insertion told done, then a power cut losing the removal of its record
 // or every change of the folder's names since its last sync: the next start
 // takes nothing back, every file stands as the insertion left it on the disk.

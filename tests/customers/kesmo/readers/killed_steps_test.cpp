@@ -146,6 +146,40 @@ TEST_F(KilledStepsTest, AGarmentLoadedIntoAShipmentKilledAtAnyWriteHasItsRowOnly
     EXPECT_GE(killed, 5);
 }
 
+// The same load killed at each of its writes, then the garment scanned into
+// the shipment at another workstation (a fresh process): the killed step is
+// settled first (by that workstation's look under its locks, or by the next
+// start), and the garment is in the shipment once, with its one movement.
+TEST_F(KilledStepsTest, TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce) {
+    int killed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        shipment();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            player.keys({K_PGDN});
+            player.then([&] { fs.arm(n); });
+            loadGarment();
+        });
+        if (!died) break;
+        ++killed;
+        table::closeAll();
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
+                                                   player.keys({K_PGDN});
+                                                   loadGarment();
+                                                   table::closeAll();
+                                                   return true;
+                                               }),
+                  std::vector<bool>{true});
+        nextStart();
+        EXPECT_EQ(rows("KS_R_MAG").size(), 1u);
+        EXPECT_EQ(status("S26", "26PA00000001"), "SPE C0001234");
+        EXPECT_EQ(movements().size(), 1u);
+    }
+    EXPECT_GE(killed, 5);
+}
+
 TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOrNeither) {
     int killed = 0, finished = 0;
     for (long n = 1;; ++n) {

@@ -186,6 +186,38 @@ TEST_F(BarcodeToolsTest, ACancellationKilledAtAnyWriteIsCarriedThroughAtTheNextS
     EXPECT_GT(killed - carried, 0);
 }
 
+// A cancellation killed at each of its writes, then the same barcode
+// cancelled at another workstation (a fresh process): the killed one is
+// carried through first (by that workstation's look under its locks, or by
+// the next start), and the barcode is cancelled once, its rows and stock
+// agreeing.
+TEST_F(BarcodeToolsTest, TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce) {
+    const int killed = killedAtEachWrite(
+        [this] {
+            hl.answer(Answer::Yes);
+            kesmo::repair::cancelBarcode("26PA00000001");
+        },
+        [this] {
+            EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+            EXPECT_EQ(docRows().size(), 2u);
+            EXPECT_EQ(movements().size(), 3u);
+            EXPECT_EQ(booksFindings(), std::vector<std::string>{});
+        },
+        [this] { tables(); },
+        [this] {
+            EXPECT_EQ(testsupport::runWorkstations(1,
+                                                   [this](int) {
+                                                       hl.answer(Answer::Yes);
+                                                       for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
+                                                       kesmo::repair::cancelBarcode("26PA00000001");
+                                                       table::closeAll();
+                                                       return true;
+                                                   }),
+                      std::vector<bool>{true});
+        });
+    EXPECT_GT(killed, 3);
+}
+
 // A cancellation killed with its status written and its record left, then
 // the garment taken in again at another workstation: the next start leaves
 // the garment as that posting left it and names it.
@@ -375,6 +407,33 @@ TEST_F(UnloadTest, AnUnloadKilledAtAnyWriteLeavesStatusAndStockAgreeing) {
                                          [this] { tables(); });
     EXPECT_GT(carried, 0);
     EXPECT_GT(killed - carried, 0);
+}
+
+// An unload killed at each of its writes, then the same garment unloaded at
+// another workstation (a fresh process): its look under the garment's lock
+// settles the killed one first, or (the garment no longer as an unload
+// finds it) it refuses and the next start does; either way the garment is
+// unloaded once, its stock and status agreeing.
+TEST_F(UnloadTest, TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOnce) {
+    const int killed = killedAtEachWrite([] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); },
+                                         [this] {
+                                             EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+                                             EXPECT_EQ(unloads().size(), 1u);
+                                             EXPECT_EQ(booksFindings(), std::vector<std::string>{});
+                                         },
+                                         [this] { tables(); },
+                                         [this] {
+                                             EXPECT_EQ(testsupport::runWorkstations(1,
+                                                                                    [this](int) {
+                                                                                        for (int i = 0; i < 4; ++i)
+                                                                                            hl.answer(window::Answer::Ok);
+                                                                                        kesmo::repair::unloadToCancelled("26PA00000001", "RESO");
+                                                                                        table::closeAll();
+                                                                                        return true;
+                                                                                    }),
+                                                       std::vector<bool>{true});
+                                         });
+    EXPECT_GT(killed, 3);
 }
 
 // An unload killed with its movement written and its record left (its

@@ -76,8 +76,9 @@ protected:
     // until a run ends by itself; after each kill the next start's recovery
     // (untold), then `check` on what is left and `reset` to lay the tables
     // again. The number of runs killed.
+    // `afterKill`, when set, runs between the kill and the next start.
     int killedAtEachWrite(const std::function<void()>& part, const std::function<void()>& check,
-                          const std::function<void()>& reset) {
+                          const std::function<void()>& reset, const std::function<void()>& afterKill = {}) {
         int killed = 0;
         bool ended = false;
         for (long n = 1; n <= 200 && !ended; ++n) {
@@ -90,6 +91,7 @@ protected:
             table::closeAll();
             if ((ended = !died)) break;
             ++killed;
+            if (afterKill) afterKill();
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
             check();

@@ -1,0 +1,70 @@
+// Every action the program records is killed at each of its writes, then
+// done again on the same records by another workstation (a fresh process),
+// then the next start and the check of the books: the later work stands.
+// Each campaign runs in the test of its module, named here by action; an
+// action the program registers a recovery for with neither a campaign nor a
+// place among those still waiting for theirs fails with its name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "documents/save_intent.hpp"
+#include "shell/intent_record.hpp"
+#include "till_receipt_fixture.hpp"
+
+namespace {
+
+const std::map<std::string, std::string>& campaigns() {
+    static const std::map<std::string, std::string> m = [] {
+        std::map<std::string, std::string> out = {
+            {"pr41_pagam", "PaymentRecoveryTest.APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveTheSecondPaymentStanding"},
+            {"Ord_f_car", "ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole"},
+            {"art_scambio", "ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole"},
+            {"nuovo_codice", "TablesTest.TheSameCodeCreatedAtAnotherWorkstationAfterAKillStands"},
+            {"Bar_movmag", "PostingsTest.APostingCutShortIsFinishedByTheNextPostingOfItsGarmentWhichStands"},
+            {"pr51", "MovementRecordTest.TheSameEditAtAnotherWorkstationAfterAKillStands"},
+            {"Pack_ext_dispo", "InsertionTest.TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"fix_barcode", "UnloadTest.TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOnce"},
+            {"Pr93", "ProductionConcurrencyTest.TheSamePostingAtAnotherWorkstationAfterAKillStandsAlone"},
+            {"pr90", "ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands"},
+            {"Bar_mag_riga", "KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce"},
+            {"DelBarCode", "BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce"},
+            {"spc_barcode", "SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce"},
+        };
+        for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
+            out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
+        return out;
+    }();
+    return m;
+}
+
+// The actions whose campaign at a second workstation is not written yet:
+// each is killed at its writes by its module's own test, with the next
+// start and the books after it.
+const std::set<std::string>& waiting() {
+    static const std::set<std::string> s = {
+        "Bar_ricagia", "Bar_ricod", "DbfEdit",
+        "cont_dip_cambioanno", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
+        "ril_imp", "spc_stampa_ven",
+    };
+    return s;
+}
+
+} // namespace
+
+class ActionCampaignTest : public TillReceiptTest {};
+
+TEST_F(ActionCampaignTest, EveryRecordedActionHasItsKillAndSecondWorkstationCampaign) {
+    for (const std::string& program : shell::registeredIntentPrograms()) {
+        if (campaigns().count(program)) continue;
+        EXPECT_TRUE(waiting().count(program)) << "no campaign of kills and a second workstation for the action " << program;
+    }
+    // A name left in either list is an action the program no longer records.
+    const std::vector<std::string> registered = shell::registeredIntentPrograms();
+    for (const auto& [program, test] : campaigns())
+        EXPECT_NE(std::find(registered.begin(), registered.end(), program), registered.end()) << program;
+    for (const std::string& program : waiting())
+        EXPECT_NE(std::find(registered.begin(), registered.end(), program), registered.end()) << program;
+}
