@@ -299,6 +299,9 @@ void GetEventReader(Get& obj) {
             if (obj.exitState == get::GE_JUMP)
                 if (window::Form* f = formOf(obj)) window::SetAppFocus(f);
             obj.exitState = get::GE_NOEXIT;
+            // Held as typed: the next event is taken, whatever the refused
+            // value reported (a field filled by typing would leave again).
+            obj.hold();
         }
     }
     if (skipped && obj.exitState == get::GE_ENTER && taken == AppEventsTaken())

@@ -118,7 +118,7 @@ TEST_F(ReadTest, ASelectedFieldIsReplacedByTheFirstKeyHoweverItWasReached) {
     for (const Way way : {Return, Tab, Skip, Click, TwoClicks, ClickAfterSkip}) {
         list.clear();
         vars.clear();
-        field(Value(0.0), 2, 10, "9");  // filled by one digit: moves on by itself
+        field(Value(" "), 2, 10);  // filled by one letter: moves on by itself
         field(Value(60.0), 4, 10, "999");
         switch (way) {
         case Return: hl.script(K_ENTER); break;
@@ -469,8 +469,10 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         // The skip off the last field ended the read: the form's Return in
         // the first field of the read that continues it goes on; a point and
         // digits typed after the full number are still its refused decimals.
-        {"abcdefghijkl123\rwxyz", false, false, "abcd", "wxyz", "ijkl", 123, false, true},
-        {"abcdefghijkl123.5\rwxyz", false, false, "abcd", "wxyz", "ijkl", 123, false, true},
+        {"abcdefghijkl12.3\rwxyz", false, false, "abcd", "wxyz", "ijkl", 12.3, false, true},
+        {"abcdefghijkl12.35\rwxyz", false, false, "abcd", "wxyz", "ijkl", 12.3, false, true},
+        // A whole number filled to its last digit stays: the Return leaves it.
+        {"abcdefghijkl123\rwxyz", false, false, "wxyz", "efgh", "ijkl", 123, false, true},
     };
     for (const auto& c : cases) {
         list.clear();
@@ -482,7 +484,7 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         };
         field(Value("    "), 3, 10).preBlock = [&c](get::Get&) { return !c.secondWhen; };
         field(Value("    "), 4, 10);
-        field(Value(0.0), 5, 10, "999");
+        field(Value(0.0), 5, 10, std::string(c.keys).find('.') == std::string::npos ? "999" : "99.9");
         for (const char* k = c.keys; *k; ++k) hl.script(*k == '>' ? K_RIGHT : static_cast<unsigned char>(*k));
         hl.script(K_PGDN);
         ui::READMODAL(list);

@@ -326,6 +326,14 @@ int Get::integerDigits() const {
     return n;
 }
 
+bool Get::signTyped() const {
+    if (type_ != 'N') return false;
+    const int end = decPos_ > 0 ? decPos_ - 1 : static_cast<int>(buffer_.size());
+    for (int p = 1; p <= end; ++p)
+        if (isEditable(p) && buffer_[p - 1] == '-') return true;
+    return false;
+}
+
 void Get::assign() {
     if (hasFocus_) varPut(unTransform());
 }
@@ -454,7 +462,7 @@ void Get::displayIdle() {
     typeOut_ = leftFull_ = false
 
 void Get::blankAll() {
-    overflow_ = false;
+    overflow_ = pointTyped_ = false;
     for (int i = 1; i <= static_cast<int>(buffer_.size()); ++i)
         if (isEditable(i)) buffer_[i - 1] = ' ';
     pos_ = std::max(1, firstEditable());
@@ -496,7 +504,12 @@ void Get::typed() {
     changed_ = true;
     if (type_ == 'N' && (decPos_ == 0 || pos_ < decPos_)) overflow_ = false;
     const int next = nextEditable(pos_ + 1);
-    if (type_ == 'N' && decPos_ > 0 && !pointTyped_ && pos_ < decPos_ && (next == 0 || next > decPos_)) {
+    // A whole number typed to its last digit stops there too: whether the
+    // figure fits is known only from the next key, which is refused with a
+    // word when it is another digit, never typed into the next field.
+    const bool wholeFilled = type_ == 'N' && decPos_ == 0 && next == 0;
+    if (wholeFilled ||
+        (type_ == 'N' && decPos_ > 0 && !pointTyped_ && pos_ < decPos_ && (next == 0 || next > decPos_))) {
         clear_ = false;
         full_ = true;
         display();
@@ -547,15 +560,19 @@ void Get::home() {
     display();
 }
 
-void Get::end() {
-    GET_EDIT_GUARD;
-    clear_ = full_ = false;
+int Get::textEnd() const {
     int last = 0;
     for (int i = static_cast<int>(buffer_.size()); i >= 1; --i)
         if (isEditable(i) && buffer_[i - 1] != ' ') { last = i; break; }
     int n = last == 0 ? firstEditable() : nextEditable(last + 1);
     if (n == 0) n = lastEditable();
-    pos_ = std::max(1, n);
+    return std::max(1, n);
+}
+
+void Get::end() {
+    GET_EDIT_GUARD;
+    clear_ = full_ = false;
+    pos_ = textEnd();
     display();
 }
 
@@ -642,6 +659,18 @@ void Get::toDecPos() {
     full_ = first == 0;
     pos_ = first != 0 ? first : std::max(1, lastEditable());
     changed_ = true;
+    display();
+}
+
+void Get::hold() {
+    if (!hasFocus_) return;
+    typeOut_ = leftFull_ = full_ = false;
+    if (type_ == 'N') {
+        clear_ = true;
+        pointTyped_ = false;
+        pos_ = std::max(1, firstEditable());
+        offset_ = 0;
+    }
     display();
 }
 

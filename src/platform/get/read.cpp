@@ -1,5 +1,6 @@
 #include "platform/get/read.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <utility>
@@ -72,19 +73,27 @@ void notice(const std::string& text) {
 
 const char* const kNoDecimals = "Il campo non accetta decimali";
 
+namespace {
+
+// How many digits go before the point: a minus sign takes one of their
+// places, and the word says so.
+std::string wholeDigitsText(int places, bool sign) {
+    const int n = std::max(0, places - (sign ? 1 : 0));
+    return "al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") + " prima della virgola" +
+           (sign ? " con il segno meno" : "");
+}
+
+} // namespace
+
 std::string numberFullText(const Get& g) {
-    if (!g.pointTyped()) {
-        const int n = g.integerDigits();
-        return "Il campo accetta al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") +
-               " prima della virgola";
-    }
+    if (!g.pointTyped()) return "Il campo accetta " + wholeDigitsText(g.integerDigits(), g.signTyped());
     return decimalsText(g.decimals());
 }
 
-std::string overflowText(const Get& g) {
-    const int n = g.integerDigits();
-    return "Valore troppo grande: il campo accetta al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") +
-           " prima della virgola";
+std::string overflowText(const Get& g) { return overflowText(g.integerDigits(), g.signTyped()); }
+
+std::string overflowText(int places, bool sign) {
+    return "Valore troppo grande: il campo accetta " + wholeDigitsText(places, sign);
 }
 
 std::string decimalsText(int decimals) {
@@ -322,7 +331,7 @@ bool GETPOSTVALIDATE(Get& g) {
     // stored cut to the digits that fit.
     if (g.type() == 'N' && g.overflowed()) {
         notice(overflowText(g));
-        g.display();
+        g.hold();
         return false;
     }
     if (g.changed()) {
@@ -529,7 +538,10 @@ void GETREADER(Get& g) {
     while (g.exitState == GE_NOEXIT) {
         if (g.typeOut()) g.exitState = GE_ENTER;
         while (g.exitState == GE_NOEXIT) GETAPPLYKEY(g, event::Inkey(0));
-        if (!GETPOSTVALIDATE(g)) g.exitState = GE_NOEXIT;
+        if (!GETPOSTVALIDATE(g)) {
+            g.exitState = GE_NOEXIT;
+            g.hold();
+        }
     }
     g.killFocus();
 }
