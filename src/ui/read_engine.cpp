@@ -299,6 +299,8 @@ void GetEventReader(Get& obj) {
             if (obj.exitState == get::GE_JUMP)
                 if (window::Form* f = formOf(obj)) window::SetAppFocus(f);
             obj.exitState = get::GE_NOEXIT;
+            // A click that would have acted once the cell was left does not.
+            if (get::hasTag(obj, "_cell")) cellClick() = {};
             // Held as typed: the next event is taken, whatever the refused
             // value reported (a field filled by typing would leave again).
             obj.hold();
@@ -319,14 +321,18 @@ void GetEventReader(Get& obj) {
 void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, EventTarget* obj) {
     get::ReadStatus& status = get::readStatus();
     // A browse cell's editor lies inside its form, which stays on the screen
-    // to the mouse: a click on another cell of the browse ends the cell as
-    // Return does and goes on to the browse; whatever else the form's parts
-    // are sent meanwhile is not for them while the cell is edited.
+    // to the mouse: a click on another cell of the browse, on the form's
+    // cells or on one of its buttons ("Ins.", OK) ends the cell as Return
+    // does (its value checked) and then acts, once the editor has gone;
+    // whatever else the form's parts are sent meanwhile is not for them
+    // while the cell is edited.
     if (get::hasTag(oGet, "_cell") && nEvent > E_FIRST && nEvent != E_KEYBOARD && obj &&
         obj != static_cast<EventTarget*>(formOf(oGet))) {
         auto* w = dynamic_cast<window::Window*>(obj);
         if (w && !w->acceptsInput()) {
-            if (nEvent == E_LBCLICK && w->kind() == window::Kind::Browse) {
+            const window::Form* editor = formOf(oGet);
+            const bool ownersPart = editor && w->form() && w->form() == editor->owner();
+            if (ownersPart && (nEvent == E_LBCLICK || (nEvent == E_ACTIVATE && w->kind() == window::Kind::PushButton))) {
                 cellClick() = Event{nEvent, mp1, mp2, obj};
                 oGet.exitState = get::GE_ENTER;
             }
@@ -548,7 +554,7 @@ bool GetEnableEvents(const Value& lOnOff) {
 void GetToMousePos(Get& oGet, int nMouseCol) {
     const int nOffSet = std::max(0, oGet.pos() - oGet.width());
     if (!oGet.hasFocus()) return;
-    oGet.setCursor(nOffSet + nMouseCol - oGet.col() + 1);
+    oGet.setCursor(get::clickedPos(oGet, nOffSet + nMouseCol - oGet.col() + 1));
     oGet.display();
 }
 

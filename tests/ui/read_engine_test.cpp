@@ -147,6 +147,34 @@ TEST_F(ReadTest, ASelectedFieldIsReplacedByTheFirstKeyHoweverItWasReached) {
     EXPECT_EQ(vars[1], Value(42.0));
 }
 
+// A click past the end of a text puts the caret just after its last
+// character: what is typed then follows the text, never blanks the clerk did
+// not type. A click inside the text puts the caret where it falls.
+TEST_F(ReadTest, AClickPastTheEndOfATextPutsTheCaretAtItsEnd) {
+    struct Case {
+        const char* start;
+        int clickCol;  // the second click, on the field already being read
+        const char* typed;
+        const char* stored;
+    } const cases[] = {
+        {"          ", 16, "0123", "0123      "},  // an empty field
+        {"MI        ", 18, "LANO", "MILANO    "},
+        {"MILANO    ", 11, "A", "MALANO    "},   // inside the text
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        vars.clear();
+        field(Value("x"), 2, 10);
+        field(Value(c.start), 4, 10);
+        hl.clickCell(form(), 4, 15);  // enters the field, at its start
+        hl.clickCell(form(), 4, c.clickCol);
+        hl.type(c.typed);
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(vars[1], Value(c.stored)) << c.start << " " << c.clickCol;
+    }
+}
+
 // A number typed to its last digit moves on by itself; what is typed on of
 // that number (a decimal too many, or a point and decimals after a whole
 // number) is refused with a word in the field reached, never typed into it;

@@ -229,6 +229,8 @@ void ReadStatus::postActiveGet() {
     DISPSCOREBOARD();
 }
 
+int clickedPos(const Get& g, int p) { return g.type() == 'C' ? std::min(p, g.textEnd()) : p; }
+
 void ReadStatus::LbClick(int nMouseRow, int nMouseCol, event::EventTarget* obj) {
     const int nLen = static_cast<int>(getList.size());
     if (activeGet) {
@@ -236,8 +238,10 @@ void ReadStatus::LbClick(int nMouseRow, int nMouseCol, event::EventTarget* obj) 
         if (p != 0) {
             // A field drawn fully selected stays so, however often it is
             // clicked: the first key still replaces it. Once typed in, a click
-            // puts the caret where it falls.
-            if (!activeGet->clearPending()) activeGet->setCursor(p);
+            // puts the caret where it falls; in a text, a click past its end
+            // puts it at the end, so that what is typed follows the text and
+            // never stands after blanks the clerk did not type.
+            if (!activeGet->clearPending()) activeGet->setCursor(clickedPos(*activeGet, p));
             activeGet->display();
             return;
         }

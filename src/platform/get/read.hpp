@@ -116,6 +116,10 @@ public:
     void UserClick();
 };
 
+// Where a click on buffer position p of a focused field puts its caret: there,
+// or in a text at the latest just past its last character.
+int clickedPos(const Get& g, int p);
+
 // ReadStatus(): the one read status of the process.
 ReadStatus& readStatus();
 
