@@ -1,6 +1,7 @@
 // The field reader over scripted events: field kinds, stepping, the recorder,
 // the right-click menu, bound events and clicks.
 #include "read_fixture.hpp"
+#include "ui/gsay.hpp"
 #include "platform/headless/form_view.hpp"
 #include "platform/window/menu.hpp"
 #include "ui/get_set.hpp"
@@ -172,6 +173,43 @@ TEST_F(ReadTest, AClickPastTheEndOfATextPutsTheCaretAtItsEnd) {
         hl.script(K_PGDN);
         ui::READMODAL(list);
         EXPECT_EQ(vars[1], Value(c.stored)) << c.start << " " << c.clickCol;
+    }
+}
+
+// A click on a label, or a few pixels off its left edge, goes to the field
+// the label names; a click on empty space goes nowhere.
+TEST_F(ReadTest, AClickOnALabelGoesToItsField) {
+    ui::labelTo(6, 16, "Aliquota");
+    field(Value(0.0), 6, 16, "@K 99.99");
+    ui::labelTo(10, 16, "Esente");
+    field(Value("  "), 10, 16, "@!");
+    const window::Form::Label* label = nullptr;
+    for (const auto& l : form().labels())
+        if (l.row == 6) label = &l;
+    ASSERT_NE(label, nullptr);
+    const double cw = form().cellWidth();
+    const auto at = [&](double x) { return base::Value(base::Array{base::Value(6), base::Value(static_cast<int>(x / cw))}); };
+    const auto pixel = [](double x) { return base::Value(base::Array{base::Value(x), base::Value(0)}); };
+    const struct {
+        base::Value cell, point;
+        const char* typed;
+        double aliquota;
+        const char* esente;
+    } cases[] = {
+        {at(label->left - 3), pixel(label->left - 3), "22", 22, "  "},
+        {at((label->left + label->right) / 2), {}, "5", 5, "  "},  // the cell only
+        {base::Value(base::Array{base::Value(2), base::Value(2)}), {}, "N", 0, "N "},  // empty space
+    };
+    for (const auto& c : cases) {
+        vars[0] = Value(0.0);
+        vars[1] = Value("  ");
+        hl.script(K_ENTER);  // on "Esente"
+        hl.script(E_LBCLICK, c.cell, c.point, &form());
+        hl.type(c.typed);
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(vars[0], Value(c.aliquota)) << c.typed;
+        EXPECT_EQ(vars[1], Value(c.esente)) << c.typed;
     }
 }
 

@@ -227,6 +227,10 @@ void Get::varPut(const Value& v) {
     if (var_.set) var_.set(v);
 }
 
+std::optional<macro::FieldShape> Get::shape() const {
+    return var_.shape ? var_.shape() : std::nullopt;
+}
+
 int Get::width() const { return scroll_ > 0 ? scroll_ : static_cast<int>(buffer_.size()); }
 
 void Get::setBuffer(std::string b) {
@@ -650,8 +654,15 @@ void Get::toDecPos() {
     if (type_ != 'N') return;
     if (clear_) blankAll();
     clear_ = false;
+    const bool minus = signTyped();
     buffer_ = editText(unTransform());
     buildMask();
+    // A minus typed before a whole part of nought ("-0.5", "-,5") is kept:
+    // the figure is re-formed from its value, which has no sign.
+    if (minus && buffer_.find('-') == std::string::npos) {
+        const std::size_t digit = buffer_.find_first_not_of(' ');
+        if (digit != std::string::npos && digit > 0 && isEditable(static_cast<int>(digit))) buffer_[digit - 1] = '-';
+    }
     pointTyped_ = true;
     // The first decimal; with none (no point, or a point the template ends
     // with) the number is full: a digit typed now is refused, not cut off.

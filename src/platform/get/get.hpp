@@ -143,6 +143,9 @@ public:
 
     base::Value varGet() const;
     void varPut(const base::Value& v);
+    // The table field the variable stands on: its type, width and decimals
+    // (nullopt for another variable).
+    std::optional<macro::FieldShape> shape() const;
 
     void setFocus();
     void killFocus();

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -337,6 +338,20 @@ bool GETPOSTVALIDATE(Get& g) {
         notice(overflowText(g));
         g.hold();
         return false;
+    }
+    // A number its picture lets be typed wider than the table field it is
+    // stored in is refused as well, never stored as a field that cannot hold it.
+    if (g.type() == 'N' && g.changed()) {
+        if (const std::optional<macro::FieldShape> shape = g.shape(); shape && shape->type == 'N' && shape->length > 0) {
+            const double v = g.unTransform().number();
+            if (base::numericFieldText(v, shape->length, shape->decimals).find('*') != std::string::npos) {
+                const int places = shape->length - (shape->decimals > 0 ? shape->decimals + 1 : 0);
+                notice(overflowText(places, v < 0));
+                g.markOverflow();
+                g.hold();
+                return false;
+            }
+        }
     }
     if (g.changed()) {
         g.assign();
