@@ -2,6 +2,7 @@
 // lookup list), F2, picks by key and by click, return fields, the advanced
 // search, insertion from the list, and the city validation.
 #include "browse_fixture.hpp"
+#include "support/read_settings.hpp"
 
 #include "dictionary/z_match.hpp"
 #include "platform/base/strings.hpp"
@@ -122,7 +123,7 @@ TEST_F(LookupTest, AMissingCodeOpensTheListOnTheNextKeyEscKeepsTheValue) {
 // of picking a code from a list not yet seen; the next Return picks.
 TEST_F(LookupTest, ACodeThatFillsItsFieldAndIsNotOnFileIsHeldWithAWordBeforeTheList) {
     std::vector<std::string> words;
-    const get::NoticeHandler before = get::setNoticeHandler([&](const std::string& w) { words.push_back(w); });
+    const testsupport::NoticesTo notices(words);
     base::Value city(padded("", 25));
     field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
     hl.type("MILANZMILANZMILANZMILANZM");  // 25 letters: the field is full
@@ -136,7 +137,6 @@ TEST_F(LookupTest, ACodeThatFillsItsFieldAndIsNotOnFileIsHeldWithAWordBeforeTheL
     hl.script(event::K_ENTER);  // picks the row shown
     hl.script(event::K_PGDN);
     read();
-    get::setNoticeHandler(before);
     EXPECT_EQ(city.text(), padded("MONZA", 25));  // the row after MILANZ...
 }
 

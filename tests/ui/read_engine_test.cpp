@@ -176,6 +176,55 @@ TEST_F(ReadTest, AClickPastTheEndOfATextPutsTheCaretAtItsEnd) {
     }
 }
 
+// A figure the field cannot take is held with the word, the next event
+// taken: typed past its width with no Return (the field moved on by itself
+// and was refused), a whole number filling its places, with a sign taking one
+// of them. The digits typed on straight after a refused skip are still the
+// figure's; a retype after a click replaces the held figure whole, never
+// mixes with it. Nothing reaches the next field. "~" is a click on the
+// field's third cell, "\r" Return, "\x1b" Esc.
+TEST_F(ReadTest, AFigureTheFieldCannotTakeIsHeldWithAWordAndTheNextEventTaken) {
+    const std::string wide2 = "Valore troppo grande: il campo accetta al massimo 2 cifre prima della virgola";
+    const std::string wide3 = "Valore troppo grande: il campo accetta al massimo 3 cifre prima della virgola";
+    struct Case {
+        const char* picture;
+        const char* keys;
+        double first;
+        std::string word;
+    } const cases[] = {
+        {"@K 99.99", "150.01\x1b", 7, wide2},              // the reader takes the Esc
+        {"@K 99.99", "150.011\x1b", 7, "Il campo accetta al massimo 2 decimali"},
+        {"@K 99.99", "150.01\r\x1b", 7, wide2},            // told again at the Return
+        {"@K 99.99", "-150\r~-5\r", -5, ""},
+        {"@K 99.99", "-150\r\x1b", 7, wide2.substr(0, 50) + "1 cifra prima della virgola con il segno meno"},
+        {"@K 999", "12345\r\x1b", 7, wide3},
+        {"@K 999", "12345\r12\r", 12, ""},
+        {"@K 999", "123\r", 123, ""},
+    };
+    std::vector<std::string> words;
+    const testsupport::NoticesTo notices(words);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        list.clear();
+        vars.clear();
+        words.clear();
+        field(Value(7.0), 2, 10, c.picture);
+        field(Value(0.0), 3, 10, "@K 999.99");
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '~') hl.clickCell(form(), 2, 12);
+            else hl.script(static_cast<unsigned char>(*k));
+        }
+        if (std::string(c.keys).back() != '\x1b') hl.script(K_PGDN);
+        ASSERT_NO_THROW(ui::READMODAL(list)) << c.keys;
+        EXPECT_EQ(vars[0], Value(c.first)) << c.keys;
+        EXPECT_EQ(vars[1], Value(0.0)) << c.keys << ": nothing in the next field";
+        EXPECT_EQ(hl.scripted(), 0u) << c.keys;
+        if (!c.word.empty()) {
+            EXPECT_EQ(words.empty() ? std::string() : words.back(), c.word) << c.keys;
+        }
+    }
+}
+
 // A click on a label, or a few pixels off its left edge, goes to the field
 // the label names; a click on empty space goes nowhere.
 TEST_F(ReadTest, AClickOnALabelGoesToItsField) {

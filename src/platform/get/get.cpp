@@ -235,7 +235,7 @@ int Get::width() const { return scroll_ > 0 ? scroll_ : static_cast<int>(buffer_
 
 void Get::setBuffer(std::string b) {
     buffer_ = std::move(b);
-    full_ = false;
+    full_ = overflow_ = false;
     if (pos_ > static_cast<int>(buffer_.size())) pos_ = std::max(1, static_cast<int>(buffer_.size()));
     if (hasFocus_) display();
 }
