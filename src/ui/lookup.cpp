@@ -189,11 +189,16 @@ bool Match(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::opti
             if (oDescriz) showCaption(oDescriz, std::string());
             return blank || accept;
         }
-        if (!found && !f2 && tabelle && !blank && g->leftFull()) {
-            // A code that filled its field and moved on by itself, not on
-            // file: the field holds it with a word, and the list opens only
-            // at the clerk's next Return, so that a Return typed with the
-            // code never picks another one from a list it did not see.
+        // A code that filled its field of a form and moved on by itself, not
+        // on file: the field holds it with a word, and the list opens only
+        // when the clerk leaves it again, so that a Return typed with the
+        // code never picks another one from a list not yet seen. (A cell's
+        // code opens its list at once, on the cell's own check.)
+        static std::pair<const get::Get*, base::Value> told;
+        if (!found && !f2 && tabelle && !blank && g->leftFull() && g->exitState == get::GE_ENTER &&
+            !get::hasTag(*g, "_cell") &&
+            !(told.first == g.get() && told.second == value)) {
+            told = {g.get(), value};
             get::notice(notOnFileText(value));
             if (oDescriz) showCaption(oDescriz, std::string());
             return false;
