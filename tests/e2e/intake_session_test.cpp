@@ -7,9 +7,10 @@ using namespace e2e;
 using base::Value;
 
 // Tabella Agenti: "150.01" typed into the commission (99.99) with no Return
-// fills it and is refused as it moves on: the program keeps taking keys, and
-// "12" typed then replaces it. A second agent's "12,50", copied from its
-// description and pasted by the commission's menu ("Incolla"), is 12.50.
+// fills it and is refused as it moves on: the program keeps taking keys and
+// clicks, and "12" typed after a click on the field replaces it. A second
+// agent's "12,50", copied from its description and pasted by the
+// commission's menu ("Incolla"), is 12.50.
 TEST_F(SessionTest, ACommissionTypedPastItsWidthIsHeldAndAPastedOneReadsAsTyped) {
     ASSERT_NO_FATAL_FAILURE(install());
     ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
@@ -26,6 +27,9 @@ TEST_F(SessionTest, ACommissionTypedPastItsWidthIsHeldAndAPastedOneReadsAsTyped)
     type("150.01");
     ASSERT_TRUE(settled());
     screenshot("e2e_intake_commission_held.png");
+    // The form is 24 x 56 cells; the commission stands on row 6 from column 12.
+    screen_->clickCell(windows(form).back(), 24, 56, 6, 14);
+    ASSERT_TRUE(settled());
     type("12");
     ASSERT_TRUE(settled());
     ASSERT_TRUE(screen_->alive()) << screen_->howItEnded();
@@ -35,7 +39,6 @@ TEST_F(SessionTest, ACommissionTypedPastItsWidthIsHeldAndAPastedOneReadsAsTyped)
     type("12,50");
     keys({"ctrl+c", "Return"});
     ASSERT_TRUE(settled());
-    // The form is 24 x 56 cells; the commission stands on row 6 from column 12.
     const std::string id = windows(form).back();
     int width = 0, height = 0;
     std::istringstream shell(screen_->xdo({"getwindowgeometry", "--shell", id}).second);
