@@ -12,14 +12,8 @@ using base::Value;
 // agent's "12,50", copied from its description and pasted by the
 // commission's menu ("Incolla"), is 12.50.
 TEST_F(SessionTest, ACommissionTypedPastItsWidthIsHeldAndAPastedOneReadsAsTyped) {
-    ASSERT_NO_FATAL_FAILURE(install());
-    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
-    start("e2e_intake_agents.log");
-    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
     const std::string form = ".*Tabella Agenti";
-    choose("a", {"Down", "Down", "Down", "Return"});
-    ASSERT_TRUE(window(form)) << titles();
-    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(openTable("e2e_intake_agents.log", 3, form));
     type("A1");
     ASSERT_TRUE(press({"Return"})) << "the record's page not shown: " << titles();
     type("Rossi");
@@ -53,11 +47,7 @@ TEST_F(SessionTest, ACommissionTypedPastItsWidthIsHeldAndAPastedOneReadsAsTyped)
     keys({"v"});
     ASSERT_TRUE(settled());
     screenshot("e2e_intake_pasted.png");
-    ASSERT_TRUE(press({"F10"})) << titles();
-    ASSERT_TRUE(escapeFrom(form)) << titles();
-    ASSERT_NO_FATAL_FAILURE(quit());
-    std::vector<std::vector<std::string>> rows;
-    inData([&] { rows = readTable("Q_AGENTE", {"COD_AGE", "PROVVIG"}); });
+    const auto rows = confirmedAndRead(form, "Q_AGENTE", {"COD_AGE", "PROVVIG"});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"A1 ", "12"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"A2 ", "12.5"}));
@@ -67,14 +57,8 @@ TEST_F(SessionTest, ACommissionTypedPastItsWidthIsHeldAndAPastedOneReadsAsTyped)
 // the word at the Return, never 9999 with a 9 in the second days; "30" typed
 // then replaces it.
 TEST_F(SessionTest, DueDaysWiderThanTheirFieldAreHeldNotSpilledIntoTheNext) {
-    ASSERT_NO_FATAL_FAILURE(install());
-    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
-    start("e2e_intake_payment.log");
-    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
     const std::string form = ".*Tabella Tipo Pagamento";
-    choose("a", {"Down", "Down", "Return"});
-    ASSERT_TRUE(window(form)) << titles();
-    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(openTable("e2e_intake_payment.log", 2, form));
     type("R3");
     ASSERT_TRUE(press({"Return"})) << "the record's page not shown: " << titles();
     type("Rimessa 30");
@@ -87,11 +71,7 @@ TEST_F(SessionTest, DueDaysWiderThanTheirFieldAreHeldNotSpilledIntoTheNext) {
     screenshot("e2e_intake_days_held.png");
     type("30");
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(press({"F10"})) << titles();
-    ASSERT_TRUE(escapeFrom(form)) << titles();
-    ASSERT_NO_FATAL_FAILURE(quit());
-    std::vector<std::vector<std::string>> rows;
-    inData([&] { rows = readTable("Q_TABE02", {"COD_PAG", "NRIM", "GG1", "GG2"}); });
+    const auto rows = confirmedAndRead(form, "Q_TABE02", {"COD_PAG", "NRIM", "GG1", "GG2"});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"R3 ", "1", "30", "0"}));
 }
@@ -100,13 +80,7 @@ TEST_F(SessionTest, DueDaysWiderThanTheirFieldAreHeldNotSpilledIntoTheNext) {
 // caret at its start: the number typed is stored whole, with no blanks
 // before it.
 TEST_F(SessionTest, AClickIntoTheFirmsEmptyVatNumberStoresItWithNoBlanksBefore) {
-    ASSERT_NO_FATAL_FAILURE(install());
-    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
-    start("e2e_intake_firm.log");
-    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-    choose("a", {"Return"});
-    ASSERT_TRUE(window("Tabella Ditta")) << titles();
-    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(openTable("e2e_intake_firm.log", 0, "Tabella Ditta"));
     // The form is 38 x 118 cells; the number stands on row 6 from column 20.
     screen_->clickCell(windows("Tabella Ditta").back(), 38, 118, 6, 30);
     ASSERT_TRUE(settled());
