@@ -191,7 +191,7 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     // another cell that ended it, which moves the browse there.
     event::ReturnKeys(ed, &b);
     if (const event::Event click = std::exchange(ui::cellClick(), {}); click.code != 0 && exit != get::GE_ESCAPE)
-        event::PostAppEventFirst(click.code, click.mp1, click.mp2, &b);
+        event::PostAppEventFirst(click.code, click.mp1, click.mp2, click.target);
     ed->destroy();
     window::SetAppWindow(before ? before : form);
     window::SetAppFocus(&b);

@@ -1,6 +1,7 @@
 #include "ui/get_set.hpp"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -40,6 +41,8 @@ void GetSet(std::string_view cValue, get::GetList& list, get::GetBlock Obj, bool
 
 namespace {
 
+const char* const kNotANumber = "Valore non numerico";
+
 // The field information box's text.
 std::string fieldInfo(get::Get& g) {
     auto number = [](int n) { return std::to_string(n); };
@@ -56,14 +59,35 @@ std::string fieldInfo(get::Get& g) {
            ";Help Index            : " + windowKey(1) + ";Procedura in uso   : " + proc;
 }
 
-// A pasted text in the field's type, as its edit buffer writes it.
-std::string pasted(get::Get& g, std::string text) {
+// A pasted text in the field's type, as its edit buffer writes it; nullopt,
+// with a word to the clerk, for a figure the field cannot take whole (not a
+// number, or wider than its places): the field keeps what it had, never a
+// figure cut to its places or zeroed.
+std::optional<std::string> pasted(get::Get& g, std::string text) {
     text = base::Strtran(text, "\r\n", " ");
     text = base::Strtran(text, "\n", " ");
     text = base::Strtran(text, "\r", " ");
     switch (g.type()) {
     case 'C': return base::Padr(g.editText(Value(text)), static_cast<int>(g.buffer().size()));
-    case 'N': return g.editText(Value(base::Val(text)));
+    case 'N': {
+        if (base::Trim(text).empty()) return g.editText(Value(0.0));
+        const std::optional<base::Figure> f = base::ReadFigure(text);
+        if (!f) {
+            get::notice(kNotANumber);
+            return std::nullopt;
+        }
+        const int places = static_cast<int>(f->whole.size()) + (f->negative ? 1 : 0);
+        if (places > g.integerDigits() || (f->whole.empty() && f->negative && g.integerDigits() < 2)) {
+            get::notice(get::overflowText(g.integerDigits(), f->negative));
+            return std::nullopt;
+        }
+        if (static_cast<int>(f->decimals.size()) > g.decimals() &&
+            f->decimals.find_first_not_of('0', static_cast<std::size_t>(g.decimals())) != std::string::npos) {
+            get::notice(get::decimalsText(g.decimals()));
+            return std::nullopt;
+        }
+        return g.editText(Value(f->value));
+    }
     case 'D': return g.editText(Value(base::Ctod(text)));
     default: return text;
     }
@@ -80,7 +104,7 @@ void GetFunz(std::string_view opt, get::Get& oGet) {
         window::SetClipboardText("");
         window::SetClipboardText(oGet.buffer());
     } else if (opt == "V") {
-        putChosen(oGet, pasted(oGet, window::ClipboardText()));
+        if (std::optional<std::string> b = pasted(oGet, window::ClipboardText())) putChosen(oGet, std::move(*b));
     } else if (opt == "X") {
         if (!secret) window::SetClipboardText(oGet.buffer());
         oGet.home();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/picture.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
 #include "ui/form_stack.hpp"
@@ -79,6 +80,11 @@ void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style)
         window::Point at = page ? window::Point{c0 * sysLarg(), ps->pageSize().h - r0 * sysAlt()}
                                 : window::Point{c0 * form->cellWidth(), (form->MaxRow() - r0) * form->cellHeight() + 2};
         ps->text(at, text);
+        if (!page && !base::Trim(text).empty()) {
+            const double w = ps->textExtent(text).w;
+            const double left = justy == -1 ? at.x : justy == 0 ? at.x - w / 2 : at.x - w;
+            form->addLabel({r0, left, left + w});
+        }
     } else {
         const double n = page ? prnMaxRow() : form->MaxRow();
         const double c = page ? prnMaxCol() : form->MaxCol();

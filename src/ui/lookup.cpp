@@ -144,6 +144,11 @@ void tellEmpty(const dict::MatchEntry& e) {
         "K", "I");
 }
 
+// The word for a code that is not on file.
+std::string notOnFileText(const base::Value& code) {
+    return "Codice \"" + base::Alltrim(base::Transform(code, "")) + "\" inesistente: Invio apre l'elenco";
+}
+
 }  // namespace
 
 bool fieldChanged(const get::Get& g) { return g.changed() || !(g.varGet() == g.original()); }
@@ -184,7 +189,22 @@ bool Match(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::opti
             if (oDescriz) showCaption(oDescriz, std::string());
             return blank || accept;
         }
+        // A code that filled its field of a form and moved on by itself, not
+        // on file: the field holds it with a word, and the list opens only
+        // when the clerk leaves it again, so that a Return typed with the
+        // code never picks another one from a list not yet seen. (A cell's
+        // code opens its list at once, on the cell's own check.)
+        static std::pair<const get::Get*, base::Value> told;
+        if (!found && !f2 && tabelle && !blank && g->leftFull() && g->exitState == get::GE_ENTER &&
+            !get::hasTag(*g, "_cell") &&
+            !(told.first == g.get() && told.second == value)) {
+            told = {g.get(), value};
+            get::notice(notOnFileText(value));
+            if (oDescriz) showCaption(oDescriz, std::string());
+            return false;
+        }
         if (!found || f2) {
+            if (!found && !blank) get::notice(notOnFileText(value));
             if (tabelle && MatchTab(e)) {
                 base::Value ret, second;
                 if (lookupField(e, e.returnField, ret) &&

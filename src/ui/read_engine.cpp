@@ -1,6 +1,7 @@
 #include "ui/read_engine.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -166,6 +167,37 @@ bool continuesNumber(int key, int decimals, bool refusing) {
 
 namespace {
 
+// A left click on form `obj` at cell (r, c), on no field of the read: on a
+// label of the form (or a cell off its edges: a click a few pixels beside
+// it), the cell of the field the label names, the first field of the read on
+// its row that starts where the label ends. Any other click keeps its cell.
+// mp2 holds the click's point in pixels when the screen gives it.
+std::pair<int, int> labelledCell(EventTarget* obj, int r, int c, const Value& mp2) {
+    auto* f = dynamic_cast<window::Form*>(obj);
+    const GetList& list = get::readStatus().getList;
+    if (!f || f->labels().empty()) return {r, c};
+    for (const GetPtr& g : list)
+        if (g && g->posInBuffer(r, c) != 0) return {r, c};
+    const double cw = f->cellWidth();
+    const double x = mp2.isArray() && !mp2.array().empty() && mp2.array()[0].isNumber() ? mp2.array()[0].number()
+                                                                                         : (c + 0.5) * cw;
+    const Get* best = nullptr;
+    double bestGap = 0;
+    for (const window::Form::Label& l : f->labels()) {
+        if (static_cast<int>(std::floor(l.row + 0.5)) != r || x < l.left - cw || x > l.right + cw) continue;
+        for (const GetPtr& g : list) {
+            if (!g || g->row() != r || g->width() <= 0) continue;
+            const double gap = g->col() * cw - l.right;
+            if (gap < -cw || gap > 2 * cw) continue;
+            if (!best || std::abs(gap) < bestGap) {
+                best = g.get();
+                bestGap = std::abs(gap);
+            }
+        }
+    }
+    return best ? std::pair{best->row(), best->col()} : std::pair{r, c};
+}
+
 // The key typed at the form (0 for a click, or a key typed into a part).
 int keyOf(const Event& e) { return e.code > 0 && e.code < E_FIRST ? e.code : 0; }
 
@@ -261,6 +293,11 @@ void GetEventReader(Get& obj) {
     const bool fromNumber = left && left->type() == 'N' && left->leftFull();
     const int decimals = fromNumber ? left->decimals() : 0;
     bool refusingDecimals = false;
+    // A number filled by typing and refused as it moved on is held: the
+    // digits and points typed on straight after are still its own, refused
+    // with the word, never the first keys of a retype.
+    int heldDecimals = -1;  // its decimals while so held, -1 not held so
+    bool refusingHeld = false;
     bool skipped = false;  // this field was left by auto-skip
     std::uint64_t taken = 0;  // events taken before the last one was handled
     int previous = -1;  // no event yet
@@ -283,6 +320,14 @@ void GetEventReader(Get& obj) {
                 skipPending = refusingDecimals = false;
                 if (k == K_ENTER && returnGoneOn) continue;
             }
+            if (heldDecimals >= 0 && isClerksKey(e.code)) {
+                if (continuesNumber(keyOf(e), heldDecimals, refusingHeld)) {
+                    refusingHeld = true;
+                    get::notice(get::decimalsText(heldDecimals));
+                    continue;
+                }
+                heldDecimals = -1;
+            }
             typedOut() = false;
             taken = AppEventsTaken();
             GetHandleEvent(obj, e.code, e.mp1, e.mp2, e.target);
@@ -293,12 +338,20 @@ void GetEventReader(Get& obj) {
         if (obj.type() == 'D' && !obj.badDate() && b.size() >= 10 && b.substr(0, 2) != "  " &&
             b.substr(b.size() - 4) == "    ")
             obj.setBuffer(b.substr(0, 6) + std::to_string(base::Date::today().year()));
+        const bool filled = obj.type() == 'N' && obj.typeOut();
         if (!get::GETPOSTVALIDATE(obj)) {
             // A move refused by the field's check leaves it the keys, also
             // when a part of the form (a browse) took them on the way.
             if (obj.exitState == get::GE_JUMP)
                 if (window::Form* f = formOf(obj)) window::SetAppFocus(f);
             obj.exitState = get::GE_NOEXIT;
+            // A click that would have acted once the cell was left does not.
+            if (get::hasTag(obj, "_cell")) cellClick() = {};
+            // Held as typed: the next event is taken, whatever the refused
+            // value reported (a field filled by typing would leave again).
+            heldDecimals = filled && skipped ? obj.decimals() : -1;
+            refusingHeld = false;
+            obj.hold();
         }
     }
     if (skipped && obj.exitState == get::GE_ENTER && taken == AppEventsTaken())
@@ -316,14 +369,18 @@ void GetEventReader(Get& obj) {
 void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, EventTarget* obj) {
     get::ReadStatus& status = get::readStatus();
     // A browse cell's editor lies inside its form, which stays on the screen
-    // to the mouse: a click on another cell of the browse ends the cell as
-    // Return does and goes on to the browse; whatever else the form's parts
-    // are sent meanwhile is not for them while the cell is edited.
+    // to the mouse: a click on another cell of the browse, on the form's
+    // cells or on one of its buttons ("Ins.", OK) ends the cell as Return
+    // does (its value checked) and then acts, once the editor has gone;
+    // whatever else the form's parts are sent meanwhile is not for them
+    // while the cell is edited.
     if (get::hasTag(oGet, "_cell") && nEvent > E_FIRST && nEvent != E_KEYBOARD && obj &&
         obj != static_cast<EventTarget*>(formOf(oGet))) {
         auto* w = dynamic_cast<window::Window*>(obj);
         if (w && !w->acceptsInput()) {
-            if (nEvent == E_LBCLICK && w->kind() == window::Kind::Browse) {
+            const window::Form* editor = formOf(oGet);
+            const bool ownersPart = editor && w->form() && w->form() == editor->owner();
+            if (ownersPart && (nEvent == E_LBCLICK || (nEvent == E_ACTIVATE && w->kind() == window::Kind::PushButton))) {
                 cellClick() = Event{nEvent, mp1, mp2, obj};
                 oGet.exitState = get::GE_ENTER;
             }
@@ -443,7 +500,8 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
             return;
         }
         const int r = cellOf(mp1, 0), c = cellOf(mp1, 1);
-        status.LbClick(r, c, obj);
+        const auto [lr, lc] = labelledCell(obj, r, c, mp2);
+        status.LbClick(lr, lc, obj);
         if (get::hasTag(oGet, "_check") && r == oGet.row() && c == oGet.col()) toggleCheck(oGet);
         return;
     }
@@ -545,7 +603,7 @@ bool GetEnableEvents(const Value& lOnOff) {
 void GetToMousePos(Get& oGet, int nMouseCol) {
     const int nOffSet = std::max(0, oGet.pos() - oGet.width());
     if (!oGet.hasFocus()) return;
-    oGet.setCursor(nOffSet + nMouseCol - oGet.col() + 1);
+    oGet.setCursor(get::clickedPos(oGet, nOffSet + nMouseCol - oGet.col() + 1));
     oGet.display();
 }
 

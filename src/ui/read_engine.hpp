@@ -50,8 +50,8 @@ bool GetEnableEvents(const base::Value& lOnOff = {});
 void GetToMousePos(Get& oGet, int nMouseCol);
 
 // A browse cell's field (cargo "_cell", read in its editor over the cell):
-// the click on another cell of its browse that ended it, which the browse
-// takes once the editor has gone. Code 0 when none.
+// the click on another cell of its browse, on its form or on a button of the
+// form that ended it, which acts once the editor has gone. Code 0 when none.
 event::Event& cellClick();
 
 // Whether `key`, typed right after a number with `decimals` decimals moved on

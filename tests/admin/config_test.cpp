@@ -46,20 +46,21 @@ TEST_F(ConfigTest, EverySettingGoesThroughTheStoreAndComesBack) {
     // Generale: company name, login by user name, date editable, log file
     // off, 30 days, 2 idle hours, the fourth theme, picture and title on,
     // every input switch flipped. A check box moves on by itself, and so does
-    // a full field.
+    // a full text; a full whole number waits for its Return.
     keys({altLetter('G')});
     next("Nuova Ditta srl");
     keys({K_CTRL_UP, K_ENTER});             // "2 - NUMERO ID" -> "1 - USERNAME "
     type("XN");
     next("30");
-    type("2");
+    next("2");
     keys({K_CTRL_DOWN, K_CTRL_DOWN, K_CTRL_DOWN, K_ENTER});
     type("XXXXNX");
     look();
     // Stampe: margins 5 and 10, only the logo, receipts on the fiscal printer.
     keys({altLetter('P')});
     next("5");
-    type("10XNNX");
+    next("10");
+    type("XNNX");
     look();
     keys({altLetter('E')});                 // the driver program
     hl.answerFile("/opt/cassa/driver.EXE");

@@ -325,8 +325,9 @@ TEST_F(SessionTest, TheRightsGridTakesTheDigitTypedAtOnce) {
     type("3");
     ASSERT_TRUE(settled());
     screenshot("e2e_clerk_rights_g2.png");
-    keys({"Return"});  // G3 opened, and at once its level
-    type("4");
+    keys({"Return"});  // G2 closed (a full level waits for its Return): onto G3
+    type("4");         // typed on the cell: its first key
+    keys({"Return"});
     ASSERT_TRUE(settled());
     screenshot("e2e_clerk_rights_g3.png");
     ASSERT_TRUE(escapeFrom("Gestione Gruppi")) << titles();
@@ -338,9 +339,10 @@ TEST_F(SessionTest, TheRightsGridTakesTheDigitTypedAtOnce) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"FATTURE", "0", "1", "3", "4"}));
 }
 
-// A causal that fills its field and is on no file opens the list of those on
-// file at once; the list left with Esc, the box says so at once, and the
-// field keeps the focus.
+// A causal that fills its field and is on no file is told at once, before
+// any list: the Return typed with it closes the box and picks nothing. The
+// clerk's next Return opens the list of those on file; left with Esc, the box
+// says so again, and the field keeps the focus.
 TEST_F(SessionTest, AFullCodeNotOnFileIsToldAtOnce) {
     ASSERT_NO_FATAL_FAILURE(install());
     inData(smallFirm);
@@ -358,13 +360,16 @@ TEST_F(SessionTest, AFullCodeNotOnFileIsToldAtOnce) {
     keys({"Return"});  // typed at once: stays in the field reached
     keys({"Return", "Return"});
     ASSERT_TRUE(settled());
-    const std::string list = opened({"Z", "Z"});
-    ASSERT_FALSE(list.empty()) << "no list for the causal: " << titles();
-    screenshot("e2e_clerk_full_code_list.png");
-    const std::string box = opened({"Escape"});
+    const std::string box = opened({"Z", "Z"});
     EXPECT_EQ(box, "Causale") << titles();
     screenshot("e2e_clerk_full_code_told.png");
     ASSERT_TRUE(press({"Return"}, 30s, box)) << titles();
+    const std::string list = opened({"Return"});
+    ASSERT_FALSE(list.empty()) << "no list for the causal: " << titles();
+    screenshot("e2e_clerk_full_code_list.png");
+    const std::string again = opened({"Escape"});
+    EXPECT_EQ(again, "Causale") << titles();
+    ASSERT_TRUE(press({"Return"}, 30s, again)) << titles();
     const std::string leave = opened({"Escape"});  // "Salvo i dati modificati?": No
     ASSERT_FALSE(leave.empty()) << titles();
     ASSERT_TRUE(press({"Left", "space"}, 30s, leave)) << titles();

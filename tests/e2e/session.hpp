@@ -846,6 +846,31 @@ protected:
         screen_->login(number, password, mainWindow);
     }
     void quit() { screen_->quit(); }
+    // A new folder, the program started on a desktop with its window manager
+    // (its output into `log`), the first login, and the entry of Archivi/
+    // Tabelle reached by `downs` opened: its window `form` shown, at rest.
+    void openTable(const std::string& log, int downs, const std::string& form) {
+        ASSERT_NO_FATAL_FAILURE(install());
+        ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+        start(log);
+        ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+        std::vector<std::string> way(static_cast<std::size_t>(downs), "Down");
+        way.push_back("Return");
+        screen_->choose("a", way);
+        ASSERT_TRUE(window(form)) << titles();
+        ASSERT_TRUE(settled());
+    }
+    // The record confirmed (F10), the table's window `form` left, the program
+    // ended: `fields` of `table` as the program left them.
+    std::vector<std::vector<std::string>> confirmedAndRead(const std::string& form, const std::string& table,
+                                                           const std::vector<std::string>& fields) {
+        std::vector<std::vector<std::string>> rows;
+        EXPECT_TRUE(press({"F10"})) << titles();
+        EXPECT_TRUE(escapeFrom(form)) << titles();
+        quit();
+        inData([&] { rows = readTable(table, fields); });
+        return rows;
+    }
     void dismissFirmNotice() { ASSERT_NO_FATAL_FAILURE(screen_->dismissFirmNotice()); }
     // The hours ledger's list, from its menu entry through its access form
     // with `password` (the menu, the form and the list each waited for).

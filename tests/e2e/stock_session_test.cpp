@@ -122,9 +122,7 @@ TEST_F(SessionTest, AMovementOpenedAndSavedKeepsItsSignAndCodesNotOnFileAreToldO
     type("F");
     type("verdi");
     keys({"Return"});
-    type("XX");                             // full: the lookup of causals opens
-    ASSERT_TRUE(window("Tabella Causali Vendite/Magazzino", 40s)) << titles();
-    ASSERT_TRUE(press({"Escape"}, 30s, "Tabella Causali Vendite/Magazzino")) << titles();
+    type("XX");                             // full: told at once, before any list
     ASSERT_TRUE(window("Causale Magazzino", 40s)) << titles();
     screenshot("e2e_movement_causal_refused.png");
     ASSERT_TRUE(press({"Return"}, 30s, "Causale Magazzino")) << titles();

@@ -122,6 +122,7 @@ TEST_F(HoursScreenTest, MonthsOfTwelveAboveTwelveAreRefused) {
     hl.script(K_ENTER);       // name
     hl.script(K_ENTER);       // contract
     hl.type("16");            // sixteen months of twelve
+    hl.script(K_ENTER);       // a full whole number waits for its Return
     hl.answer(Answer::Ok);
     hl.type("6");
     hl.script(K_ENTER);
@@ -144,7 +145,8 @@ TEST_F(HoursScreenTest, AnOverflowOnTheCardKeepsTheCursorAndZeroesTheField) {
     hl.script(K_PGDN);        // the card of A1, the first in code order
     hl.script(K_ENTER);       // name
     hl.script(K_ENTER);       // contract
-    hl.type("12");            // a full field moves on by itself
+    hl.type("12");
+    hl.script(K_ENTER);       // a full whole number waits for its Return
     hl.type("999");           // 7 + 9000 + 999 hours do not fit ORE_MAT
     hl.script(K_ENTER);
     hl.answer(Answer::Ok);

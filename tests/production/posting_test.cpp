@@ -147,9 +147,8 @@ protected:
 TEST_F(WarehouseFieldsTest, AWarehouseNotOnFileIsRefusedWithItsListAndOnlyAPickedOneIsPosted) {
     makeTable("MAGAZZ", {warehouse("00"), warehouse("01"), warehouse("03")});
     upToTheWarehouses();
-    hl.type("02");               // not on file: the list opens (on "03")
-    hl.script(event::K_ESC);     // nothing picked: refused, the field kept
-    hl.script(event::K_ENTER);   // left again: the list again
+    hl.type("02");               // not on file: held with a word, no list yet
+    hl.script(event::K_ENTER);   // left again: the list (on "03")
     hl.script(event::K_ENTER);   // "03" picked
     hl.type("01");               // on file: taken
     restAndPost();

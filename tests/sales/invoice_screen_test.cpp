@@ -503,9 +503,10 @@ TEST_F(InvoiceScreenTest, APaymentKilledAtAnyWriteLeavesBooksThatAgreeAfterTheNe
                                                     "2|B|Sospeso su tot. di 109.80|20261219|99.80"}));
 }
 
-// A code that must be on file and fills its field: its list opens; left
-// with Esc, the refusal says why, and the next Return checks again (the list,
-// then the word once more) with the focus kept; a code on file then goes on.
+// A code that must be on file and fills its field: the refusal says why
+// before any list opens, and the next Return checks again (the list, left
+// with Esc, then the word once more) with the focus kept; a code on file
+// then goes on.
 TEST_F(InvoiceScreenTest, AFullCodeNotOnFileIsRefusedWithAWordOnEachReturn) {
     makeTable("Q_TABE02", {{{"COD_PAG", "B1 "}, {"DES_PAG", "Bonifico"}}});
     struct Case {
@@ -527,8 +528,7 @@ TEST_F(InvoiceScreenTest, AFullCodeNotOnFileIsRefusedWithAWordOnEachReturn) {
         type("VE");
         for (int i = 0; i < c.enters; ++i) keys({event::K_ENTER});
         at();
-        type(c.typed);                   // full: its list opens
-        keys({event::K_ESC});
+        type(c.typed);                   // full: told at once
         hl.answer(Answer::Ok);
         at();
         keys({event::K_ENTER, event::K_ESC});  // checked again

@@ -133,8 +133,7 @@ TEST_F(TransportHeaderTest, ThePartyKindIsACustomerOrASupplierAndTheCausalIsOnFi
     type("V");
     probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "COD_VET"); });
     enterTo("COD_VEN", 3);             // the first Return stays in the field reached by itself
-    type("ZZ");                        // full: its list, left without a pick
-    keys({K_ESC});
+    type("ZZ");                        // full: told, before any list
     hl.answer(Answer::Ok);
     probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "COD_VEN"); });
     type("VE");

@@ -35,9 +35,12 @@ protected:
     // Types `digit` into the cell under the browse's cursor: the level is one
     // digit wide, so the digit fills it and the cursor goes on to the next
     // column by itself.
+    // A level typed into its cell, with its Return (a full whole number
+    // waits for it).
     void editCell(const char* digit) {
         hl.script(event::K_ENTER);
         hl.type(digit);
+        hl.script(event::K_ENTER);
     }
     std::vector<std::string> storedNames() {
         std::vector<std::string> out;

@@ -271,10 +271,10 @@ TEST_F(MovementEntryTest, FieldsRefuseWhatCannotBeStoredAndSayWhy) {
          {2, {"Cliente / Fornitore", "Codice ZZZ senza tipo:;indicare prima C (cliente) o F (fornitore)."}}},
         {"a party code with no kind, then back to the kind", {K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z', 'Z', K_UP}, {}},
         {"a customer's code not on file stands", {K_ENTER, K_ENTER, 'C', 'Z', 'Z', 'Z', K_ENTER}, {}},
-        {"a causal not on file, its list left with Esc", {K_ENTER, K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z', K_ESC},
+        {"a causal not on file, told before any list", {K_ENTER, K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z'},
          {{"Causale Magazzino",
            "Codice ZZ non presente in archivio.;Si crea in Archivi/Tabelle > Causali Vendite/Magazzino," + where}}},
-        {"a warehouse not on file, its list left with Esc", {'0', '9', K_ESC},
+        {"a warehouse not on file, told before any list", {'0', '9'},
          {{"Numero Magazzino", "Codice 09 non presente in archivio.;Si crea in Archivi/Tabelle > Tabella Magazzini," +
                                    where}}},
         {"an article not on file", then(toArticle, {'X', 'X', K_ENTER}),

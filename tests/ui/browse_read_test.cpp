@@ -173,8 +173,6 @@ TEST_F(BrowseReadTest, AClickOnAnotherCellEndsTheCellTypedAndMovesThere) {
     ASSERT_NE(browse("C"), nullptr);
     hl.script(event::K_RIGHT);  // to DESCRIZ
     hl.type("Vite");
-    probe([&] { ASSERT_FALSE(hl.click(*b->buttons.front())) << "the form takes no click while a cell is edited"; });
-    hl.script(event::E_ACTIVATE, {}, {}, b->buttons.front());  // Ins. all the same: nothing
     hl.script(event::E_LBCLICK, base::Value(base::Array{base::Value(2), base::Value(3)}), {}, b);
     probe([&] {
         EXPECT_EQ(cell(1, "DESCRIZ"), "Vite");
@@ -182,6 +180,32 @@ TEST_F(BrowseReadTest, AClickOnAnotherCellEndsTheCellTypedAndMovesThere) {
         EXPECT_EQ(b->colPos(), 3);
         EXPECT_EQ(window::AppWindow(), ui::topForm());
         EXPECT_EQ(rows().recCount(), 2u) << "no row appended";
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    EXPECT_TRUE(rows().lockList().empty());
+}
+
+// A button of the form pressed while a cell is edited (the mouse reaches the
+// form beneath the editor): the cell is left as Return leaves it, its value
+// checked, and then the button acts: "Ins." appends a row whose first cell
+// takes the keys typed next.
+TEST_F(BrowseReadTest, AButtonPressedWhileACellIsEditedClosesTheCellAndActs) {
+    ASSERT_NE(browse("C"), nullptr);
+    hl.script(event::K_RIGHT);  // to DESCRIZ
+    hl.type("Vite");
+    probe([&] { ASSERT_FALSE(hl.click(*b->buttons.front())) << "the form takes no click of its own meanwhile"; });
+    hl.script(event::E_ACTIVATE, {}, {}, b->buttons.front());  // Ins.
+    probe([&] {
+        EXPECT_EQ(cell(1, "DESCRIZ"), "Vite");
+        EXPECT_EQ(rows().recCount(), 3u) << "the row appended";
+        EXPECT_NE(window::AppWindow(), ui::topForm()) << "its first cell open";
+    });
+    hl.type("7");
+    hl.script(event::K_ENTER);
+    probe([&] {
+        EXPECT_EQ(cell(3, "ITEM"), "7");
+        EXPECT_EQ(cell(2, "ITEM"), "2") << "nothing typed into another row";
     });
     hl.script(event::K_ESC);
     ui::GRead(list);

@@ -98,4 +98,45 @@ TEST_F(ReadTest, FieldCommands) {
     EXPECT_NE(box.text.find("Help Index            : index"), std::string::npos);
 }
 
+// A figure pasted reads as typing reads it ("1.234,56", "1234,56", "12,50");
+// one the field cannot take whole (too wide, too many decimals, no number at
+// all) is refused with a word, and the field keeps what it had, never a
+// figure cut to its places or nought.
+TEST_F(ReadTest, APastedFigureReadsAsTypedOrIsRefusedWithAWord) {
+    struct Case {
+        const char* picture;
+        const char* pasted;
+        double stored;
+        const char* word;  // "" none
+    } const cases[] = {
+        {"@K 9999999.99", "1.234,56", 1234.56, ""},
+        {"@K 9999999.99", "1234,56", 1234.56, ""},
+        {"@K 9999999.99", "12,50", 12.5, ""},
+        {"@K 9999999.99", "-12,5", -12.5, ""},
+        {"@K 9999999.99", "", 0, ""},
+        {"@K 999.99", "150", 150, ""},
+        {"@K 99.99", "150", 7, "Valore troppo grande: il campo accetta al massimo 2 cifre prima della virgola"},
+        {"@K 999.99", "12345678901234", 7, "Valore troppo grande: il campo accetta al massimo 3 cifre prima della virgola"},
+        {"@K 999", "-150", 7, "Valore troppo grande: il campo accetta al massimo 2 cifre prima della virgola con il segno meno"},
+        {"@K 99.99", "1,255", 7, "Il campo accetta al massimo 2 decimali"},
+        {"@K 99.99", "1,250", 1.25, ""},
+        {"@K 99.99", "dodici", 7, "Valore non numerico"},
+    };
+    std::vector<std::string> words;
+    const testsupport::NoticesTo notices(words);
+    for (const Case& c : cases) {
+        list.clear();
+        vars.clear();
+        words.clear();
+        get::Get& g = field(Value(7.0), 2, 10, c.picture);
+        g.setFocus();
+        window::SetClipboardText(c.pasted);
+        ui::GetFunz("V", g);
+        EXPECT_EQ(g.unTransform(), Value(c.stored)) << c.picture << " " << c.pasted;
+        EXPECT_EQ(vars[0], Value(c.stored)) << c.picture << " " << c.pasted;
+        EXPECT_EQ(words.empty() ? std::string() : words.back(), c.word) << c.picture << " " << c.pasted;
+        g.killFocus();
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // lookup list), F2, picks by key and by click, return fields, the advanced
 // search, insertion from the list, and the city validation.
 #include "browse_fixture.hpp"
+#include "support/read_settings.hpp"
 
 #include "dictionary/z_match.hpp"
 #include "platform/base/strings.hpp"
@@ -115,6 +116,28 @@ TEST_F(LookupTest, AMissingCodeOpensTheListOnTheNextKeyEscKeepsTheValue) {
     EXPECT_EQ(city.text(), padded("MILANZ", 25));
     EXPECT_TRUE(accepted);      // any value is accepted by default
     EXPECT_EQ(ui::formStackDepth(), 1u);
+}
+
+// A code typed to fill its field moves on by itself: not on file, it is held
+// with a word, and the Return the clerk types with it opens the list instead
+// of picking a code from a list not yet seen; the next Return picks.
+TEST_F(LookupTest, ACodeThatFillsItsFieldAndIsNotOnFileIsHeldWithAWordBeforeTheList) {
+    std::vector<std::string> words;
+    const testsupport::NoticesTo notices(words);
+    base::Value city(padded("", 25));
+    field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
+    hl.type("MILANZMILANZMILANZMILANZM");  // 25 letters: the field is full
+    probe([&] {
+        EXPECT_EQ(ui::formStackDepth(), 1u) << "no list yet";
+        ASSERT_FALSE(words.empty());
+        EXPECT_EQ(words.back(), "Codice \"MILANZMILANZMILANZMILANZM\" inesistente: Invio apre l'elenco");
+    });
+    hl.script(event::K_ENTER);
+    probe([&] { EXPECT_EQ(ui::formStackDepth(), 2u) << "the list, at the clerk's Return"; });
+    hl.script(event::K_ENTER);  // picks the row shown
+    hl.script(event::K_PGDN);
+    read();
+    EXPECT_EQ(city.text(), padded("MONZA", 25));  // the row after MILANZ...
 }
 
 TEST_F(LookupTest, PicksByEnterAndByClickAndF2OnAnExistingValue) {

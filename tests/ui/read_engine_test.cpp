@@ -1,6 +1,7 @@
 // The field reader over scripted events: field kinds, stepping, the recorder,
 // the right-click menu, bound events and clicks.
 #include "read_fixture.hpp"
+#include "ui/gsay.hpp"
 #include "platform/headless/form_view.hpp"
 #include "platform/window/menu.hpp"
 #include "ui/get_set.hpp"
@@ -118,7 +119,7 @@ TEST_F(ReadTest, ASelectedFieldIsReplacedByTheFirstKeyHoweverItWasReached) {
     for (const Way way : {Return, Tab, Skip, Click, TwoClicks, ClickAfterSkip}) {
         list.clear();
         vars.clear();
-        field(Value(0.0), 2, 10, "9");  // filled by one digit: moves on by itself
+        field(Value(" "), 2, 10);  // filled by one letter: moves on by itself
         field(Value(60.0), 4, 10, "999");
         switch (way) {
         case Return: hl.script(K_ENTER); break;
@@ -145,6 +146,120 @@ TEST_F(ReadTest, ASelectedFieldIsReplacedByTheFirstKeyHoweverItWasReached) {
     hl.script(K_PGDN);
     ui::READMODAL(list);
     EXPECT_EQ(vars[1], Value(42.0));
+}
+
+// A click past the end of a text puts the caret just after its last
+// character: what is typed then follows the text, never blanks the clerk did
+// not type. A click inside the text puts the caret where it falls.
+TEST_F(ReadTest, AClickPastTheEndOfATextPutsTheCaretAtItsEnd) {
+    struct Case {
+        const char* start;
+        int clickCol;  // the second click, on the field already being read
+        const char* typed;
+        const char* stored;
+    } const cases[] = {
+        {"          ", 16, "0123", "0123      "},  // an empty field
+        {"MI        ", 18, "LANO", "MILANO    "},
+        {"MILANO    ", 11, "A", "MALANO    "},   // inside the text
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        vars.clear();
+        field(Value("x"), 2, 10);
+        field(Value(c.start), 4, 10);
+        hl.clickCell(form(), 4, 15);  // enters the field, at its start
+        hl.clickCell(form(), 4, c.clickCol);
+        hl.type(c.typed);
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(vars[1], Value(c.stored)) << c.start << " " << c.clickCol;
+    }
+}
+
+// A figure the field cannot take is held with the word, the next event
+// taken: typed past its width with no Return (the field moved on by itself
+// and was refused), a whole number filling its places, with a sign taking one
+// of them. The digits typed on straight after a refused skip are still the
+// figure's; a retype after a click replaces the held figure whole, never
+// mixes with it. Nothing reaches the next field. "~" is a click on the
+// field's third cell, "\r" Return, "\x1b" Esc.
+TEST_F(ReadTest, AFigureTheFieldCannotTakeIsHeldWithAWordAndTheNextEventTaken) {
+    const std::string wide2 = "Valore troppo grande: il campo accetta al massimo 2 cifre prima della virgola";
+    const std::string wide3 = "Valore troppo grande: il campo accetta al massimo 3 cifre prima della virgola";
+    struct Case {
+        const char* picture;
+        const char* keys;
+        double first;
+        std::string word;
+    } const cases[] = {
+        {"@K 99.99", "150.01\x1b", 7, wide2},              // the reader takes the Esc
+        {"@K 99.99", "150.011\x1b", 7, "Il campo accetta al massimo 2 decimali"},
+        {"@K 99.99", "150.01\r\x1b", 7, wide2},            // told again at the Return
+        {"@K 99.99", "-150\r~-5\r", -5, ""},
+        {"@K 99.99", "-150\r\x1b", 7, wide2.substr(0, 50) + "1 cifra prima della virgola con il segno meno"},
+        {"@K 999", "12345\r\x1b", 7, wide3},
+        {"@K 999", "12345\r12\r", 12, ""},
+        {"@K 999", "123\r", 123, ""},
+    };
+    std::vector<std::string> words;
+    const testsupport::NoticesTo notices(words);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        list.clear();
+        vars.clear();
+        words.clear();
+        field(Value(7.0), 2, 10, c.picture);
+        field(Value(0.0), 3, 10, "@K 999.99");
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '~') hl.clickCell(form(), 2, 12);
+            else hl.script(static_cast<unsigned char>(*k));
+        }
+        if (std::string(c.keys).back() != '\x1b') hl.script(K_PGDN);
+        ASSERT_NO_THROW(ui::READMODAL(list)) << c.keys;
+        EXPECT_EQ(vars[0], Value(c.first)) << c.keys;
+        EXPECT_EQ(vars[1], Value(0.0)) << c.keys << ": nothing in the next field";
+        EXPECT_EQ(hl.scripted(), 0u) << c.keys;
+        if (!c.word.empty()) {
+            EXPECT_EQ(words.empty() ? std::string() : words.back(), c.word) << c.keys;
+        }
+    }
+}
+
+// A click on a label, or a few pixels off its left edge, goes to the field
+// the label names; a click on empty space goes nowhere.
+TEST_F(ReadTest, AClickOnALabelGoesToItsField) {
+    ui::labelTo(6, 16, "Aliquota");
+    field(Value(0.0), 6, 16, "@K 99.99");
+    ui::labelTo(10, 16, "Esente");
+    field(Value("  "), 10, 16, "@!");
+    const window::Form::Label* label = nullptr;
+    for (const auto& l : form().labels())
+        if (l.row == 6) label = &l;
+    ASSERT_NE(label, nullptr);
+    const double cw = form().cellWidth();
+    const auto at = [&](double x) { return base::Value(base::Array{base::Value(6), base::Value(static_cast<int>(x / cw))}); };
+    const auto pixel = [](double x) { return base::Value(base::Array{base::Value(x), base::Value(0)}); };
+    const struct {
+        base::Value cell, point;
+        const char* typed;
+        double aliquota;
+        const char* esente;
+    } cases[] = {
+        {at(label->left - 3), pixel(label->left - 3), "22", 22, "  "},
+        {at((label->left + label->right) / 2), {}, "5", 5, "  "},  // the cell only
+        {base::Value(base::Array{base::Value(2), base::Value(2)}), {}, "N", 0, "N "},  // empty space
+    };
+    for (const auto& c : cases) {
+        vars[0] = Value(0.0);
+        vars[1] = Value("  ");
+        hl.script(K_ENTER);  // on "Esente"
+        hl.script(E_LBCLICK, c.cell, c.point, &form());
+        hl.type(c.typed);
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(vars[0], Value(c.aliquota)) << c.typed;
+        EXPECT_EQ(vars[1], Value(c.esente)) << c.typed;
+    }
 }
 
 // A number typed to its last digit moves on by itself; what is typed on of
@@ -469,8 +584,10 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         // The skip off the last field ended the read: the form's Return in
         // the first field of the read that continues it goes on; a point and
         // digits typed after the full number are still its refused decimals.
-        {"abcdefghijkl123\rwxyz", false, false, "abcd", "wxyz", "ijkl", 123, false, true},
-        {"abcdefghijkl123.5\rwxyz", false, false, "abcd", "wxyz", "ijkl", 123, false, true},
+        {"abcdefghijkl12.3\rwxyz", false, false, "abcd", "wxyz", "ijkl", 12.3, false, true},
+        {"abcdefghijkl12.35\rwxyz", false, false, "abcd", "wxyz", "ijkl", 12.3, false, true},
+        // A whole number filled to its last digit stays: the Return leaves it.
+        {"abcdefghijkl123\rwxyz", false, false, "wxyz", "efgh", "ijkl", 123, false, true},
     };
     for (const auto& c : cases) {
         list.clear();
@@ -482,7 +599,7 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         };
         field(Value("    "), 3, 10).preBlock = [&c](get::Get&) { return !c.secondWhen; };
         field(Value("    "), 4, 10);
-        field(Value(0.0), 5, 10, "999");
+        field(Value(0.0), 5, 10, std::string(c.keys).find('.') == std::string::npos ? "999" : "99.9");
         for (const char* k = c.keys; *k; ++k) hl.script(*k == '>' ? K_RIGHT : static_cast<unsigned char>(*k));
         hl.script(K_PGDN);
         ui::READMODAL(list);

@@ -188,4 +188,45 @@ std::optional<double> ParseNumber(std::string_view t) {
     return v;
 }
 
+std::optional<Figure> ReadFigure(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    Figure f;
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+        f.negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    const std::size_t lastPoint = t.rfind('.'), lastComma = t.rfind(',');
+    const auto count = [&](char c) { return std::count(t.begin(), t.end(), c); };
+    // The decimal point's place, npos when the figure has none.
+    std::size_t dec = std::string_view::npos;
+    if (lastPoint != std::string_view::npos && lastComma != std::string_view::npos) {
+        dec = std::max(lastPoint, lastComma);
+        if (count(t[dec]) > 1) return std::nullopt;
+    } else if (lastComma != std::string_view::npos) {
+        if (count(',') == 1) dec = lastComma;
+    } else if (lastPoint != std::string_view::npos) {
+        if (count('.') == 1) dec = lastPoint;
+    }
+    bool digit = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            (dec != std::string_view::npos && i > dec ? f.decimals : f.whole) += c;
+        } else if (i == dec || ((c == '.' || c == ',') && (dec == std::string_view::npos || i < dec))) {
+            // the decimal point, or a thousands mark before it
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) return std::nullopt;
+    f.whole.erase(0, std::min(f.whole.find_first_not_of('0'), f.whole.size()));
+    std::string plain = (f.whole.empty() ? std::string("0") : f.whole) + (f.decimals.empty() ? "" : "." + f.decimals);
+    const std::optional<double> v = ParseNumber(plain);
+    if (!v) return std::nullopt;
+    f.value = f.negative ? -*v : *v;
+    return f;
+}
+
 } // namespace base

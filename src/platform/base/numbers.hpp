@@ -47,6 +47,21 @@ std::string NumberText(double n);
 // a double.
 std::optional<double> ParseNumber(std::string_view text);
 
+// A figure as a clerk writes or pastes it: blanks around it, a sign, digits,
+// and separators read as typing reads them: a comma is the decimal point, and
+// so is a lone point; with both, the last one is the decimal point and the
+// other groups thousands; a separator written more than once groups
+// thousands ("1.234,56", "1234,56", "12,50", "1.234.567", "-3", "1234.5").
+struct Figure {
+    bool negative = false;
+    std::string whole;     // the digits before the point, no leading zeros
+    std::string decimals;  // the digits after it, as written
+    double value = 0;
+};
+// nullopt for a text that is not one figure (letters, a sign not first, no
+// digit at all).
+std::optional<Figure> ReadFigure(std::string_view text);
+
 // The text of a number stored in a numeric field of `width` and `decimals`:
 // Str(n, width, decimals), asterisks when it does not fit.
 inline std::string numericFieldText(double n, int width, int decimals) { return Str(n, width, decimals); }

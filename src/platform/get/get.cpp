@@ -227,11 +227,15 @@ void Get::varPut(const Value& v) {
     if (var_.set) var_.set(v);
 }
 
+std::optional<macro::FieldShape> Get::shape() const {
+    return var_.shape ? var_.shape() : std::nullopt;
+}
+
 int Get::width() const { return scroll_ > 0 ? scroll_ : static_cast<int>(buffer_.size()); }
 
 void Get::setBuffer(std::string b) {
     buffer_ = std::move(b);
-    full_ = false;
+    full_ = overflow_ = false;
     if (pos_ > static_cast<int>(buffer_.size())) pos_ = std::max(1, static_cast<int>(buffer_.size()));
     if (hasFocus_) display();
 }
@@ -324,6 +328,14 @@ int Get::integerDigits() const {
     int n = 0;
     for (int p = 1; p <= end; ++p) n += isEditable(p) ? 1 : 0;
     return n;
+}
+
+bool Get::signTyped() const {
+    if (type_ != 'N') return false;
+    const int end = decPos_ > 0 ? decPos_ - 1 : static_cast<int>(buffer_.size());
+    for (int p = 1; p <= end; ++p)
+        if (isEditable(p) && buffer_[p - 1] == '-') return true;
+    return false;
 }
 
 void Get::assign() {
@@ -454,7 +466,7 @@ void Get::displayIdle() {
     typeOut_ = leftFull_ = false
 
 void Get::blankAll() {
-    overflow_ = false;
+    overflow_ = pointTyped_ = false;
     for (int i = 1; i <= static_cast<int>(buffer_.size()); ++i)
         if (isEditable(i)) buffer_[i - 1] = ' ';
     pos_ = std::max(1, firstEditable());
@@ -496,7 +508,12 @@ void Get::typed() {
     changed_ = true;
     if (type_ == 'N' && (decPos_ == 0 || pos_ < decPos_)) overflow_ = false;
     const int next = nextEditable(pos_ + 1);
-    if (type_ == 'N' && decPos_ > 0 && !pointTyped_ && pos_ < decPos_ && (next == 0 || next > decPos_)) {
+    // A whole number typed to its last digit stops there too: whether the
+    // figure fits is known only from the next key, which is refused with a
+    // word when it is another digit, never typed into the next field.
+    const bool wholeFilled = type_ == 'N' && decPos_ == 0 && next == 0;
+    if (wholeFilled ||
+        (type_ == 'N' && decPos_ > 0 && !pointTyped_ && pos_ < decPos_ && (next == 0 || next > decPos_))) {
         clear_ = false;
         full_ = true;
         display();
@@ -547,15 +564,19 @@ void Get::home() {
     display();
 }
 
-void Get::end() {
-    GET_EDIT_GUARD;
-    clear_ = full_ = false;
+int Get::textEnd() const {
     int last = 0;
     for (int i = static_cast<int>(buffer_.size()); i >= 1; --i)
         if (isEditable(i) && buffer_[i - 1] != ' ') { last = i; break; }
     int n = last == 0 ? firstEditable() : nextEditable(last + 1);
     if (n == 0) n = lastEditable();
-    pos_ = std::max(1, n);
+    return std::max(1, n);
+}
+
+void Get::end() {
+    GET_EDIT_GUARD;
+    clear_ = full_ = false;
+    pos_ = textEnd();
     display();
 }
 
@@ -633,8 +654,15 @@ void Get::toDecPos() {
     if (type_ != 'N') return;
     if (clear_) blankAll();
     clear_ = false;
+    const bool minus = signTyped();
     buffer_ = editText(unTransform());
     buildMask();
+    // A minus typed before a whole part of nought ("-0.5", "-,5") is kept:
+    // the figure is re-formed from its value, which has no sign.
+    if (minus && buffer_.find('-') == std::string::npos) {
+        const std::size_t digit = buffer_.find_first_not_of(' ');
+        if (digit != std::string::npos && digit > 0 && isEditable(static_cast<int>(digit))) buffer_[digit - 1] = '-';
+    }
     pointTyped_ = true;
     // The first decimal; with none (no point, or a point the template ends
     // with) the number is full: a digit typed now is refused, not cut off.
@@ -642,6 +670,18 @@ void Get::toDecPos() {
     full_ = first == 0;
     pos_ = first != 0 ? first : std::max(1, lastEditable());
     changed_ = true;
+    display();
+}
+
+void Get::hold() {
+    if (!hasFocus_) return;
+    typeOut_ = leftFull_ = full_ = false;
+    if (type_ == 'N') {
+        clear_ = true;
+        pointTyped_ = false;
+        pos_ = std::max(1, firstEditable());
+        offset_ = 0;
+    }
     display();
 }
 

@@ -132,6 +132,9 @@ public:
     // Numbers: the digit positions after the decimal point, and before it.
     int decimals() const;
     int integerDigits() const;
+    // Numbers: a minus sign stands among the digits before the point (it
+    // takes one of their places).
+    bool signTyped() const;
     // The variable holds a value its post-validation refused (set and cleared
     // by the read). Esc (drop) and the loss of the focus give the variable its
     // focus value back.
@@ -140,6 +143,9 @@ public:
 
     base::Value varGet() const;
     void varPut(const base::Value& v);
+    // The table field the variable stands on: its type, width and decimals
+    // (nullopt for another variable).
+    std::optional<macro::FieldShape> shape() const;
 
     void setFocus();
     void killFocus();
@@ -185,6 +191,14 @@ public:
     void condClear();
     // Numbers: the buffer re-formed from its value, cursor after the decimal point.
     void toDecPos();
+    // A refused value is held: the field keeps what was typed and no longer
+    // reports typeOut (the read takes the next event, never leaving at once
+    // again); a number is drawn fully selected with its caret home, so that
+    // the next key typed replaces it whole and a retype never mixes with it.
+    void hold();
+    // The position just past the last character typed in a text (the first
+    // editable one of a blank field): where End puts the cursor.
+    int textEnd() const;
 
     // A value as the edit buffer writes it (the template, with the "@E", "@R"
     // and "@!" functions).

@@ -1,9 +1,11 @@
 #include "platform/get/read.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <utility>
 
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -72,19 +74,27 @@ void notice(const std::string& text) {
 
 const char* const kNoDecimals = "Il campo non accetta decimali";
 
+namespace {
+
+// How many digits go before the point: a minus sign takes one of their
+// places, and the word says so.
+std::string wholeDigitsText(int places, bool sign) {
+    const int n = std::max(0, places - (sign ? 1 : 0));
+    return "al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") + " prima della virgola" +
+           (sign ? " con il segno meno" : "");
+}
+
+} // namespace
+
 std::string numberFullText(const Get& g) {
-    if (!g.pointTyped()) {
-        const int n = g.integerDigits();
-        return "Il campo accetta al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") +
-               " prima della virgola";
-    }
+    if (!g.pointTyped()) return "Il campo accetta " + wholeDigitsText(g.integerDigits(), g.signTyped());
     return decimalsText(g.decimals());
 }
 
-std::string overflowText(const Get& g) {
-    const int n = g.integerDigits();
-    return "Valore troppo grande: il campo accetta al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") +
-           " prima della virgola";
+std::string overflowText(const Get& g) { return overflowText(g.integerDigits(), g.signTyped()); }
+
+std::string overflowText(int places, bool sign) {
+    return "Valore troppo grande: il campo accetta " + wholeDigitsText(places, sign);
 }
 
 std::string decimalsText(int decimals) {
@@ -220,6 +230,8 @@ void ReadStatus::postActiveGet() {
     DISPSCOREBOARD();
 }
 
+int clickedPos(const Get& g, int p) { return g.type() == 'C' ? std::min(p, g.textEnd()) : p; }
+
 void ReadStatus::LbClick(int nMouseRow, int nMouseCol, event::EventTarget* obj) {
     const int nLen = static_cast<int>(getList.size());
     if (activeGet) {
@@ -227,8 +239,10 @@ void ReadStatus::LbClick(int nMouseRow, int nMouseCol, event::EventTarget* obj) 
         if (p != 0) {
             // A field drawn fully selected stays so, however often it is
             // clicked: the first key still replaces it. Once typed in, a click
-            // puts the caret where it falls.
-            if (!activeGet->clearPending()) activeGet->setCursor(p);
+            // puts the caret where it falls; in a text, a click past its end
+            // puts it at the end, so that what is typed follows the text and
+            // never stands after blanks the clerk did not type.
+            if (!activeGet->clearPending()) activeGet->setCursor(clickedPos(*activeGet, p));
             activeGet->display();
             return;
         }
@@ -322,8 +336,22 @@ bool GETPOSTVALIDATE(Get& g) {
     // stored cut to the digits that fit.
     if (g.type() == 'N' && g.overflowed()) {
         notice(overflowText(g));
-        g.display();
+        g.hold();
         return false;
+    }
+    // A number its picture lets be typed wider than the table field it is
+    // stored in is refused as well, never stored as a field that cannot hold it.
+    if (g.type() == 'N' && g.changed()) {
+        if (const std::optional<macro::FieldShape> shape = g.shape(); shape && shape->type == 'N' && shape->length > 0) {
+            const double v = g.unTransform().number();
+            if (base::numericFieldText(v, shape->length, shape->decimals).find('*') != std::string::npos) {
+                const int places = shape->length - (shape->decimals > 0 ? shape->decimals + 1 : 0);
+                notice(overflowText(places, v < 0));
+                g.markOverflow();
+                g.hold();
+                return false;
+            }
+        }
     }
     if (g.changed()) {
         g.assign();
@@ -529,7 +557,10 @@ void GETREADER(Get& g) {
     while (g.exitState == GE_NOEXIT) {
         if (g.typeOut()) g.exitState = GE_ENTER;
         while (g.exitState == GE_NOEXIT) GETAPPLYKEY(g, event::Inkey(0));
-        if (!GETPOSTVALIDATE(g)) g.exitState = GE_NOEXIT;
+        if (!GETPOSTVALIDATE(g)) {
+            g.exitState = GE_NOEXIT;
+            g.hold();
+        }
     }
     g.killFocus();
 }

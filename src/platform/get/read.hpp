@@ -56,6 +56,8 @@ std::string numberFullText(const Get& g);
 // What a number typed past its whole digits is told when the field is left:
 // it is refused as a whole.
 std::string overflowText(const Get& g);
+// The same for a figure with a sign or none, in `places` places before the point.
+std::string overflowText(int places, bool sign);
 // What a digit (or point) typed right after a number moved on by itself,
 // filled by typing, is told: its decimals, or its lack of them.
 std::string decimalsText(int decimals);
@@ -113,6 +115,10 @@ public:
     // A click on a small picker button (the last event's code carries it).
     void UserClick();
 };
+
+// Where a click on buffer position p of a focused field puts its caret: there,
+// or in a text at the latest just past its last character.
+int clickedPos(const Get& g, int p);
 
 // ReadStatus(): the one read status of the process.
 ReadStatus& readStatus();

@@ -68,6 +68,12 @@ base::Value cellOf(Form& f, QPoint qtPoint) {
     return base::Array{row, col};
 }
 
+// The point of a click on form f in its own pixels (x from the left, y from
+// the bottom), beside the cell: a click near a label's edge finds the label.
+base::Value pointOf(Form& f, QPoint qtPoint) {
+    return base::Array{double(qtPoint.x()), f.size().h - qtPoint.y() - 1};
+}
+
 // The tab page among `clicked` and its sibling pages whose tab holds `pt`
 // (a point of `clicked` in Qt's coordinates), nullptr when no tab does.
 TabPage* tabUnder(TabPage& clicked, QPoint pt) {
@@ -221,7 +227,8 @@ bool FormWidget::eventFilter(QObject* o, QEvent* e) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(e);
         int code = me->button() == Qt::RightButton ? event::E_RBCLICK : event::E_LBCLICK;
-        event::PostAppEvent(code, cellOf(form_, me->position().toPoint()), {}, &form_);
+        event::PostAppEvent(code, cellOf(form_, me->position().toPoint()), pointOf(form_, me->position().toPoint()),
+                            &form_);
         return true;
     }
     case QEvent::Wheel: {
@@ -368,7 +375,7 @@ void PaintedPart::mousePressEvent(QMouseEvent* e) {
         QPoint inForm = mapTo(window(), pt);
         if (auto* fw = dynamic_cast<FormWidget*>(window())) inForm = fw->client()->mapFrom(window(), inForm);
         int code = e->button() == Qt::RightButton ? event::E_RBCLICK : event::E_LBCLICK;
-        event::PostAppEvent(code, cellOf(*f, inForm), {}, f);
+        event::PostAppEvent(code, cellOf(*f, inForm), pointOf(*f, inForm), f);
     }
 }
 

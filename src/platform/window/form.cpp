@@ -101,6 +101,12 @@ void Form::writeAt(int row, int col, std::string_view text, CellColors c) {
     changed(Change::Content);
 }
 
+void Form::addLabel(Label l) {
+    // A label written again over the same place replaces the one before.
+    std::erase_if(labels_, [&l](const Label& o) { return o.row == l.row && o.left < l.right && l.left < o.right; });
+    labels_.push_back(l);
+}
+
 void Form::clearCells() {
     CellColors c = slots_.empty() ? CellColors{} : slots_[0];
     cells_.assign(rows_, std::string(cols_, ' '));

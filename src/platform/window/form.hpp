@@ -116,10 +116,21 @@ public:
     void setCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
     bool handleEvent(const event::Event& e) override;
 
+    // The labels written on the form's presentation space, each by its row
+    // (as written, possibly fractional) and its left and right edge in
+    // pixels: a click on one goes to the field it names.
+    struct Label {
+        double row;
+        double left, right;
+    };
+    void addLabel(Label l);
+    const std::vector<Label>& labels() const { return labels_; }
+
 protected:
     void realize() override;
 
 private:
+    std::vector<Label> labels_;
     std::string title_;
     bool titleBar_, minMax_, sysMenu_, closeable_, insideOwner_;
     Border border_;

@@ -127,10 +127,11 @@ TEST_F(ProductionJobTest, ARowAddedTheListEmptiedAndTheHeaderKept) {
     // list: a new row with its model typed.
     keys({K_F11});
     type("26");
+    keys({K_ENTER});  // a full whole number waits for its Return
     type("D123");
     keys({K_TAB});
     type("100");
-    keys({K_F11, K_TAB, K_TAB, K_CTRL_INS});
+    keys({K_ENTER, K_F11, K_TAB, K_TAB, K_CTRL_INS});
     type("GONNA");
     keys({K_ENTER, K_F11});
     // Emptied: No first, then Yes.

@@ -313,7 +313,8 @@ TEST_F(ScreensTest, AMaterialMadeFromTheListIsTheOneTheFieldTakes) {
     type("N6");
     keys({K_PGDN, K_TAB, K_TAB});
     type("100");
-    type("lana");         // the percentage full: on to the material by itself
+    keys({K_ENTER});      // the percentage full: on to the material at its Return
+    type("lana");
     keys({K_TAB});        // no LANA: the list of the materials
     keys({K_INS});        // the material screen from the list
     type("lana");

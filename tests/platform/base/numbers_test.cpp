@@ -106,3 +106,29 @@ TEST(Numbers, ParseNumberTakesOneWholeNumber) {
     };
     for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.n) << c.text;
 }
+
+// A figure as a clerk writes it: the comma, or a lone point, is the decimal
+// point; with both, the last one is; a mark written twice groups thousands.
+TEST(Numbers, ReadFigureReadsFiguresAsTheClerkWritesThem) {
+    struct Case {
+        const char* text;
+        std::optional<double> n;
+        const char* whole = "";
+        const char* decimals = "";
+    } cases[] = {
+        {"1.234,56", 1234.56, "1234", "56"}, {"1234,56", 1234.56, "1234", "56"}, {"12,50", 12.5, "12", "50"},
+        {"1234.5", 1234.5, "1234", "5"},     {"1,234.5", 1234.5, "1234", "5"},    {"1.234.567", 1234567, "1234567"},
+        {" -3 ", -3.0, "3"},                 {"+7", 7.0, "7"},                    {",5", 0.5, "", "5"},
+        {"007", 7.0, "7"},                   {"abc", {}},                         {"1-2", {}},
+        {"", {}},                            {"-", {}},                           {"1.2,3,4", {}},
+        {"12 345", {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Figure> f = ReadFigure(c.text);
+        ASSERT_EQ(f.has_value(), c.n.has_value()) << c.text;
+        if (!f) continue;
+        EXPECT_EQ(f->value, *c.n) << c.text;
+        EXPECT_EQ(f->whole, c.whole) << c.text;
+        EXPECT_EQ(f->decimals, c.decimals) << c.text;
+    }
+}

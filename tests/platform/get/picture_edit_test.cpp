@@ -117,8 +117,12 @@ TEST_F(GetTest, NumbersTakeThePointAndTheCommaAndRefuseWhatHasNoRoom) {
         {"@E 9,999.99", std::nullopt, Value(0.0), "2.5", Value(2.5), ""},
         {"", std::nullopt, Value(30.0), "4.5", Value(4.0), none},
         {"", std::nullopt, Value(2.5), "3.25", Value(3.25), ""},
-        // a whole number filled to its last digit moves on by itself
-        {"99", std::nullopt, Value(0.0), "12", Value(12.0), "", get::GE_ENTER},
+        // a whole number filled to its last digit stays: the next digit is
+        // refused, never typed into the next field
+        {"99", std::nullopt, Value(0.0), "12", Value(12.0), ""},
+        {"99", std::nullopt, Value(0.0), "123", Value(12.0), "Il campo accetta al massimo 2 cifre prima della virgola"},
+        {"999", std::nullopt, Value(0.0), "-150", Value(-15.0),
+         "Il campo accetta al massimo 2 cifre prima della virgola con il segno meno"},
     };
     std::vector<std::string> words;
     const get::NoticeHandler before = get::setNoticeHandler([&words](const std::string& w) { words.push_back(w); });

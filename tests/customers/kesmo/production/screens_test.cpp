@@ -343,12 +343,14 @@ TEST_F(ScreensTest, TheCartsListWithItsTotalEmptiedOnlyWhenConfirmed) {
     keys({K_ENTER, K_ENTER, K_CTRL_INS});
     type("3");
     keys({K_ENTER});
-    type("10");              // the two places filled: the cell is left
+    type("10");
+    keys({K_ENTER});         // a full whole number waits for its Return
     keys({K_CTRL_INS});
     type("2");
     keys({K_ENTER});
     look();                  // a new row counts nothing until its garments are typed
     type("15");
+    keys({K_ENTER});
     look();
     keys({K_CTRL_DEL});
     hl.answer(Answer::Ok);   // "Confermi la cancellazione della riga?"
