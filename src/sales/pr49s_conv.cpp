@@ -3,7 +3,9 @@
 // discount (what the rounding leaves) made the invoice row's first. The
 // invoice is numbered in the receipt's year in series "0", through the
 // invoice numbering; then the receipt goes and the invoice entry completes
-// the invoice.
+// the invoice. The invoice is stored whole as any invoice leaves its entry:
+// its IMPORTO and IVA the totals of its rows, its schedule written, its
+// goods posted; the cashier may complete it at once or never.
 //
 // All or nothing: the receipt's rows are locked first, the conversion is
 // recorded (an intent file of program "pr49s_conv") before the invoice is
@@ -11,8 +13,9 @@
 // written, and a step that fails takes back what was written before it. The
 // record names the invoice from the moment it is numbered and, once the
 // invoice is whole, says so before the receipt's rows go: the next start
-// takes back an invoice left without all its rows, and finishes a conversion
-// cut after that (the receipt's rows gone, both stocks posted).
+// takes back an invoice left without all its rows or its totals, and
+// finishes a conversion cut after that (the receipt's rows gone, both stocks
+// posted, the schedule written).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "documents/numbering.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/stock_poster.hpp"
+#include "documents/totals.hpp"
 #include "masters/company.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -28,6 +32,7 @@
 #include "platform/table/workspace.hpp"
 #include "sales/pr41.hpp"
 #include "sales/pr41_new.hpp"
+#include "sales/pr41_sca.hpp"
 #include "sales/pr49s.hpp"
 #include "sales/pr49s_rows.hpp"
 #include "sales/profiles.hpp"
@@ -47,15 +52,6 @@ constexpr const char* kConversionProgram = "pr49s_conv";
 struct Entry {
     std::string cod_art, descriz, unimis, cod_iva, des_agg, descri2;
     double quantit = 0, prezzo = 0, sconto = 0, sconto1 = 0;
-
-    // The row's amount: price x quantity less each discount in turn, each
-    // discount's amount rounded to 2 decimals.
-    double amount() const {
-        double a = prezzo * quantit;
-        a -= base::Round(a * sconto / 100, 2);
-        a -= base::Round(a * sconto1 / 100, 2);
-        return a;
-    }
 };
 
 Entry entryOf(const table::WorkArea& s) {
@@ -124,19 +120,30 @@ void dropInvoice(std::uint32_t header, const std::vector<std::uint32_t>& rows) {
     }
 }
 
-// The goods leave the stock once: the receipt's movements go (its rows in
-// SCONTRI are gone) and the invoice's are posted. False when a posting was
-// given up (the user was told).
+// Q_RIFATT current on the rows of `inv` (order 1, scoped to its key, on its
+// first row), its order and scope as they were remembered by `keep`. False
+// when the table cannot be opened.
+bool selectInvoiceRows(table::KeepArea& keep, const documents::DocumentContext& inv) {
+    if (!ui::GSelect("Q_RIFATT")) return false;
+    table::WorkArea& rows = *table::current();
+    keep.order(rows);
+    rows.setOrder(1);
+    rows.setScope(Value(inv.key()), Value(inv.key()));
+    rows.goTop();
+    return true;
+}
+
+// What follows the whole invoice once the receipt's rows are gone: the goods
+// leave the stock once (the receipt's movements go, the invoice's are
+// posted) when the company keeps a warehouse, and the invoice's schedule is
+// written unless its causal is that of a credit note. False when a posting
+// was given up (the user was told).
 bool postConversion(const std::string& receiptKey, const documents::DocumentContext& inv) {
     table::KeepArea keep;
-    bool ok = postReceiptStock(receiptKey, inv.company);
-    if (ui::GSelect("Q_RIFATT")) {
-        table::WorkArea& rows = *table::current();
-        keep.order(rows);
-        rows.setOrder(1);
-        rows.setScope(Value(inv.key()), Value(inv.key()));
-        ok = documents::postDocumentStock(invoiceProfile(), inv) && ok;
-    }
+    bool ok = !inv.company.postsStock() || postReceiptStock(receiptKey, inv.company);
+    if (!selectInvoiceRows(keep, inv)) return false;
+    if (inv.company.postsStock()) ok = documents::postDocumentStock(invoiceProfile(), inv) && ok;
+    if (base::Trim(fieldOf("Q_FATTUR", inv.key(), "COD_VEN")) != "NC") ok = pr41_sca(inv) && ok;
     return ok;
 }
 
@@ -208,7 +215,7 @@ bool finishConversion(const documents::IntentLines& lines, const std::string&, b
     inv.company = documents::loadCompanySwitches();
     inv.annofat = invoice.substr(0, 4);
     inv.num_fat = invoice.substr(4);
-    if (inv.company.postsStock() && !postConversion(receipt, inv)) return false;
+    if (!postConversion(receipt, inv)) return false;
     if (tell)
         ui::Msg("Ripristino", "Conversione scontrino " + shown + " in fattura " + made +
                                   ";completata dopo un'interruzione.", "K", "!");
@@ -269,8 +276,6 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     inv.num_fat = std::string(6, ' ');
     pr41_num(inv);
 
-    double importo = 0;
-    for (const Entry& e : entries) importo += e.amount();
     const bool stock = inv.company.postsStock();
     documents::IntentLines record{{"SCONTRINO", r.typedKey()}};
     documents::SaveIntent intent;
@@ -292,7 +297,6 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
             h.fieldPut("TRASPOR", Value(desVen));
             h.fieldPut("MAGASN", Value(std::string(stock ? "S" : " ")));
             h.fieldPut("NMAG", Value(stock ? inv.company.nmag : std::string("  ")));
-            h.fieldPut("IMPORTO", base::Round(importo, 2));
         });
     if (got != documents::NewHeader::Appended) {
         intent.end();
@@ -318,6 +322,15 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
         fillRow(rows, inv, ++item, e);
     }
     rows.commit();
+    {
+        // Its amounts, as the invoice entry stores them, from its rows.
+        table::KeepArea keep;
+        selectInvoiceRows(keep, inv);
+        ui::GSelect("Q_FATTUR");
+        table::current()->goTo(header);
+        documents::prcomm_totfatt();
+        table::current()->commit();
+    }
     // The invoice is whole: from here on the conversion is finished, never taken back.
     record.emplace_back("COMPLETA", "S");
     intent.lines(record);
@@ -338,10 +351,10 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     shell::LogAdd(Value("SCONTRINO " + receipt + " -> FATTURA " + invoice));
     ui::Msg("Conversione", "Conversione scontrino " + receipt + " in fattura " + invoice, "K", "I");
 
-    // The goods leave the stock once: the receipt's movements go and the
-    // invoice's are posted now, whether or not the invoice is opened next. A
-    // posting given up keeps the record: the next start posts both again.
-    if (!stock || postConversion(r.typedKey(), inv)) intent.end();
+    // The goods leave the stock once and the schedule is written now,
+    // whether or not the invoice is opened next. A posting given up keeps
+    // the record: the next start posts again.
+    if (postConversion(r.typedKey(), inv)) intent.end();
     else intent.keep();
     enterInvoice();
     receipts();

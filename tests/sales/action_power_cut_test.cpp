@@ -109,11 +109,9 @@ protected:
 };
 
 TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
-    // Found by the check, left to the conversion's own fix: the invoice a
-    // till receipt becomes stores no VAT and no due rows; the invoice the
-    // conversion's driver keeps for the numbering has no rows.
-    for (const char* open : {"fattura 2026000004: IMPORTO/IVA", "scadenzario FT2026000004: ", "fattura 2026000003: numerata"})
-        testsupport::leavesBrokenBooks("the converted invoice's VAT and due rows, a fault reported", open);
+    // The invoice the conversion's driver keeps for the numbering has no rows.
+    testsupport::leavesBrokenBooks("the invoice before stands for the numbering alone, without rows",
+                                   "fattura 2026000003: numerata");
     const std::map<std::string, Driver> here = drivers();
     table::closeAll();
     const testsupport::FolderSnapshot pristine(fs::current_path(), "pristine");

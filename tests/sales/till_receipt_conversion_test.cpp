@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "documents/save_intent.hpp"
 #include "sales/till_receipt_fixture.hpp"
@@ -35,7 +36,7 @@ protected:
     }
     std::vector<Row> invoices() {
         return rowsOf("Q_FATTUR", {"ANNOFAT", "NUM_FAT", "DAT_FAT", "TIPO", "CODICE", "RAG_SOC", "COD_VEN", "TRASPOR",
-                                   "MAGASN", "NMAG", "TIMESTAMP", "IMPORTO"});
+                                   "MAGASN", "NMAG", "TIMESTAMP", "IMPORTO", "IVA"});
     }
     std::vector<Row> invoiceRows() {
         return rowsOf("Q_RIFATT", {"ANNOFAT", "NUM_FAT", "ITEM", "TIPOREG", "COD_ART", "DESCRIZ", "UNIMIS", "QUANTIT",
@@ -97,10 +98,20 @@ TEST_F(TillReceiptConversionTest, TwoReceiptsBecomeTwoInvoicesOfTheirYearAndLeav
     EXPECT_EQ(a.at("TIMESTAMP").text(), "2026121910:42:17");
     // 10.00 x 2 less 10%, 2.00 less 5.04%, a return of 5.00 and 1.00 kept: 18.00 + 1.90 - 5.00 + 1.00.
     EXPECT_EQ(a.at("IMPORTO").number(), 15.9);
+    // Stored as the invoice entry stores it: the VAT of its rows by code
+    // (13.00 at 22 %, 1.90 at 10 %, 1.00 at no rate), and what it is due
+    // scheduled, whether or not the cashier opens it.
+    EXPECT_EQ(a.at("IVA").number(), 3.05);
     const Row& b = h[2];
     EXPECT_EQ(b.at("ANNOFAT").text() + b.at("NUM_FAT").text(), "2026000002");
     EXPECT_EQ(b.at("CODICE").text() + base::Trim(b.at("RAG_SOC").text()), pad("", 8));
     EXPECT_EQ(b.at("IMPORTO").number(), 10);
+    EXPECT_EQ(b.at("IVA").number(), 2.2);
+    std::map<std::string, double> due;
+    for (const Row& d : rowsOf("Q_SCARIG", {"TIPODOC", "ANNOFAT", "NUM_FAT", "IMPO"}))
+        due[d.at("TIPODOC").text() + d.at("ANNOFAT").text() + d.at("NUM_FAT").text()] += d.at("IMPO").number();
+    EXPECT_EQ(due, (std::map<std::string, double>{{"FT2026000001", 18.95}, {"FT2026000002", 12.2}}));
+    testsupport::expectBooksAgreeAfter("the conversions");
 
     struct Want {
         const char* num;
@@ -215,15 +226,11 @@ TEST_F(TillReceiptConversionTest, InvoiceRowsThatCannotBeAppendedTakeTheInvoiceB
 // finishes one that is (the receipt's rows go, the goods posted once, as the
 // invoice's); never both the receipt and the invoice, never half an invoice.
 TEST_F(TillReceiptConversionTest, AConversionKilledAtAWriteIsTakenBackOrFinishedAtTheNextStart) {
-    // Found by the check, left to the conversion's own fix: the invoice it
-    // makes stores no VAT (IVA 0) and no due rows.
-    for (const char* open : {"fattura 2026000001: IMPORTO/IVA", "scadenzario FT2026000001: "})
-        testsupport::leavesBrokenBooks("the converted invoice's VAT and due rows, a fault reported", open);
     const std::vector<Row> invoicesBefore = invoices();
     const std::vector<Row> loads = rowsOf("Q_MOVMAG", {"ANNOMAG", "NUM_MAG", "COD_ART", "QUANTIT", "NMAG"});
     int kills = 0, undone = 0, finished = 0;
     bool ended = false;
-    for (long n = 1; n < 400 && !ended; n += 5) {
+    for (long n = 1; n < 800 && !ended; n += 5) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         table::closeAll();
         stored({{"000001", 1, "PANE", 12.2, 1, 12.2}, {"000001", 2, "LATTE", 2.2, 1, 2.2}});

@@ -1,6 +1,6 @@
 #pragma once
 // The till receipt screen's world: the document tables, the receipt table
-// SCONTRI, the statistical categories, VAT codes 22, 10 and 0, four articles
+// SCONTRI, the customers' schedule, the statistical categories, VAT codes 22, 10 and 0, four articles
 // (two of category ALI, one of CAS, one without a category), a customer with
 // a discount and a VAT code of rate 0 and one with neither, the settings store, and helpers that run
 // the screen as the menu runs it and read the receipts back.
@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         makeTable("SCONTRI");
+        makeTable("Q_SCARIG");  // the schedule of the invoice a receipt becomes
         makeTable("CATSTAT", {{{"CATEGOR", "ALI"}, {"DESCRIZ", "Alimentari"}}, {{"CATEGOR", "CAS"}, {"DESCRIZ", "Casa"}}});
         makeTable("Q_TABE03", {{{"COD_IVA", "22"}, {"ALI_IVA", 22}}, {{"COD_IVA", "10"}, {"ALI_IVA", 10}},
                                {{"COD_IVA", "E00"}, {"ALI_IVA", 0}}});

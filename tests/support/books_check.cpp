@@ -18,6 +18,7 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "service/rappo.hpp"
@@ -846,9 +847,17 @@ std::vector<std::string> unpostedInvoices() {
 
 namespace {
 
-// A check run with an error raised inside it told as its one finding.
+// A check run with an error raised inside it told as its one finding. The
+// books are read as the program reads them, its deleted records hidden
+// (the stock engine's own walk over the movements follows that switch),
+// whatever the caller's fixture left the switch at.
 template <class F>
 std::vector<std::string> guarded(F run) {
+    struct DeletedHidden {
+        bool was = base::deletedHidden();
+        DeletedHidden() { base::setDeletedHidden(true); }
+        ~DeletedHidden() { base::setDeletedHidden(was); }
+    } hidden;
     try {
         Check c;
         return (c.*run)();
