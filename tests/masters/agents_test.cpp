@@ -141,17 +141,18 @@ TEST_F(AgentsTest, PaymentTermsRefuseSixOrMoreInstalmentsAsTyped) {
     makeTable("Q_TABE02", {{{"COD_PAG", "R3 "}, {"DES_PAG", "Ricevuta"}, {"TIPOP", "R"}, {"NRIM", 2}}});
     type("R3");
     keys({K_ENTER, K_ENTER, K_ENTER});  // to the instalments
-    // 7 and 6 are refused with a word, the cursor stays (otherwise the next
-    // digit would land in the first due date); 3 is taken.
+    // 7 and 6 are refused with a word at the Return, the field holds them
+    // (a retype replaces the figure; nothing reaches the first due date); 3
+    // is taken.
     type("7");
-    hl.answer(Answer::Ok);
-    keys({K_HOME});
-    type("6");
-    hl.answer(Answer::Ok);
-    keys({K_HOME});
-    type("3");
-    // A due day is never negative.
     keys({K_ENTER});
+    hl.answer(Answer::Ok);
+    type("6");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);
+    type("3");
+    keys({K_ENTER});
+    // A due day is never negative.
     type("-30");
     keys({K_ENTER});
     hl.answer(Answer::Ok);

@@ -95,15 +95,15 @@ TEST_F(CompanyFormTest, DecimalsAcceptZeroTwoThreeOrFour) {
     makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"NDECIM", 2}}});
     keys({altLetter('P')});
     for (int i = 0; i < 12; ++i) keys({K_ENTER});
-    // 1 and 5 are refused with a word and the cursor stays on the decimals
-    // (otherwise the next digit would land on the first input of the tab); 3
-    // is taken.
+    // 1 and 5 are refused with a word at the Return and held on the
+    // decimals (a retype replaces them; nothing reaches the first input of
+    // the tab); 3 is taken.
     type("1");
+    keys({K_ENTER});
     hl.answer(Answer::Ok);
-    keys({K_HOME});
     type("5");
+    keys({K_ENTER});
     hl.answer(Answer::Ok);
-    keys({K_HOME});
     type("3");
     keys({K_PGDN});
     EXPECT_TRUE(run());

@@ -116,8 +116,11 @@ protected:
         CellsTest::SetUp();
         rng.seed(fuzzSeed());
         watchdog = std::make_unique<Watchdog>(hl);
+        // A value a field's domain refuses is told in a box.
+        hl.answerEveryBox(window::Answer::Ok);
     }
     void TearDown() override {
+        hl.answerEveryBox(std::nullopt);
         watchdog.reset();
         CellsTest::TearDown();
     }
@@ -192,6 +195,9 @@ protected:
     void check(const Column& c, const Case& k, bool held, const std::vector<std::string>& before, double shown,
                const std::string& shownText) {
         const std::string what = k.describe(c) + " (QUIVO_FUZZ_SEED=" + std::to_string(fuzzSeed()) + ")";
+        // A box a domain's refusal showed is a word told too.
+        for (std::size_t i = boxesSeen; i < hl.messageBoxes().size(); ++i) words.push_back(hl.messageBoxes()[i].text);
+        boxesSeen = hl.messageBoxes().size();
         EXPECT_EQ(rest(c.table, c.field), before) << what << ": another field changed";
         table::WorkArea* w = table::area(c.table);
         ASSERT_NE(w, nullptr);
@@ -257,6 +263,7 @@ protected:
                     b.numberSkipped = b.refusingDecimals = false;
                     b.setColPos(c.column);
                     words.clear();
+                    boxesSeen = hl.messageBoxes().size();
                 });
                 if (k.clickAt >= 0) hl.script(E_LBCLICK, Value(base::Array{Value(1), Value(c.column)}), {}, &b);
                 hl.script(K_ENTER);  // the cell's editor
@@ -312,6 +319,7 @@ protected:
                     *before = rest(c.table, c.field);
                     b.refreshAll();
                     words.clear();
+                    boxesSeen = hl.messageBoxes().size();
                 });
                 hl.script(K_ENTER);  // the row form
                 const auto clickOn = [c](int at) {
@@ -404,6 +412,7 @@ protected:
 
     Looker looker;
     std::mt19937_64 rng;
+    std::size_t boxesSeen = 0;  // message boxes already counted as words
     std::unique_ptr<Watchdog> watchdog;
     int tried = 0;
 };

@@ -80,6 +80,7 @@ template <class Q> auto next(Q& q, const char* what) {
 
 Answer Headless::messageBox(const MessageBoxRequest& req) {
     boxes_.push_back(req);
+    if (answers_.empty() && anyBox_) return *anyBox_;
     return next(answers_, req.title.c_str());
 }
 

@@ -47,6 +47,10 @@ public:
     // Answers for the dialogs, used in order. A dialog with no answer left
     // throws base::RuntimeError ("Risposta mancante").
     void answer(window::Answer a) { answers_.push_back(a); }
+    // Once the scripted answers are used up, every message box gets `a`
+    // (nullopt: none, a box with no answer throws again): for a run of cases
+    // whose boxes are counted rather than scripted one by one.
+    void answerEveryBox(std::optional<window::Answer> a) { anyBox_ = a; }
     void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
     void answerPrinter(std::optional<window::PrinterChoice> c) { printers_.push_back(std::move(c)); }
     // What was asked, in order.
@@ -88,6 +92,7 @@ public:
 private:
     std::deque<event::Event> script_;
     std::deque<window::Answer> answers_;
+    std::optional<window::Answer> anyBox_;
     std::deque<std::optional<std::string>> files_;
     std::deque<std::optional<window::PrinterChoice>> printers_;
     std::vector<window::MessageBoxRequest> boxes_;
