@@ -149,26 +149,27 @@ private:
 // manager hands the keyboard to the window now in front; on a screen with
 // none (the run command's virtual one) nobody does, and the keys typed next
 // would reach no window, Alt and the menu letters included. The form the
-// program has its focus on takes it then (else the last form on the screen),
-// once the window gone has let go of it.
+// program has its focus on takes it then (its owner's window, for a form
+// drawn inside it), once the window gone has let go of it; nothing else is
+// ever given the keyboard.
 void keyboardToTheFocusForm() {
     QTimer::singleShot(0, qApp, [] {
         if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return;
         if (QApplication::activeModalWidget() && !dynamic_cast<FormWidget*>(QApplication::activeModalWidget())) return;
         Window* focus = AppFocus();
         Form* wanted = !focus ? nullptr : focus->kind() == Kind::Form ? static_cast<Form*>(focus) : focus->form();
-        FormWidget* chosen = nullptr;
+        // A form drawn inside its owner's window: that window.
+        while (wanted && wanted->insideOwner() && wanted->owner()) {
+            Window* o = wanted->owner();
+            wanted = o->kind() == Kind::Form ? static_cast<Form*>(o) : o->form();
+        }
+        if (!wanted) return;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* fw = dynamic_cast<FormWidget*>(top); fw && fw->isVisible()) {
-                if (wanted && &fw->form() == wanted) {
-                    chosen = fw;
-                    break;
-                }
-                chosen = fw;
+            if (auto* fw = dynamic_cast<FormWidget*>(top); fw && fw->isVisible() && &fw->form() == wanted) {
+                fw->raise();
+                fw->activateWindow();
+                return;
             }
-        if (!chosen) return;
-        chosen->raise();
-        chosen->activateWindow();
     });
 }
 
