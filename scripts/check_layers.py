@@ -60,7 +60,9 @@ import sys
 # its CMake files give. The application folders stand in DESIGN.md's order:
 # the master tables, then parties and stock, the document engine, accounting,
 # the document kinds, their prints, the statistics, the customer's modules,
-# and admin (configuration, maintenance, table tools) above them all.
+# and admin (configuration, maintenance, table tools), which stands on the
+# master tables and stock only, below the customer's modules that use its
+# table tools.
 RANKS = {
     "base": 0, "macro": 0, "table": 0, "event": 0, "window": 0, "get": 0, "devices": 0,
     "print_platform": 0, "headless": 0, "qt": 0,
@@ -79,7 +81,7 @@ RANKS = {
     "kesmo": 18, "kesmo_base": 18, "kesmo_garments": 18, "kesmo_haberdashery": 18, "kesmo_transfer": 18,
     "labels": 18, "kesmo_production": 18, "kesmo_packing": 18, "kesmo_readers": 18, "kesmo_outlets": 18,
     "kesmo_stock": 18, "kesmo_repair": 18,
-    "admin": 19,
+    "admin": 17,
     "modules": 20,
     "quivo": 30, "quivo-install": 30, "draw_pictures": 30,
 }
