@@ -27,10 +27,22 @@ protected:
                                invoice("2026", "000003", d, "RD ", "A09", 10, 2.2),    // a removed agent
                                invoice("2026", "000004", d, "RD ", "", 1000, 220),
                                invoice("2026", "000005", before, "RD ", "A01", 7, 0)});
+        // Each invoice's one row giving its amounts, and the due rows its
+        // save makes, beside the payments' rows.
+        makeTable("Q_TABE03", {{{"COD_IVA", "22 "}, {"ALI_IVA", 22}, {"DES_IVA", "Iva 22%"}},
+                               {{"COD_IVA", "E10"}, {"ALI_IVA", 0}, {"DES_IVA", "Esente art. 10"}}});
+        const auto row = [](const char* year, const char* num, double amount, const char* iva) {
+            return Row{{"ANNOFAT", year}, {"NUM_FAT", num}, {"ITEM", 1}, {"COD_ART", "VITE"}, {"QUANTIT", 1},
+                       {"PREZZO", amount}, {"COD_IVA", iva}};
+        };
+        makeTable("Q_RIFATT", {row("2026", "000001", 100, "22 "), row("2026", "000002", 500, "22 "),
+                               row("2025", "000090", 50, "22 "), row("2026", "000003", 10, "22 "),
+                               row("2026", "000004", 1000, "22 "), row("2026", "000005", 7, "E10")});
         makeTable("Q_SCARIG", {{{"DESCRIZ", "Pagato  in FT/000001/2026"}, {"IMPO", 60}},
                                {{"DESCRIZ", "Acconto in FT/000001/2026"}, {"IMPO", 40}},
                                {{"DESCRIZ", "Saldo   in FT/000090/2025"}, {"IMPO", 100}},
                                {{"DESCRIZ", "Rata 1"}, {"IMPO", 1000}}});
+        testsupport::settleDocuments();
     }
     std::string printed(const stats::CollectionFilter& f) {
         EXPECT_TRUE(stats::choosePrinter());

@@ -10,6 +10,7 @@
 #include "documents/documents_fixture.hpp"
 #include "platform/base/data_path.hpp"
 #include "print/print_vars.hpp"
+#include "support/books_check.hpp"
 #include "support/temp_dir.hpp"
 
 class StatsTest : public DocumentTest {
@@ -63,9 +64,9 @@ protected:
                   "ANNOBOL", "NUM_BOL");
         makeTable("Q_ORDINI", {head("2026", "000060", "CLI1", day(), "", "A01", {}, "ANNOORD", "ORDINE", "DAT_ORD"),
                                head("2026", "000061", "CLI2", day(), "", "A02", {}, "ANNOORD", "ORDINE", "DAT_ORD")});
-        makeTable("Q_RIORD", {row("2026", "000061", 1, "VITE", 5, 10, "22 "),
-                              row("2026", "000060", 1, "VITE", 2, 20, "22 ", {{"SCONTO", 50}}),
-                              row("2026", "000060", 2, "COLLA", 1, 8, "10 ")},
+        makeTable("Q_RIORD", {row("2026", "000061", 1, "VITE", 5, 10, "22 ", {{"QTAORD", 5}}),
+                              row("2026", "000060", 1, "VITE", 2, 20, "22 ", {{"SCONTO", 50}, {"QTAORD", 2}}),
+                              row("2026", "000060", 2, "COLLA", 1, 8, "10 ", {{"QTAORD", 1}})},
                   "ANNOORD", "ORDINE");
         // Supplier orders: one in a currency worth 2, one of a customer, one
         // delivered in full.
@@ -80,8 +81,8 @@ protected:
                        {{"SCONTO", 10}, {"SCONTO1", 10}, {"QTAORD", 4}, {"STATUS", "I"},
                         {"SCA_ORD", base::Date::fromYmd(2027, 1, 15)}}),
                    row("2026", "000072", 1, "VITE", 1, 100, "22 ", {{"STATUS", "E"}}),
-                   row("2026", "000070", 2, "COLLA", 0, 3, "E15", {{"QTAORD", 0}}),
-                   row("2026", "000071", 1, "VITE", 1, 1, "22 "),
+                   row("2026", "000070", 2, "COLLA", 0, 3, "E15", {{"QTAORD", 0}, {"STATUS", "E"}}),
+                   row("2026", "000071", 1, "VITE", 1, 1, "22 ", {{"QTAORD", 1}}),
                    row("2026", "000070", 3, "VITE", 2, 5, "22 ", {{"STATUS", "E"}})},
                   "ANNOFOR", "ORDFOR");
         makeTable("Q_PREV", {head("2026", "000030", "CLI2", day(), "", "", {}, "ANNOPRE", "NUM_PRE", "DAT_PRE")});
@@ -96,6 +97,13 @@ protected:
                               row("2026", "000050", 2, "COLLA", 0, 8, "10 "),
                               row("2026", "000052", 1, "VITE", 1, 1, "22 ")},
                   "ANNOACQ", "NUM_ACQ");
+        // The amounts and due rows each document's save would have made.
+        testsupport::settleDocuments();
+        // The rows of the code E15 stand for the charges of that code the
+        // prints total, priced for what the prints show.
+        for (const char* row : {"Q_RIFATT riga 2026000001/2: bollo", "Q_RIACQ riga 2026000051/1: bollo",
+                                "Q_RIPRE riga 2026000030/2: bollo", "ORDRIG riga 2026000070/2: bollo"})
+            testsupport::leavesBrokenBooks("charges of the code E15 priced for the prints", row);
     }
 
     static base::Date day() { return base::Date::fromYmd(2026, 12, 19); }
@@ -129,6 +137,8 @@ protected:
     // A table of document rows whose key fields are named yearField and numField.
     void makeTable(const std::string& name, std::vector<Row> rows, const char* yearField, const char* numField) {
         for (Row& r : rows) {
+            // An order's rows are its articles' (what its state is made of).
+            if ((name == "Q_RIORD" || name == "ORDRIG") && !r.count("TIPOREG")) r["TIPOREG"] = "A";
             Row out;
             for (auto& [k, v] : r) out[k == "ANNOFAT" ? yearField : k == "NUM_FAT" ? numField : k] = v;
             r = std::move(out);

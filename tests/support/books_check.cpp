@@ -12,7 +12,12 @@
 #include <set>
 
 #include "documents/context.hpp"
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_stru.hpp"
+#include "dictionary/z_stru_install.hpp"
 #include "documents/fulfilment.hpp"
+#include "documents/profile.hpp"
+#include "documents/schedule.hpp"
 #include "documents/totals.hpp"
 #include "masters/article.hpp"
 #include "platform/base/data_path.hpp"
@@ -43,17 +48,18 @@ struct Kind {
     const documents::RoundingProfile* totals;  // its stored IMPORTO and IVA (null: not checked)
     bool onlyWithMagasn;   // posts stock only when MAGASN is "S"
     const char* orders;    // the rows of the orders its rows deliver (ANNOORD + ORDINE), empty: none
+    const char* dateField; // the header's date
 };
 
 const Kind kKinds[] = {
     {"fattura", "Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "4", "FT", "Q_SCARIG", &documents::kDocumentAmounts,
-     true, "Q_RIORD"},
-    {"DDT", "Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "1", "", "", nullptr, false, "Q_RIORD"},
+     true, "Q_RIORD", "DAT_FAT"},
+    {"DDT", "Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "1", "", "", nullptr, false, "Q_RIORD", "DAT_BOL"},
     {"fattura accompagnatoria", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "2", "FC", "Q_SCARIG",
-     &documents::kDocumentAmounts, false, "Q_RIORD"},
-    {"ricevuta", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "3", "", "", nullptr, false, "Q_RIORD"},
+     &documents::kDocumentAmounts, false, "Q_RIORD", "DAT_FAC"},
+    {"ricevuta", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "3", "", "", nullptr, false, "Q_RIORD", "DAT_RIC"},
     {"fattura d'acquisto", "Q_FTACQ", "Q_RIACQ", "ANNOACQ", "NUM_ACQ", "9", "FA", "Q_SCAFOR",
-     &documents::kPurchaseScheduleTotals, true, "ORDRIG"},
+     &documents::kPurchaseScheduleTotals, true, "ORDRIG", "DAT_FAT"},
 };
 
 // The orders the documents deliver: their rows' table and key fields.
@@ -937,6 +943,54 @@ std::string booksReport(const std::vector<std::string>& findings) {
     std::string s;
     for (const std::string& f : findings) s += f + "\n";
     return s;
+}
+
+void settleDocuments() {
+    table::closeAll();
+    for (const Kind& k : kKinds) {
+        if (!k.totals || !*k.tipodoc || !present(k.header) || !present(k.rows)) continue;
+        if (!present(k.schedule)) {
+            const dict::StruEntry* e = dict::z_stru(k.schedule);
+            if (!e || !table::create(k.schedule, dict::engineFields(*e)) ||
+                table::use(k.schedule, table::OpenMode::Exclusive) != table::OpenResult::Ok)
+                throw std::runtime_error(std::string("settleDocuments: ") + k.schedule);
+            std::vector<std::pair<std::string, std::string>> tags;
+            if (const dict::FileEntry* fe = dict::z_file(k.schedule))
+                for (const auto& t : fe->tags) tags.emplace_back(t.name, t.key);
+            if (!tags.empty() && !table::current()->createTags(tags))
+                throw std::runtime_error(std::string("settleDocuments: ") + k.schedule);
+            table::closeAll();
+        }
+        documents::DocumentProfile profile;
+        profile.header = k.header;
+        profile.rows = k.rows;
+        profile.yearField = k.year;
+        profile.numberField = k.number;
+        profile.dateField = k.dateField;
+        const documents::ScheduleKind schedule{k.schedule, k.tipodoc, k.totals, false};
+        table::WorkArea* h = open(k.header);
+        table::WorkArea* r = open(k.rows);
+        if (!h || !r || !open(k.schedule)) continue;
+        std::vector<std::pair<std::string, std::string>> keys;  // year, number; a credit note's marked "NC"
+        std::vector<bool> credit;
+        each(*h, [&](table::WorkArea& w) {
+            keys.emplace_back(text(w, k.year), text(w, k.number));
+            credit.push_back(text(w, "COD_VEN") == "NC");
+        });
+        r->setOrder(1);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const auto& [year, number] = keys[i];
+            table::select(k.rows);
+            r->setScope(Value(year + number), Value(year + number));
+            r->goTop();
+            const bool done = documents::rebuildSchedule(profile, schedule, year, number) &&
+                              (!credit[i] || documents::dropSchedule(schedule, year, number));
+            table::select(k.rows);
+            r->setScope(std::nullopt, std::nullopt);
+            if (!done) throw std::runtime_error("settleDocuments: " + std::string(k.name) + " " + year + number);
+        }
+        table::closeAll();
+    }
 }
 
 } // namespace testsupport

@@ -101,6 +101,13 @@ void expectBooksAgreeAfter(const std::string& round);
 // beginning with `prefix`: the intent records left ("QSAVE_", "QPROD_" ...).
 int recordsLeft(const std::string& prefix);
 
+// For a fixture that writes its documents by hand: each invoice's,
+// accompanying invoice's and purchase invoice's amounts and due rows made
+// from its rows as its save makes them (the schedule's rebuild; a credit
+// note's dropped), the schedule's table made when the folder has none.
+// Tables closed before and after; throws when a lock is refused.
+void settleDocuments();
+
 // The findings as one text, one a line, for a test's failure message.
 std::string booksReport(const std::vector<std::string>& findings);
 
