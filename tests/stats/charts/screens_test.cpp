@@ -34,15 +34,14 @@ protected:
     // Invoices of three years, a credit note, an invoice numbered in 2026 and
     // dated in 2027, one without a date, one of a supplier, one in lire.
     void salesFixture() {
-        makeTable("Q_FATTUR", {head("2026", "000003", "CLI1", base::Date::fromYmd(2027, 1, 5), "VE", ""),
+        invoices({head("2026", "000003", "CLI1", base::Date::fromYmd(2027, 1, 5), "VE", ""),
                                head("2001", "000009", "CLI1", base::Date::fromYmd(2001, 6, 10), "VE", ""),
                                head("2026", "000001", "CLI1", base::Date::fromYmd(2026, 3, 15), "VE", ""),
                                head("2025", "000040", "CLI2", base::Date::fromYmd(2025, 2, 10), "VE", ""),
                                head("2026", "000002", "CLI2", base::Date::fromYmd(2026, 3, 20), "NC", ""),
                                head("2026", "000004", "CLI1", base::Date(), "VE", ""),
                                head("2026", "000005", "FOR1", day(), "VE", "", {{"TIPO", "F"}}),
-                               head("2016", "000001", "CLI1", base::Date::fromYmd(2016, 1, 1), "VE", "")});
-        makeTable("Q_RIFATT",
+                               head("2016", "000001", "CLI1", base::Date::fromYmd(2016, 1, 1), "VE", "")},
                   {row("2026", "000001", 2, "COLLA", 0, 10, "10 "),
                    row("2026", "000002", 1, "VITE", 1, 100, "22 "),
                    row("2001", "000009", 1, "VITE", 1, 1936270, "22 "),
@@ -51,8 +50,7 @@ protected:
                    row("2026", "000005", 1, "VITE", 1, 77, "22 "),
                    row("2025", "000040", 1, "COLLA", 4, 25, "XX "),
                    row("2026", "000004", 1, "VITE", 1, 999, "22 "),
-                   row("2016", "000001", 1, "VITE", 1, 5, "22 ")},
-                  "ANNOFAT", "NUM_FAT");
+                   row("2016", "000001", 1, "VITE", 1, 5, "22 ")});
     }
     static charts::SalesFilter everything(const char* year, int years) {
         charts::SalesFilter f;
@@ -141,6 +139,7 @@ TEST_F(ChartScreensTest, TheStatisticsLineAndTheChartPointAreTheInvoicesAmounts)
     makeTable("Q_FATTUR", {head("2026", "000009", "CLI1", day(), "VE", "", {{"RITEPERC", 20}})});
     makeTable("Q_RIFATT", {row("2026", "000009", 1, "VITE", 1, 1000, "22 ", {{"SCONTO", 0}, {"SCONTO1", 10}}),
                            row("2026", "000009", 2, "COLLA", 2, 12.5, "10 ", {{"SCONTO", 0}, {"SCONTO2", 10}})});
+    makeTable("Q_SCARIG");
     for (const char* t : {"Q_FATACC", "Q_RIFFAC", "Q_RICEVU", "Q_RIRICE", "SCONTRI"}) makeTable(t);
     // What the invoice stores.
     ASSERT_TRUE(ui::GSelect("Q_RIFATT"));
@@ -157,6 +156,7 @@ TEST_F(ChartScreensTest, TheStatisticsLineAndTheChartPointAreTheInvoicesAmounts)
     EXPECT_NEAR(stored.at("IMPORTO").number(), 922.5, 1e-9);
     EXPECT_NEAR(stored.at("IVA").number(), 200.25, 1e-9);
     EXPECT_NEAR(t.due(), 938.25, 1e-9);
+    testsupport::settleDocuments();  // and its due rows, as its save goes on
 
     stats::SalesFilter f;
     f.datada = f.dataal = day();
@@ -192,7 +192,7 @@ TEST_F(ChartScreensTest, TheSalesTableLineByLine) {
     EXPECT_EQ(t[21], " Media Annua:                            39.63");
     EXPECT_EQ(t[22], " Media Mensile:                           3.30");
     // No invoice: the maximum names no month, the minimum the last cell.
-    makeTable("Q_FATTUR", {});
+    invoices({});
     const std::vector<std::string> empty = lines(charts::salesTable(charts::collectSales(everything("2026", 3)), true));
     EXPECT_EQ(empty[0], "    Statistica Venduto Fatturato per Mese     ");
     EXPECT_EQ(empty[19], " Picco massimo mese ():           0.00");
@@ -340,7 +340,7 @@ TEST_F(ChartScreensTest, TurnoverIsOneSliceACustomerCreditNotesNegativeTheRestGr
                                                                     {"IVA", 0}}));
     heads.push_back(head("2026", "000151", "F01", day(), "VE", "", {{"TIPO", "F"}, {"IMPORTO", 5000}}));
     heads.push_back(head("2025", "000001", "C01", day(), "VE", "", {{"IMPORTO", 5000}}));
-    makeTable("Q_FATTUR", heads);
+    invoices(heads);
     const std::vector<charts::PieRow> rows = charts::collectTurnover("2026", std::string(8, ' '), std::string(8, 'Z'));
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[0].label, " 1 - Nuovo nome del cliente d");
@@ -369,15 +369,15 @@ TEST_F(ChartScreensTest, TurnoverIsOneSliceACustomerCreditNotesNegativeTheRestGr
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(lines(charts::turnoverTable(none, "2026"))[6], " TOTALE                        |       0.00 | 100.00 ");
     // Amounts that cancel out: percentages 0, no division by 0.
-    makeTable("Q_FATTUR", {head("2026", "000001", "C01", day(), "VE", "", {{"IMPORTO", 10}}),
-                           head("2026", "000002", "C02", day(), "NC", "", {{"IMPORTO", 10}})});
+    invoices({head("2026", "000001", "C01", day(), "VE", "", {{"IMPORTO", 10}}),
+              head("2026", "000002", "C02", day(), "NC", "", {{"IMPORTO", 10}})});
     for (const auto& r : charts::collectTurnover("2026", std::string(8, ' '), std::string(8, 'Z')))
         EXPECT_EQ(r.percent, 0);
 }
 
 TEST_F(ChartScreensTest, TheTurnoverScreenTellsAYearWithoutInvoicesAndPrintsThePie) {
-    makeTable("Q_FATTUR", {head("2026", "000001", "C01", day(), "VE", "", {{"RAG_SOC", "Uno"}, {"IMPORTO", 30}}),
-                           head("2026", "000002", "C02", day(), "VE", "", {{"RAG_SOC", "Due"}, {"IMPORTO", 10}})});
+    invoices({head("2026", "000001", "C01", day(), "VE", "", {{"RAG_SOC", "Uno"}, {"IMPORTO", 30}}),
+              head("2026", "000002", "C02", day(), "VE", "", {{"RAG_SOC", "Due"}, {"IMPORTO", 10}})});
     setPublic("sys_data", base::Date::fromYmd(2019, 5, 1));
     keys({K_PGDN});               // no invoice of 2019: the message, the form again
     hl.answer(window::Answer::Ok);

@@ -57,10 +57,9 @@ protected:
 
 TEST_F(ChartPdfTest, TheMonthlySalesPageHoldsTheTableAndTheBars) {
     QUIVO_REQUIRE_TOOL(pdftest::havePoppler(), "poppler's tools are not installed");
-    makeTable("Q_FATTUR", {head("2026", "000001", "CLI1", base::Date::fromYmd(2026, 3, 15), "VE", ""),
-                           head("2025", "000007", "CLI2", base::Date::fromYmd(2025, 7, 1), "VE", "")});
-    makeTable("Q_RIFATT", {row("2025", "000007", 1, "VITE", 3, 250, "22 "), row("2026", "000001", 1, "VITE", 2, 400, "22 ")},
-              "ANNOFAT", "NUM_FAT");
+    invoices({head("2026", "000001", "CLI1", base::Date::fromYmd(2026, 3, 15), "VE", ""),
+              head("2025", "000007", "CLI2", base::Date::fromYmd(2025, 7, 1), "VE", "")},
+             {row("2025", "000007", 1, "VITE", 3, 250, "22 "), row("2026", "000001", 1, "VITE", 2, 400, "22 ")});
     setPublic("prn_pdf", "grafico.pdf");
     keys({K_PGDN, K_F9, K_ESC, K_ESC});
     EXPECT_TRUE(macro::callFunction("pr497").logical());
@@ -79,8 +78,8 @@ TEST_F(ChartPdfTest, TheMonthlySalesPageHoldsTheTableAndTheBars) {
 
 TEST_F(ChartPdfTest, TheTurnoverPageHoldsTheTableAndThePie) {
     QUIVO_REQUIRE_TOOL(pdftest::havePoppler(), "poppler's tools are not installed");
-    makeTable("Q_FATTUR", {head("2026", "000001", "C01", day(), "VE", "", {{"RAG_SOC", "Rossi"}, {"IMPORTO", 300}}),
-                           head("2026", "000002", "C02", day(), "VE", "", {{"RAG_SOC", "Bianchi"}, {"IMPORTO", 100}})});
+    invoices({head("2026", "000001", "C01", day(), "VE", "", {{"RAG_SOC", "Rossi"}, {"IMPORTO", 300}}),
+              head("2026", "000002", "C02", day(), "VE", "", {{"RAG_SOC", "Bianchi"}, {"IMPORTO", 100}})});
     setPublic("prn_pdf", "torta.pdf");
     keys({K_PGDN});
     button(K_F9);
