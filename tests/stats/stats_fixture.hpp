@@ -137,8 +137,13 @@ protected:
     // A table of document rows whose key fields are named yearField and numField.
     void makeTable(const std::string& name, std::vector<Row> rows, const char* yearField, const char* numField) {
         for (Row& r : rows) {
-            // An order's rows are its articles' (what its state is made of).
-            if ((name == "Q_RIORD" || name == "ORDRIG") && !r.count("TIPOREG")) r["TIPOREG"] = "A";
+            // An order's rows are its articles' (what its state is made of),
+            // all left to deliver unless delivered or told otherwise.
+            if (name == "Q_RIORD" || name == "ORDRIG") {
+                r.try_emplace("TIPOREG", "A");
+                const bool delivered = r.count("STATUS") && r.at("STATUS").text() == "E";
+                r.try_emplace("QTAORD", delivered ? 0.0 : r.at("QUANTIT").number());
+            }
             Row out;
             for (auto& [k, v] : r) out[k == "ANNOFAT" ? yearField : k == "NUM_FAT" ? numField : k] = v;
             r = std::move(out);
