@@ -1,6 +1,7 @@
 #include "stock/movement.hpp"
 
 #include "stock/stock_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 using MovementTest = StockTest;
 
@@ -88,6 +89,7 @@ TEST_F(MovementTest, TheNextNumberFollowsTheHighestVisibleNumberOfTheYear) {
 }
 
 TEST_F(MovementTest, AnAppendTakesTheNextNumberAndADuplicateIsReportedNotMultiplied) {
+    testsupport::leavesBrokenBooks("the numbered blank the append itself makes", "movimento 3 (2026000013): vuoto");
     makeTable("LOGFILE");
     setPublic("sys_logfile", 1);
     setPublic("sys_utnr", "001");

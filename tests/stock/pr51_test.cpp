@@ -17,6 +17,7 @@
 #include "stock/movement.hpp"
 #include "stock/posting.hpp"
 #include "stock/programs.hpp"
+#include "stock/ricagia.hpp"
 #include "support/power_cut.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
@@ -56,6 +57,7 @@ protected:
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000123"}, {"COD_ART", "A1"}, {"QUANTIT", 10},
                                 {"NMAG", "01"}, {"COD_VEN", "CA"}, {"CAUSALE", "Carico"}, {"ZZ", "4"},
                                 {"NUM_BOL", "000077"}, {"ITEM", 3}}});
+        testsupport::settleStock();
     }
     void run(std::optional<std::string> warehouse = {}) {
         EXPECT_TRUE(stock::pr51(warehouse));
@@ -145,6 +147,7 @@ TEST_F(MovementEntryTest, TheProposalTakenByAnotherWorkstationMeanwhileOpensANew
                 table::current()->fieldPut("QUANTIT", 4);
                 table::current()->goTo(table::current()->recNo());
                 table::current()->unlock();
+                ok = stock::Ricagia("B2", false);
             }
             _exit(ok ? 0 : 1);
         }
@@ -152,6 +155,8 @@ TEST_F(MovementEntryTest, TheProposalTakenByAnotherWorkstationMeanwhileOpensANew
         waitpid(pid, &status, 0);
         return Value();
     });
+    testsupport::leavesBrokenBooks("the new movement saved as opened, nothing typed",
+                                   "movimento 3 (2026000125): vuoto");
     keys({K_F11});
     openNumber("");                  // the proposal kept: 000124
     keys({K_PGDN, K_ESC});
@@ -236,6 +241,7 @@ TEST_F(MovementEntryTest, AStoredMovementOpenedAndSavedUnchangedKeepsItsQuantity
                                     {"QUANTIT", c.quantity}, {"NMAG", "01"}, {"COD_VEN", c.causal}, {"ZZ", c.zz},
                                     {"TIPO", "C"}, {"CODICE", "CLI00001"}, {"NUM_BOL", "000077"}, {"ITEM", 2},
                                     {"PREZZO", 4}, {"CAUSALE", "Vecchio"}}});
+            testsupport::settleStock();
             const auto before = movements();
             const std::size_t told = hl.messageBoxes().size();
             openNumber("122");

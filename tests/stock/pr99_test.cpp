@@ -6,6 +6,7 @@
 #include "stock/ricagia.hpp"
 #include "stock/stock_fixture.hpp"
 #include "ui/table_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 using Pr99Test = StockTest;
 
@@ -56,6 +57,7 @@ TEST_F(Pr99Test, EveryArticleIsRecomputedAndARepeatedCodeOnlyOnce) {
 }
 
 TEST_F(Pr99Test, NoChangesNothingAndARefusedLockRecomputesNothing) {
+    testsupport::leavesBrokenBooks("the stale figures a recompute given up must leave", "articolo A: ");
     Row stale = article("A");
     stale["GIACENZ"] = 999;
     makeTable("Q_ARTICO", {stale});

@@ -11,6 +11,7 @@
 #include "print/stampa.hpp"
 #include "stock/prints.hpp"
 #include "stock/stock_fixture.hpp"
+#include "support/books_check.hpp"
 #include "support/temp_dir.hpp"
 
 class WarehousePrintTest : public StockTest {
@@ -30,6 +31,12 @@ protected:
         makeTable("Q_TABE01", {{{"DES_DIT", "Ferramenta Bianchi"}}});
         makeTable("Q_ARTICO", articles());
         makeTable("Q_MOVMAG", fixtureMovements());
+        // Summed as the last of them, of 01/06, left them.
+        setPublic("sys_data", base::Date::fromYmd(2026, 6, 1));
+        testsupport::settleStock();
+        setPublic("sys_data", workingDate);
+        // D4's stock is given, with no movement, for the lists' negative line.
+        testsupport::leavesBrokenBooks("a negative stock given for the lists", "articolo D4: giacenza");
     }
     void TearDown() override {
         prn::printer().close();

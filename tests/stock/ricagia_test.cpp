@@ -6,6 +6,7 @@
 #include "platform/base/numbers.hpp"
 #include "stock/stock_fixture.hpp"
 #include "ui/table_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 using RicagiaTest = StockTest;
 
@@ -14,6 +15,9 @@ double n(const DictionaryTablesTest::Row& r, const char* f) { return r.at(f).num
 } // namespace
 
 TEST_F(RicagiaTest, FiguresFromTheMovementsByWarehouseFlag) {
+    // Only A is summed: the others' figures stand as the recompute of A leaves them.
+    for (const char* other : {"articolo AB: ", "articolo B: "})
+        testsupport::leavesBrokenBooks("articles the recompute of another must not touch", other);
     struct Case {
         const char* what;
         std::vector<Row> warehouses;
@@ -92,6 +96,7 @@ TEST_F(RicagiaTest, WarningsOnNegativeStockAndBelowMinimum) {
 }
 
 TEST_F(RicagiaTest, ACommentRowOrAMissingArticleWritesNothing) {
+    testsupport::leavesBrokenBooks("the figures a comment row's recompute must not write", "articolo A: ");
     makeTable("Q_ARTICO", {article("A"), article("C")});
     appendRows("Q_MOVMAG", {movement("2026", "000001", "A", 3), movement("2026", "000002", "B", 3)});
     EXPECT_TRUE(stock::Ricagia("C", code("A"), true));

@@ -947,6 +947,19 @@ std::string booksReport(const std::vector<std::string>& findings) {
     return s;
 }
 
+void settleStock() {
+    table::closeAll();
+    std::set<std::string> codes;
+    if (table::WorkArea* m = open("Q_MOVMAG"))
+        each(*m, [&](table::WorkArea& w) {
+            if (!base::Trim(text(w, "COD_ART")).empty()) codes.insert(text(w, "COD_ART"));
+        });
+    table::closeAll();
+    for (const std::string& c : codes)
+        if (!stock::Ricagia(c, false)) throw std::runtime_error("settleStock: " + c);
+    table::closeAll();
+}
+
 void settleDocuments() {
     table::closeAll();
     for (const Kind& k : kKinds) {

@@ -107,6 +107,10 @@ int recordsLeft(const std::string& prefix);
 // note's dropped), the schedule's table made when the folder has none.
 // Tables closed before and after; throws when a lock is refused.
 void settleDocuments();
+// For a fixture that writes movements by hand: the stock figures of each
+// article they name summed from them as every posting sums them (the
+// article's recomputation); an article no movement names keeps its figures.
+void settleStock();
 
 // The findings as one text, one a line, for a test's failure message.
 std::string booksReport(const std::vector<std::string>& findings);
