@@ -379,6 +379,7 @@ TEST_F(ProductionConcurrencyTest, TheSameDuplicationAtAnotherWorkstationAfterAKi
         SCOPED_TRACE("killed at write " + std::to_string(n));
         table::closeAll();
         makeTable("Q_ARTICO", articles());
+        testsupport::settleStock();
         makeTable("Q_DIBASE", bills());
         table::closeAll();
         const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {

@@ -40,7 +40,7 @@ TEST_F(PostingTest, ThreePiecesArePrintedPostedAndNumbered) {
     explode("3", "S");
     // Composite B and D are exploded but neither printed nor unloaded; C
     // reached along two paths is one line: 7 x 3 = 21.
-    const std::vector<Row> m = movements();
+    const std::vector<Row> m = productionMovements();
     ASSERT_EQ(m.size(), 3u);
     // The sheet byte for byte: composite B and D left out, the closing block
     // with the form's values and the article's notes.
@@ -70,7 +70,7 @@ TEST_F(PostingTest, ThreePiecesArePrintedPostedAndNumbered) {
         EXPECT_EQ(m[i].at("DAT_MAG").date(), workingDate);
         EXPECT_EQ(m[i].at("TIPO").text(), " ");  // the party is printed, never posted
     }
-    EXPECT_DOUBLE_EQ(articleRow("C").at("GIACENZ").number(), -21);
+    EXPECT_DOUBLE_EQ(articleRow("C").at("GIACENZ").number(), 20 - 21);  // its opening 20 less the unload
     EXPECT_DOUBLE_EQ(articleRow("A").at("GIACENZ").number(), 3);
     EXPECT_EQ(ordpro(), "000042");
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
@@ -85,8 +85,8 @@ TEST_F(PostingTest, ThreePiecesArePrintedPostedAndNumbered) {
     hl.script(event::K_ESC);
     EXPECT_TRUE(pr98());
     table::closeAll();
-    EXPECT_TRUE(movements().empty());
-    EXPECT_DOUBLE_EQ(articleRow("C").at("GIACENZ").number(), 0);
+    EXPECT_TRUE(productionMovements().empty());
+    EXPECT_DOUBLE_EQ(articleRow("C").at("GIACENZ").number(), 20);
     EXPECT_DOUBLE_EQ(articleRow("A").at("GIACENZ").number(), 0);
     ASSERT_EQ(hl.messageBoxes().size(), 4u);
     EXPECT_EQ(hl.messageBoxes()[2].text, "Confermi cancellazione prod. N. 2026/000042?");
@@ -108,7 +108,7 @@ TEST_F(PostingTest, AQuantityOfZeroIsRefusedInItsFieldAndNothingIsPrinted) {
     table::closeAll();
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     for (const auto& box : hl.messageBoxes()) EXPECT_EQ(box.text, "La quantita' deve essere maggiore di zero.");
-    EXPECT_TRUE(movements().empty());
+    EXPECT_TRUE(productionMovements().empty());
     EXPECT_EQ(printFile(), "");
 }
 
@@ -139,7 +139,7 @@ protected:
     // NMAG of the component unloads and of the finished article's load.
     std::pair<std::string, std::string> postedWarehouses() {
         std::string sp, cp;
-        for (const Row& m : movements()) (m.at("COD_VEN").text() == "CP" ? cp : sp) = m.at("NMAG").text();
+        for (const Row& m : productionMovements()) (m.at("COD_VEN").text() == "CP" ? cp : sp) = m.at("NMAG").text();
         return {cp, sp};
     }
 };
@@ -166,7 +166,7 @@ TEST_F(WarehouseFieldsTest, ANewFolderWithNoWarehouseTakesTheMainOne) {
 
 TEST_F(PostingTest, AnUnpostedPrintUsesItsNumberAndItsDeletionSaysSo) {
     explode("1", "N");
-    EXPECT_TRUE(movements().empty());
+    EXPECT_TRUE(productionMovements().empty());
     EXPECT_EQ(ordpro(), "000042");
     EXPECT_EQ(nextProductionNumber(), "000043");
     hl.script(event::K_ENTER);

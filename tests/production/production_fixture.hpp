@@ -7,11 +7,13 @@
 
 #include "platform/devices/process_launcher.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/numbers.hpp"
 #include "print/print_vars.hpp"
 #include "print/programs.hpp"
 #include "production/comprod.hpp"
 #include "production/programs.hpp"
 #include "stock/stock_fixture.hpp"
+#include "support/books_check.hpp"
 #include "support/temp_dir.hpp"
 
 class ProductionTest : public StockTest {
@@ -27,6 +29,9 @@ protected:
         makeTable("Q_CLIENT", {{{"TIPO", "F"}, {"CODICE", "F0000001"}, {"RAG_SOC", "Viterie Lombarde Srl - Divisione Minuteria"}},
                                {{"TIPO", "C"}, {"CODICE", "C0000001"}, {"RAG_SOC", "Rossi Impianti"}}});
         makeTable("Q_ARTICO", articles());
+        // The stock the articles hold came in by last year's closing loads.
+        makeTable("Q_MOVMAG", openingLoads());
+        testsupport::settleStock();
         makeTable("Q_DIBASE", bills());
         makeTable("Q_TABE01", {{{"DES_DIT", "Officine Bianchi"}, {"ORDPRO", "000041"}}});
         makeTable("MAGAZZ", {warehouse("00"), warehouse("01"), warehouse("02")});
@@ -50,6 +55,26 @@ protected:
         return {a, art("B", "Sottoassieme morsetti", "S", 4), art("C", "Morsetto 4mm", "N", 20),
                 art("D", "Guida DIN vuota", "S", 1), art("E", "Vite M3", "N", 1), art("X", "Gruppo X", "S", 0),
                 art("Y", "Gruppo Y", "S", 0), art("Z", "Dado", "N", 9, "F0000009")};
+    }
+    // A load of 31/12/2025 for each article's stock.
+    static std::vector<Row> openingLoads() {
+        std::vector<Row> out;
+        for (const Row& a : articles()) {
+            if (a.at("GIACENZ").number() == 0) continue;
+            Row m = movement("2025", base::StrZero(static_cast<double>(out.size() + 1), 6), a.at("COD_ART").text(),
+                             a.at("GIACENZ").number(), "00");
+            m["DAT_MAG"] = base::Date::fromYmd(2025, 12, 31);
+            m["CAUSALE"] = "Inventario";
+            out.push_back(m);
+        }
+        return out;
+    }
+    // The production's movements, in record order (the opening loads left out).
+    std::vector<Row> productionMovements() {
+        std::vector<Row> out;
+        for (Row& m : movements())
+            if (m.at("ANNOMAG").text() != "2025") out.push_back(std::move(m));
+        return out;
     }
     // The table of bills, stored interleaved among parents:
     //   A -> B (composite, 2), C (1), D (composite, 1: a composite leaf

@@ -158,6 +158,8 @@ TEST_F(ScreensTest, SerialNumbersAreFoundByTextOrByRange) {
 }
 
 TEST_F(ScreensTest, SerialListAndRegisterPrintByteForByte) {
+    // A row of a DDT no longer on file: the register names no customer.
+    testsupport::leavesBrokenBooks("a DDT row without its header", "Q_RIBOLL riga 2026000009/1: DDT inesistente");
     makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000007"}, {"RAG_SOC", "Rossi Impianti Elettrici Spa"}}});
     const auto row = [](const char* num, int item, const char* artc, const char* serial, double q) {
         return Row{{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"ITEM", item}, {"COD_ART", artc},

@@ -111,6 +111,7 @@ TEST_F(SessionsTest, WhereUsedFormTellsAnUnusedMaterialAndPrintsAUsedOne) {
 }
 
 TEST_F(SessionsTest, SerialListAndRegisterFormsPrintAndLeave) {
+    testsupport::leavesBrokenBooks("the lists read the rows alone", "Q_RIBOLL riga 2026000003/1: DDT inesistente");
     makeTable("Q_BOLLE");
     makeTable("Q_RIBOLL", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000003"}, {"ITEM", 1}, {"COD_ART", "1001"},
                             {"N_SERIE", "SN-77"}, {"QUANTIT", 1}}});
