@@ -436,3 +436,51 @@ TEST_F(CutImportTest, TheNextImportTakesBackOneCutShortFirst) {
     expectImportedOnce("imported again");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }
+
+// An import killed at each of its writes, then the same file imported at
+// another workstation (a fresh process), then the next start: after the
+// other workstation the file's releases and garments stand once, as one
+// whole import writes them (the dead one taken back and this one's own
+// standing, or the dead one finished and nothing left to import), with no
+// record left; the next start changes nothing.
+TEST_F(CutImportTest, TheSameImportAtAnotherWorkstationAfterAKillStandsOnce) {
+    int killed = 0, importedElsewhere = 0;
+    for (long n = 1;; ++n) {
+        const std::string at = "killed at write " + std::to_string(n);
+        fresh();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& kfs) {
+            kfs.alsoAtNames();
+            base::setWholeFileSteps(kfs.wholeFileSteps());
+            hl.answer(Answer::Ok);
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            kfs.arm(n);
+            kesmo::ril_imp();
+        });
+        if (!died) break;
+        ++killed;
+        const bool left = waiting("R1.ri");
+        const std::vector<bool> ok = testsupport::runWorkstations(1, [&](int) {
+            table::closeAll();
+            hl.answerEveryBox(Answer::Ok);  // the dead import told, the start, or an empty folder
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            kesmo::ril_imp();
+            table::closeAll();
+            return kesmo::releaseImportLog().find("R1.ri Importato") != std::string::npos;
+        });
+        importedElsewhere += ok[0];
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0) << at;
+        expectImportedOnce(at + ", then imported at another workstation");
+        if (!left) {
+            EXPECT_FALSE(ok[0]) << at << ": the file was moved by the dead import";
+        }
+        documents::recoverInterruptedSaves({}, {}, false);  // the next start
+        table::closeAll();
+        testsupport::expectBooksAgreeAfter("the next start");
+        expectImportedOnce(at + ", after the next start");
+    }
+    std::printf("import killed at %d writes, imported again at the other workstation after %d\n", killed, importedElsewhere);
+    EXPECT_GT(killed, 10);
+    EXPECT_GT(importedElsewhere, 3);
+}
