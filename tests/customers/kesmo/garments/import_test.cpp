@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -325,6 +326,31 @@ protected:
         std::ifstream in(dir_ / "MASTER" / "S26" / "R1.ri", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), goodFile()) << at;
     }
+    // The import run at a workstation killed at its n-th write (a rename or
+    // a removal counting, a whole-file write cut at its half): true when it
+    // was killed.
+    bool importKilledAt(long n) {
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            hl.answer(Answer::Ok);
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            fs.arm(n);
+            kesmo::ril_imp();
+        });
+    }
+    // The import killed at each of its writes in turn, over a fresh folder
+    // each time, `killed` run after each kill with the write named; until
+    // it runs past its last write (the folder then as it left it). Returns
+    // how many times it was killed.
+    int killAtEachWrite(const std::function<void(const std::string& at)>& killed) {
+        for (long n = 1;; ++n) {
+            fresh();
+            if (!importKilledAt(n)) return static_cast<int>(n - 1);
+            killed("killed at write " + std::to_string(n));
+        }
+    }
     std::vector<Fields> heads_, garments_;
 };
 
@@ -352,24 +378,8 @@ TEST_F(CutImportTest, AnImportToldDoneStandsAfterAPowerCut) {
 }
 
 TEST_F(CutImportTest, KilledAtAnyWriteAFileIsImportedWholeOrNotAtAllAndOnceInTheEnd) {
-    int killed = 0, whole = 0;
-    for (long n = 1;; ++n) {
-        const std::string at = "killed at write " + std::to_string(n);
-        fresh();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            hl.answer(Answer::Ok);
-            keys({event::K_ESC});
-            kesmo::applySeasonScope("S26");
-            fs.arm(n);
-            kesmo::ril_imp();
-        });
-        if (!died) {
-            expectImportedOnce("past the last write");
-            break;
-        }
-        ++killed;
+    int whole = 0;
+    const int killed = killAtEachWrite([&](const std::string& at) {
         documents::recoverInterruptedSaves({}, {}, false);  // the next start
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0) << at;
@@ -384,7 +394,8 @@ TEST_F(CutImportTest, KilledAtAnyWriteAFileIsImportedWholeOrNotAtAllAndOnceInThe
             ++whole;
         }
         expectImportedOnce(at);
-    }
+    });
+    expectImportedOnce("past the last write");
     std::printf("import killed at %d writes, %d of them with every record written\n", killed, whole);
     EXPECT_GE(killed, 10);  // the record, two headers, four garments, their counts, the move
     EXPECT_GE(whole, 2);    // killed in the move: the next start finishes it
@@ -444,21 +455,8 @@ TEST_F(CutImportTest, TheNextImportTakesBackOneCutShortFirst) {
 // standing, or the dead one finished and nothing left to import), with no
 // record left; the next start changes nothing.
 TEST_F(CutImportTest, TheSameImportAtAnotherWorkstationAfterAKillStandsOnce) {
-    int killed = 0, importedElsewhere = 0;
-    for (long n = 1;; ++n) {
-        const std::string at = "killed at write " + std::to_string(n);
-        fresh();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& kfs) {
-            kfs.alsoAtNames();
-            base::setWholeFileSteps(kfs.wholeFileSteps());
-            hl.answer(Answer::Ok);
-            keys({event::K_ESC});
-            kesmo::applySeasonScope("S26");
-            kfs.arm(n);
-            kesmo::ril_imp();
-        });
-        if (!died) break;
-        ++killed;
+    int importedElsewhere = 0;
+    const int killed = killAtEachWrite([&](const std::string& at) {
         const bool left = waiting("R1.ri");
         const std::vector<bool> ok = testsupport::runWorkstations(1, [&](int) {
             table::closeAll();
@@ -479,7 +477,7 @@ TEST_F(CutImportTest, TheSameImportAtAnotherWorkstationAfterAKillStandsOnce) {
         table::closeAll();
         testsupport::expectBooksAgreeAfter("the next start");
         expectImportedOnce(at + ", after the next start");
-    }
+    });
     std::printf("import killed at %d writes, imported again at the other workstation after %d\n", killed, importedElsewhere);
     EXPECT_GT(killed, 10);
     EXPECT_GT(importedElsewhere, 3);
