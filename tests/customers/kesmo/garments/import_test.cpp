@@ -11,11 +11,17 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include "customers/kesmo/garments/ril_imp.hpp"
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/table/file_system.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
@@ -315,6 +321,8 @@ protected:
         makeTable("KS_T_BAR");
         makeTable("KS_R_BAR");
         table::closeAll();
+        for (const auto& e : fs::directory_iterator(fs::current_path()))
+            if (e.path().filename().string().rfind("QSAVE_", 0) == 0) fs::remove(e.path());
         fs::remove_all(dir_ / "MASTER" / "S26");
         put("R1.ri", goodFile());
     }
@@ -481,4 +489,115 @@ TEST_F(CutImportTest, TheSameImportAtAnotherWorkstationAfterAKillStandsOnce) {
     std::printf("import killed at %d writes, imported again at the other workstation after %d\n", killed, importedElsewhere);
     EXPECT_GT(killed, 10);
     EXPECT_GT(importedElsewhere, 3);
+}
+
+namespace {
+
+// The action records in the data folder.
+std::vector<fs::path> records() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(fs::current_path()))
+        if (e.path().filename().string().rfind("QSAVE_", 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+std::string recordsText() {
+    std::string text;
+    for (const fs::path& p : records()) {
+        std::ifstream in(p, std::ios::binary);
+        text += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return text;
+}
+
+} // namespace
+
+// Another workstation checks the file while an import of it holds the
+// tables, is asked to write over the releases it finds there, and waits for
+// the locks; the import dies meanwhile. Under the locks its look takes the
+// dead import back (its own then writes the file whole) or finishes its move
+// (the file is gone: told as imported, nothing written again), and the next
+// start finds nothing to do.
+TEST_F(CutImportTest, AnImportWaitingForTheLocksOfOneThatDiesReadsTheFileAndTablesAgain) {
+    struct Case {
+        const char* what;
+        bool whole;
+        const char* logLine;
+    };
+    for (const Case& c : {Case{"killed half-way", false, "   1 R1.ri Importato"},
+                          Case{"killed in the move", true,
+                               "   1 R1.ri gia' importato: non e' piu' nella cartella dei rilasci."}}) {
+        SCOPED_TRACE(c.what);
+        const auto left = [&] {
+            const std::string text = recordsText();
+            return !text.empty() && (text.find("SCRITTO") != std::string::npos) == c.whole &&
+                   !rows("KS_R_BAR").empty() && waiting("R1.ri");
+        };
+        // The last write the import is killed at, found 16 at a time, then
+        // the last kill before it that leaves the case.
+        const auto killedAt = [&](long k) {
+            fresh();
+            return importKilledAt(k);
+        };
+        long n = 1;
+        while (killedAt(n)) n += 16;
+        while (n > 1 && !(killedAt(--n) && left())) {
+        }
+        ASSERT_TRUE(left()) << "no kill leaves it";
+        table::closeAll();
+        const std::vector<fs::path> held = records();
+        ASSERT_EQ(held.size(), 1u);
+        const std::string record = held[0].filename().string();
+        int ready[2], waits[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(waits), 0);
+        const auto told = [](int fd, char& b) {
+            pollfd p{fd, POLLIN, 0};
+            return poll(&p, 1, 30000) > 0 && read(fd, &b, 1) == 1;
+        };
+        const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
+            table::closeAll();
+            char b = 0;
+            if (w == 1) {
+                // The dead import as the other workstation sees one still at
+                // it: its record and KS_T_BAR's file lock held, both let go,
+                // the record first, once that workstation waits for the lock.
+                std::unique_ptr<table::File> f = table::fileSystem().open(record, false);
+                const bool still = f && f->lock(0, 1, table::LockKind::Exclusive, false) &&
+                                   table::use(kesmo::kReleaseHeaders, table::OpenMode::Shared) == table::OpenResult::Ok &&
+                                   table::current()->flock();
+                (void)!write(ready[1], still ? "L" : "E", 1);
+                const bool waited = told(waits[0], b);
+                f.reset();
+                table::closeAll();
+                return still && waited;
+            }
+            if (!told(ready[0], b) || b != 'L') return false;
+            testsupport::TellingWaitClock clock(waits[1]);
+            event::setClock(&clock);
+            hl.setTimedWaitsScripted(false);  // the lock's waits pass, the form's Esc waits for the form
+            hl.answer(Answer::Ok);            // the start
+            hl.answer(Answer::Yes);           // write over the releases found
+            hl.answer(Answer::Ok);            // the dead import told
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            try {
+                kesmo::ril_imp();
+            } catch (const std::exception& e) {  // a box not expected
+                std::fprintf(stderr, "%s\n", e.what());
+                return false;
+            }
+            table::closeAll();
+            return hl.scripted() == 0 && !log().empty() && log()[0] == c.logLine;
+        });
+        for (const int fd : {ready[0], ready[1], waits[0], waits[1]}) close(fd);
+        EXPECT_TRUE(ok[1]) << "the dead import not held until the other workstation waited";
+        EXPECT_TRUE(ok[0]) << "killed at write " << n;
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        expectImportedOnce("after the other workstation");
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        expectImportedOnce("after the next start");
+        testsupport::expectBooksAgreeAfter("the next start");
+    }
 }
