@@ -230,7 +230,7 @@ void dropAppended(table::WorkArea& t, std::uint32_t before, const std::string& s
         if (s.empty() || ril.empty()) {
             ours.push_back(rec);
         } else if (s == base::Trim(stag) && releases.find(" " + ril + " ") != std::string::npos) {
-            if (file.empty() || raw(t, "FILE_RIL") == base::Padr(base::Left(file, 8), 8)) ours.push_back(rec);
+            if (file.empty() || base::Trim(raw(t, "FILE_RIL")) == base::Trim(base::Left(file, 8))) ours.push_back(rec);
             else left.add(t.alias(), rec);
         }
     }

@@ -359,6 +359,10 @@ protected:
             killed("killed at write " + std::to_string(n));
         }
     }
+    // The import killed at the last of its writes that leaves its record
+    // and some of its garments, with every record written (`whole`: the file
+    // not moved yet) or not; the folder left so. 0 when none does.
+    long killLeavingGarments(bool whole);
     std::vector<Fields> heads_, garments_;
 };
 
@@ -512,6 +516,53 @@ std::string recordsText() {
 
 } // namespace
 
+long CutImportTest::killLeavingGarments(bool whole) {
+    const auto left = [&] {
+        const std::string text = recordsText();
+        return !text.empty() && (text.find("SCRITTO") != std::string::npos) == whole && !rows("KS_R_BAR").empty() &&
+               waiting("R1.ri");
+    };
+    const auto killedAt = [&](long k) {
+        fresh();
+        return importKilledAt(k);
+    };
+    // The write past the last, found 16 at a time, then the kills before it.
+    long n = 1;
+    while (killedAt(n)) n += 16;
+    while (n > 1)
+        if (killedAt(--n) && left()) return n;
+    return 0;
+}
+
+// A garment of the same release from another file appended by another
+// program after the import was killed half-way: the next start takes back
+// the import's own garments and headers, leaves that garment and names it.
+TEST_F(CutImportTest, ATakeBackLeavesAGarmentOfItsReleaseFromAnotherFileAndNamesIt) {
+    ASSERT_GT(killLeavingGarments(false), 0);
+    table::closeAll();
+    ASSERT_TRUE(testsupport::appendElsewhere(kesmo::kGarments, [](table::WorkArea& w) {
+        w.fieldPut("STAG", Value(std::string("S26")));
+        w.fieldPut("COD_RIL", Value(std::string("PA00000042")));
+        w.fieldPut("BARCODE", Value(std::string("26PA00999999")));
+        w.fieldPut("FILE_RIL", Value(std::string("R2.ri")));
+        w.commit();
+    }));
+    table::closeAll();
+    const std::size_t boxes = hl.messageBoxes().size();
+    hl.answer(Answer::Ok);
+    documents::recoverInterruptedSaves();
+    table::closeAll();
+    const std::vector<Fields> stored = rows("KS_R_BAR");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("BARCODE"), "26PA00999999");
+    EXPECT_TRUE(rows("KS_T_BAR").empty());
+    EXPECT_TRUE(waiting("R1.ri"));
+    ASSERT_EQ(hl.messageBoxes().size(), boxes + 1);
+    const std::string& told = hl.messageBoxes().back().text;
+    EXPECT_NE(told.find("i capi scritti sono stati tolti"), std::string::npos) << told;
+    EXPECT_NE(told.find("KS_R_BAR record"), std::string::npos) << told;
+}
+
 // Another workstation checks the file while an import of it holds the
 // tables, is asked to write over the releases it finds there, and waits for
 // the locks; the import dies meanwhile. Under the locks its look takes the
@@ -528,23 +579,8 @@ TEST_F(CutImportTest, AnImportWaitingForTheLocksOfOneThatDiesReadsTheFileAndTabl
                           Case{"killed in the move", true,
                                "   1 R1.ri gia' importato: non e' piu' nella cartella dei rilasci."}}) {
         SCOPED_TRACE(c.what);
-        const auto left = [&] {
-            const std::string text = recordsText();
-            return !text.empty() && (text.find("SCRITTO") != std::string::npos) == c.whole &&
-                   !rows("KS_R_BAR").empty() && waiting("R1.ri");
-        };
-        // The last write the import is killed at, found 16 at a time, then
-        // the last kill before it that leaves the case.
-        const auto killedAt = [&](long k) {
-            fresh();
-            return importKilledAt(k);
-        };
-        long n = 1;
-        while (killedAt(n)) n += 16;
-        while (n > 1 && !(killedAt(--n) && left())) {
-        }
-        ASSERT_TRUE(left()) << "no kill leaves it";
-        table::closeAll();
+        const long n = killLeavingGarments(c.whole);
+        ASSERT_GT(n, 0) << "no kill leaves it";
         const std::vector<fs::path> held = records();
         ASSERT_EQ(held.size(), 1u);
         const std::string record = held[0].filename().string();
