@@ -166,6 +166,32 @@ void noteArticle(PostingList& list, const std::string& art) {
     static_cast<documents::SaveIntent*>(list.pending.get())->lines(lines);
 }
 
+// One article of a card summed again under its lock: a recompute of the
+// article another workstation left half-way (its record naming it) is
+// finished first, under the lock, and only then are its movements summed.
+// False when the article's lock is given up (nothing written).
+bool sumArticle(const std::string& art, const stock::WarehouseFlags& flags) {
+    if (!ui::GSelect("Q_ARTICO")) return false;
+    table::WorkArea& a = *table::current();
+    a.setOrder(masters::kArticleByCode);
+    // A missing article has no figures to keep.
+    if (!a.seek(Value(base::Padr(art, masters::kArticleCodeWidth)), false)) return true;
+    const std::uint32_t rec = a.recNo();
+    const bool heldBefore = holds(a, rec);
+    if (!heldBefore && !ui::NetFunz("RLOCK")) return false;
+    const std::string code = base::Trim(art);
+    shell::lookAgainAfterLocks(
+        kRecompute,
+        [&](const shell::IntentLines& l) {
+            return std::any_of(l.begin(), l.end(),
+                               [&](const auto& line) { return line.first == "ARTICOLO" && base::Trim(line.second) == code; });
+        },
+        false);
+    const bool summed = stock::Ricagia(art, flags, false);
+    if (!heldBefore) a.unlock(rec);
+    return summed;
+}
+
 } // namespace
 
 int garmentMovement(std::string_view o, std::string_view n) {
@@ -292,7 +318,7 @@ bool Bar_ricagia(PostingList& aMovMag, bool show) {
         if (seen) continue;
         if (show)
             ui::GSay(1, 50, Value(base::Str(static_cast<double>(i + 1), 5) + "/" + base::Str(static_cast<double>(total), 5)));
-        summed = stock::Ricagia(art, flags, false) && summed;
+        summed = sumArticle(art, flags) && summed;
     }
     if (show) ui::Elincoff();
     // An article whose stock could not be summed again keeps the record, for

@@ -79,7 +79,9 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
 
 // Bar_ricagia: recomputes the stock of every distinct article of the list,
 // once each at its first occurrence, in list order, showing the position at
-// row 1, column 50 of the current form. True when each was summed; an
+// row 1, column 50 of the current form. Each article is locked before it is
+// summed, and a recompute of it another workstation left half-way is
+// finished first under that lock. True when each was summed; an
 // article refused (held elsewhere) keeps the list's record of articles to
 // sum for the next start, otherwise that record goes afterwards. Without
 // `show` (a recovery at the start) no position is shown.

@@ -11,6 +11,8 @@
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/garments/release_file.hpp"
 #include "documents/save_intent.hpp"
+#include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
@@ -75,8 +77,9 @@ struct Checked {
 
 class Log {
 public:
-    explicit Log(window::Mle* shown) : shown_(shown) {}
+    explicit Log(window::Mle* shown, bool kept = true) : shown_(shown), kept_(kept) {}
     void add(const std::string& line) {
+        if (!kept_) return;
         logText() = line + "\r\n" + logText();
         if (shown_) shown_->setText(logText());
     }
@@ -86,6 +89,7 @@ public:
 
 private:
     window::Mle* shown_;
+    bool kept_;
 };
 
 std::string readAll(const fs::path& p) {
@@ -213,15 +217,22 @@ void countGarments(const std::string& stag, const std::vector<std::string>& codR
 }
 
 // Of the records of `t` appended since `before`, those of the import (its
-// season and one of its releases) or left blank by an append cut short go.
-void dropAppended(table::WorkArea& t, std::uint32_t before, const std::string& stag, const std::string& releases) {
+// season and one of its releases, and for a garment the file it came from)
+// or left blank by an append cut short go; one of its releases from
+// another file is left, and named in `left`.
+void dropAppended(table::WorkArea& t, std::uint32_t before, const std::string& stag, const std::string& releases,
+                  const std::string& file, shell::LaterChanges& left) {
     std::vector<std::uint32_t> ours;
     for (std::uint32_t rec = before + 1; rec <= t.recCount(); ++rec) {
         t.goTo(rec);
         if (t.deleted()) continue;
         const std::string s = base::Trim(raw(t, "STAG")), ril = base::Trim(raw(t, "COD_RIL"));
-        if (s.empty() || ril.empty() || (s == base::Trim(stag) && releases.find(" " + ril + " ") != std::string::npos))
+        if (s.empty() || ril.empty()) {
             ours.push_back(rec);
+        } else if (s == base::Trim(stag) && releases.find(" " + ril + " ") != std::string::npos) {
+            if (file.empty() || base::Trim(raw(t, "FILE_RIL")) == base::Trim(base::Left(file, 8))) ours.push_back(rec);
+            else left.add(t.alias(), rec);
+        }
     }
     for (const std::uint32_t rec : ours) {
         t.goTo(rec);
@@ -235,11 +246,13 @@ void dropAppended(table::WorkArea& t, std::uint32_t before, const std::string& s
 // counts are taken again. A garment or header that was there before keeps
 // the values the import wrote over it (those of the file, written again by
 // the next import of the file, which stays in the release folder).
-void takeBackRecords(const documents::IntentLines& lines) {
+shell::LaterChanges takeBackRecords(const documents::IntentLines& lines) {
     const std::string stag = lineOf(lines, "STAG"), releases = " " + lineOf(lines, "RILASCI") + " ";
-    dropAppended(*table::area(kGarments), static_cast<std::uint32_t>(base::Val(lineOf(lines, "CAPI"))), stag, releases);
+    shell::LaterChanges left;
+    dropAppended(*table::area(kGarments), static_cast<std::uint32_t>(base::Val(lineOf(lines, "CAPI"))), stag, releases,
+                 lineOf(lines, "FILE"), left);
     dropAppended(*table::area(kReleaseHeaders), static_cast<std::uint32_t>(base::Val(lineOf(lines, "TESTATE"))), stag,
-                 releases);
+                 releases, {}, left);
     std::vector<std::string> codRils;
     for (std::size_t b = 0, e; b < releases.size(); b = e + 1) {
         e = releases.find(' ', b);
@@ -247,6 +260,7 @@ void takeBackRecords(const documents::IntentLines& lines) {
         if (e > b) codRils.push_back(releases.substr(b, e - b));
     }
     countGarments(stag, codRils);
+    return left;
 }
 
 bool moveFile(const fs::path& from, const fs::path& folder, const std::string& name) {
@@ -286,6 +300,7 @@ bool settleImport(const documents::IntentLines& lines, const std::string&, bool 
     if (!releases || !done) return false;
     const fs::path from = *releases / name, folder = *done;
     const bool whole = lineOf(lines, "SCRITTO") == "S";
+    shell::LaterChanges left;
     if (whole) {
         if (base::isPlainFile(from) && (base::makeFolders(folder), base::isFolder(folder))) moveFile(from, folder, name);
     } else {
@@ -303,7 +318,7 @@ bool settleImport(const documents::IntentLines& lines, const std::string&, bool 
         }
         bool ok = true;
         try {
-            takeBackRecords(lines);
+            left = takeBackRecords(lines);
         } catch (const std::exception&) {
             ok = false;
         }
@@ -315,7 +330,8 @@ bool settleImport(const documents::IntentLines& lines, const std::string&, bool 
         ui::Msg("Ripristino",
                 "L'importazione del rilascio " + name + ";era stata interrotta: " +
                     (whole ? "i suoi capi erano tutti scritti;e il file e' stato spostato nella cartella " + folder.string() + "."
-                           : std::string("i capi scritti sono stati tolti;e il file e' rimasto nella cartella dei rilasci.")),
+                           : std::string("i capi scritti sono stati tolti;e il file e' rimasto nella cartella dei rilasci.")) +
+                    left.told(),
                 "K", "!");
     return true;
 }
@@ -424,6 +440,101 @@ std::string importFile(const Checked& c, const std::string& stag, const fs::path
 
 std::string actionText(const ReleaseFile& f) { return f.lastAction == "A" ? "un ANNULLAMENTO" : "una VARIAZIONE;"; }
 
+// What became of one file: on to the next, the whole run stopped, or the
+// file to be checked again (it changed while its locks were taken).
+enum class Step { Next, Stop, Again };
+
+// One file of the release folder checked, asked about when it holds
+// releases already there, and imported under both file locks. Once the
+// locks are held, an import another workstation left half-way is taken back
+// or finished, and the file and the tables are read again: a file gone
+// meanwhile was imported elsewhere; one that now checks worse than what the
+// clerk accepted (changed, or its releases written since) is checked again
+// from the start, its question asked again.
+Step importStep(const fs::path& p, int seq, const std::string& stag, const fs::path& done, Log& log) {
+    const std::string name = p.filename().string();
+    if (!base::isPlainFile(p)) {
+        log.file(seq, name, " gia' importato: non e' piu' nella cartella dei rilasci.");
+        return Step::Next;
+    }
+    const std::string bytes = readAll(p);
+    const ReleaseFile peek = readReleaseFile(bytes);
+    // A file too short for its header is told by the reading below.
+    if (!peek.lineSeason.empty() &&
+        ConvAnnoKesmo(std::nullopt, base::Left(base::Padr(peek.lineSeason, 3), 3)).value_or("") != stag) {
+        log.file(seq, name, " non rispondente alla stagione selezionata.");
+        return Step::Next;
+    }
+    const Checked c = check(bytes, stag, log);
+    if (c.level >= 5) {
+        log.file(seq, name, " con ERRORE INASPETTATO:;" + c.file.badLine + "\r\n;    NON IMPORTATO.");
+        return Step::Next;
+    } else if (c.level >= 4) {
+        ui::Msg(kTitle,
+                "Il File " + name + "fa riferimento a;una linea di produzione '" + c.line +
+                    "' non esistente.;Rilascio NON IMPORTATO.",
+                "K", "X");
+        log.file(seq, name, " con LINEA/STAGIONE INESISTENTE: NON IMPORTATO.");
+        return Step::Next;
+    } else if (c.level >= 3) {
+        ui::Msg(kTitle,
+                "Il rilascio " + name +
+                    " fa riferimento a ORDINI MANCANTI.;Verificare l'importazione preliminare degli ordini (vedi "
+                    "finestra log);;Rilascio NON IMPORTATO.",
+                "K", "X");
+        log.file(seq, name, " con ORDINI MANCANTI: NON IMPORTATO.");
+        return Step::Next;
+    } else if (c.level >= 2.5) {
+        ui::Msg(kTitle, "Il File " + name + " sta effettuando " + actionText(c.file) +
+                            " di capi SPEDITI.;; File NON IMPORTATO.", "K", "!");
+        log.file(seq, name, " annulla/modifica capi SPEDITI - NON IMPORTATO.");
+        return Step::Next;
+    } else if (c.level >= 2) {
+        ui::Msg(kTitle, "Il File " + name + " sta effettuando " + actionText(c.file) +
+                            " di dati NON ESISTENTI nel database.;; File NON IMPORTATO.", "K", "!");
+        log.file(seq, name, " annulla/modifica dati MANCANTI - NON IMPORTATO.");
+        return Step::Next;
+    } else if (c.level >= 1) {
+        const std::string a = ui::Msg(kTitle,
+                                      "il file " + name + " contiene Rilasci/Barcode gia' presenti;" +
+                                          "L'importazione sovrascrivera' i valori presenti.;;" +
+                                          "(SI) Importo il file;(NO) Salto il file e proseguo;(ANN) Annullo tutto "
+                                          "il processo." + "Cosa scegli?",
+                                      "SNA", "!", 2);
+        if (a != "S") {
+            log.file(seq, name, " con dati ESISTENTI - Non importato.");
+            return a == "A" ? Step::Stop : Step::Next;
+        }
+    }
+    if (!lockBoth()) {
+        log.add("Archivi Occupati;IMPORTAZIONE ABBANDONATA");
+        return Step::Stop;
+    }
+    // Both tables are held whole: every import left half-way is this one's
+    // kind over its records.
+    shell::lookAgainAfterLocks(kImportProgram);
+    if (!base::isPlainFile(p)) {
+        unlockBoth();
+        return Step::Again;  // told as imported
+    }
+    const std::string now = readAll(p);
+    Log unkept(nullptr, false);
+    const Checked under = now == bytes ? check(now, stag, unkept) : Checked{};
+    if (now != bytes || under.level > c.level) {
+        unlockBoth();
+        return Step::Again;
+    }
+    const std::string failure = importFile(under, stag, p, done, name);
+    unlockBoth();
+    if (!failure.empty()) {
+        ui::Msg(kTitle, failure, "K", "X");
+        log.file(seq, name, " con ERRORE DI SCRITTURA: NON IMPORTATO, file lasciato nella cartella.");
+        return Step::Stop;
+    }
+    log.file(seq, name, " Importato");
+    return Step::Next;
+}
+
 } // namespace
 
 const std::string& releaseImportLog() { return logText(); }
@@ -493,71 +604,9 @@ Value ril_imp() {
     int seq = 0;
     for (const fs::path& p : files) {
         ++seq;
-        const std::string name = p.filename().string();
-        const std::string bytes = readAll(p);
-        const ReleaseFile peek = readReleaseFile(bytes);
-        // A file too short for its header is told by the reading below.
-        if (!peek.lineSeason.empty() &&
-            ConvAnnoKesmo(std::nullopt, base::Left(base::Padr(peek.lineSeason, 3), 3)).value_or("") != stag) {
-            log.file(seq, name, " non rispondente alla stagione selezionata.");
-            continue;
-        }
-        const Checked c = check(bytes, stag, log);
-        bool stop = false;
-        if (c.level >= 5) {
-            log.file(seq, name, " con ERRORE INASPETTATO:;" + c.file.badLine + "\r\n;    NON IMPORTATO.");
-            continue;
-        } else if (c.level >= 4) {
-            ui::Msg(kTitle,
-                    "Il File " + name + "fa riferimento a;una linea di produzione '" + c.line +
-                        "' non esistente.;Rilascio NON IMPORTATO.",
-                    "K", "X");
-            log.file(seq, name, " con LINEA/STAGIONE INESISTENTE: NON IMPORTATO.");
-            continue;
-        } else if (c.level >= 3) {
-            ui::Msg(kTitle,
-                    "Il rilascio " + name +
-                        " fa riferimento a ORDINI MANCANTI.;Verificare l'importazione preliminare degli ordini (vedi "
-                        "finestra log);;Rilascio NON IMPORTATO.",
-                    "K", "X");
-            log.file(seq, name, " con ORDINI MANCANTI: NON IMPORTATO.");
-            continue;
-        } else if (c.level >= 2.5) {
-            ui::Msg(kTitle, "Il File " + name + " sta effettuando " + actionText(c.file) +
-                                " di capi SPEDITI.;; File NON IMPORTATO.", "K", "!");
-            log.file(seq, name, " annulla/modifica capi SPEDITI - NON IMPORTATO.");
-            continue;
-        } else if (c.level >= 2) {
-            ui::Msg(kTitle, "Il File " + name + " sta effettuando " + actionText(c.file) +
-                                " di dati NON ESISTENTI nel database.;; File NON IMPORTATO.", "K", "!");
-            log.file(seq, name, " annulla/modifica dati MANCANTI - NON IMPORTATO.");
-            continue;
-        } else if (c.level >= 1) {
-            const std::string a = ui::Msg(kTitle,
-                                          "il file " + name + " contiene Rilasci/Barcode gia' presenti;" +
-                                              "L'importazione sovrascrivera' i valori presenti.;;" +
-                                              "(SI) Importo il file;(NO) Salto il file e proseguo;(ANN) Annullo tutto "
-                                              "il processo." + "Cosa scegli?",
-                                          "SNA", "!", 2);
-            if (a != "S") {
-                log.file(seq, name, " con dati ESISTENTI - Non importato.");
-                if (a == "A") stop = true;
-                if (stop) break;
-                continue;
-            }
-        }
-        if (!lockBoth()) {
-            log.add("Archivi Occupati;IMPORTAZIONE ABBANDONATA");
-            break;
-        }
-        const std::string failure = importFile(c, stag, p, *done, name);
-        unlockBoth();
-        if (!failure.empty()) {
-            ui::Msg(kTitle, failure, "K", "X");
-            log.file(seq, name, " con ERRORE DI SCRITTURA: NON IMPORTATO, file lasciato nella cartella.");
-            break;
-        }
-        log.file(seq, name, " Importato");
+        Step step = Step::Again;
+        while (step == Step::Again) step = importStep(p, seq, stag, *done, log);
+        if (step == Step::Stop) break;
     }
     ui::PBUTT("exit");
     ui::GRead(list);

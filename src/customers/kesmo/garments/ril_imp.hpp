@@ -24,7 +24,9 @@ base::Value ril_imp();
 // back what was written before it (the clerk is told, and the file stays in
 // the release folder), and the record goes only once the file is moved. An
 // import cut short (a kill) is taken back, or its move finished when every
-// record was written, by the next start or the next import.
+// record was written, by the next start or the next import (under its
+// locks, before it reads the file and the tables again). A take-back removes
+// only the garments appended from its own file.
 void registerImportRecovery();
 
 // The operations log of the last run, as shown on its form.

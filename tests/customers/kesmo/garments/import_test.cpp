@@ -8,13 +8,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include "customers/kesmo/garments/ril_imp.hpp"
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/table/file_system.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
@@ -314,6 +321,8 @@ protected:
         makeTable("KS_T_BAR");
         makeTable("KS_R_BAR");
         table::closeAll();
+        for (const auto& e : fs::directory_iterator(fs::current_path()))
+            if (e.path().filename().string().rfind("QSAVE_", 0) == 0) fs::remove(e.path());
         fs::remove_all(dir_ / "MASTER" / "S26");
         put("R1.ri", goodFile());
     }
@@ -325,6 +334,35 @@ protected:
         std::ifstream in(dir_ / "MASTER" / "S26" / "R1.ri", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), goodFile()) << at;
     }
+    // The import run at a workstation killed at its n-th write (a rename or
+    // a removal counting, a whole-file write cut at its half): true when it
+    // was killed.
+    bool importKilledAt(long n) {
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            hl.answer(Answer::Ok);
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            fs.arm(n);
+            kesmo::ril_imp();
+        });
+    }
+    // The import killed at each of its writes in turn, over a fresh folder
+    // each time, `killed` run after each kill with the write named; until
+    // it runs past its last write (the folder then as it left it). Returns
+    // how many times it was killed.
+    int killAtEachWrite(const std::function<void(const std::string& at)>& killed) {
+        for (long n = 1;; ++n) {
+            fresh();
+            if (!importKilledAt(n)) return static_cast<int>(n - 1);
+            killed("killed at write " + std::to_string(n));
+        }
+    }
+    // The import killed at the last of its writes that leaves its record
+    // and some of its garments, with every record written (`whole`: the file
+    // not moved yet) or not; the folder left so. 0 when none does.
+    long killLeavingGarments(bool whole);
     std::vector<Fields> heads_, garments_;
 };
 
@@ -352,24 +390,8 @@ TEST_F(CutImportTest, AnImportToldDoneStandsAfterAPowerCut) {
 }
 
 TEST_F(CutImportTest, KilledAtAnyWriteAFileIsImportedWholeOrNotAtAllAndOnceInTheEnd) {
-    int killed = 0, whole = 0;
-    for (long n = 1;; ++n) {
-        const std::string at = "killed at write " + std::to_string(n);
-        fresh();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            hl.answer(Answer::Ok);
-            keys({event::K_ESC});
-            kesmo::applySeasonScope("S26");
-            fs.arm(n);
-            kesmo::ril_imp();
-        });
-        if (!died) {
-            expectImportedOnce("past the last write");
-            break;
-        }
-        ++killed;
+    int whole = 0;
+    const int killed = killAtEachWrite([&](const std::string& at) {
         documents::recoverInterruptedSaves({}, {}, false);  // the next start
         table::closeAll();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0) << at;
@@ -384,7 +406,8 @@ TEST_F(CutImportTest, KilledAtAnyWriteAFileIsImportedWholeOrNotAtAllAndOnceInThe
             ++whole;
         }
         expectImportedOnce(at);
-    }
+    });
+    expectImportedOnce("past the last write");
     std::printf("import killed at %d writes, %d of them with every record written\n", killed, whole);
     EXPECT_GE(killed, 10);  // the record, two headers, four garments, their counts, the move
     EXPECT_GE(whole, 2);    // killed in the move: the next start finishes it
@@ -435,4 +458,182 @@ TEST_F(CutImportTest, TheNextImportTakesBackOneCutShortFirst) {
     EXPECT_EQ(log(), (std::vector<std::string>{"   1 R1.ri Importato"}));
     expectImportedOnce("imported again");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
+
+// An import killed at each of its writes, then the same file imported at
+// another workstation (a fresh process), then the next start: after the
+// other workstation the file's releases and garments stand once, as one
+// whole import writes them (the dead one taken back and this one's own
+// standing, or the dead one finished and nothing left to import), with no
+// record left; the next start changes nothing.
+TEST_F(CutImportTest, TheSameImportAtAnotherWorkstationAfterAKillStandsOnce) {
+    int importedElsewhere = 0;
+    const int killed = killAtEachWrite([&](const std::string& at) {
+        const bool left = waiting("R1.ri");
+        const std::vector<bool> ok = testsupport::runWorkstations(1, [&](int) {
+            table::closeAll();
+            hl.answerEveryBox(Answer::Ok);  // the dead import told, the start, or an empty folder
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            kesmo::ril_imp();
+            table::closeAll();
+            return kesmo::releaseImportLog().find("R1.ri Importato") != std::string::npos;
+        });
+        importedElsewhere += ok[0];
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0) << at;
+        expectImportedOnce(at + ", then imported at another workstation");
+        if (!left) {
+            EXPECT_FALSE(ok[0]) << at << ": the file was moved by the dead import";
+        }
+        documents::recoverInterruptedSaves({}, {}, false);  // the next start
+        table::closeAll();
+        testsupport::expectBooksAgreeAfter("the next start");
+        expectImportedOnce(at + ", after the next start");
+    });
+    std::printf("import killed at %d writes, imported again at the other workstation after %d\n", killed, importedElsewhere);
+    EXPECT_GT(killed, 10);
+    EXPECT_GT(importedElsewhere, 3);
+}
+
+namespace {
+
+// The action records in the data folder.
+std::vector<fs::path> records() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(fs::current_path()))
+        if (e.path().filename().string().rfind("QSAVE_", 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+std::string recordsText() {
+    std::string text;
+    for (const fs::path& p : records()) {
+        std::ifstream in(p, std::ios::binary);
+        text += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return text;
+}
+
+} // namespace
+
+long CutImportTest::killLeavingGarments(bool whole) {
+    const auto left = [&] {
+        const std::string text = recordsText();
+        return !text.empty() && (text.find("SCRITTO") != std::string::npos) == whole && !rows("KS_R_BAR").empty() &&
+               waiting("R1.ri");
+    };
+    const auto killedAt = [&](long k) {
+        fresh();
+        return importKilledAt(k);
+    };
+    // The write past the last, found 16 at a time, then the kills before it.
+    long n = 1;
+    while (killedAt(n)) n += 16;
+    while (n > 1)
+        if (killedAt(--n) && left()) return n;
+    return 0;
+}
+
+// A garment of the same release from another file appended by another
+// program after the import was killed half-way: the next start takes back
+// the import's own garments and headers, leaves that garment and names it.
+TEST_F(CutImportTest, ATakeBackLeavesAGarmentOfItsReleaseFromAnotherFileAndNamesIt) {
+    ASSERT_GT(killLeavingGarments(false), 0);
+    table::closeAll();
+    ASSERT_TRUE(testsupport::appendElsewhere(kesmo::kGarments, [](table::WorkArea& w) {
+        w.fieldPut("STAG", Value(std::string("S26")));
+        w.fieldPut("COD_RIL", Value(std::string("PA00000042")));
+        w.fieldPut("BARCODE", Value(std::string("26PA00999999")));
+        w.fieldPut("FILE_RIL", Value(std::string("R2.ri")));
+        w.commit();
+    }));
+    table::closeAll();
+    const std::size_t boxes = hl.messageBoxes().size();
+    hl.answer(Answer::Ok);
+    documents::recoverInterruptedSaves();
+    table::closeAll();
+    const std::vector<Fields> stored = rows("KS_R_BAR");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("BARCODE"), "26PA00999999");
+    EXPECT_TRUE(rows("KS_T_BAR").empty());
+    EXPECT_TRUE(waiting("R1.ri"));
+    ASSERT_EQ(hl.messageBoxes().size(), boxes + 1);
+    const std::string& told = hl.messageBoxes().back().text;
+    EXPECT_NE(told.find("i capi scritti sono stati tolti"), std::string::npos) << told;
+    EXPECT_NE(told.find("KS_R_BAR record"), std::string::npos) << told;
+}
+
+// Another workstation checks the file while an import of it holds the
+// tables, is asked to write over the releases it finds there, and waits for
+// the locks; the import dies meanwhile. Under the locks its look takes the
+// dead import back (its own then writes the file whole) or finishes its move
+// (the file is gone: told as imported, nothing written again), and the next
+// start finds nothing to do.
+TEST_F(CutImportTest, AnImportWaitingForTheLocksOfOneThatDiesReadsTheFileAndTablesAgain) {
+    struct Case {
+        const char* what;
+        bool whole;
+        const char* logLine;
+    };
+    for (const Case& c : {Case{"killed half-way", false, "   1 R1.ri Importato"},
+                          Case{"killed in the move", true,
+                               "   1 R1.ri gia' importato: non e' piu' nella cartella dei rilasci."}}) {
+        SCOPED_TRACE(c.what);
+        const long n = killLeavingGarments(c.whole);
+        ASSERT_GT(n, 0) << "no kill leaves it";
+        const std::vector<fs::path> held = records();
+        ASSERT_EQ(held.size(), 1u);
+        const std::string record = held[0].filename().string();
+        int ready[2], waits[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(waits), 0);
+        const auto told = [](int fd, char& b) {
+            pollfd p{fd, POLLIN, 0};
+            return poll(&p, 1, 30000) > 0 && read(fd, &b, 1) == 1;
+        };
+        const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
+            table::closeAll();
+            char b = 0;
+            if (w == 1) {
+                // The dead import as the other workstation sees one still at
+                // it: its record and KS_T_BAR's file lock held, both let go,
+                // the record first, once that workstation waits for the lock.
+                std::unique_ptr<table::File> f = table::fileSystem().open(record, false);
+                const bool still = f && f->lock(0, 1, table::LockKind::Exclusive, false) &&
+                                   table::use(kesmo::kReleaseHeaders, table::OpenMode::Shared) == table::OpenResult::Ok &&
+                                   table::current()->flock();
+                (void)!write(ready[1], still ? "L" : "E", 1);
+                const bool waited = told(waits[0], b);
+                f.reset();
+                table::closeAll();
+                return still && waited;
+            }
+            if (!told(ready[0], b) || b != 'L') return false;
+            testsupport::TellingWaitClock clock(waits[1]);
+            event::setClock(&clock);
+            hl.setTimedWaitsScripted(false);  // the lock's waits pass, the form's Esc waits for the form
+            hl.answer(Answer::Ok);            // the start
+            hl.answer(Answer::Yes);           // write over the releases found
+            hl.answer(Answer::Ok);            // the dead import told
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            try {
+                kesmo::ril_imp();
+            } catch (const std::exception& e) {  // a box not expected
+                std::fprintf(stderr, "%s\n", e.what());
+                return false;
+            }
+            table::closeAll();
+            return hl.scripted() == 0 && !log().empty() && log()[0] == c.logLine;
+        });
+        for (const int fd : {ready[0], ready[1], waits[0], waits[1]}) close(fd);
+        EXPECT_TRUE(ok[1]) << "the dead import not held until the other workstation waited";
+        EXPECT_TRUE(ok[0]) << "killed at write " << n;
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        expectImportedOnce("after the other workstation");
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        expectImportedOnce("after the next start");
+        testsupport::expectBooksAgreeAfter("the next start");
+    }
 }

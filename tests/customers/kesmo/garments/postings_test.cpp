@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -358,4 +360,74 @@ TEST_F(PostingsTest, APostingWaitsForTheWorkstationThatHoldsTheNumberingAndTakes
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].at("NUM_MAG"), "000043");
     EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "ASS");
+}
+
+// A card's recompute killed at each of its writes (its two articles posted
+// whole before it) while another workstation (a fresh process) has posted a
+// garment of one of them and sums it after the kill: that recompute's look
+// under the article's lock finishes the dead one, both of its articles, so
+// before any start no record is left and the figures follow the movements;
+// the next start changes nothing, and every posting stands once.
+TEST_F(PostingsTest, TheSameRecomputeAtAnotherWorkstationAfterAKillStands) {
+    namespace fs = std::filesystem;
+    const fs::path posted = fs::current_path() / "POSTED.FLG", dead = fs::current_path() / "KILLED.FLG";
+    const auto waitFor = [](const fs::path& p) {
+        for (int i = 0; i < 2000 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return fs::exists(p);
+    };
+    const auto mark = [](const fs::path& p) { std::ofstream(p) << 'x'; };
+    int killed = 0;
+    for (long n = 1; n < 80; ++n) {
+        const std::string at = "killed at write " + std::to_string(n);
+        makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   "), garment("S26", "26AB00000002", "ABITO  TES2RS", "   "),
+                               garment("S26", "26AB00000003", kArt, "   ")});
+        earlierMovements();
+        articles();
+        table::closeAll();
+        fs::remove(posted);
+        fs::remove(dead);
+        const std::vector<bool> ended = testsupport::runWorkstations(2, [&](int w) {
+            table::closeAll();
+            if (w == 1) {
+                if (!waitFor(posted)) return false;
+                const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& kfs) {
+                    kesmo::PostingList list;
+                    for (const char* barcode : {"26AB00000001", "26AB00000002"}) {
+                        standOn("S26", barcode);
+                        kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26");
+                    }
+                    kfs.arm(n);
+                    kesmo::Bar_ricagia(list);
+                });
+                mark(dead);
+                return died;
+            }
+            kesmo::PostingList list;
+            standOn("S26", "26AB00000003");
+            const bool ok = kesmo::Bar_movmag(list, "C0005555", "ALTRA", "   ", "ASS", "S26");
+            mark(posted);
+            if (!waitFor(dead)) return false;
+            kesmo::Bar_ricagia(list);
+            table::closeAll();
+            return ok;
+        });
+        fs::remove(posted);
+        fs::remove(dead);
+        ASSERT_TRUE(ended[0]) << at;
+        if (!ended[1]) break;
+        ++killed;
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0) << at;
+        const std::vector<std::string> before = testsupport::booksFindings();
+        EXPECT_TRUE(before.empty()) << at << ", before the next start\n" << testsupport::booksReport(before);
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        const std::vector<std::string> found = testsupport::booksFindings();
+        EXPECT_TRUE(found.empty()) << at << "\n" << testsupport::booksReport(found);
+        for (const Fields& g : rows("KS_R_BAR")) EXPECT_EQ(g.at("X_STATUS"), "ASS") << at << " " << g.at("BARCODE");
+        EXPECT_EQ(garmentMovements().size(), 3u) << at;
+        for (const Fields& a : rows("Q_ARTICO"))
+            EXPECT_EQ(base::Val(a.at("GIACENZ")), a.at("COD_ART") == kArt ? 2 : 4) << at << " " << a.at("COD_ART");
+    }
+    std::printf("recompute killed at %d writes\n", killed);
+    EXPECT_GT(killed, 3);
 }
