@@ -19,6 +19,7 @@
 #include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -154,14 +155,38 @@ bool replacePair(const std::string& cFile, const std::string& path, const std::s
 // data folder (a record holds no path).
 std::string copyName(const TableRebuild& r) { return r.backup.empty() ? std::string() : fs::path(r.backup).filename().string(); }
 
+// The program whose action's record a whole table's change writes: the
+// table, and the backup copy it writes first (empty: none).
+constexpr const char* kChangeProgram = "DbfEdit";
+
+// Table cFile at `path` opened alone in its own alias (current); false when
+// it is held elsewhere.
+bool openAlone(const TableRebuild& r, const std::string& path) {
+    if (r.retry) return ui::NetFunz("XUSE " + r.cFile);
+    table::select(0);
+    const table::OpenResult o = table::use(path, table::OpenMode::Exclusive, r.cFile);
+    return o == table::OpenResult::Ok || o == table::OpenResult::IndexDamaged;
+}
+
+// With table cFile held alone here: a change of it another workstation left
+// half-way (its record) settled under that hold, the user told. True when
+// one was: its files may have changed under the open table.
+bool settledUnderHold(const std::string& cFile) {
+    const std::string name = base::Upper(cFile);
+    return shell::lookAgainAfterLocks(kChangeProgram, [&](const shell::IntentLines& l) {
+               return shell::lineOf(l, "tabella") == name;
+           }) > 0;
+}
+
 Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRecord& record) {
     const std::string ext = ui::sysExt();
-    if (r.retry) {
-        if (!ui::NetFunz("XUSE " + r.cFile)) return Rebuild::Busy;
-    } else {
-        table::select(0);
-        const table::OpenResult o = table::use(path, table::OpenMode::Exclusive, r.cFile);
-        if (o != table::OpenResult::Ok && o != table::OpenResult::IndexDamaged) return Rebuild::Busy;
+    if (!openAlone(r, path)) return Rebuild::Busy;
+    // What the table holds is read only once a change cut short of it is
+    // settled: the table opened again over the files that left.
+    if (settledUnderHold(r.cFile)) {
+        table::select(r.cFile);
+        table::closeArea();
+        if (!openAlone(r, path)) return Rebuild::Busy;
     }
     table::WorkArea& old = *table::current();
     AllRecordsVisible all;
@@ -225,10 +250,6 @@ AllRecordsVisible::~AllRecordsVisible() { base::setDeletedHidden(hidden_); }
 
 namespace {
 
-// The program whose action's record a whole table's change writes: the
-// table, and the backup copy it writes first (empty: none).
-constexpr const char* kChangeProgram = "DbfEdit";
-
 // The work table's index, what a build of it cut short left beside them
 // (the engine's scratch files), and then the work table itself.
 void removeWorkFiles() {
@@ -261,9 +282,13 @@ void removeKeptSideFiles(const std::string& cFile) {
     for (const char* ext : {".CDX", ""}) removeSideFiles(keptPath(cFile, *ext ? ext : ui::sysExt()));
 }
 
-// Whether table cFile can be had alone now (no change under way elsewhere).
+// Whether table cFile can be had alone now (no change under way elsewhere):
+// held alone here (a change's look under its own hold), or opened so.
 bool alone(const std::string& cFile) {
     if (!exists(dataTablePath(cFile))) return true;
+    if (const table::WorkArea* held = table::area(cFile);
+        held && !held->shared() && oneFile(held->path(), dataTablePath(cFile)))
+        return true;
     const int area = table::currentArea();
     table::select(0);
     const table::OpenResult o = table::use(dataTablePath(cFile), table::OpenMode::Exclusive, "QRS_CHECK");

@@ -75,7 +75,18 @@ YearChange changeYear(Session& s, const std::string& newYear, double newLordizz,
     if (!ui::GSelect(kTable)) return YearChange::Busy;
     const int order = table::current()->order();
     // Alone on the table: no card can be open for editing anywhere.
-    if (!ui::NetFunz(std::string("XUSE ") + kTable) || table::current()->shared()) {
+    const auto alone = [] { return ui::NetFunz(std::string("XUSE ") + kTable) && !table::current()->shared(); };
+    bool held = alone();
+    // Under that hold, a change another workstation left cut short is carried
+    // on (or let go) first, and the cards are read from the table it left.
+    if (held && lookedAgainUnderHold(s.settings)) {
+        if (table::area(kTable)) {
+            table::select(kTable);
+            table::closeArea();
+        }
+        held = alone();
+    }
+    if (!held) {
         if (problem) *problem = "archivio in uso";
         reopenShared(order);
         return YearChange::Busy;

@@ -65,6 +65,14 @@ void tellChanged();
 // the start's look for the record of the release before.
 void registerYearChangeRecovery();
 
+// With CONT_DIP held alone here (its area open exclusively): a change
+// another workstation recorded and left cut short carried on, or let go,
+// under that hold, the user told; `s` takes its settings when it was carried
+// on. True when one was found: the table's area is closed then (its files
+// may have changed), and the caller opens it alone again before it reads a
+// card.
+bool lookedAgainUnderHold(Settings& s);
+
 // Whether a change is recorded and not yet carried to its end.
 bool yearChangeRecorded();
 

@@ -132,6 +132,8 @@ TEST_F(DbfEditStructureTest, ALargeTableIsRetypedThroughItsSources) {
 // new one whole; half-way it is the old one, which then changes as asked.
 TEST_F(DbfEditStructureTest, AChangeKilledHalfWayLeavesTheOldTableWhole) {
     testsupport::leavesBrokenBooks("the kills are looked at through the table alone; no start runs after them", "salvataggio interrotto: QSAVE_");
+    // Each change settles the one killed before it first, and says so.
+    hl.answerEveryBox(window::Answer::Ok);
     makeBig(3000);
     const std::string before = file("BIG.DBF");
     // The writes of one whole change, counted on a copy of the folder's table.
