@@ -317,15 +317,16 @@ void registerYearChangeRecovery() {
     });
 }
 
-bool lookedAgainUnderHold(Settings& s) {
+std::optional<Interrupted> lookedAgainUnderHold(Settings& s) {
     lastFound.reset();
     shell::lookAgainAfterLocks(kYearProgram);
-    if (!lastFound) return false;
-    if (*lastFound != Interrupted::None && *lastFound != Interrupted::Changed) s = lastSettings;
-    return true;
+    if (lastFound && *lastFound != Interrupted::None && *lastFound != Interrupted::Changed) s = lastSettings;
+    return lastFound;
 }
 
-bool yearChangeRecorded() { return exists(record()) || shell::intentLeft(kYearProgram); }
+bool yearChangeRecorded() { return olderYearChangeRecorded() || shell::intentLeft(kYearProgram); }
+
+bool olderYearChangeRecorded() { return exists(record()); }
 
 Interrupted finishYearChange(Settings& s) {
     if (!exists(record())) {
