@@ -288,6 +288,70 @@ TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextSt
     EXPECT_GE(news, 1);
 }
 
+// A structure change that can be made again over its own result, killed at
+// each of its writes, renames and removals, then the same change at another
+// workstation (a fresh process), which settles the killed one once it holds
+// the table alone, then the next start: every round the table is the one
+// change's result whole (the records as one change leaves them) with its
+// tag, nothing of either change is left beside it, the books agree and the
+// start has nothing left to settle.
+TEST_F(DbfEditStructureTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce) {
+    const std::vector<TargetField> target{{{"CODICE", 'C', 8, 0}, "CODICE"},
+                                          {{"IMPORTO", 'C', 10, 0}, "IMPORTO"},
+                                          {{"GIORNO", 'C', 8, 0}, "GIORNO"},
+                                          {{"NOTA", 'C', 12, 0}, "UPPER(NOTA)"},
+                                          {{"FATTO", 'L', 1, 0}, ""}};
+    // The fields and the records as the data file holds them, past the
+    // header (its date and counters are each write's own).
+    const auto stored = [&] { return file("BIG.DBF").substr(32); };
+    const auto lay = [&] {
+        makeBig(200);
+        std::filesystem::remove(base::dataFolder() / "BIG.BAK");
+    };
+    lay();
+    const std::string before = stored();
+    ASSERT_EQ(admin::changeStructure("BIG", target, 0, false).failedStep, 0);
+    table::closeAll();
+    const std::string once = stored();
+    ASSERT_NE(once, before);
+    hl.answerEveryBox(window::Answer::Ok);  // the change cut short, told where it is settled
+    int killed = 0, settled = 0;
+    for (long at = 1; at < 5000; ++at) {
+        SCOPED_TRACE("killed at step " + std::to_string(at));
+        lay();
+        if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.alsoAtNames();
+                fs.countStores(false);
+                base::setWholeFileSteps(fs.wholeFileSteps());
+                fs.arm(at);
+                admin::changeStructure("BIG", target, 0, false);
+            }))
+            break;
+        ++killed;
+        settled += testsupport::recordsLeft("QSAVE_") > 0;
+        EXPECT_EQ(testsupport::runWorkstations(
+                      1, [&](int) { return admin::changeStructure("BIG", target, 0, false).failedStep == 0; }),
+                  std::vector<bool>{true});
+        const std::size_t boxes = hl.messageBoxes().size();
+        shell::recoverIntents();
+        table::closeAll();
+        EXPECT_EQ(hl.messageBoxes().size(), boxes) << "the start finds nothing to settle: " << hl.messageBoxes().back().text;
+        testsupport::expectBooksAgreeAfter("the kill, the change elsewhere and the next start");
+        for (const auto& e : std::filesystem::directory_iterator(base::dataFolder())) {
+            const std::string n = e.path().filename().string();
+            for (const char* left : {"QRS_", "DBU_", "QSAVE_", "QSAVW_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+        }
+        EXPECT_EQ(stored(), once);
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        EXPECT_EQ(table::current()->orderName(1), "CODICE");
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+    }
+    std::printf("structure change killed at %d steps, %d of them recorded\n", killed, settled);
+    EXPECT_GT(killed, 5);
+    EXPECT_GT(settled, 3);
+}
+
 TEST_F(DbfEditStructureTest, AFailedStepLeavesTheTableAsItWas) {
     int calls = 0;
     macro::registerFunction("SPIA", [&calls](std::span<const base::Value>) -> base::Value {

@@ -32,6 +32,8 @@ const std::map<std::string, std::string>& campaigns() {
             {"Bar_mag_riga", "KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce"},
             {"DelBarCode", "BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce"},
             {"spc_barcode", "SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce"},
+            {"DbfEdit", "DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"cont_dip_cambioanno", "HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
@@ -45,8 +47,8 @@ const std::map<std::string, std::string>& campaigns() {
 // start and the books after it.
 const std::set<std::string>& waiting() {
     static const std::set<std::string> s = {
-        "Bar_ricagia", "Bar_ricod", "DbfEdit",
-        "cont_dip_cambioanno", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
+        "Bar_ricagia", "Bar_ricod",
+        "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
         "ril_imp", "spc_stampa_ven",
     };
     return s;
