@@ -71,8 +71,10 @@ void registerTableChangeRecovery();
 // (a recovery pair left in the data folder) settled: the old data file and
 // index put back when the new data file was not in place yet (the user told),
 // or the kept pair removed when it was. A table held by a change under way
-// at another workstation is left to it. How many were settled.
-int settleReplacedTables();
+// at another workstation is left to it; with `leaveRecorded` (the start's
+// step), so is one whose change's record is left, to that record's recovery.
+// How many were settled.
+int settleReplacedTables(bool leaveRecorded = false);
 
 // Copies every field that `to` has by name from the current record of `from`
 // to the current record of `to` (fields of another type are left empty).

@@ -90,6 +90,17 @@ protected:
         ASSERT_TRUE(w.createTag("CODICE", "CODICE"));
         table::closeAll();
     }
+    // The change of BIG to `target` at another workstation killed at its
+    // n-th write, rename or removal; whether it was killed.
+    static bool changeKilledAt(long n, const std::vector<TargetField>& target) {
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.countStores(false);
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(n);
+            admin::changeStructure("BIG", target, 0, false);
+        });
+    }
     static std::vector<TargetField> bigTarget() {
         return {{{"CODICE", 'C', 8, 0}, "CODICE"},
                 {{"IMPORTO", 'N', 12, 2}, "VAL(IMPORTO)"},
@@ -257,13 +268,7 @@ TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextSt
         SCOPED_TRACE("killed at step " + std::to_string(at));
         makeBig(200);
         std::filesystem::remove(base::dataFolder() / "BIG.BAK");
-        killed = testsupport::runUntilKilled([at](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            fs.countStores(false);
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            fs.arm(at);
-            admin::changeStructure("BIG", bigTarget(), 0, false);
-        });
+        killed = changeKilledAt(at, bigTarget());
         hl.answer(window::Answer::Ok);  // told what the change left (else left unused)
         shell::recoverIntents();
         table::closeAll();
@@ -319,14 +324,7 @@ TEST_F(DbfEditStructureTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOn
     for (long at = 1; at < 5000; ++at) {
         SCOPED_TRACE("killed at step " + std::to_string(at));
         lay();
-        if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                fs.alsoAtNames();
-                fs.countStores(false);
-                base::setWholeFileSteps(fs.wholeFileSteps());
-                fs.arm(at);
-                admin::changeStructure("BIG", target, 0, false);
-            }))
-            break;
+        if (!changeKilledAt(at, target)) break;
         ++killed;
         settled += testsupport::recordsLeft("QSAVE_") > 0;
         EXPECT_EQ(testsupport::runWorkstations(
@@ -350,6 +348,55 @@ TEST_F(DbfEditStructureTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOn
     std::printf("structure change killed at %d steps, %d of them recorded\n", killed, settled);
     EXPECT_GT(killed, 5);
     EXPECT_GT(settled, 3);
+}
+
+// A change killed while it keeps the old pair beside the table, then a record
+// of the table written by another program: the look of the next change, and
+// the next start after it, put nothing back over that write and keep no pair,
+// and they say the table was written since rather than that either structure
+// stands; the table then opens with its tag.
+TEST_F(DbfEditStructureTest, AChangeCutShortIsNotSettledOverAWriteSinceWhichItNames) {
+    hl.answerEveryBox(window::Answer::Ok);
+    makeBig(200);
+    const testsupport::FolderSnapshot laid(base::dataFolder(), "laid");
+    int rounds = 0, olds = 0;
+    bool killed = true;
+    for (long at = 1; killed && at < 5000; ++at) {
+        SCOPED_TRACE("killed at step " + std::to_string(at));
+        laid.restore();
+        killed = changeKilledAt(at, bigTarget());
+        if (!killed || !exists("QRS_BIG.DBF") || testsupport::recordsLeft("QSAVE_") == 0) continue;
+        ++rounds;
+        // Another program deletes the second record, in the data file alone.
+        std::string written = file("BIG.DBF");
+        const auto u16 = [&](std::size_t i) {
+            return std::size_t(std::uint8_t(written[i])) | std::size_t(std::uint8_t(written[i + 1])) << 8;
+        };
+        ASSERT_EQ(written.at(u16(8) + u16(10)), ' ');
+        written[u16(8) + u16(10)] = '*';
+        testsupport::writeFile(base::dataFolder() / "BIG.DBF", written);
+        olds += written.find("IMPORTO", 32) < u16(8) && written[written.find("IMPORTO", 32) + 11] == 'C';
+        // The look of the next change of the table, then the next start; or
+        // the next start alone.
+        if (rounds % 2) shell::recoverIntents("DbfEdit");
+        shell::recoverIntents();
+        table::closeAll();
+        EXPECT_EQ(file("BIG.DBF"), written);
+        for (const char* f : {"QRS_BIG.DBF", "QRS_BIG.CDX"}) EXPECT_FALSE(exists(f)) << f;
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        ASSERT_FALSE(hl.messageBoxes().empty());
+        EXPECT_EQ(hl.messageBoxes().back().text,
+                  "La modifica della struttura di BIG era stata interrotta.\r\n\r\nLa tabella e' stata modificata da "
+                  "altri dopo l'interruzione:\r\ne' rimasta come l'hanno lasciata.");
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        EXPECT_FALSE(table::current()->readOnly());
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+    }
+    std::printf("kept pair left by %d kills, the old data file in place in %d\n", rounds, olds);
+    EXPECT_GT(rounds, 1);
+    EXPECT_GE(olds, 1) << "a round where the old data file was still in place";
+    EXPECT_LT(olds, rounds) << "and one where the new one was";
 }
 
 TEST_F(DbfEditStructureTest, AFailedStepLeavesTheTableAsItWas) {
