@@ -186,7 +186,8 @@ bool replacePair(const std::string& cFile, const std::string& path, const std::s
 std::string copyName(const TableRebuild& r) { return r.backup.empty() ? std::string() : fs::path(r.backup).filename().string(); }
 
 // The program whose action's record a whole table's change writes: the
-// table, and the backup copy it writes first (empty: none).
+// table, and the backup copy it writes first (empty: none); once its new
+// pair goes in place, that step and the mark of its new data file.
 constexpr const char* kChangeProgram = "DbfEdit";
 
 // Table cFile at `path` opened alone in its own alias (current); false when
@@ -211,8 +212,8 @@ bool settledUnderHold(const std::string& cFile) {
 Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRecord& record) {
     const std::string ext = ui::sysExt();
     if (!openAlone(r, path)) return Rebuild::Busy;
-    // What the table holds is read only once a change cut short of it is
-    // settled: the table opened again over the files that left.
+    // What the table holds is read only once a change of it cut short is
+    // settled: the table is then opened again, over the files it left.
     if (settledUnderHold(r.cFile)) {
         table::select(r.cFile);
         table::closeArea();

@@ -54,7 +54,9 @@ struct TableRebuild {
 // beside it. The table is closed when it returns; the caller's area number
 // is current again. The change is an action of its own (its record,
 // shell/intent_record.hpp, names the table and the backup copy): a kill at
-// any step is settled by the next start, before any table is opened. The two
+// any step is settled by the next start, before any table is opened, or by
+// the next change of the table once it holds the table alone (a table
+// written since the kill is left as it stands, and said so). The two
 // renames are one step for a crash: the old data file and index are kept
 // under the recovery name ("QRS_" + the table's name) until both new files
 // are in place; the start puts them back when the new data file was not in
