@@ -19,6 +19,7 @@
 #include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -28,7 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class PairEnd { None, Completed, PutBack, Failed };
+// Changed: the table was written since the change put its new data file
+// in place or kept the old one (another program after a cut): neither pair's,
+// it stays as it was left.
+enum class PairEnd { None, Completed, PutBack, Changed, Failed };
 
 constexpr const char* kTemp = "DBU_TEMP";
 
@@ -77,6 +81,23 @@ bool oneFile(const std::string& a, const std::string& b) {
     return f && base::fileExists(b) && f->namedBy(b);
 }
 
+// The mark of the data file at `path` as a change leaves it in place: its
+// size and a sum of its bytes ("" when it cannot be read).
+std::string markOf(const std::string& path) {
+    const std::unique_ptr<table::File> f = table::fileSystem().open(path, false);
+    if (!f) return {};
+    std::uint64_t sum = 14695981039346656037ull;  // FNV-1a
+    std::vector<char> b(65536);
+    const std::uint64_t size = f->size();
+    for (std::uint64_t at = 0; at < size;) {
+        const long n = f->read(at, b.data(), b.size());
+        if (n <= 0) return {};
+        for (long i = 0; i < n; ++i) sum = (sum ^ static_cast<unsigned char>(b[static_cast<std::size_t>(i)])) * 1099511628211ull;
+        at += static_cast<std::uint64_t>(n);
+    }
+    return std::to_string(size) + ":" + std::to_string(sum);
+}
+
 // Whether the two files hold the same bytes.
 bool sameFile(const std::string& a, const std::string& b) {
     if (oneFile(a, b)) return true;
@@ -96,7 +117,11 @@ bool sameFile(const std::string& a, const std::string& b) {
 // new data file is not in place, the kept pair dropped when it is. A kept
 // index of no bytes stands for "no index". Every step is a rename or a
 // removal in an order that a cut at any point leaves for the next run to end.
-PairEnd settlePair(const std::string& cFile) {
+// With `mark` (the new data file's, from the change's record), a data file
+// that is neither the old one nor the new one was written since (Changed):
+// it stays, with the old index back when it is the old data file (the new
+// one, the work table, never took its name), else with the new index.
+PairEnd settlePair(const std::string& cFile, const std::string& mark = {}) {
     const std::string path = dataTablePath(cFile), index = dataTablePath(cFile, ".CDX");
     const std::string keptData = keptPath(cFile, ui::sysExt()), keptIndex = keptPath(cFile, ".CDX");
     table::FileSystem& files = table::fileSystem();
@@ -105,11 +130,17 @@ PairEnd settlePair(const std::string& cFile) {
         if (exists(keptIndex)) removeFile(keptIndex);
         return PairEnd::None;
     }
+    bool changed = false;
     if (exists(path) && !sameFile(path, keptData)) {
-        // The new pair is whole in place: the old one goes, its index first.
-        removeFile(keptIndex);
-        removeFile(keptData);
-        return PairEnd::Completed;
+        const bool asLeft = mark.empty() || markOf(path) == mark;
+        if (asLeft || markOf(dataTablePath(kTemp)) != mark) {
+            // The new pair is whole in place (or its data file written
+            // since): the old one goes, its index first.
+            removeFile(keptIndex);
+            removeFile(keptData);
+            return asLeft ? PairEnd::Completed : PairEnd::Changed;
+        }
+        changed = true;  // the old data file, written since: its index back
     }
     if (exists(keptIndex)) {
         if (const base::FileInfo kept = base::fileInfo(keptIndex); kept.exists() && kept.size == 0) {
@@ -123,7 +154,7 @@ PairEnd settlePair(const std::string& cFile) {
     }
     if (!exists(path)) return files.rename(keptData, path) ? PairEnd::PutBack : PairEnd::Failed;
     removeFile(keptData);
-    return PairEnd::PutBack;
+    return changed ? PairEnd::Changed : PairEnd::PutBack;
 }
 
 // The new pair (`temp`, and `tempIndex` unless empty: the new table has no
@@ -154,14 +185,39 @@ bool replacePair(const std::string& cFile, const std::string& path, const std::s
 // data folder (a record holds no path).
 std::string copyName(const TableRebuild& r) { return r.backup.empty() ? std::string() : fs::path(r.backup).filename().string(); }
 
+// The program whose action's record a whole table's change writes: the
+// table, and the backup copy it writes first (empty: none); once its new
+// pair goes in place, that step and the mark of its new data file.
+constexpr const char* kChangeProgram = "DbfEdit";
+
+// Table cFile at `path` opened alone in its own alias (current); false when
+// it is held elsewhere.
+bool openAlone(const TableRebuild& r, const std::string& path) {
+    if (r.retry) return ui::NetFunz("XUSE " + r.cFile);
+    table::select(0);
+    const table::OpenResult o = table::use(path, table::OpenMode::Exclusive, r.cFile);
+    return o == table::OpenResult::Ok || o == table::OpenResult::IndexDamaged;
+}
+
+// With table cFile held alone here: a change of it another workstation left
+// half-way (its record) settled under that hold, the user told. True when
+// one was: its files may have changed under the open table.
+bool settledUnderHold(const std::string& cFile) {
+    const std::string name = base::Upper(cFile);
+    return shell::lookAgainAfterLocks(kChangeProgram, [&](const shell::IntentLines& l) {
+               return base::Upper(shell::lineOf(l, "tabella")) == name;
+           }) > 0;
+}
+
 Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRecord& record) {
     const std::string ext = ui::sysExt();
-    if (r.retry) {
-        if (!ui::NetFunz("XUSE " + r.cFile)) return Rebuild::Busy;
-    } else {
-        table::select(0);
-        const table::OpenResult o = table::use(path, table::OpenMode::Exclusive, r.cFile);
-        if (o != table::OpenResult::Ok && o != table::OpenResult::IndexDamaged) return Rebuild::Busy;
+    if (!openAlone(r, path)) return Rebuild::Busy;
+    // What the table holds is read only once a change of it cut short is
+    // settled: the table is then opened again, over the files it left.
+    if (settledUnderHold(r.cFile)) {
+        table::select(r.cFile);
+        table::closeArea();
+        if (!openAlone(r, path)) return Rebuild::Busy;
     }
     table::WorkArea& old = *table::current();
     AllRecordsVisible all;
@@ -203,7 +259,10 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRec
     // The old table stays held until both files are in place: whoever opens
     // the name meanwhile finds it busy, and then the new table whole. From
     // here a change cut short is settled by the pair it keeps.
-    record.lines({{"tabella", base::Upper(r.cFile)}, {"copia", copyName(r)}, {"passo", "sostituzione"}});
+    record.lines({{"tabella", base::Upper(r.cFile)},
+                  {"copia", copyName(r)},
+                  {"passo", "sostituzione"},
+                  {"nuova", markOf(temp)}});
     return replacePair(r.cFile, path, temp, tags.empty() ? std::string() : tempIndex) ? Rebuild::Done
                                                                                       : Rebuild::Replace;
 }
@@ -224,10 +283,6 @@ AllRecordsVisible::AllRecordsVisible() : hidden_(base::deletedHidden()) { base::
 AllRecordsVisible::~AllRecordsVisible() { base::setDeletedHidden(hidden_); }
 
 namespace {
-
-// The program whose action's record a whole table's change writes: the
-// table, and the backup copy it writes first (empty: none).
-constexpr const char* kChangeProgram = "DbfEdit";
 
 // The work table's index, what a build of it cut short left beside them
 // (the engine's scratch files), and then the work table itself.
@@ -261,9 +316,13 @@ void removeKeptSideFiles(const std::string& cFile) {
     for (const char* ext : {".CDX", ""}) removeSideFiles(keptPath(cFile, *ext ? ext : ui::sysExt()));
 }
 
-// Whether table cFile can be had alone now (no change under way elsewhere).
+// Whether table cFile can be had alone now (no change under way elsewhere):
+// held alone here (a change's look under its own hold), or opened so.
 bool alone(const std::string& cFile) {
     if (!exists(dataTablePath(cFile))) return true;
+    if (const table::WorkArea* held = table::area(cFile);
+        held && !held->shared() && oneFile(held->path(), dataTablePath(cFile)))
+        return true;
     const int area = table::currentArea();
     table::select(0);
     const table::OpenResult o = table::use(dataTablePath(cFile), table::OpenMode::Exclusive, "QRS_CHECK");
@@ -277,7 +336,9 @@ void tellSettled(const std::string& cFile, PairEnd end) {
     ui::Msg("Modifica Struttura",
             "La modifica della struttura di " + cFile + " era stata interrotta.;;" +
                 (end == PairEnd::Completed ? "La tabella e' stata completata con la nuova struttura."
-                                           : "La tabella e' rimasta com'era."),
+                 : end == PairEnd::Changed
+                     ? "La tabella e' stata modificata da altri dopo l'interruzione:;e' rimasta come l'hanno lasciata."
+                     : "La tabella e' rimasta com'era."),
             "K", "!");
 }
 
@@ -290,12 +351,13 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
     // other file is not obeyed.
     if (!base::plainName(cFile)) return shell::setAside("Modifica Struttura", cFile, tell);
     if (!alone(cFile)) return false;
-    PairEnd end = settlePair(cFile);
+    const std::string mark = shell::lineOf(lines, "nuova");
+    PairEnd end = settlePair(cFile, mark);
     if (end == PairEnd::Failed) return false;
     // No pair kept: the change had not begun to put its files in place, or
     // had put them all (its work table is then gone).
     if (end == PairEnd::None && shell::lineOf(lines, "passo") == "sostituzione" && !exists(dataTablePath(kTemp)))
-        end = PairEnd::Completed;
+        end = mark.empty() || markOf(dataTablePath(cFile)) == mark ? PairEnd::Completed : PairEnd::Changed;
     removeSideFiles(shell::lineOf(lines, "copia"));
     removeKeptSideFiles(cFile);
     removeWorkTable();
@@ -309,13 +371,15 @@ void registerTableChangeRecovery() {
     // Before any table is opened at the start: its files whole first.
     shell::registerIntentRecovery(kChangeProgram,
                                   {shell::nameLine("tabella").needed(), shell::nameLine("copia"),
-                                   shell::choiceLine("passo", {"sostituzione"})},
+                                   shell::choiceLine("passo", {"sostituzione"}),
+                                   shell::partsLine("nuova", ':',
+                                                    {shell::numberLine("byte", 0, 1e15), shell::numberLine("somma", 0, 2e19)})},
                                   recoverChange, true);
     shell::registerRecoveryStep(shell::RecoveryStage::BeforeRecords, "admin.replaced",
-                                [](bool) { return settleReplacedTables() >= 0; });
+                                [](bool) { return settleReplacedTables(true) >= 0; });
 }
 
-int settleReplacedTables() {
+int settleReplacedTables(bool leaveRecorded) {
     int done = 0;
     std::vector<std::string> names;
     for (const base::FolderEntry& entry : base::listFolder(base::dataFolder())) {
@@ -334,7 +398,17 @@ int settleReplacedTables() {
             if (o != table::OpenResult::Ok && o != table::OpenResult::IndexDamaged) continue;
             table::closeArea();
         }
-        const PairEnd end = settlePair(name);
+        // A pair a recorded change left is settled by the mark its record
+        // keeps of the new data file: at the start, by that record's
+        // recovery, which tells what it finds.
+        std::string mark;
+        const bool recorded = shell::intentLeft(kChangeProgram, [&](const shell::IntentLines& l) {
+            if (base::Upper(shell::lineOf(l, "tabella")) != base::Upper(name)) return false;
+            mark = shell::lineOf(l, "nuova");
+            return true;
+        });
+        if (recorded && leaveRecorded) continue;
+        const PairEnd end = settlePair(name, mark);
         if (end == PairEnd::PutBack) {
             ++done;
             ui::Msg("Modifica Struttura",

@@ -54,7 +54,9 @@ struct TableRebuild {
 // beside it. The table is closed when it returns; the caller's area number
 // is current again. The change is an action of its own (its record,
 // shell/intent_record.hpp, names the table and the backup copy): a kill at
-// any step is settled by the next start, before any table is opened. The two
+// any step is settled by the next start, before any table is opened, or by
+// the next change of the table once it holds the table alone (a table
+// written since the kill is left as it stands, and said so). The two
 // renames are one step for a crash: the old data file and index are kept
 // under the recovery name ("QRS_" + the table's name) until both new files
 // are in place; the start puts them back when the new data file was not in
@@ -71,8 +73,10 @@ void registerTableChangeRecovery();
 // (a recovery pair left in the data folder) settled: the old data file and
 // index put back when the new data file was not in place yet (the user told),
 // or the kept pair removed when it was. A table held by a change under way
-// at another workstation is left to it. How many were settled.
-int settleReplacedTables();
+// at another workstation is left to it; with `leaveRecorded` (the start's
+// step), so is one whose change's record is left, to that record's recovery.
+// How many were settled.
+int settleReplacedTables(bool leaveRecorded = false);
 
 // Copies every field that `to` has by name from the current record of `from`
 // to the current record of `to` (fields of another type are left empty).

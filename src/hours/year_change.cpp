@@ -1,6 +1,7 @@
 // The year change: every card emptied for the new ledger year, keeping the
 // employee and carrying the hours still available, under the table's
 // exclusive open and as a whole or not at all.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,10 @@ std::string rightLabel(const std::string& label) { return base::Padl(base::Trim(
 
 YearChange changeYear(Session& s, const std::string& newYear, double newLordizz, const std::string labels[5],
                       std::string* problem) {
-    // A change of this session that could not write its settings is carried
-    // to its end first.
-    if (yearChangeRecorded()) {
+    // A change the release before recorded in its own file is carried to its
+    // end first (a change recorded as an action is looked for once the table
+    // is held, below).
+    if (olderYearChangeRecorded()) {
         const int was = table::area(kTable) ? table::area(kTable)->order() : 1;
         if (table::area(kTable)) {
             table::select(kTable);
@@ -75,7 +77,25 @@ YearChange changeYear(Session& s, const std::string& newYear, double newLordizz,
     if (!ui::GSelect(kTable)) return YearChange::Busy;
     const int order = table::current()->order();
     // Alone on the table: no card can be open for editing anywhere.
-    if (!ui::NetFunz(std::string("XUSE ") + kTable) || table::current()->shared()) {
+    const auto alone = [] { return ui::NetFunz(std::string("XUSE ") + kTable) && !table::current()->shared(); };
+    bool held = alone();
+    // Under that hold, a change left cut short (at another workstation, or
+    // by this session when it could not write its settings) is carried on,
+    // or let go, first; the cards are then read from the table it left. One
+    // that cannot be carried on now stops this one.
+    if (const std::optional<Interrupted> found = held ? lookedAgainUnderHold(s.settings) : std::nullopt) {
+        if (table::area(kTable)) {
+            table::select(kTable);
+            table::closeArea();
+        }
+        if (*found == Interrupted::Pending || *found == Interrupted::Busy) {
+            if (problem) *problem = "cambio anno precedente non completato";
+            reopenShared(order);
+            return YearChange::Failed;
+        }
+        held = alone();
+    }
+    if (!held) {
         if (problem) *problem = "archivio in uso";
         reopenShared(order);
         return YearChange::Busy;

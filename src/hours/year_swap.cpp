@@ -22,6 +22,7 @@
 #include "platform/table/workspace.hpp"
 #include "shell/gauge.hpp"
 #include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "ui/msg.hpp"
 
 namespace hours {
@@ -272,13 +273,20 @@ bool recoverYearChange(const shell::IntentLines& lines, const std::string&, bool
     }
     lastSettings = *next;
     const int from = table::currentArea();
-    table::select(0);
-    const table::OpenResult r = table::use(kTable, table::OpenMode::Exclusive);
-    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) {
-        table::select(from);
-        return false;
+    // The table held alone here already (a change's look under its own
+    // hold) is carried on in that area; else it is opened alone.
+    table::WorkArea* held = table::area(kTable);
+    if (held && held->shared()) held = nullptr;
+    if (!held) {
+        table::select(0);
+        const table::OpenResult r = table::use(kTable, table::OpenMode::Exclusive);
+        if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) {
+            table::select(from);
+            return false;
+        }
+        held = table::current();
     }
-    lastFound = carryThrough(*table::current(), *next, nullptr, shell::lineOf(lines, "archivio"));
+    lastFound = carryThrough(*held, *next, nullptr, shell::lineOf(lines, "archivio"));
     if (lastFound == Interrupted::Finished) checkIndex();
     table::select(from);
     if (tell && lastFound == Interrupted::Finished)
@@ -309,7 +317,16 @@ void registerYearChangeRecovery() {
     });
 }
 
-bool yearChangeRecorded() { return exists(record()) || shell::intentLeft(kYearProgram); }
+std::optional<Interrupted> lookedAgainUnderHold(Settings& s) {
+    lastFound.reset();
+    shell::lookAgainAfterLocks(kYearProgram);
+    if (lastFound && *lastFound != Interrupted::None && *lastFound != Interrupted::Changed) s = lastSettings;
+    return lastFound;
+}
+
+bool yearChangeRecorded() { return olderYearChangeRecorded() || shell::intentLeft(kYearProgram); }
+
+bool olderYearChangeRecorded() { return exists(record()); }
 
 Interrupted finishYearChange(Settings& s) {
     if (!exists(record())) {

@@ -18,6 +18,7 @@
 // year's or the new year's. The record of the release before
 // (CONT_DIP_ANNO.TXT) is carried on too.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "hours/settings.hpp"
@@ -65,8 +66,19 @@ void tellChanged();
 // the start's look for the record of the release before.
 void registerYearChangeRecovery();
 
+// With CONT_DIP held alone here (its area open exclusively): a change
+// recorded and left cut short (by another workstation, or by this session
+// when it could not end it) carried on, or let go, under that hold, the user
+// told; `s` takes its settings when it was carried on. What was found of it
+// (none: nothing recorded): the table's area is closed then (its files may
+// have changed), and the caller opens it alone again before it reads a card.
+std::optional<Interrupted> lookedAgainUnderHold(Settings& s);
+
 // Whether a change is recorded and not yet carried to its end.
 bool yearChangeRecorded();
+// Whether the release before's record of a change (its own file) is left:
+// one that lookedAgainUnderHold does not see.
+bool olderYearChangeRecorded();
 
 // Looks for a change cut short and finishes it or takes it back. CONT_DIP
 // must not be open in this process. Cheap when there is nothing to do.

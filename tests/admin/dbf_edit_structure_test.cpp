@@ -90,6 +90,17 @@ protected:
         ASSERT_TRUE(w.createTag("CODICE", "CODICE"));
         table::closeAll();
     }
+    // The change of BIG to `target` at another workstation killed at its
+    // n-th write, rename or removal; whether it was killed.
+    static bool changeKilledAt(long n, const std::vector<TargetField>& target) {
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.countStores(false);
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(n);
+            admin::changeStructure("BIG", target, 0, false);
+        });
+    }
     static std::vector<TargetField> bigTarget() {
         return {{{"CODICE", 'C', 8, 0}, "CODICE"},
                 {{"IMPORTO", 'N', 12, 2}, "VAL(IMPORTO)"},
@@ -132,6 +143,8 @@ TEST_F(DbfEditStructureTest, ALargeTableIsRetypedThroughItsSources) {
 // new one whole; half-way it is the old one, which then changes as asked.
 TEST_F(DbfEditStructureTest, AChangeKilledHalfWayLeavesTheOldTableWhole) {
     testsupport::leavesBrokenBooks("the kills are looked at through the table alone; no start runs after them", "salvataggio interrotto: QSAVE_");
+    // Each change settles the one killed before it first, and says so.
+    hl.answerEveryBox(window::Answer::Ok);
     makeBig(3000);
     const std::string before = file("BIG.DBF");
     // The writes of one whole change, counted on a copy of the folder's table.
@@ -255,13 +268,7 @@ TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextSt
         SCOPED_TRACE("killed at step " + std::to_string(at));
         makeBig(200);
         std::filesystem::remove(base::dataFolder() / "BIG.BAK");
-        killed = testsupport::runUntilKilled([at](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            fs.countStores(false);
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            fs.arm(at);
-            admin::changeStructure("BIG", bigTarget(), 0, false);
-        });
+        killed = changeKilledAt(at, bigTarget());
         hl.answer(window::Answer::Ok);  // told what the change left (else left unused)
         shell::recoverIntents();
         table::closeAll();
@@ -284,6 +291,112 @@ TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextSt
     std::printf("structure change killed at %ld steps: %d old, %d new\n", at - 2, olds, news);
     EXPECT_GE(olds, 1);
     EXPECT_GE(news, 1);
+}
+
+// A structure change that can be made again over its own result, killed at
+// each of its writes, renames and removals, then the same change at another
+// workstation (a fresh process), which settles the killed one once it holds
+// the table alone, then the next start: every round the table is the one
+// change's result whole (the records as one change leaves them) with its
+// tag, nothing of either change is left beside it, the books agree and the
+// start has nothing left to settle.
+TEST_F(DbfEditStructureTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce) {
+    const std::vector<TargetField> target{{{"CODICE", 'C', 8, 0}, "CODICE"},
+                                          {{"IMPORTO", 'C', 10, 0}, "IMPORTO"},
+                                          {{"GIORNO", 'C', 8, 0}, "GIORNO"},
+                                          {{"NOTA", 'C', 12, 0}, "UPPER(NOTA)"},
+                                          {{"FATTO", 'L', 1, 0}, ""}};
+    // The fields and the records as the data file holds them, past the
+    // header (its date and counters are each write's own).
+    const auto stored = [&] { return file("BIG.DBF").substr(32); };
+    const auto lay = [&] {
+        makeBig(200);
+        std::filesystem::remove(base::dataFolder() / "BIG.BAK");
+    };
+    lay();
+    const std::string before = stored();
+    ASSERT_EQ(admin::changeStructure("BIG", target, 0, false).failedStep, 0);
+    table::closeAll();
+    const std::string once = stored();
+    ASSERT_NE(once, before);
+    hl.answerEveryBox(window::Answer::Ok);  // the change cut short, told where it is settled
+    int killed = 0, settled = 0;
+    for (long at = 1; at < 5000; ++at) {
+        SCOPED_TRACE("killed at step " + std::to_string(at));
+        lay();
+        if (!changeKilledAt(at, target)) break;
+        ++killed;
+        settled += testsupport::recordsLeft("QSAVE_") > 0;
+        EXPECT_EQ(testsupport::runWorkstations(
+                      1, [&](int) { return admin::changeStructure("BIG", target, 0, false).failedStep == 0; }),
+                  std::vector<bool>{true});
+        const std::size_t boxes = hl.messageBoxes().size();
+        shell::recoverIntents();
+        table::closeAll();
+        EXPECT_EQ(hl.messageBoxes().size(), boxes) << "the start finds nothing to settle: " << hl.messageBoxes().back().text;
+        testsupport::expectBooksAgreeAfter("the kill, the change elsewhere and the next start");
+        for (const auto& e : std::filesystem::directory_iterator(base::dataFolder())) {
+            const std::string n = e.path().filename().string();
+            for (const char* left : {"QRS_", "DBU_", "QSAVE_", "QSAVW_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+        }
+        EXPECT_EQ(stored(), once);
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        EXPECT_EQ(table::current()->orderName(1), "CODICE");
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+    }
+    std::printf("structure change killed at %d steps, %d of them recorded\n", killed, settled);
+    EXPECT_GT(killed, 5);
+    EXPECT_GT(settled, 3);
+}
+
+// A change killed while it keeps the old pair beside the table, then a record
+// of the table written by another program: the look of the next change, and
+// the next start after it, put nothing back over that write and keep no pair,
+// and they say the table was written since rather than that either structure
+// stands; the table then opens with its tag.
+TEST_F(DbfEditStructureTest, AChangeCutShortIsNotSettledOverAWriteSinceWhichItNames) {
+    hl.answerEveryBox(window::Answer::Ok);
+    makeBig(200);
+    const testsupport::FolderSnapshot laid(base::dataFolder(), "laid");
+    int rounds = 0, olds = 0;
+    bool killed = true;
+    for (long at = 1; killed && at < 5000; ++at) {
+        SCOPED_TRACE("killed at step " + std::to_string(at));
+        laid.restore();
+        killed = changeKilledAt(at, bigTarget());
+        if (!killed || !exists("QRS_BIG.DBF") || testsupport::recordsLeft("QSAVE_") == 0) continue;
+        ++rounds;
+        // Another program deletes the second record, in the data file alone.
+        std::string written = file("BIG.DBF");
+        const auto u16 = [&](std::size_t i) {
+            return std::size_t(std::uint8_t(written[i])) | std::size_t(std::uint8_t(written[i + 1])) << 8;
+        };
+        ASSERT_EQ(written.at(u16(8) + u16(10)), ' ');
+        written[u16(8) + u16(10)] = '*';
+        testsupport::writeFile(base::dataFolder() / "BIG.DBF", written);
+        olds += written.find("IMPORTO", 32) < u16(8) && written[written.find("IMPORTO", 32) + 11] == 'C';
+        // The look of the next change of the table, then the next start; or
+        // the next start alone.
+        if (rounds % 2) shell::recoverIntents("DbfEdit");
+        shell::recoverIntents();
+        table::closeAll();
+        EXPECT_EQ(file("BIG.DBF"), written);
+        for (const char* f : {"QRS_BIG.DBF", "QRS_BIG.CDX"}) EXPECT_FALSE(exists(f)) << f;
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        ASSERT_FALSE(hl.messageBoxes().empty());
+        EXPECT_EQ(hl.messageBoxes().back().text,
+                  "La modifica della struttura di BIG era stata interrotta.\r\n\r\nLa tabella e' stata modificata da "
+                  "altri dopo l'interruzione:\r\ne' rimasta come l'hanno lasciata.");
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        EXPECT_FALSE(table::current()->readOnly());
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+    }
+    std::printf("kept pair left by %d kills, the old data file in place in %d\n", rounds, olds);
+    EXPECT_GT(rounds, 1);
+    EXPECT_GE(olds, 1) << "a round where the old data file was still in place";
+    EXPECT_LT(olds, rounds) << "and one where the new one was";
 }
 
 TEST_F(DbfEditStructureTest, AFailedStepLeavesTheTableAsItWas) {

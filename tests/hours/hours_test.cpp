@@ -363,6 +363,58 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     EXPECT_EQ(finishedByTheList, 1);
 }
 
+// A year change killed at each of its writes, renames and removals, then the
+// same change at another workstation (a fresh process), which looks for the
+// killed one once it holds the table alone, then the next start: every round
+// the cards are those of one change to the new year, whole, the settings its
+// own, nothing is left beside the table, the books agree, and the start has
+// nothing left to finish or take back.
+TEST_F(HoursYearTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce) {
+    namespace fs = std::filesystem;
+    const testsupport::FolderSnapshot pristine(fs::current_path(), "pristine");
+    const fs::path dbf = fs::current_path() / "CONT_DIP.DBF";
+    ASSERT_FALSE(changeKilledAt(0));
+    const std::vector<std::string> once = rawRecords(dbf);
+    hl.answerEveryBox(Answer::Ok);  // the change cut short, told where it is found
+    int killed = 0, recorded = 0;
+    for (long n = 1; n < 400; ++n) {
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        pristine.restore();
+        if (!changeKilledAt(n)) break;
+        ++killed;
+        recorded += hours::yearChangeRecorded();
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   hours::Session here;
+                                                   here.settings = hours::readSettings();
+                                                   const bool done = hours::changeYear(here, "2027", 1.5, kLabels) ==
+                                                                     hours::YearChange::Done;
+                                                   table::closeAll();
+                                                   return done && here.settings.anno == "2027";
+                                               }),
+                  std::vector<bool>{true});
+        const std::size_t boxes = hl.messageBoxes().size();
+        shell::recoverIntents();
+        table::closeAll();
+        EXPECT_EQ(hl.messageBoxes().size(), boxes) << "the start finds nothing to say: " << hl.messageBoxes().back().text;
+        testsupport::expectBooksAgreeAfter("the kill, the change elsewhere and the next start");
+        for (const auto& e : fs::directory_iterator(fs::current_path())) {
+            const std::string name = e.path().filename().string();
+            EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
+            EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
+        }
+        EXPECT_EQ(rawRecords(dbf), once);
+        EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+        EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
+        ASSERT_EQ(table::use("CONT_DIP"), table::OpenResult::Ok);
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+    }
+    std::cout << "year change killed at " << killed << " points, " << recorded << " of them recorded\n";
+    EXPECT_GT(killed, 5);
+    EXPECT_GT(recorded, 1);
+}
+
 // A power cut right after "Schede Aggiornate" that loses the removal of the
 // change's record, or every change of the folder's names since its last
 // sync: the next start finds nothing to finish or take back, and the cards,

@@ -34,6 +34,8 @@ const std::map<std::string, std::string>& campaigns() {
             {"spc_barcode", "SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce"},
             {"Bar_ricagia", "PostingsTest.TheSameRecomputeAtAnotherWorkstationAfterAKillStands"},
             {"ril_imp", "CutImportTest.TheSameImportAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"DbfEdit", "DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"cont_dip_cambioanno", "HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
@@ -47,9 +49,7 @@ const std::map<std::string, std::string>& campaigns() {
 // start and the books after it.
 const std::set<std::string>& waiting() {
     static const std::set<std::string> s = {
-        "Bar_ricod", "DbfEdit",
-        "cont_dip_cambioanno", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
-        "spc_stampa_ven",
+        "Bar_ricod", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag", "spc_stampa_ven",
     };
     return s;
 }
