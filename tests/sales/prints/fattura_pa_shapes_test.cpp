@@ -344,12 +344,12 @@ protected:
             row("000033", 1, {{"DESCRIZ", "Trapano a percussione"}, {"QUANTIT", 1}, {"PREZZO", 89.9},
                               {"DESCRI2", "Mod. X200"}, {"NOTE01", "Garanzia 2 anni"}, {"NOTE03", "Valigetta"},
                               {"DES_AGG", "Consegna al piano"}, {"N_SERIE", "SN-0001/0002"}})};
-        // Each nature at a code of its own.
+        // Each nature at a code of its own, the stamp row at its duty.
         int item = 0;
         for (const char* code : {"E15", "71T", "FOR", "8A", "41", "SM", "8B", "72", "N1", "NI", "MAR", "RC3", "RC1",
                                  "RCX", "7OC"}) {
             ++item;
-            rows.push_back(row("000027", item, {{"PREZZO", 10 * item}, {"COD_IVA", code}}));
+            rows.push_back(row("000027", item, {{"PREZZO", item == 1 ? 2 : 10 * item}, {"COD_IVA", code}}));
         }
         appendRows("Q_RIFATT", rows);
         const auto link = [](const char* number, const char* ddt, base::Date date) {
@@ -362,6 +362,7 @@ protected:
         appendRows("Q_SCARIG",
                    {due("000026", 1, "FT", day(30, 4), 754.88), due("000026", 2, "FT", day(31, 5), 754.87), advance,
                     due("000037", 2, "FT", day(30, 4), 255), due("000037", 3, "FT", day(31, 5), 255)});
+        settleBooks();
     }
 
     // The invoice `number` as read, with nothing missing.
@@ -464,7 +465,7 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
           "</ModalitaPagamento><DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><ImportoPagamento>510.00"},
          {}},
         {"each nature", "000027", "IMMEDIATA", "TP02", {},
-         {"<ImponibileImporto>10.00</ImponibileImporto><Imposta>0.00</Imposta>", "<Natura>N1</Natura>",
+         {"<ImponibileImporto>2.00</ImponibileImporto><Imposta>0.00</Imposta>", "<Natura>N1</Natura>",
           "<Natura>N2.1</Natura><ImponibileImporto>20.00", "<Natura>N2.2</Natura><ImponibileImporto>30.00",
           "<Natura>N3.1</Natura><ImponibileImporto>40.00", "<Natura>N3.2</Natura><ImponibileImporto>50.00",
           "<Natura>N3.3</Natura><ImponibileImporto>60.00", "<Natura>N3.4</Natura><ImponibileImporto>70.00",

@@ -192,7 +192,7 @@ protected:
             return line("2026", number, item, r);
         };
         appendRows("Q_RIFATT",
-                   {row("000010", 1, {{"PREZZO", 10}, {"COD_IVA", "E15"}}),
+                   {row("000010", 1, {{"PREZZO", 2}, {"COD_IVA", "E15"}}),
                     row("000011", 1, {{"PREZZO", 100}, {"COD_IVA", "N1"}}),
                     row("000012", 1, {{"PREZZO", 100}, {"COD_IVA", "N7"}}),
                     row("000013", 1, {{"PREZZO", 100}, {"COD_IVA", "ZZ"}}),
@@ -202,6 +202,7 @@ protected:
                     row("000014", 4, {{"QUANTIT", -2}, {"PREZZO", 19.99}, {"SCONTO", 15}}),
                     row("000015", 1, {{"QUANTIT", 2}, {"PREZZO", 100}}),
                     row("000015", 2, {{"QUANTIT", 0}, {"PREZZO", 12.2}, {"ANNOORD", "2026"}, {"ORDINE", "000003"}})});
+        settleBooks();
     }
     // The file of invoice `number`, its payment the invoice's total.
     std::string file(const std::string& number) {
@@ -840,7 +841,8 @@ TEST_F(ExportScreenTest, EmptyFieldsAndAnEmptyTable) {
     // The first field left empty is named (the year and number are proposed).
     EXPECT_EQ(texts(), std::vector<std::string>{"Fattura PA: Compilare tutti i campi:;manca \"Condizioni\"."});
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FATT_PA"));
-    makeTable("Q_FATTUR");
+    // A folder without invoices: no rows, links or due dates of any either.
+    for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATBOL", "Q_SCARIG", "Q_FATACC", "Q_RIFFAC"}) makeTable(t);
     answerOk();
     EXPECT_FALSE(sales::prints::pr43PA());
     EXPECT_EQ(texts().back(), "Fattura Elettronica: Non vi sono fatture in archivio.");

@@ -147,6 +147,7 @@ TEST_F(AccompanyingPrintTest, TextFormTPrintsEveryRateAndMovesAClosingBlockThatD
     }
     appendRows("Q_RIFFAC", rows);
     appendRows("Q_SCARIG", {due("000002", 1, "FC", day(30, 4), 100), due("000002", 2, "FC", day(31, 5), 102.4)});
+    settleBooks();
     printAccompanying("T", "2");
     const std::string out = file("FILE007.TXT");
     std::vector<std::string> pages;
