@@ -652,6 +652,7 @@ TEST_F(PaShapeTableTest, ThePrintsWithholdAsTheFileDoes) {
         EXPECT_DOUBLE_EQ(invoiceOf("000031").totals.totrite, withheld) << fund;
         table::closeAll();
     }
+    company(withPa());  // the fund the invoices were saved under
 }
 
 // Stamp duty is owed on exempt and letter-of-intent supplies over 77.47: an
@@ -660,6 +661,7 @@ TEST_F(PaShapeTableTest, AnExemptInvoiceOverTheThresholdWithoutAStampRowIsCaught
     appendRows("Q_FATTUR",
                {header("2026", "000045", {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
     appendRows("Q_RIFATT", {line("2026", "000045", 1, {{"DESCRIZ", "Corso"}, {"PREZZO", 77.47}, {"COD_IVA", "N1"}})});
+    settleBooks();
     const auto base = [&](const std::string& number) { return sales::prints::unchargedStampBase(invoiceOf(number)); };
     EXPECT_DOUBLE_EQ(base("000028"), 400);  // a letter of intent, no stamp row
     EXPECT_DOUBLE_EQ(base("000005"), 0);    // exempt with its stamp row
@@ -688,6 +690,7 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
         const std::string number = "0000" + std::to_string(++n);
         appendRows("Q_FATTUR", {header("2026", number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
         appendRows("Q_RIFATT", {line("2026", number, 1, {{"DESCRIZ", "Riga"}, {"PREZZO", 100}, {"COD_IVA", c.code}})});
+        settleBooks();
         const sales::prints::PaInvoice inv = invoiceOf(number);
         ASSERT_EQ(inv.summaries.size(), 1u) << c.code;
         EXPECT_EQ(inv.summaries[0].vat.natura, c.nature) << c.code;
@@ -712,6 +715,7 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
         int item = 0;
         for (const auto& [code, price] : c.rows)
             appendRows("Q_RIFATT", {line("2026", c.number, ++item, {{"DESCRIZ", "Riga"}, {"PREZZO", price}, {"COD_IVA", code}})});
+        settleBooks();
         EXPECT_DOUBLE_EQ(sales::prints::unchargedStampBase(invoiceOf(c.number)), c.base) << c.number;
     }
 }
@@ -726,6 +730,7 @@ TEST_F(PaShapeTableTest, WhatCannotBeToldIsListedAsMissing) {
                                                       {"ESE1", "Dich. intento del 12/01/2026"}})});
     appendRows("Q_RIFATT", {line("2026", "000040", 1, {{"DESCRIZ", "Export"}, {"PREZZO", 10}, {"COD_IVA", "8X"}}),
                             line("2026", "000041", 1, {{"DESCRIZ", "Plafond"}, {"PREZZO", 10}, {"COD_IVA", "8C"}})});
+    settleBooks();
     const auto missing = [](const std::string& number) {
         std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", number);
         EXPECT_TRUE(inv);
@@ -756,6 +761,7 @@ TEST_F(PaShapeTableTest, ACodeWithoutWordsOrNotInTheTableIsMissingData) {
         for (const char* c : codes)
             rows.push_back(line("2026", number, ++item, {{"DESCRIZ", "Merce"}, {"PREZZO", 10}, {"COD_IVA", c}}));
         appendRows("Q_RIFATT", rows);
+        settleBooks();
     };
     invoiceAt("000050", {"Z0", "XY"});
     invoiceAt("000051", {"EXP", "ROT"});

@@ -100,6 +100,10 @@ TEST_F(ElectronicInvoiceTest, ControlCharactersOfTheTablesBecomeBlanks) {
 }
 
 TEST_F(ElectronicInvoiceTest, MissingDataAreListedInOrder) {
+    // The masters the invoices were saved under are taken away, and the
+    // causal made a withholding one: their totals and dues read otherwise.
+    for (const char* f : {"fattura 1999000010: IMPORTO/IVA ", "scadenzario FT1999000010:", "scadenzario FT2026000007:"})
+        testsupport::leavesBrokenBooks("the masters of saved invoices taken away, to list what is missing", f);
     makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "ENTE"}, {"RAG_SOC", "Comune"}, {"PA_ID", "UFE12"},
                             {"LOCALIT", "Bergamo"}, {"INDIRIZ", "Piazza 1"}}});
     company(withPa({{"PA_REGF", ""}, {"COMUNE", "Milano"}}));
@@ -595,7 +599,7 @@ TEST_F(ExportScreenTest, SplitPaymentIsRefusedOnFeesUnderAWithholding) {
         w.fieldPut("RITEPERC", 20.0);
         w.commit();
     }
-    table::closeAll();
+    settleBooks();
     typeContract("", "S");
     answerOk(2);
     EXPECT_TRUE(macro::callFunction("pr43PA").logical());
@@ -621,7 +625,7 @@ TEST_F(ExportScreenTest, AnExemptInvoiceWithoutItsStampIsAskedAbout) {
             w.fieldPut("COD_IVA", base::Value(std::string("N1 ")));
             w.commit();
         }
-    table::closeAll();
+    settleBooks();
     const std::string asked = "Fattura PA: Operazioni escluse, non soggette, non imponibili o esenti per 1250,00;"
                               "oltre 77,47 e nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' "
                               "dichiarata.;;Esportare comunque?";

@@ -51,7 +51,10 @@ TEST_F(WithholdingPrintTest, WithholdingInvoiceOnPlainPaper) {
     rowHeading(p, 23, kHeading);
     rowC(p[26], "PROG" + sp(9), "Progettazione", "", "", "     1000,00", "", "", "      1000,00", "20");
     rowC(p[27], "BOLLO" + sp(8), "Imposta di bollo", "", "      1,000", "        2,00", "", "", "         2,00", "E15");
-    p[27].code(c).code(N);
+    // Its three instalments, due on the dates its terms give.
+    p[29].at(0, "Scadenza:");
+    for (int i = 0; i < 3; ++i) p[29].at(10 + 26 * i, "        340,40").at(25 + 26 * i, "30-04-2026");
+    p[30].code(c).code(N);
     p[48].code(N);
     p[49].at(0, dashes(79));
     p[50].at(0, " Imponibile Merce      Imposta   C.Iva Descrizione Iva");

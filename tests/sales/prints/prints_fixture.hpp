@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "documents/documents_fixture.hpp"
+#include "documents/schedule.hpp"
 #include "documents/totals.hpp"
 #include "platform/base/date.hpp"
 #include "platform/event/codes.hpp"
@@ -373,16 +374,17 @@ protected:
     // it: IMPORTO and IVA the totals of its rows (documents::documentAmounts),
     // and its due rows adding up to what it is due: the last of those the
     // fixture gave carries what the others leave (all in equal parts when
-    // they leave nothing), or one row on the document date when it has
-    // none; a credit note (causal "NC") has none.
+    // they leave nothing), or when it has none they are planned as for a new
+    // document (documents::planInstalments); a credit note (causal "NC") has
+    // none.
     // Run once the documents are written, before the test's own actions.
     void settleBooks() {
         struct Owed {
             std::string year, number;
             double due = 0;
             bool credit = false;
-            base::Date date;
             std::string tipo, codice;
+            std::vector<documents::Instalment> plan;  // as a new document's schedule plans them
         };
         std::map<std::string, Owed> owed;  // TIPODOC + year + number
         const std::pair<const documents::DocumentProfile*, const char*> kinds[] = {
@@ -405,9 +407,10 @@ protected:
                 o.year = h.fieldGet(p->yearField).text();
                 o.number = h.fieldGet(p->numberField).text();
                 o.credit = base::Trim(h.fieldGet("COD_VEN").text()) == "NC";
-                o.date = h.fieldGet(p->dateField).date();
                 o.tipo = h.fieldGet("TIPO").text();
                 o.codice = h.fieldGet("CODICE").text();
+                const base::Date date = h.fieldGet(p->dateField).date();
+                const std::string cod_pag = h.fieldGet("COD_PAG").text();
                 documents::VatRates rates;
                 const documents::TotalsHeader th = documents::readTotalsHeader(h, rates);
                 table::select(p->rows);
@@ -423,6 +426,7 @@ protected:
                 h.commit();
                 h.unlock();
                 o.due = base::Round(t.due(), 2);
+                o.plan = documents::planInstalments(documents::readPaymentTerms(cod_pag), date, o.due, 0);
                 owed[tipodoc + o.year + o.number] = o;
             }
         }
@@ -438,10 +442,18 @@ protected:
             const auto it = held.find(key);
             if (it == held.end()) {
                 if (o.credit || o.due == 0) continue;
-                ASSERT_TRUE(s.appendBlank());
-                for (const auto& [f, v] : due(o.number, 1, key.substr(0, 2), o.date, o.due, o.year)) s.fieldPut(f, v);
-                s.fieldPut("TIPO", o.tipo);
-                s.fieldPut("CODICE", o.codice);
+                double written = 0;
+                for (std::size_t i = 0; i < o.plan.size(); ++i) {
+                    const documents::Instalment& k = o.plan[i];
+                    const double impo = base::Round(i + 1 < o.plan.size() ? k.impo : o.due - written, 2);
+                    written += impo;
+                    ASSERT_TRUE(s.appendBlank());
+                    for (const auto& [f, v] : due(o.number, k.item, key.substr(0, 2), k.scad, impo, o.year))
+                        s.fieldPut(f, v);
+                    s.fieldPut("TIPOP", k.tipop);
+                    s.fieldPut("TIPO", o.tipo);
+                    s.fieldPut("CODICE", o.codice);
+                }
                 continue;
             }
             const int n = static_cast<int>(it->second.size());
