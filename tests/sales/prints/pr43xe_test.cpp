@@ -20,9 +20,10 @@ TEST_F(InvoicePrintTest, TheDefaultRangeIsTheHighestInvoiceOfTheLatestYearInTheS
         company({{"SERIEFT", k.serieft}, {"MODSTA", "L"}});
         // The invoices of the folder: 900 of 2025, 120 and 100045 of 2026, a row each.
         std::vector<Row> heads, rows;
-        for (const auto& [y, n] : {std::pair{"2025", "000900"}, {"2026", "000120"}, {"2026", "100045"}}) {
-            heads.push_back(header(y, n, {{"DAT_FAT", day(1, 3, std::stoi(y))}, {"CODICE", "ROSSI"}}));
-            rows.push_back(line(y, n, 1, {{"DESCRIZ", "Riga"}, {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "22"}}));
+        for (const auto& [y, n] : {std::pair{2025, "000900"}, {2026, "000120"}, {2026, "100045"}}) {
+            const std::string year = base::StrZero(y, 4);
+            heads.push_back(header(year, n, {{"DAT_FAT", day(1, 3, y)}, {"CODICE", "ROSSI"}}));
+            rows.push_back(line(year, n, 1, {{"DESCRIZ", "Riga"}, {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "22"}}));
         }
         makeTable("Q_FATTUR", heads);
         for (const char* t : {"Q_FATBOL", "Q_SCARIG"}) makeTable(t);

@@ -4,10 +4,11 @@
 // three invoice numbers of 2026 (1 and 3 saved, 2 missing) and one of 1999: invoice 1 of
 // customer ROSSI with discounts, several rates, a stamp-duty row, an exempt
 // lump sum, a comment, an order row without quantity, five transport
-// documents and two due dates (and a due date of an accompanying invoice of
-// the same number, its accompanying invoice exempt); invoice 3 of customer VERDI with thirty rows numbered
-// from 2, withholding, and a payment term without due dates; invoice 10 of
-// 1999 in lire, for the euro layout.
+// documents and two due dates (and an exempt accompanying invoice of the
+// same number with its due date); invoice 3 of customer VERDI with thirty
+// rows numbered from 2, withholding, and a payment term without due dates;
+// invoice 10 of 1999 in lire, for the euro layout. Their stored totals and
+// due rows agree with their rows (settleBooks).
 //
 // The terminal's printer writes the user's file FILE007.TXT with visible
 // codes: {N} {n} normal pitch on and off, {C} {c} condensed on and off, {B}
@@ -381,6 +382,7 @@ protected:
     void settleBooks() {
         struct Owed {
             std::string year, number;
+            base::Date date;
             double due = 0;
             bool credit = false;
             std::string tipo, codice;
@@ -409,7 +411,7 @@ protected:
                 o.credit = base::Trim(h.fieldGet("COD_VEN").text()) == "NC";
                 o.tipo = h.fieldGet("TIPO").text();
                 o.codice = h.fieldGet("CODICE").text();
-                const base::Date date = h.fieldGet(p->dateField).date();
+                o.date = h.fieldGet(p->dateField).date();
                 const std::string cod_pag = h.fieldGet("COD_PAG").text();
                 documents::VatRates rates;
                 const documents::TotalsHeader th = documents::readTotalsHeader(h, rates);
@@ -426,7 +428,10 @@ protected:
                 h.commit();
                 h.unlock();
                 o.due = base::Round(t.due(), 2);
-                o.plan = documents::planInstalments(documents::readPaymentTerms(cod_pag), date, o.due, 0);
+                // The advance is typed in the document's currency.
+                const double typed = h.fieldPos("ANTICIPO") > 0 ? h.fieldGet("ANTICIPO").number() : 0;
+                const double advance = base::Round(documents::inEuro(typed, th.cambio), 2);
+                o.plan = documents::planInstalments(documents::readPaymentTerms(cod_pag), o.date, o.due, advance);
                 owed[tipodoc + o.year + o.number] = o;
             }
         }
@@ -451,6 +456,7 @@ protected:
                     for (const auto& [f, v] : due(o.number, k.item, key.substr(0, 2), k.scad, impo, o.year))
                         s.fieldPut(f, v);
                     s.fieldPut("TIPOP", k.tipop);
+                    s.fieldPut("DAT_FAT", o.date);
                     s.fieldPut("TIPO", o.tipo);
                     s.fieldPut("CODICE", o.codice);
                 }
