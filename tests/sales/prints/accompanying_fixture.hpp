@@ -37,6 +37,7 @@ protected:
         }
         table::closeAll();
         makeTable("Q_RIFFAC", rows);
+        settleBooks();
     }
     static Row acc(const std::string& num, Row more) {
         more["ANNOFAC"] = "2026";

@@ -344,12 +344,12 @@ protected:
             row("000033", 1, {{"DESCRIZ", "Trapano a percussione"}, {"QUANTIT", 1}, {"PREZZO", 89.9},
                               {"DESCRI2", "Mod. X200"}, {"NOTE01", "Garanzia 2 anni"}, {"NOTE03", "Valigetta"},
                               {"DES_AGG", "Consegna al piano"}, {"N_SERIE", "SN-0001/0002"}})};
-        // Each nature at a code of its own.
+        // Each nature at a code of its own, the stamp row at its duty.
         int item = 0;
         for (const char* code : {"E15", "71T", "FOR", "8A", "41", "SM", "8B", "72", "N1", "NI", "MAR", "RC3", "RC1",
                                  "RCX", "7OC"}) {
             ++item;
-            rows.push_back(row("000027", item, {{"PREZZO", 10 * item}, {"COD_IVA", code}}));
+            rows.push_back(row("000027", item, {{"PREZZO", item == 1 ? 2 : 10 * item}, {"COD_IVA", code}}));
         }
         appendRows("Q_RIFATT", rows);
         const auto link = [](const char* number, const char* ddt, base::Date date) {
@@ -362,6 +362,7 @@ protected:
         appendRows("Q_SCARIG",
                    {due("000026", 1, "FT", day(30, 4), 754.88), due("000026", 2, "FT", day(31, 5), 754.87), advance,
                     due("000037", 2, "FT", day(30, 4), 255), due("000037", 3, "FT", day(31, 5), 255)});
+        settleBooks();
     }
 
     // The invoice `number` as read, with nothing missing.
@@ -464,7 +465,7 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
           "</ModalitaPagamento><DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><ImportoPagamento>510.00"},
          {}},
         {"each nature", "000027", "IMMEDIATA", "TP02", {},
-         {"<ImponibileImporto>10.00</ImponibileImporto><Imposta>0.00</Imposta>", "<Natura>N1</Natura>",
+         {"<ImponibileImporto>2.00</ImponibileImporto><Imposta>0.00</Imposta>", "<Natura>N1</Natura>",
           "<Natura>N2.1</Natura><ImponibileImporto>20.00", "<Natura>N2.2</Natura><ImponibileImporto>30.00",
           "<Natura>N3.1</Natura><ImponibileImporto>40.00", "<Natura>N3.2</Natura><ImponibileImporto>50.00",
           "<Natura>N3.3</Natura><ImponibileImporto>60.00", "<Natura>N3.4</Natura><ImponibileImporto>70.00",
@@ -651,6 +652,7 @@ TEST_F(PaShapeTableTest, ThePrintsWithholdAsTheFileDoes) {
         EXPECT_DOUBLE_EQ(invoiceOf("000031").totals.totrite, withheld) << fund;
         table::closeAll();
     }
+    company(withPa());  // the fund the invoices were saved under
 }
 
 // Stamp duty is owed on exempt and letter-of-intent supplies over 77.47: an
@@ -659,6 +661,7 @@ TEST_F(PaShapeTableTest, AnExemptInvoiceOverTheThresholdWithoutAStampRowIsCaught
     appendRows("Q_FATTUR",
                {header("2026", "000045", {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
     appendRows("Q_RIFATT", {line("2026", "000045", 1, {{"DESCRIZ", "Corso"}, {"PREZZO", 77.47}, {"COD_IVA", "N1"}})});
+    settleBooks();
     const auto base = [&](const std::string& number) { return sales::prints::unchargedStampBase(invoiceOf(number)); };
     EXPECT_DOUBLE_EQ(base("000028"), 400);  // a letter of intent, no stamp row
     EXPECT_DOUBLE_EQ(base("000005"), 0);    // exempt with its stamp row
@@ -687,6 +690,7 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
         const std::string number = "0000" + std::to_string(++n);
         appendRows("Q_FATTUR", {header("2026", number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
         appendRows("Q_RIFATT", {line("2026", number, 1, {{"DESCRIZ", "Riga"}, {"PREZZO", 100}, {"COD_IVA", c.code}})});
+        settleBooks();
         const sales::prints::PaInvoice inv = invoiceOf(number);
         ASSERT_EQ(inv.summaries.size(), 1u) << c.code;
         EXPECT_EQ(inv.summaries[0].vat.natura, c.nature) << c.code;
@@ -711,6 +715,7 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
         int item = 0;
         for (const auto& [code, price] : c.rows)
             appendRows("Q_RIFATT", {line("2026", c.number, ++item, {{"DESCRIZ", "Riga"}, {"PREZZO", price}, {"COD_IVA", code}})});
+        settleBooks();
         EXPECT_DOUBLE_EQ(sales::prints::unchargedStampBase(invoiceOf(c.number)), c.base) << c.number;
     }
 }
@@ -725,6 +730,7 @@ TEST_F(PaShapeTableTest, WhatCannotBeToldIsListedAsMissing) {
                                                       {"ESE1", "Dich. intento del 12/01/2026"}})});
     appendRows("Q_RIFATT", {line("2026", "000040", 1, {{"DESCRIZ", "Export"}, {"PREZZO", 10}, {"COD_IVA", "8X"}}),
                             line("2026", "000041", 1, {{"DESCRIZ", "Plafond"}, {"PREZZO", 10}, {"COD_IVA", "8C"}})});
+    settleBooks();
     const auto missing = [](const std::string& number) {
         std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", number);
         EXPECT_TRUE(inv);
@@ -755,6 +761,7 @@ TEST_F(PaShapeTableTest, ACodeWithoutWordsOrNotInTheTableIsMissingData) {
         for (const char* c : codes)
             rows.push_back(line("2026", number, ++item, {{"DESCRIZ", "Merce"}, {"PREZZO", 10}, {"COD_IVA", c}}));
         appendRows("Q_RIFATT", rows);
+        settleBooks();
     };
     invoiceAt("000050", {"Z0", "XY"});
     invoiceAt("000051", {"EXP", "ROT"});

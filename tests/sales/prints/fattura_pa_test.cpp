@@ -100,6 +100,10 @@ TEST_F(ElectronicInvoiceTest, ControlCharactersOfTheTablesBecomeBlanks) {
 }
 
 TEST_F(ElectronicInvoiceTest, MissingDataAreListedInOrder) {
+    // The masters the invoices were saved under are taken away, and the
+    // causal made a withholding one: their totals and dues read otherwise.
+    for (const char* f : {"fattura 1999000010: IMPORTO/IVA ", "scadenzario FT1999000010:", "scadenzario FT2026000007:"})
+        testsupport::leavesBrokenBooks("the masters of saved invoices taken away, to list what is missing", f);
     makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "ENTE"}, {"RAG_SOC", "Comune"}, {"PA_ID", "UFE12"},
                             {"LOCALIT", "Bergamo"}, {"INDIRIZ", "Piazza 1"}}});
     company(withPa({{"PA_REGF", ""}, {"COMUNE", "Milano"}}));
@@ -192,7 +196,7 @@ protected:
             return line("2026", number, item, r);
         };
         appendRows("Q_RIFATT",
-                   {row("000010", 1, {{"PREZZO", 10}, {"COD_IVA", "E15"}}),
+                   {row("000010", 1, {{"PREZZO", 2}, {"COD_IVA", "E15"}}),
                     row("000011", 1, {{"PREZZO", 100}, {"COD_IVA", "N1"}}),
                     row("000012", 1, {{"PREZZO", 100}, {"COD_IVA", "N7"}}),
                     row("000013", 1, {{"PREZZO", 100}, {"COD_IVA", "ZZ"}}),
@@ -202,6 +206,7 @@ protected:
                     row("000014", 4, {{"QUANTIT", -2}, {"PREZZO", 19.99}, {"SCONTO", 15}}),
                     row("000015", 1, {{"QUANTIT", 2}, {"PREZZO", 100}}),
                     row("000015", 2, {{"QUANTIT", 0}, {"PREZZO", 12.2}, {"ANNOORD", "2026"}, {"ORDINE", "000003"}})});
+        settleBooks();
     }
     // The file of invoice `number`, its payment the invoice's total.
     std::string file(const std::string& number) {
@@ -594,7 +599,7 @@ TEST_F(ExportScreenTest, SplitPaymentIsRefusedOnFeesUnderAWithholding) {
         w.fieldPut("RITEPERC", 20.0);
         w.commit();
     }
-    table::closeAll();
+    settleBooks();
     typeContract("", "S");
     answerOk(2);
     EXPECT_TRUE(macro::callFunction("pr43PA").logical());
@@ -620,7 +625,7 @@ TEST_F(ExportScreenTest, AnExemptInvoiceWithoutItsStampIsAskedAbout) {
             w.fieldPut("COD_IVA", base::Value(std::string("N1 ")));
             w.commit();
         }
-    table::closeAll();
+    settleBooks();
     const std::string asked = "Fattura PA: Operazioni escluse, non soggette, non imponibili o esenti per 1250,00;"
                               "oltre 77,47 e nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' "
                               "dichiarata.;;Esportare comunque?";
@@ -840,7 +845,8 @@ TEST_F(ExportScreenTest, EmptyFieldsAndAnEmptyTable) {
     // The first field left empty is named (the year and number are proposed).
     EXPECT_EQ(texts(), std::vector<std::string>{"Fattura PA: Compilare tutti i campi:;manca \"Condizioni\"."});
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FATT_PA"));
-    makeTable("Q_FATTUR");
+    // A folder without invoices: no rows, links or due dates of any either.
+    for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATBOL", "Q_SCARIG", "Q_FATACC", "Q_RIFFAC"}) makeTable(t);
     answerOk();
     EXPECT_FALSE(sales::prints::pr43PA());
     EXPECT_EQ(texts().back(), "Fattura Elettronica: Non vi sono fatture in archivio.");

@@ -84,6 +84,7 @@ protected:
                                                {"PREZZO", 1000}, {"COD_IVA", "20"}}),
                     line("2026", "000011", 2, {{"COD_ART", "CASSA"}, {"DESCRIZ", "Contributo cassa 4%"},
                                                {"PREZZO", 40}, {"COD_IVA", "N1"}})});
+        settleBooks();
     }
     Parsed page() {
         EXPECT_EQ(sales::prints::htmlPageName(), "fattura007.htm");

@@ -64,6 +64,7 @@ TEST_F(InvoicePrintTest, AVatCodeTheTableLacksIsListedAndCountedExempt) {
     appendRows("Q_RIFATT", {line("2026", "000003", 40,
                                  {{"COD_ART", "EXTRA"}, {"DESCRIZ", "Codice sconosciuto"}, {"QUANTIT", 1},
                                   {"PREZZO", 5}, {"COD_IVA", "ZZ"}})});
+    settleBooks();
     const std::vector<std::string> c = linesOf(printInvoices("C", "3", "3"));
     // Page 2 of invoice 3: the summary from line 49 of the page.
     const auto page2 = std::find_if(c.begin(), c.end(), [](const std::string& l) { return !l.empty() && l.back() == '\f'; });
@@ -88,6 +89,7 @@ TEST_F(InvoicePrintTest, MoreRatesThanTheFormHasBoxesPutTheNotesBelowTheLastRate
                                                       {"PREZZO", 100}, {"COD_IVA", code}}));
     appendRows("Q_RIFATT", rows);
     appendRows("Q_FATTUR", {header("2026", "000005", {{"CODICE", "VERDI"}, {"COD_PAG", "RIM"}, {"ESE1", "Nota"}})});
+    settleBooks();
     const std::vector<std::string> b = linesOf(printInvoices("B", "5", "5"));
     // Six rate lines from T + 2 (T = 50), the notes on the line after the last.
     const char* rates[] = {"22", "21", "20", "10", "05", "04"};

@@ -131,6 +131,7 @@ protected:
                           {"COD_IVA", "22"}, {"SCONTO", 0.1}}),
                     line("2026", "000008", 2, {{"TIPOREG", "C"}, {"DESCRIZ", "Lavori di aprile"}})});
         appendRows("Q_SCARIG", {due("000007", 1, "FT", day(31, 5), 500), due("000007", 2, "FT", day(30, 6), 560.8)});
+        settleBooks();
     }
 
     // The firm with what the electronic invoice needs, with `over` on top.

@@ -55,7 +55,7 @@ Page invoice1() {
          "22");
     rowB(p[34], "008A", "CAVO3X       ", "Cavo elettrico 3x2.5", "MT", "     12,500", "        1,20", "", "+ 5,00",
          "        14,25", "10");
-    p[37].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        172,89").at(51, "31-05-2026");
+    p[37].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        185,10").at(51, "31-05-2026");
     p[37].code(c).code(N);
     p[50].at(3, "      254,42").at(25, "        4,38").at(39, "       10,00").at(65, "        4,00");
     // A line for each rate used, the highest first: 10% has its line too.

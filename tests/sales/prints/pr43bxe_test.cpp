@@ -43,7 +43,7 @@ Page invoice1() {
          "        14,25", "10");
     ruledLine(p[38], "SN-0001/0002", kRules);
     // The due dates of the invoice; the accompanying invoice's of the same number are not.
-    p[40].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        172,89").at(51, "31-05-2026");
+    p[40].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        185,10").at(51, "31-05-2026");
     p[41].code(c).code(N);
     p[48].code(N);
     p[49].at(0, dashes(79));

@@ -111,6 +111,18 @@ std::vector<Page> verdiInvoice() {
 } // namespace
 
 TEST_F(InvoicePrintTest, EuroLayoutEOfLireAmounts) {
+    // The lire invoice's second due date beyond what its rows are due, for
+    // an amount too large for the layout's picture (settled again below).
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_SCARIG"), table::OpenResult::Ok);
+    table::WorkArea& w = *table::current();
+    for (w.goTop(); !w.eof(); w.skip(1))
+        if (w.fieldGet("ANNOFAT").text() == "1999" && w.fieldGet("ITEM").number() == 2) {
+            ASSERT_TRUE(w.rlock());
+            w.fieldPut("IMPO", 2e9);
+            w.commit();
+        }
+    table::closeAll();
     expectPrint(printInvoices("E", "10", "10", "1999"), document({lireInvoice()}));
     // Invoice 3 of 2026 again in 2001, the lire's last year: two pages.
     appendRows("Q_FATTUR", {header("2001", "000003",
@@ -122,6 +134,7 @@ TEST_F(InvoicePrintTest, EuroLayoutEOfLireAmounts) {
                             {{"COD_ART", "ART" + base::StrZero(i, 3)}, {"DESCRIZ", "Articolo n. " + base::StrZero(i, 2)},
                              {"UNIMIS", "PZ"}, {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "10"}}));
     appendRows("Q_RIFATT", rows);
+    settleBooks();  // its due date, and the lire invoice's as its rows give it
     expectPrint(printInvoices("E", "3", "3", "2001"), document(verdiInvoice()));
     // Invoice 3 of 2026 is in euro: "E" would print a thousandth of its
     // amounts. It is refused with the reason, and nothing is printed.

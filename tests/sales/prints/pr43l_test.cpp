@@ -63,7 +63,7 @@ Page invoice1() {
     // and each code used has its mark, the highest rate first.
     foot(p, 35, "Contributo ambientale assolto",
          "    306,42" + sp(12) + "   14,00" + sp(21) + "      306,42  22   10   04   E15  N1       51,57");
-    p[62].cr().at(0, "Scad:").at(5, "        172,89").at(20, "30-04-2026").at(30, "        172,89").at(45, "31-05-2026");
+    p[62].cr().at(0, "Scad:").at(5, "        172,89").at(20, "30-04-2026").at(30, "        185,10").at(45, "31-05-2026");
     p[63].at(0, sp(5)).code(N);
     p[64].at(68, "     357,99");
     p[65];

@@ -65,7 +65,7 @@ Page invoice1() {
     rowU(p[32], "008A", "CAVO3X       ", "Cavo elettrico 3x2.5", "MT",
          {"     12,500", "        1,20", "", " 5,00", "        14,25", "10"});
     // The invoice's due dates on one line; the accompanying invoice's not.
-    p[34].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        172,89").at(51, "31-05-2026");
+    p[34].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        185,10").at(51, "31-05-2026");
     p[34].code(c).code(N);
     p[43].at(3, "      240,42").at(25, "        4,38").at(39, "       10,00").at(65, "        4,00");
     p[45].at(3, "      225,17").at(16, "22").at(19, "       49,54");

@@ -18,7 +18,17 @@ TEST_F(InvoicePrintTest, TheDefaultRangeIsTheHighestInvoiceOfTheLatestYearInTheS
     for (const Case& k : {Case{"0", "000120"}, Case{" ", "100045"}, Case{"7", ""}}) {
         SCOPED_TRACE(k.serieft);
         company({{"SERIEFT", k.serieft}, {"MODSTA", "L"}});
-        makeTable("Q_FATTUR", {header("2025", "000900", {}), header("2026", "000120", {}), header("2026", "100045", {})});
+        // The invoices of the folder: 900 of 2025, 120 and 100045 of 2026, a row each.
+        std::vector<Row> heads, rows;
+        for (const auto& [y, n] : {std::pair{2025, "000900"}, {2026, "000120"}, {2026, "100045"}}) {
+            const std::string year = base::StrZero(y, 4);
+            heads.push_back(header(year, n, {{"DAT_FAT", day(1, 3, y)}, {"CODICE", "ROSSI"}}));
+            rows.push_back(line(year, n, 1, {{"DESCRIZ", "Riga"}, {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "22"}}));
+        }
+        makeTable("Q_FATTUR", heads);
+        for (const char* t : {"Q_FATBOL", "Q_SCARIG"}) makeTable(t);
+        makeTable("Q_RIFATT", rows);
+        settleBooks();
         std::string seen;
         probe([&] {
             seen = print::text("annofat") + "/" + print::text("num_fat") + "-" + print::text("num_faz") + " " +

@@ -56,7 +56,7 @@ Page invoiceT() {
     rowT(p[32], "008A", "CAVO3X       ", "Cavo elettrico 3x2.5", "MT", "     12,500", "        1,20", "", "+ 5,00",
          "       14,25", "10");
     // The instalments of the accompanying invoice only, not the invoice's.
-    p[34].at(0, "Scadenza:").at(10, "        999,99").at(25, "30-04-2026").code(c).code(N);
+    p[34].at(0, "Scadenza:").at(10, "        357,99").at(25, "30-04-2026").code(c).code(N);
     p[43].at(25, "       4,38");
     p[45].at(3, "      225,17").at(16, "22").at(20, "       49,54");
     p[46].at(3, "       14,25").at(16, "10").at(20, "        1,43");
@@ -147,6 +147,7 @@ TEST_F(AccompanyingPrintTest, TextFormTPrintsEveryRateAndMovesAClosingBlockThatD
     }
     appendRows("Q_RIFFAC", rows);
     appendRows("Q_SCARIG", {due("000002", 1, "FC", day(30, 4), 100), due("000002", 2, "FC", day(31, 5), 102.4)});
+    settleBooks();
     printAccompanying("T", "2");
     const std::string out = file("FILE007.TXT");
     std::vector<std::string> pages;

@@ -53,7 +53,7 @@ Page invoice1() {
     row(p[33], "007A", "ORD-ROW", "Riga d'ordine non evasa", "PZ", "", "        10,000", "", "", "        12,200", "22");
     row(p[34], "008A", "CAVO3X", "Cavo elettrico 3x2.5", "MT", "     12,500", "         1,200", "", "+ 5,00",
         "        15,675", "10");
-    p[37].at(0, "Scadenza:").at(10, "     172,89").at(22, "30-04-2026").at(33, "     172,89").at(45, "31-05-2026");
+    p[37].at(0, "Scadenza:").at(10, "     172,89").at(22, "30-04-2026").at(33, "     185,10").at(45, "31-05-2026");
     p[37].code(c).code(N);
     p[51].at(27, "      4,38");
     // Every rate used has its line, 22% included; the amounts to the cent.

@@ -30,11 +30,12 @@ protected:
                    {line("2026", "000009", 1, {{"COD_ART", "PROG"}, {"DESCRIZ", "Progettazione"}, {"PREZZO", 1000},
                                                {"COD_IVA", "20"}}),
                     line("2026", "000009", 2, {{"COD_ART", "BOLLO"}, {"DESCRIZ", "Imposta di bollo"}, {"QUANTIT", 1},
-                                               {"PREZZO", 40}, {"COD_IVA", "E15"}}),
+                                               {"PREZZO", 2}, {"COD_IVA", "E15"}}),
                     line("2026", "000010", 1, {{"COD_ART", "CONS"}, {"DESCRIZ", "Consulenza <tecnica> & rilievi"},
                                                {"QUANTIT", 2}, {"PREZZO", 500}, {"COD_IVA", "22"}}),
                     line("2026", "000010", 2, {{"COD_ART", "CASSA"}, {"DESCRIZ", "Contributo cassa 4%"},
                                                {"PREZZO", 40}, {"COD_IVA", "N1"}})});
+        settleBooks();
     }
 
 };
@@ -49,20 +50,23 @@ TEST_F(WithholdingPrintTest, WithholdingInvoiceOnPlainPaper) {
     p[22].code(C).code(C);
     rowHeading(p, 23, kHeading);
     rowC(p[26], "PROG" + sp(9), "Progettazione", "", "", "     1000,00", "", "", "      1000,00", "20");
-    rowC(p[27], "BOLLO" + sp(8), "Imposta di bollo", "", "      1,000", "       40,00", "", "", "        40,00", "E15");
-    p[27].code(c).code(N);
+    rowC(p[27], "BOLLO" + sp(8), "Imposta di bollo", "", "      1,000", "        2,00", "", "", "         2,00", "E15");
+    // Its three instalments, due on the dates its terms give.
+    p[29].at(0, "Scadenza:");
+    for (int i = 0; i < 3; ++i) p[29].at(10 + 26 * i, "        340,40").at(25 + 26 * i, "30-04-2026");
+    p[30].code(c).code(N);
     p[48].code(N);
     p[49].at(0, dashes(79));
     p[50].at(0, " Imponibile Merce      Imposta   C.Iva Descrizione Iva");
     p[51].at(5, "     1016,00").at(18, "      203,20").at(35, "20 ").at(39, pad("Iva 20%", 35));
-    p[52].at(5, "       40,00").at(18, "        0,00").at(35, "E15").at(39, pad("Esente art.15", 35));
+    p[52].at(5, "        2,00").at(18, "        0,00").at(35, "E15").at(39, pad("Esente art.15", 35));
     // Bank charges 2 x 3 instalments; the withholding on the taxable with the charges.
-    p[54].at(1, "Spese bolli :").at(16, "      40,00").at(29, "T.Sconto :").at(41, "        0,00");
+    p[54].at(1, "Spese bolli :").at(16, "       2,00").at(29, "T.Sconto :").at(41, "        0,00");
     p[54].at(57, "Ritenuta :").at(68, "     200,00");
     p[55].at(0, " Spese Banca :").at(16, "       6,00").at(29, "Trasporto:").at(41, "       10,00");
     p[55].at(57, "T.Esente :").at(68, "       0,00");
     p[57].at(1, "T.Imponibile:").at(15, "     1016,00").at(29, "T.Imposta:").at(41, "      203,20");
-    p[57].at(57, "T.Fattura:").at(67, "     1059,20").code(N);
+    p[57].at(57, "T.Fattura:").at(67, "     1021,20").code(N);
     p[59].at(1, "PAGAMENTO : " + pad("Ri.Ba. 30/60/90 gg", 35));
     p[60].at(1, "BANCA D'APPOGGIO : " + pad("Banca Sella", 28));
     p[61].code(N);

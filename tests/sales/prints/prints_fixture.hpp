@@ -4,10 +4,11 @@
 // three invoice numbers of 2026 (1 and 3 saved, 2 missing) and one of 1999: invoice 1 of
 // customer ROSSI with discounts, several rates, a stamp-duty row, an exempt
 // lump sum, a comment, an order row without quantity, five transport
-// documents and two due dates (and a due date of an accompanying invoice of
-// the same number); invoice 3 of customer VERDI with thirty rows numbered
-// from 2, withholding, and a payment term without due dates; invoice 10 of
-// 1999 in lire, for the euro layout.
+// documents and two due dates (and an exempt accompanying invoice of the
+// same number with its due date); invoice 3 of customer VERDI with thirty
+// rows numbered from 2, withholding, and a payment term without due dates;
+// invoice 10 of 1999 in lire, for the euro layout. Their stored totals and
+// due rows agree with their rows (settleBooks).
 //
 // The terminal's printer writes the user's file FILE007.TXT with visible
 // codes: {N} {n} normal pitch on and off, {C} {c} condensed on and off, {B}
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "documents/documents_fixture.hpp"
+#include "documents/schedule.hpp"
+#include "documents/totals.hpp"
 #include "platform/base/date.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
@@ -355,10 +358,132 @@ protected:
             links.push_back({{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"NUM_BOL", "00010" + std::to_string(i)},
                              {"DAT_BOL", day(i * 2, 3)}});
         makeTable("Q_FATBOL", links);
+        // The accompanying invoice whose due date shares invoice 1's number.
+        makeTable("Q_FATACC", {{{"ANNOFAC", "2026"}, {"NUM_FAC", "000001"}, {"TIPO", "C"}, {"DAT_FAC", day(15, 3)},
+                                {"CODICE", "ROSSI"}, {"COD_PAG", "RIM"}}});
+        makeTable("Q_RIFFAC", {{{"ANNOFAC", "2026"}, {"NUM_FAC", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                                {"DESCRIZ", "Fornitura al cantiere"}, {"QUANTIT", 1}, {"PREZZO", 999.99},
+                                {"COD_IVA", "N1"}}});
         makeTable("Q_SCARIG", {due("000001", 1, "FT", day(30, 4), 172.89), due("000001", 2, "FT", day(31, 5), 172.89),
                                due("000001", 1, "FC", day(30, 4), 999.99), due("000003", 1, "FT", day(30, 4), 270),
                                due("000010", 1, "FT", day(31, 1, 2000), 1936270, "1999"),
                                due("000010", 2, "FT", day(28, 2, 2000), 2e9, "1999")});
+        settleBooks();
+    }
+
+    // Every invoice and accompanying invoice of the folder as its save leaves
+    // it: IMPORTO and IVA the totals of its rows (documents::documentAmounts),
+    // and its due rows adding up to what it is due: the last of those the
+    // fixture gave carries what the others leave (all in equal parts when
+    // they leave nothing), or when it has none they are planned as for a new
+    // document (documents::planInstalments); a credit note (causal "NC") has
+    // none.
+    // Run once the documents are written, before the test's own actions.
+    void settleBooks() {
+        struct Owed {
+            std::string year, number;
+            base::Date date;
+            double due = 0;
+            bool credit = false;
+            std::string tipo, codice;
+            std::vector<documents::Instalment> plan;  // as a new document's schedule plans them
+        };
+        std::map<std::string, Owed> owed;  // TIPODOC + year + number
+        const std::pair<const documents::DocumentProfile*, const char*> kinds[] = {
+            {&sales::invoiceProfile(), "FT"}, {&sales::accompanyingProfile(), "FC"}};
+        for (const auto& [p, tipodoc] : kinds) {
+            table::closeAll();
+            ASSERT_EQ(table::use(p->rows), table::OpenResult::Ok) << p->rows;
+            table::WorkArea& r = *table::current();
+            r.setOrder(1);
+            table::select(0);
+            ASSERT_EQ(table::use(p->header), table::OpenResult::Ok) << p->header;
+            table::WorkArea& h = *table::current();
+            std::vector<std::uint32_t> recs;
+            for (h.goTop(); !h.eof(); h.skip(1))
+                if (!h.deleted()) recs.push_back(h.recNo());
+            for (std::uint32_t rec : recs) {
+                table::select(p->header);
+                h.goTo(rec);
+                Owed o;
+                o.year = h.fieldGet(p->yearField).text();
+                o.number = h.fieldGet(p->numberField).text();
+                o.credit = base::Trim(h.fieldGet("COD_VEN").text()) == "NC";
+                o.tipo = h.fieldGet("TIPO").text();
+                o.codice = h.fieldGet("CODICE").text();
+                o.date = h.fieldGet(p->dateField).date();
+                const std::string cod_pag = h.fieldGet("COD_PAG").text();
+                documents::VatRates rates;
+                const documents::TotalsHeader th = documents::readTotalsHeader(h, rates);
+                table::select(p->rows);
+                r.setScope(base::Value(o.year + o.number), base::Value(o.year + o.number));
+                const std::vector<documents::TotalsRow> rows = documents::readTotalsRows(r, rates);
+                r.setScope(std::nullopt, std::nullopt);
+                const documents::DocumentTotals t = documents::documentAmounts(th, rows);
+                table::select(p->header);
+                h.goTo(rec);
+                ASSERT_TRUE(h.rlock());
+                h.fieldPut("IMPORTO", t.importo());
+                h.fieldPut("IVA", t.ivaf);
+                h.commit();
+                h.unlock();
+                o.due = base::Round(t.due(), 2);
+                // The advance is typed in the document's currency.
+                const double typed = h.fieldPos("ANTICIPO") > 0 ? h.fieldGet("ANTICIPO").number() : 0;
+                const double advance = base::Round(documents::inEuro(typed, th.cambio), 2);
+                o.plan = documents::planInstalments(documents::readPaymentTerms(cod_pag), o.date, o.due, advance);
+                owed[tipodoc + o.year + o.number] = o;
+            }
+        }
+        table::closeAll();
+        ASSERT_EQ(table::use("Q_SCARIG", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::WorkArea& s = *table::current();
+        std::map<std::string, std::map<int, std::uint32_t>> held;  // key -> item -> record
+        for (s.goTop(); !s.eof(); s.skip(1))
+            if (!s.deleted())
+                held[s.fieldGet("TIPODOC").text() + s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text()]
+                    [static_cast<int>(s.fieldGet("ITEM").number())] = s.recNo();
+        for (const auto& [key, o] : owed) {
+            const auto it = held.find(key);
+            if (it == held.end()) {
+                if (o.credit || o.due == 0) continue;
+                double written = 0;
+                for (std::size_t i = 0; i < o.plan.size(); ++i) {
+                    const documents::Instalment& k = o.plan[i];
+                    const double impo = base::Round(i + 1 < o.plan.size() ? k.impo : o.due - written, 2);
+                    written += impo;
+                    ASSERT_TRUE(s.appendBlank());
+                    for (const auto& [f, v] : due(o.number, k.item, key.substr(0, 2), k.scad, impo, o.year))
+                        s.fieldPut(f, v);
+                    s.fieldPut("TIPOP", k.tipop);
+                    s.fieldPut("DAT_FAT", o.date);
+                    s.fieldPut("TIPO", o.tipo);
+                    s.fieldPut("CODICE", o.codice);
+                }
+                continue;
+            }
+            const int n = static_cast<int>(it->second.size());
+            double others = 0;
+            for (const auto& [item, rec] : it->second)
+                if (item != it->second.rbegin()->first) {
+                    s.goTo(rec);
+                    others += s.fieldGet("IMPO").number();
+                }
+            const bool even = base::Round(o.due - others, 2) <= 0;
+            const double part = base::Round(o.due / n, 2);
+            int i = 0;
+            for (const auto& [item, rec] : it->second) {
+                s.goTo(rec);
+                if (o.credit) {
+                    s.deleteRecord();
+                } else if (++i == n) {
+                    s.fieldPut("IMPO", base::Round(o.due - (even ? part * (n - 1) : others), 2));
+                } else if (even) {
+                    s.fieldPut("IMPO", part);
+                }
+            }
+        }
+        table::closeAll();
     }
 
     // The dialog of the withholding prints `program` over invoices

@@ -70,6 +70,7 @@ protected:
             rows.push_back(line("2026", "000005", i, {{"COD_ART", "L" + base::StrZero(i, 3)}, {"DESCRIZ", "Listello " + base::StrZero(i, 3)},
                                                       {"QUANTIT", 1}, {"PREZZO", 1}, {"COD_IVA", "22"}}));
         appendRows("Q_RIFATT", rows);
+        settleBooks();
     }
     void TearDown() override {
         prn::setPdfWriterFactory({});
@@ -113,7 +114,7 @@ TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
                           "Codice Fiscale RSSMRA80A01A794X", "Viti inox M6x40", "confezione da 100", "10,00+ 5,00",
                           "Riferimento Documento di Trasporto", "000101 02-03-2026 /", "Contributo ambientale assolto",
                           "Iva 22%", "Ri.Ba. 30/60 gg", "IT60X0542811101000000123456", "Scadenza",
-                          "172,89 30-04-2026", "172,89 31-05-2026", "Informativa privacy", "Totale", "Euro",
+                          "172,89 30-04-2026", "185,10 31-05-2026", "Informativa privacy", "Totale", "Euro",
                           "Riga d'ordine non evasa"})
         EXPECT_TRUE(has(text, s)) << s << "\n" << text;
     // The logo takes the heading's place; the accompanying invoice's due date
@@ -140,14 +141,16 @@ TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
 
 TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages) {
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
-    // Invoice 6 of ROSSI: a row at each of the six VAT codes and eight
-    // instalments, its rows and due rows stored among invoice 1's.
+    // Invoice 6 of ROSSI: a row at each of the six VAT codes (the stamp at
+    // its duty) and eight instalments, the last what the others leave of
+    // 558,00, its rows and due rows stored among invoice 1's and its
+    // accompanying invoice's.
     appendRows("Q_FATTUR", {header("2026", "000006", {{"DAT_FAT", day(23, 3)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RB3"}})});
     const char* codes[] = {"22", "10", "04", "E15", "N1", "20"};
     std::vector<Row> rows, dues;
     for (int i = 0; i < 6; ++i) {
         rows.push_back(line("2026", "000006", i + 1, {{"COD_ART", "C" + std::to_string(i)}, {"DESCRIZ", "Voce " + std::to_string(i)},
-                                                      {"QUANTIT", 1}, {"PREZZO", 100}, {"COD_IVA", codes[i]}}));
+                                                      {"QUANTIT", 1}, {"PREZZO", i == 3 ? 2 : 100}, {"COD_IVA", codes[i]}}));
         rows.push_back(line("2026", "000001", 20 + i, {{"TIPOREG", "C"}, {"DESCRIZ", "Nota"}}));
     }
     for (int i = 1; i <= 8; ++i) {
@@ -156,6 +159,7 @@ TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages
     }
     appendRows("Q_RIFATT", rows);
     appendRows("Q_SCARIG", dues);
+    settleBooks();
 
     mailInvoices("6", "6", 1);
     const fs::path pdf = dir_ / "PDF" / "Fattura_2026_000006.pdf";
@@ -170,7 +174,7 @@ TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages
     for (const char* s : {"Esente art.15", "Non imponibile art.8", "60,00 06-09-2026", "Riepilogo Iva"})
         EXPECT_FALSE(has(first, s)) << s << "\n" << first;
     for (const char* s : {"Fattura N. 000006/2026 - Riepilogo Iva", "02/02", "Esente art.15", "Non imponibile art.8",
-                          "60,00 06-09-2026", "70,00 07-10-2026", "80,00 08-11-2026"})
+                          "60,00 06-09-2026", "70,00 07-10-2026", "278,00 08-11-2026"})
         EXPECT_TRUE(has(second, s)) << s << "\n" << second;
     EXPECT_FALSE(has(second, "50,00 05-08-2026"));
 }
@@ -181,6 +185,9 @@ TEST_F(GraphicInvoiceTest, AnInvoiceWithoutRowsHasItsPageHeading) {
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
     appendRows("Q_FATTUR", {header("2026", "000006", {{"DAT_FAT", day(23, 3)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RIM"},
                                                       {"SPESETR", 13}})});
+    testsupport::leavesBrokenBooks("an invoice of charges alone, as no save leaves one, for its page over an empty table",
+                                   "fattura 2026000006: numerata senza righe");
+    settleBooks();
     mailInvoices("6", "6", 1);
     const fs::path pdf = dir_ / "PDF" / "Fattura_2026_000006.pdf";
     ASSERT_TRUE(fs::exists(pdf));

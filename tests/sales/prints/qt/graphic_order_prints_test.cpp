@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "documents/fulfilment.hpp"
 #include "images.hpp"
 #include "pdf_pages.hpp"
 #include "platform/macro/variables.hpp"
@@ -79,6 +80,10 @@ protected:
             r["ANNOORD"] = "2026";
             r["ORDINE"] = "000001";
             if (i == 0) r["SCA_ORD"] = base::Date::fromYmd(2026, 4, 30);
+            // Nothing delivered yet: the whole quantity left, the state it gives.
+            const double quantit = r.count("QUANTIT") ? r["QUANTIT"].number() : 0;
+            r["QTAORD"] = quantit;
+            r["STATUS"] = documents::orderRowState(quantit, quantit);
             orderRows.push_back(r);
         }
         makeTable("Q_RIORD", orderRows);

@@ -94,7 +94,7 @@ TEST_F(GraphicAccompanyingTest, MailedAsAPdfWithTransportTotalsAndTheVatCodesThe
                           "Incaricato del trasporto:", "Vettore", "Corriere Veloce Spa", "Scatole", "003",
                           "Data e ora del ritiro", "05-03-2026", "08/30", "Iva 4%", "Iva 22%", "Esente art.15",
                           "Tot.Imponibile", "254,42", "51,57", "Totale Fattura", "357,99", "Ri.Ba. 30/60 gg",
-                          "IT60X0542811101000000123456", "Scadenza", "999,99 30-04-2026", "Firma Conducente",
+                          "IT60X0542811101000000123456", "Scadenza", "357,99 30-04-2026", "Firma Conducente",
                           "Firma Destinatario", "Contributo ambientale assolto", "Ferramenta Bianchi",
                           "Riga d'ordine non evasa"})
         EXPECT_TRUE(has(text, s)) << s << "\n" << text;

@@ -156,7 +156,7 @@ protected:
                                 {"CODICE", "RIC00"}},
                                {{"COD_VEN", "RA"}, {"DES_VEN", "Prestazione"}, {"RITESN", "S"}, {"COD_CAU", "01"},
                                 {"CODICE", "RIC00"}}});
-        for (const char* t : {"Q_IVA", "Q_MOVIVA", "Q_SCARIG", "Q_FATBOL", "Q_AGENTE"}) makeTable(t);
+        for (const char* t : {"Q_IVA", "Q_MOVIVA", "Q_SCARIG", "Q_FATBOL", "Q_AGENTE", "Q_FATACC", "Q_RIFFAC"}) makeTable(t);
 
         const auto at = [](int d) { return day(d, 6); };
         makeTable("Q_FATTUR",
