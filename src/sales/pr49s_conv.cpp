@@ -37,6 +37,7 @@
 #include "sales/pr49s_rows.hpp"
 #include "sales/profiles.hpp"
 #include "shell/log_add.hpp"
+#include "shell/look_again.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -255,11 +256,28 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     table::WorkArea& s = receipts();
     s.goTop();
     if (s.eof()) return fail("Scontrino vuoto!");
+    for (; !s.eof(); s.skip(1))
+        if (!ui::NetFunz("RLOCK")) return fail("Scontrino bloccato.");
+    // A conversion of this receipt another workstation left half-way is
+    // taken back or finished under these locks, before the rows are read:
+    // finished, the receipt is gone and is converted once.
+    const auto thisReceipt = [&r](const documents::IntentLines& l) { return shell::lineOf(l, "SCONTRINO") == r.typedKey(); };
+    shell::lookAgainAfterLocks(kConversionProgram, thisReceipt);
+    receipts();
+    if (shell::intentLeft(kConversionProgram, thisReceipt)) {
+        // Its recovery waits for a table held elsewhere: this receipt may
+        // already be an invoice.
+        s.unlock();
+        s.goTop();
+        return fail("Conversione non eseguita:;una conversione interrotta dello scontrino non si e' potuta "
+                    "completare, riprovare.");
+    }
+    s.goTop();
+    if (s.eof()) return fail("Scontrino vuoto!");
     const std::string customer = s.fieldGet("CODICE").text();
     std::vector<Entry> entries;
     std::vector<std::uint32_t> receiptRows;
     for (; !s.eof(); s.skip(1)) {
-        if (!ui::NetFunz("RLOCK")) return fail("Scontrino bloccato.");
         receiptRows.push_back(s.recNo());
         entries.push_back(entryOf(s));
     }

@@ -32,6 +32,9 @@ const std::map<std::string, std::string>& campaigns() {
             {"Bar_mag_riga", "KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce"},
             {"DelBarCode", "BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce"},
             {"spc_barcode", "SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce"},
+            {"pr49s_mag", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"pr49s_arrotonda", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"pr49s_conv", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
@@ -46,7 +49,7 @@ const std::map<std::string, std::string>& campaigns() {
 const std::set<std::string>& waiting() {
     static const std::set<std::string> s = {
         "Bar_ricagia", "Bar_ricod", "DbfEdit",
-        "cont_dip_cambioanno", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
+        "cont_dip_cambioanno",
         "ril_imp", "spc_stampa_ven",
     };
     return s;
