@@ -258,12 +258,13 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     if (s.eof()) return fail("Scontrino vuoto!");
     for (; !s.eof(); s.skip(1))
         if (!ui::NetFunz("RLOCK")) return fail("Scontrino bloccato.");
-    // A conversion of this receipt another workstation left half-way is
-    // taken back or finished under these locks, before the rows are read:
-    // finished, the receipt is gone and is converted once.
-    const auto thisReceipt = [&r](const documents::IntentLines& l) { return shell::lineOf(l, "SCONTRINO") == r.typedKey(); };
-    shell::lookAgainAfterLocks(kConversionProgram, thisReceipt);
+    // A conversion another workstation left half-way is taken back or
+    // finished under these locks, before the rows are read and the invoice
+    // numbered: one of this receipt finished, the receipt is gone and is
+    // converted once; an invoice taken back leaves its number to this one.
+    shell::lookAgainAfterLocks(kConversionProgram);
     receipts();
+    const auto thisReceipt = [&r](const documents::IntentLines& l) { return shell::lineOf(l, "SCONTRINO") == r.typedKey(); };
     if (shell::intentLeft(kConversionProgram, thisReceipt)) {
         // Its recovery waits for a table held elsewhere: this receipt may
         // already be an invoice.

@@ -36,9 +36,9 @@ protected:
         openNumber("1");
         keys({K_ESC, K_ESC});
     }
-    // The rounding of the receipt's total to 27 from the total its rows
+    // The rounding of the receipt's total to `t1` from the total its rows
     // hold now, as the total form shows it.
-    static bool roundTo27() {
+    static bool roundTo(double t1) {
         ui::GSelect("SCONTRI");
         table::current()->setOrder(1);
         table::current()->setScope(base::Value(std::string("2026000001")), base::Value(std::string("2026000001")));
@@ -46,7 +46,7 @@ protected:
         for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
             t0 += table::current()->fieldGet("INCASSO").number();
         table::current()->goTop();
-        return sales::roundReceipt(base::Round(t0, 2), 27);
+        return sales::roundReceipt(base::Round(t0, 2), t1);
     }
 
     // What the receipt's actions leave: the receipt's rows, the movements of
@@ -80,13 +80,14 @@ protected:
 
 TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOnce) {
     const struct {
+        const char* what;
         const char* program;
         bool posted;                     // the receipt's goods posted before the action
         long stride;                     // the kill points tried, one in so many
         std::function<void(testsupport::KillingFileSystem&, long)> killed;
         std::function<bool()> again;     // the same action at the other workstation
     } cases[] = {
-        {"pr49s_mag", false, 1,
+        {"the posting of the goods", "pr49s_mag", false, 1,
          [this](testsupport::KillingFileSystem& fs, long n) {
              openNumber("1");
              probe([&fs, n] { fs.arm(n); });
@@ -97,13 +98,21 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
              leaveReceipt();
              return sales::pr49s();
          }},
-        {"pr49s_arrotonda", true, 1,
+        // The same rounding, and one to a lower total from what the killed
+        // one leaves.
+        {"the rounding", "pr49s_arrotonda", true, 1,
          [](testsupport::KillingFileSystem& fs, long n) {
              fs.arm(n);
-             roundTo27();
+             roundTo(27);
          },
-         [] { return roundTo27(); }},
-        {"pr49s_conv", true, 3,
+         [] { return roundTo(27); }},
+        {"a rounding to less", "pr49s_arrotonda", true, 1,
+         [](testsupport::KillingFileSystem& fs, long n) {
+             fs.arm(n);
+             roundTo(27);
+         },
+         [] { return roundTo(24); }},
+        {"the conversion", "pr49s_conv", true, 3,
          [this](testsupport::KillingFileSystem& fs, long n) {
              openNumber("1");
              probe([&fs, n] { fs.arm(n); });
@@ -140,7 +149,7 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
         });
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
+        SCOPED_TRACE(c.what);
         pristine.restore();
         if (c.posted) {
             leaveReceipt();
@@ -172,7 +181,7 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
         EXPECT_TRUE(ended);
         EXPECT_GT(kills, 3);
         EXPECT_GT(left, 1) << "no kill left the action's record for the other workstation";
-        std::printf("%s: %d kills, %d with the action's record left\n", c.program, kills, left);
+        std::printf("%s: %d kills, %d with the action's record left\n", c.what, kills, left);
     }
 }
 
