@@ -199,13 +199,14 @@ bool pr49s_st();
 // second.
 // The conversion is recorded from before the invoice's number to after both
 // stock postings; registerConversionRecovery (at the sales start-up) lets the
-// next start take back or finish one a kill cut short. A conversion another
-// workstation left half-way is taken back or finished first, under the
-// receipt rows' locks, before the rows are read and the invoice numbered
-// (an invoice taken back leaves its number free for this one): one of the
-// same receipt finished, the receipt is gone ("Scontrino vuoto!"); one of
-// the same receipt that cannot be dealt with now (a table it needs held
-// elsewhere) stops this one, the user told.
+// next start take back or finish one a kill cut short (finished, the
+// receipt's rows the invoice was made of go; a row rung up since stays,
+// named). A conversion another workstation left half-way is taken back or
+// finished first, under the receipt rows' locks, before the rows are read
+// and the invoice numbered (an invoice taken back leaves its number free
+// for this one): one of the same receipt finished, the receipt is gone
+// ("Scontrino vuoto!"); one of the same receipt that cannot be dealt with
+// now (a table it needs held elsewhere) stops this one, the user told.
 bool convertReceipt(TillReceipt& r, bool* failed = nullptr);
 void registerConversionRecovery();
 // The start's recoveries of the till receipts' postings and conversions

@@ -36,6 +36,17 @@ protected:
         openNumber("1");
         keys({K_ESC, K_ESC});
     }
+    // Receipt 1 opened and converted, then the invoice entry's key form and
+    // the receipt's left; `opened` runs once the receipt is open (a kill
+    // armed there).
+    void convertReceipt1(std::function<void()> opened = {}) {
+        openNumber("1");
+        if (opened) probe(std::move(opened));
+        keys({sales::kConvertEvent});
+        hl.answer(Answer::Yes);  // "Vuoi convertire questo scontrino in fattura?"
+        hl.answer(Answer::Ok);   // "Conversione scontrino ... in fattura ...", or what stopped it
+        keys({K_ESC, K_ESC});
+    }
     // The rounding of the receipt's total to `t1` from the total its rows
     // hold now, as the total form shows it.
     static bool roundTo(double t1) {
@@ -114,19 +125,11 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
          [] { return roundTo(24); }},
         {"the conversion", "pr49s_conv", true, 3,
          [this](testsupport::KillingFileSystem& fs, long n) {
-             openNumber("1");
-             probe([&fs, n] { fs.arm(n); });
-             keys({sales::kConvertEvent});
-             hl.answer(Answer::Yes);  // "Vuoi convertire questo scontrino in fattura?"
-             hl.answer(Answer::Ok);   // "Conversione scontrino ... in fattura ..."
-             keys({K_ESC, K_ESC});    // the invoice entry's key form, then the receipt's
+             convertReceipt1([&fs, n] { fs.arm(n); });
              sales::pr49s();
          },
          [this] {
-             openNumber("1");
-             keys({sales::kConvertEvent});
-             hl.answer(Answer::Yes);
-             keys({K_ESC, K_ESC});
+             convertReceipt1();
              return sales::pr49s();
          }},
     };
@@ -211,11 +214,7 @@ TEST_F(TillReceiptCampaignTest, AConversionLeftThatCannotBeTakenBackNowStopsTheS
     {
         testsupport::LockHolder other("Q_RIFATT", keyed("Q_RIFATT", "2026000004"));
         ASSERT_TRUE(other.locked());
-        openNumber("1");
-        keys({sales::kConvertEvent});
-        hl.answer(Answer::Yes);
-        hl.answer(Answer::Ok);
-        keys({K_ESC, K_ESC});
+        convertReceipt1();
         run();
         EXPECT_EQ(boxes().back(), "Conversione in fattura: Conversione non eseguita:\r\nuna conversione interrotta dello "
                                   "scontrino non si e' potuta completare, riprovare.");
@@ -225,12 +224,68 @@ TEST_F(TillReceiptCampaignTest, AConversionLeftThatCannotBeTakenBackNowStopsTheS
     table::closeAll();
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     EXPECT_EQ(rowsOf("Q_FATTUR", {"NUM_FAT"}).size(), 1u);
-    hl.answer(Answer::Yes);
-    hl.answer(Answer::Ok);
-    openNumber("1");
-    keys({sales::kConvertEvent, K_ESC, K_ESC});
+    convertReceipt1();
     run();
     EXPECT_EQ(rowsOf("Q_RIFATT", {"NUM_FAT"}).size(), 3u);
     EXPECT_TRUE(receiptRows().empty());
     testsupport::expectBooksAgreeAfter("the conversion");
+}
+
+// A conversion killed with its invoice whole and the receipt's rows not yet
+// removed, then a row rung up on the receipt at another till: the next start
+// removes the rows the invoice was made of and leaves the new one, never
+// invoiced, naming it; its goods stay posted with the receipt.
+TEST_F(TillReceiptCampaignTest, AConversionFinishedAtTheNextStartLeavesARowTheReceiptTookSince) {
+    leaveReceipt();
+    run();
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    const auto wholeAndRowsThere = [this] {
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("QSAVE_", 0) == 0 && file(name).find("COMPLETA=S") != std::string::npos)
+                return receiptRows().size() == 3;
+        }
+        return false;
+    };
+    // The first kill that leaves it so, a write at a time.
+    long step = 0;
+    for (long n = 1; n < 2000 && !step; ++n) {
+        fresh.restore();
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            convertReceipt1([&fs, n] { fs.arm(n); });
+            sales::pr49s();
+        });
+        if (!killed) break;
+        if (wholeAndRowsThere()) step = n;
+    }
+    ASSERT_GT(step, 0);
+    ASSERT_TRUE(testsupport::appendElsewhere("SCONTRI", [](table::WorkArea& w) {
+        w.fieldPut("ANNOSCO", base::Value(std::string("2026")));
+        w.fieldPut("NUM_SCO", base::Value(std::string("000001")));
+        w.fieldPut("ITEM", base::Value(4.0));
+        w.fieldPut("DAT_SCO", base::Value(base::Date::fromYmd(2026, 12, 19)));
+        w.fieldPut("TIPOREG", base::Value(std::string("A")));
+        w.fieldPut("COD_ART", base::Value(std::string("VARIE")));
+        w.fieldPut("PREZZO", base::Value(1.0));
+        w.fieldPut("QUANTIT", base::Value(1.0));
+        w.fieldPut("INCASSO", base::Value(1.0));
+        w.fieldPut("COD_VEN", base::Value(std::string("VE")));
+        w.fieldPut("COD_IVA", base::Value(std::string("22")));
+    }));
+    std::uint32_t added = 0;
+    ASSERT_EQ(table::use("SCONTRI"), table::OpenResult::Ok);
+    for (table::WorkArea& w = *table::current(); !w.eof(); w.skip(1))
+        if (base::Trim(w.fieldGet("COD_ART").text()) == "VARIE") added = w.recNo();
+    table::closeAll();
+    hl.answer(Answer::Ok);
+    documents::recoverInterruptedSaves();
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    testsupport::expectBooksAgreeAfter("the next start");
+    const std::vector<Row> left = receiptRows();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(base::Trim(left[0].at("COD_ART").text()), "VARIE");
+    EXPECT_EQ(rowsOf("Q_RIFATT", {"NUM_FAT"}).size(), 3u);
+    EXPECT_EQ(tillMovements(), std::vector<std::string>{"000001 4 VARIE -1.000 1.0000 SCONTRINO  N.000001"});
+    EXPECT_NE(boxes().back().find("SCONTRI record " + std::to_string(added)), std::string::npos) << boxes().back();
 }
