@@ -286,8 +286,8 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
         // already be an invoice.
         s.unlock();
         s.goTop();
-        return fail("Conversione non eseguita:;una conversione interrotta dello scontrino non si e' potuta "
-                    "completare, riprovare.");
+        return fail("Conversione non eseguita: una conversione interrotta;dello scontrino non si e' potuta "
+                    "completare ne' annullare.;;Lo scontrino e' rimasto com'era, riprovare piu' tardi.");
     }
     s.goTop();
     if (s.eof()) return fail("Scontrino vuoto!");

@@ -31,9 +31,11 @@ protected:
         stored({{"000001", 1, "PANE", 10, 1, 10}, {"000001", 2, "LATTE", 10, 1, 10}, {"000001", 3, "SCOPA", 10, 1, 10}});
     }
 
-    // The receipt's goods posted once: opened and left.
-    void leaveReceipt() {
+    // Receipt 1 opened and left, which posts its goods; `opened` runs once
+    // the receipt is open (a kill armed there).
+    void leaveReceipt(std::function<void()> opened = {}) {
         openNumber("1");
+        if (opened) probe(std::move(opened));
         keys({K_ESC, K_ESC});
     }
     // Receipt 1 opened and converted, then the invoice entry's key form and
@@ -100,9 +102,7 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
     } cases[] = {
         {"the posting of the goods", "pr49s_mag", false, 1,
          [this](testsupport::KillingFileSystem& fs, long n) {
-             openNumber("1");
-             probe([&fs, n] { fs.arm(n); });
-             keys({K_ESC, K_ESC});
+             leaveReceipt([&fs, n] { fs.arm(n); });
              sales::pr49s();
          },
          [this] {
@@ -216,8 +216,9 @@ TEST_F(TillReceiptCampaignTest, AConversionLeftThatCannotBeTakenBackNowStopsTheS
         ASSERT_TRUE(other.locked());
         convertReceipt1();
         run();
-        EXPECT_EQ(boxes().back(), "Conversione in fattura: Conversione non eseguita:\r\nuna conversione interrotta dello "
-                                  "scontrino non si e' potuta completare, riprovare.");
+        EXPECT_EQ(boxes().back(), "Conversione in fattura: Conversione non eseguita: una conversione interrotta\r\n"
+                                  "dello scontrino non si e' potuta completare ne' annullare.\r\n\r\nLo scontrino "
+                                  "e' rimasto com'era, riprovare piu' tardi.");
         EXPECT_EQ(state(), before);
     }
     documents::recoverInterruptedSaves({}, {}, false);
