@@ -290,3 +290,27 @@ TEST_F(TillReceiptCampaignTest, AConversionFinishedAtTheNextStartLeavesARowTheRe
     EXPECT_EQ(tillMovements(), std::vector<std::string>{"000001 4 VARIE -1.000 1.0000 SCONTRINO  N.000001"});
     EXPECT_NE(boxes().back().find("SCONTRI record " + std::to_string(added)), std::string::npos) << boxes().back();
 }
+
+// A rounding of the receipt to 27 another till left recorded, none of its
+// rows written yet: a rounding here to 28, asked from the 30 shown, finds 27
+// once that one is written whole under its locks, and is refused as a
+// higher total is; the rows stay as that one leaves them.
+TEST_F(TillReceiptCampaignTest, ARoundingAboveWhatARoundingLeftHalfWayLeavesIsRefused) {
+    leaveReceipt();
+    run();
+    std::ofstream record(std::filesystem::current_path() / "QSAVE_ALTRO_00000001.TXT", std::ios::binary);
+    record << "programma=pr49s_arrotonda\npostazione=ALTRO\nSCONTRINO=2026000001\n";
+    ASSERT_EQ(table::use("SCONTRI"), table::OpenResult::Ok);
+    for (table::WorkArea& w = *table::current(); !w.eof(); w.skip(1)) record << "RIGA=" << w.recNo() << " 9 10 10 0\n";
+    table::closeAll();
+    record.close();
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(roundTo(28));
+    table::closeAll();
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Errore: Importo arrotondato MAGGIORE del totale originale"});
+    for (const Row& r : receiptRows()) {
+        EXPECT_EQ(r.at("INCASSO").number(), 9);
+        EXPECT_EQ(r.at("SCONTO1").number(), 10);
+    }
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
