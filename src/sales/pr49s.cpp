@@ -28,6 +28,7 @@
 #include "print/print_job.hpp"
 #include "sales/pr49s_rows.hpp"
 #include "sales/profiles.hpp"
+#include "shell/look_again.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/field_domains.hpp"
 #include "ui/browse_read.hpp"
@@ -439,6 +440,8 @@ void writeTakings(table::WorkArea& s, const documents::IntentLines& lines, shell
 namespace {
 
 constexpr const char* kRoundingProgram = "pr49s_arrotonda";
+constexpr const char* kZeroTotal =
+    "Il totale dello scontrino e' zero:;non c'e' importo da arrotondare.;;Lo scontrino non e' stato modificato.";
 
 // A rounding a kill cut short: written whole under the receipt rows' locks
 // (one held elsewhere: the record waits for a later run); a row changed
@@ -472,10 +475,7 @@ bool finishRounding(const documents::IntentLines& lines, const std::string&, boo
 
 bool roundReceipt(double t0, double t1) {
     if (t0 == 0) {
-        ui::Msg("Errore",
-                "Il totale dello scontrino e' zero:;non c'e' importo da arrotondare.;;Lo scontrino non e' stato "
-                "modificato.",
-                "K", "!");
+        ui::Msg("Errore", kZeroTotal, "K", "!");
         return false;
     }
     table::WorkArea& s = receipts();
@@ -492,6 +492,33 @@ bool roundReceipt(double t0, double t1) {
         }
         rows.push_back(s.recNo());
     }
+    std::string key;
+    if (!rows.empty()) {
+        s.goTo(rows.front());
+        key = s.fieldGet("ANNOSCO").text() + s.fieldGet("NUM_SCO").text();
+    }
+    // A rounding of this receipt another workstation left half-way is
+    // written whole under these locks, before the rows are read: the total
+    // shown may be that of half its rows, and this rounding starts from
+    // what that one left.
+    if (shell::lookAgainAfterLocks(kRoundingProgram, [&](const documents::IntentLines& l) {
+            return recordedKey(l) == key;
+        }) > 0) {
+        t0 = 0;
+        for (std::uint32_t rec : rows) {
+            s.goTo(rec);
+            t0 = base::Round(t0 + s.fieldGet("INCASSO").number(), 2);
+        }
+        const double wanted = base::Round(t1, 2);
+        if (wanted == t0 || wanted > t0 || t0 == 0) {
+            // Already the total asked for, or no longer above it.
+            s.goTop();
+            s.unlock();
+            if (wanted == t0) return true;
+            ui::Msg("Errore", t0 == 0 ? kZeroTotal : "Importo arrotondato MAGGIORE del totale originale", "K", "!");
+            return false;
+        }
+    }
     // Every row's new figures first; recorded, then written: a kill half-way
     // leaves a record the next start writes again whole.
     const double ratio = t1 / t0;
@@ -507,11 +534,6 @@ bool roundReceipt(double t0, double t1) {
     }
     if (!rows.empty() && sum != base::Round(t1, 2))
         figures.back().first = base::Round(figures.back().first + (t1 - sum), 2);
-    std::string key;
-    if (!rows.empty()) {
-        s.goTo(rows.front());
-        key = s.fieldGet("ANNOSCO").text() + s.fieldGet("NUM_SCO").text();
-    }
     const documents::IntentLines lines = takingsRecord(s, key, rows, figures);
     documents::SaveIntent intent;
     if (!intent.begin(kRoundingProgram, lines)) {

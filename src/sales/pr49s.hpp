@@ -128,6 +128,10 @@ double pr49s_calc(const TillReceipt& r);
 // or when T0 is 0, nothing changes, the user is told and the result is false.
 // The new figures are recorded before the first row changes (an intent file
 // of "pr49s_arrotonda"): the next start writes a rounding cut short whole.
+// A rounding of the same receipt another workstation left half-way is
+// written whole first, under the rows' locks; T0 is then what the rows hold:
+// already T1, nothing more is written (true); below it, refused as a higher
+// total is.
 bool roundReceipt(double t0, double t1);
 // New takings of rows of SCONTRI (the rounding here, the outlet's spread of a
 // total) as an intent record holds them: "SCONTRINO" the key (year and
@@ -195,7 +199,14 @@ bool pr49s_st();
 // second.
 // The conversion is recorded from before the invoice's number to after both
 // stock postings; registerConversionRecovery (at the sales start-up) lets the
-// next start take back or finish one a kill cut short.
+// next start take back or finish one a kill cut short (finished, the
+// receipt's rows the invoice was made of go; a row rung up since stays,
+// named). A conversion another workstation left half-way is taken back or
+// finished first, under the receipt rows' locks, before the rows are read
+// and the invoice numbered (an invoice taken back leaves its number free
+// for this one): one of the same receipt finished, the receipt is gone
+// ("Scontrino vuoto!"); one of the same receipt that cannot be dealt with
+// now (a table it needs held elsewhere) stops this one, the user told.
 bool convertReceipt(TillReceipt& r, bool* failed = nullptr);
 void registerConversionRecovery();
 // The start's recoveries of the till receipts' postings and conversions

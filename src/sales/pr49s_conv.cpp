@@ -14,8 +14,9 @@
 // record names the invoice from the moment it is numbered and, once the
 // invoice is whole, says so before the receipt's rows go: the next start
 // takes back an invoice left without all its rows or its totals, and
-// finishes a conversion cut after that (the receipt's rows gone, both stocks
-// posted, the schedule written).
+// finishes a conversion cut after that (the receipt's rows it was made of
+// gone, both stocks posted, the schedule written).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "sales/pr49s_rows.hpp"
 #include "sales/profiles.hpp"
 #include "shell/log_add.hpp"
+#include "shell/look_again.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -148,14 +150,21 @@ bool postConversion(const std::string& receiptKey, const documents::DocumentCont
 }
 
 // Deletes the records of `alias` whose key on tag 1 is `key` (each locked
-// first; false, with none deleted, when a lock is refused).
-bool deleteKeyed(const char* alias, const std::string& key, const char* year, const char* number) {
+// first; false, with none deleted, when a lock is refused). Given `only`,
+// those among them alone: the others stay, named in `later`.
+bool deleteKeyed(const char* alias, const std::string& key, const char* year, const char* number,
+                 const std::vector<std::uint32_t>* only = nullptr, shell::LaterChanges* later = nullptr) {
     if (!ui::GSelect(alias)) return false;
     table::WorkArea& w = *table::current();
     w.setOrder(1);
     std::vector<std::uint32_t> recs;
-    for (w.seek(Value(key), true); !w.eof() && w.fieldGet(year).text() + w.fieldGet(number).text() == key; w.skip(1))
+    for (w.seek(Value(key), true); !w.eof() && w.fieldGet(year).text() + w.fieldGet(number).text() == key; w.skip(1)) {
+        if (only && std::find(only->begin(), only->end(), w.recNo()) == only->end()) {
+            if (later) later->add(w.alias(), w.recNo());
+            continue;
+        }
         recs.push_back(w.recNo());
+    }
     for (std::uint32_t rec : recs)
         if (!w.rlock(rec)) {
             w.unlock();
@@ -172,18 +181,23 @@ bool deleteKeyed(const char* alias, const std::string& key, const char* year, co
 
 // A conversion a kill cut short, from its record: an invoice that was never
 // named, or is not on the record named, is not this conversion's; one not
-// yet whole goes (rows and header) and the receipt stays; one whole has its
-// receipt's rows removed and both stocks posted.
+// yet whole goes (rows and header) and the receipt stays; one whole has the
+// receipt's rows it was made of removed and both stocks posted. A row the
+// receipt took after the kill was never invoiced: it stays, named (a record
+// of the release before, without its rows, removes every row of the
+// receipt).
 bool finishConversion(const documents::IntentLines& lines, const std::string&, bool tell) {
     const table::KeepArea keep;
     std::string receipt, invoice;
     std::uint32_t header = 0;
     bool whole = false;
+    std::vector<std::uint32_t> converted;
     for (const auto& [name, value] : lines) {
         if (name == "SCONTRINO") receipt = value;
         else if (name == "FATTURA") invoice = value;
         else if (name == "TESTATA") header = static_cast<std::uint32_t>(base::Val(value));
         else if (name == "COMPLETA") whole = true;
+        else if (name == "RIGA") converted.push_back(static_cast<std::uint32_t>(base::Val(value)));
     }
     if (invoice.size() != 10 || receipt.size() != 10 || !ui::GSelect("Q_FATTUR")) return true;
     table::WorkArea& h = *table::current();
@@ -209,7 +223,9 @@ bool finishConversion(const documents::IntentLines& lines, const std::string&, b
                                       " e' stata tolta, lo scontrino e' rimasto com'era.", "K", "!");
         return true;
     }
-    if (!deleteKeyed("SCONTRI", receipt, "ANNOSCO", "NUM_SCO")) return false;
+    shell::LaterChanges later;
+    if (!deleteKeyed("SCONTRI", receipt, "ANNOSCO", "NUM_SCO", converted.empty() ? nullptr : &converted, &later))
+        return false;
     documents::DocumentContext inv;
     inv.profile = &invoiceProfile();
     inv.company = documents::loadCompanySwitches();
@@ -218,7 +234,7 @@ bool finishConversion(const documents::IntentLines& lines, const std::string&, b
     if (!postConversion(receipt, inv)) return false;
     if (tell)
         ui::Msg("Ripristino", "Conversione scontrino " + shown + " in fattura " + made +
-                                  ";completata dopo un'interruzione.", "K", "!");
+                                  ";completata dopo un'interruzione." + later.told(), "K", "!");
     return true;
 }
 
@@ -235,8 +251,9 @@ void enterInvoice() {
 
 void registerConversionRecovery() {
     documents::registerIntentRecovery(kConversionProgram,
-                                      {shell::textLine("SCONTRINO", 10).needed(), shell::textLine("FATTURA", 10),
-                                       shell::recordLine("TESTATA"), shell::choiceLine("COMPLETA", {"S"})},
+                                      {shell::textLine("SCONTRINO", 10).needed(), shell::recordLine("RIGA"),
+                                       shell::textLine("FATTURA", 10), shell::recordLine("TESTATA"),
+                                       shell::choiceLine("COMPLETA", {"S"})},
                                       finishConversion);
 }
 
@@ -255,11 +272,29 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     table::WorkArea& s = receipts();
     s.goTop();
     if (s.eof()) return fail("Scontrino vuoto!");
+    for (; !s.eof(); s.skip(1))
+        if (!ui::NetFunz("RLOCK")) return fail("Scontrino bloccato.");
+    // A conversion another workstation left half-way is taken back or
+    // finished under these locks, before the rows are read and the invoice
+    // numbered: one of this receipt finished, the receipt is gone and is
+    // converted once; an invoice taken back leaves its number to this one.
+    shell::lookAgainAfterLocks(kConversionProgram);
+    receipts();
+    const auto thisReceipt = [&r](const documents::IntentLines& l) { return shell::lineOf(l, "SCONTRINO") == r.typedKey(); };
+    if (shell::intentLeft(kConversionProgram, thisReceipt)) {
+        // Its recovery waits for a table held elsewhere: this receipt may
+        // already be an invoice.
+        s.unlock();
+        s.goTop();
+        return fail("Conversione non eseguita: una conversione interrotta;dello scontrino non si e' potuta "
+                    "completare ne' annullare.;;Lo scontrino e' rimasto com'era, riprovare piu' tardi.");
+    }
+    s.goTop();
+    if (s.eof()) return fail("Scontrino vuoto!");
     const std::string customer = s.fieldGet("CODICE").text();
     std::vector<Entry> entries;
     std::vector<std::uint32_t> receiptRows;
     for (; !s.eof(); s.skip(1)) {
-        if (!ui::NetFunz("RLOCK")) return fail("Scontrino bloccato.");
         receiptRows.push_back(s.recNo());
         entries.push_back(entryOf(s));
     }
@@ -277,7 +312,9 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     pr41_num(inv);
 
     const bool stock = inv.company.postsStock();
+    // The receipt and the rows it is made of: those alone go once the invoice is whole.
     documents::IntentLines record{{"SCONTRINO", r.typedKey()}};
+    for (std::uint32_t rec : receiptRows) record.emplace_back("RIGA", std::to_string(rec));
     documents::SaveIntent intent;
     if (!intent.begin(kConversionProgram, record)) {
         receipts();

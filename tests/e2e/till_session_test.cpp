@@ -4,6 +4,8 @@
 // script of the test's own that keeps the command file it gets; or printed on
 // the till's printer, a queue of a private print service that keeps the job.
 // The receipt rows, its movement and the command file or the job are read back.
+// And a receipt turned into an invoice after another till's conversion of it
+// was cut short.
 #include <sys/stat.h>
 
 #include <fstream>
@@ -136,4 +138,70 @@ TEST_F(TillSession, ATillReceiptPrintedOnTheTillsPrinter) {
     for (const char* line : {"Forno Bianchi", "Scontrino di vendita", "Articolo               Prezzo", "PANE",
                              "Pane casereccio         12.20", "TOTALE:                 12.20", "Sc. n. 0001 - Ref."})
         EXPECT_NE(text.find(line), std::string::npos) << line << " not in:\n" << text;
+}
+
+// Another till's conversion of the open receipt cut short (its invoice
+// numbered, without its totals, its record left) while this till rings the
+// receipt up: converting it here takes the other's invoice back first, told
+// in a box, and the receipt becomes one invoice under the number the other
+// had taken.
+TEST_F(TillSession, AConversionAnotherTillLeftHalfWayIsTakenBackBeforeTheReceiptIsConvertedHere) {
+    using base::Value;
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        shop(" ", "");
+        appendRow("Q_TABE01", {{"COD_VEN", Value("VE")}}, true);
+        appendRow("Q_CAUVEN", {{"COD_VEN", Value("VE")}, {"DES_VEN", Value("Vendita")}});
+    });
+    start("e2e_till_conversion.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(openTill());
+    type("pane");
+    keys({"Return"});
+    std::string year;
+    ASSERT_TRUE(eventually([&] {
+        inData([&] {
+            const auto rows = readTable("SCONTRI", {"ANNOSCO"});
+            if (!rows.empty()) year = rows[0][0];
+        });
+        return !year.empty();
+    })) << "the receipt's row not stored";
+    inData([&] {
+        appendRow("Q_FATTUR", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value("000001")}, {"TIPO", Value("C")},
+                               {"COD_VEN", Value("VE")}, {"MAGASN", Value(" ")}});
+        appendRow("Q_RIFATT", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
+                               {"TIPOREG", Value("A")}, {"COD_ART", Value("PANE")}, {"QUANTIT", Value(1)},
+                               {"PREZZO", Value(8.2)}, {"COD_IVA", Value("22")}});
+        std::ofstream(data_.path() / "QSAVE_ALTRA_00000001.TXT", std::ios::binary)
+            << "programma=pr49s_conv\npostazione=ALTRA\nSCONTRINO=" << year << "000001\nFATTURA=" << year
+            << "000001\nTESTATA=1\n";
+    });
+    keys({"alt+f"});                       // Converti Scontrino in Fattura
+    ASSERT_TRUE(window("Conversione")) << "conversion question not shown: " << titles();
+    keys({"Left", "Return"});              // Si (No is the default)
+    ASSERT_TRUE(window("Ripristino")) << "the other till's conversion not told: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_till_conversion_taken_back.png");
+    keys({"Return"});
+    ASSERT_TRUE(window("Conversione")) << "conversion not told: " << titles();
+    screenshot("e2e_till_conversion_done.png");
+    keys({"Return"});
+    ASSERT_TRUE(window("Inserimento Fatture")) << "invoice entry not shown: " << titles();
+    ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
+    ASSERT_TRUE(window("Scontrini di vendita")) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Scontrini di vendita")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    std::vector<std::vector<std::string>> receipt, invoices, rows;
+    inData([&] {
+        receipt = readTable("SCONTRI", {"NUM_SCO"});
+        invoices = readTable("Q_FATTUR", {"ANNOFAT", "NUM_FAT", "IMPORTO"});
+        rows = readTable("Q_RIFATT", {"NUM_FAT", "ITEM", "COD_ART", "QUANTIT"});
+    });
+    EXPECT_TRUE(receipt.empty());
+    EXPECT_EQ(invoices, (std::vector<std::vector<std::string>>{{year, "000001", "10"}}));  // 12.20 less its VAT
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0] + " " + rows[0][1] + " " + base::Trim(rows[0][2]) + " " + rows[0][3], "000001 1 PANE 1");
+    EXPECT_FALSE(fs::exists(data_.path() / "QSAVE_ALTRA_00000001.TXT"));
 }

@@ -36,6 +36,9 @@ const std::map<std::string, std::string>& campaigns() {
             {"ril_imp", "CutImportTest.TheSameImportAtAnotherWorkstationAfterAKillStandsOnce"},
             {"DbfEdit", "DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
             {"cont_dip_cambioanno", "HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"pr49s_mag", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"pr49s_arrotonda", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"pr49s_conv", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
@@ -49,7 +52,7 @@ const std::map<std::string, std::string>& campaigns() {
 // start and the books after it.
 const std::set<std::string>& waiting() {
     static const std::set<std::string> s = {
-        "Bar_ricod", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag", "spc_stampa_ven",
+        "Bar_ricod", "spc_stampa_ven",
     };
     return s;
 }
