@@ -2,6 +2,7 @@
 
 #include "masters/masters_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/temp_dir.hpp"
 
 using OrderCommitmentsTest = DictionaryTablesTest;
 
@@ -10,8 +11,8 @@ using Row = DictionaryTablesTest::Row;
 Row bom(const char* parent, const char* component, double consum, const char* kind) {
     return {{"COD_ART", parent}, {"COD_ART1", component}, {"CONSUM", consum}, {"COMPOSIT", kind}};
 }
-Row orderRow(const char* art, double qtaord, const char* kind = "A", const char* status = " ", double quantit = 0) {
-    return {{"COD_ART", art}, {"QTAORD", qtaord}, {"TIPOREG", kind}, {"STATUS", status}, {"QUANTIT", quantit}};
+Row orderRow(const char* art, double qtaord, const char* kind = "A", const char* status = " ") {
+    return {{"COD_ART", art}, {"QTAORD", qtaord}, {"TIPOREG", kind}, {"STATUS", status}};
 }
 } // namespace
 
@@ -25,16 +26,19 @@ TEST_F(OrderCommitmentsTest, OrdersCountThroughEveryProductThatConsumesTheArticl
     const Case cases[] = {
         {"composite rows are followed: P consumes 3 x 2 + 1",
          {bom("S", "X", 2, "E"), bom("P", "S", 3, "C"), bom("P", "X", 1, "E")},
-         4 * 1 + 1 * 2 + 5 * 7 + 1, 2 * 7},  // the partly delivered row of X counts its QTAORD
+         4 * 1 + 1 * 2 + 5 * 7 + 1, 2 * 7},  // the delivered row of X counts its QTAORD
         {"an elementary row is not descended into",
          {bom("S", "X", 2, "E"), bom("P", "S", 3, "E"), bom("P", "X", 1, "E")},
          4 + 1 * 2 + 5 * 1 + 1, 2 * 1},
         {"no bills: the article alone", {}, 4 + 1, 0},
     };
+    testsupport::leavesBrokenBooks("a row marked delivered that still holds a quantity, as data of older years may: "
+                                   "the figure counts it",
+                                   "ordine cliente     /       riga 0: stato 'E' ma resta da evadere 1.00");
     for (const Case& c : cases) {
         makeTable("Q_DIBASE", c.bills);
         makeTable("Q_RIORD", {orderRow("X", 4), orderRow("S", 1), orderRow("P", 5), orderRow("X", 9, "C"),
-                              orderRow("X", 1, "A", "I", 3)});
+                              orderRow("X", 1, "A", "E")});
         makeTable("ORDRIG", {orderRow("P", 2), orderRow("Y", 50)});
         const auto q = masters::art_ord_imp(base::Padr("X", 20));
         EXPECT_DOUBLE_EQ(q.impegna, c.impegna) << c.what;

@@ -532,7 +532,10 @@ class Pr23OrdersTest : public Pr23Test {};
 
 TEST_F(Pr23OrdersTest, OpenRowsListOnlyWhenThereAreAndPutTheTableBack) {
     appendRows("Q_RIORD", {{{"ANNOORD", "2026"}, {"ORDINE", "2"}, {"TIPOREG", "A"}, {"COD_ART", "X"},
-                            {"QUANTIT", 1.0}, {"QTAORD", 0.0}, {"STATUS", "E"}}});
+                            {"QTAORD", 1.0}, {"STATUS", "E"}}});
+    testsupport::leavesBrokenBooks("a row marked delivered that still holds a quantity, as data of older years may: "
+                                   "the list leaves it out",
+                                   "ordine cliente 2026/2      riga 0: stato 'E' ma resta da evadere 1.00");
     std::vector<std::string> titles;
     event::hotKeys().bind(K_F12, [&titles](const Value&, const Value&, event::EventTarget*) {
         titles.push_back(ui::topForm()->title());

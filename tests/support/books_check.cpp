@@ -410,7 +410,10 @@ private:
                         number(*r, "QUANTIT"), number(*r, "QTAORD")};
                 firstRow[order].try_emplace(row.cod_art, r->recNo());
                 const std::string should = documents::orderRowState(row.qtaord, row.quantit);
-                if (status != should)
+                // A row of nothing ordered (a lump sum) is typed open, and
+                // stays so until a document delivers it.
+                const bool typedOpen = row.quantit == 0 && row.qtaord == 0 && status == " ";
+                if (status != should && !typedOpen)
                     find(row.name + ": stato '" + status + "' ma resta da evadere " + amount(row.qtaord) + " di " +
                          amount(row.quantit));
                 rows[r->recNo()] = std::move(row);
