@@ -1,15 +1,17 @@
 #pragma once
 // For a fixture that writes its invoices by hand (headers and rows): each
 // invoice's, accompanying invoice's and purchase invoice's stored amounts
-// (IMPORTO, IVA) and due rows made from its rows as its save makes them, by
-// the program's own rebuild of the schedule; a credit note (causal "NC") gets
-// its amounts stored and no due row. Due rows the fixture wrote for a
-// document are rebuilt with it (a paid one is kept, as a save keeps it).
+// (IMPORTO, IVA) made from its rows as its save makes them, and the due rows
+// of one that has none made by the program's own rebuild of the schedule; a
+// credit note (causal "NC") has its due rows dropped. Due rows the fixture
+// wrote for a document stay as written (their terms, banks and marks are
+// the fixture's): the books check tells them when they do not add up.
 // Kinds whose header, rows or schedule table is not in the folder are passed
 // over. Every table is
 // closed before and after; a lock refused fails the test.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,12 @@ inline void settleDocuments() {
         if (!present(p->header) || !present(p->rows) || !present(kind->table)) continue;
         ASSERT_TRUE(ui::GSelect(p->header));
         table::WorkArea& h = *table::current();
+        std::set<std::string> scheduled;  // year + number
+        ASSERT_TRUE(ui::GSelect(kind->table));
+        for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
+            if (!table::current()->deleted() && table::current()->fieldGet("TIPODOC").text() == kind->tipodoc)
+                scheduled.insert(table::current()->fieldGet("ANNOFAT").text() + table::current()->fieldGet("NUM_FAT").text());
+        ASSERT_TRUE(ui::GSelect(p->header));
         std::vector<std::pair<std::string, bool>> keys;  // year + number, a credit note
         h.setOrder(0);
         for (h.goTop(); !h.eof(); h.skip(1))
@@ -51,9 +59,10 @@ inline void settleDocuments() {
             r.setOrder(1);
             r.setScope(base::Value(year + number), base::Value(year + number));
             r.goTop();
-            const bool done = credit ? documents::storeDocumentAmounts(*p, year, number) &&
-                                           documents::dropSchedule(*kind, year, number)
-                                     : documents::rebuildSchedule(*p, *kind, year, number);
+            const bool done = credit || scheduled.count(year + number)
+                                  ? documents::storeDocumentAmounts(*p, year, number) &&
+                                        (!credit || documents::dropSchedule(*kind, year, number))
+                                  : documents::rebuildSchedule(*p, *kind, year, number);
             EXPECT_TRUE(done) << p->header << " " << year << number;
             table::select(p->rows);
             r.setScope(std::nullopt, std::nullopt);
