@@ -54,7 +54,7 @@ protected:
                                line("2024", "000004", 1, sale(1, 80, "22 ")),
                                line("2025", "000002", 1, sale(1, 90, "22 "))});
         dueRow(194);
-        testsupport::settleDocuments();
+        testsupport::settleDocumentsKeepingDueRows();
     }
     // The one due row of 2024/000001, a bank receipt of `impo`.
     void dueRow(double impo) {
@@ -173,7 +173,7 @@ TEST_F(BatchPostingTest, TheInvoicesLeftOutAreToldWithWhy) {
                            line("2024", "000003", 1, sale), line("2024", "000004", 1, sale),
                            line("2024", "000005", 1, {{"DESCRIZ", "COMMENTO"}})});
     dueRow(12.2);
-    testsupport::settleDocuments();
+    testsupport::settleDocumentsKeepingDueRows();
     form("2024", "1", "5", "31012024");
     answerOk();
     run();

@@ -337,7 +337,7 @@ protected:
                                 {"DAT_FAC", base::Date::fromYmd(2024, 1, 15)}}});
         makeTable("Q_RIFFAC", {{{"ANNOFAC", "2024"}, {"NUM_FAC", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
                                 {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "ES "}}});
-        testsupport::settleDocuments();
+        testsupport::settleDocumentsKeepingDueRows();
     }
     void postPayments(base::Date datac = base::Date::fromYmd(2024, 1, 15)) {
         EXPECT_TRUE(accounting::pr41_scc({"2024", "000001", "CLI1", base::Date::fromYmd(2024, 1, 15), datac}));

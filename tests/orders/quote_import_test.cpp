@@ -37,7 +37,7 @@ protected:
                               {{"ANNOORD", "2026"}, {"ORDINE", "000001"}, {"ITEM", 2}, {"TIPOREG", "A"},
                                {"COD_ART", "ART2"}, {"QUANTIT", 4}, {"QTAORD", 0}, {"STATUS", "E"}}});
         makeTable("Q_SCARIG");
-        testsupport::settleDocuments();
+        testsupport::settleDocumentsKeepingDueRows();
     }
     // The key form with the proposed key and an import source typed.
     void newQuoteFrom(const std::string& source) {

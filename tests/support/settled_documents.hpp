@@ -4,10 +4,10 @@
 // (IMPORTO, IVA) made from its rows as its save makes them, and the due rows
 // of one that has none made by the program's own rebuild of the schedule; a
 // credit note (causal "NC") has its due rows dropped. Due rows the fixture
-// wrote for a document stay as written (their terms, banks and marks are
-// the fixture's): the books check tells them when they do not add up.
-// Kinds whose header, rows or schedule table is not in the folder are passed
-// over. Every table is
+// wrote for a document stay as written (their terms, banks, issued and paid
+// marks are the fixture's, which a rebuild would take for its own): the
+// books check tells them when they do not add up. Kinds whose header, rows
+// or schedule table is not in the folder are passed over. Every table is
 // closed before and after; a lock refused fails the test.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 
 namespace testsupport {
 
-inline void settleDocuments() {
+inline void settleDocumentsKeepingDueRows() {
     const std::pair<const documents::DocumentProfile*, const documents::ScheduleKind*> kinds[] = {
         {&sales::invoiceProfile(), &sales::invoiceSchedule()},
         {&sales::accompanyingProfile(), &sales::accompanyingSchedule()},
