@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         InvoicePrintTest::SetUp();
         // The quotes' and orders' prints read no invoice: the invoice prints' own are not here.
-        for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATBOL", "Q_SCARIG"}) makeTable(t);
+        for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATACC", "Q_RIFFAC", "Q_FATBOL", "Q_SCARIG"}) makeTable(t);
         appendRows("Q_TABE03", {{{"COD_IVA", "05"}, {"DES_IVA", "Iva 5%"}, {"ALI_IVA", 5}},
                                 {{"COD_IVA", "19"}, {"DES_IVA", "Iva 19%"}, {"ALI_IVA", 19}},
                                 {{"COD_IVA", "21"}, {"DES_IVA", "Iva 21%"}, {"ALI_IVA", 21}}});
