@@ -23,6 +23,7 @@ protected:
                    due("000006", 1, "CLI2", day(2027, 2, 28), 10, {{"COD_CCP", "UNI02"}, {"TIPODOC", "FC"}}),
                    due("000007", 1, "FOR1", day(2027, 2, 28), 70, {{"TIPO", "F"}}),
                    due("000008", 1, "CLI1", day(2027, 2, 28), 80, {{"DAT_FAT", day(2026, 11, 30)}})});
+        documentsOfDueRows();
         out = dir_.path() / "banca";
         std::filesystem::create_directories(out);
     }
@@ -165,6 +166,7 @@ TEST_F(BankReceiptTest, NothingIsIssuedWhenTheFileIsNotSavedWhole) {
 
 TEST_F(BankReceiptTest, ADisposalWithoutTheCustomersBankCodesStopsTheFile) {
     appendRows("Q_SCARIG", {due("000009", 1, "CLI3", day(2027, 3, 31), 40), due("000010", 1, "CLI9", day(2027, 3, 31), 5)});
+    documentsOfDueRows();
     hl.answer(window::Answer::Ok);
     definitive("STANDARD");
     keys({K_ESC});

@@ -11,6 +11,7 @@
 #include "platform/table/workspace.hpp"
 #include "sales/schedule_fixture.hpp"
 #include "support/interleaved.hpp"
+#include "support/settled_documents.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -24,7 +25,8 @@ class BatchPostingTest : public PostingTest {
 protected:
     void SetUp() override {
         PostingTest::SetUp();
-        company({{"CONTAB", "S"}, {"CONTAS", "S"}});
+        // The firm posts its invoices by this run, not at their saves.
+        company({{"CONTAB", "N"}, {"CONTAS", "S"}});
         makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "FATTURA VENDITA"}, {"CODICE", "IVAVEN"}},
                                {{"COD_CAU", "02"}, {"DES_CAU", "NOTA CREDITO"}, {"CODICE", "IVAVEN"}},
                                {{"COD_CAU", "08"}, {"DES_CAU", "PAGAMENTO"}}});
@@ -51,8 +53,13 @@ protected:
                                line("2024", "000003", 1, sale(1, 70, "22 ")),
                                line("2024", "000004", 1, sale(1, 80, "22 ")),
                                line("2025", "000002", 1, sale(1, 90, "22 "))});
+        dueRow(194);
+        testsupport::settleDocumentsKeepingDueRows();
+    }
+    // The one due row of 2024/000001, a bank receipt of `impo`.
+    void dueRow(double impo) {
         makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
-                                {"TIPOP", "R"}, {"SCAD", base::Date::fromYmd(2024, 2, 29)}, {"IMPO", 194},
+                                {"TIPOP", "R"}, {"SCAD", base::Date::fromYmd(2024, 2, 29)}, {"IMPO", impo},
                                 {"COD_CCP", "BNK01"}}});
     }
 
@@ -165,6 +172,8 @@ TEST_F(BatchPostingTest, TheInvoicesLeftOutAreToldWithWhy) {
     makeTable("Q_RIFATT", {line("2024", "000001", 1, sale), line("2024", "000002", 1, sale),
                            line("2024", "000003", 1, sale), line("2024", "000004", 1, sale),
                            line("2024", "000005", 1, {{"DESCRIZ", "COMMENTO"}})});
+    dueRow(12.2);
+    testsupport::settleDocumentsKeepingDueRows();
     form("2024", "1", "5", "31012024");
     answerOk();
     run();

@@ -14,6 +14,7 @@
 
 #include "accounting/accounting_fixture.hpp"
 #include "accounting/batch_posting.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "accounting/vat_registers.hpp"
 #include "documents/document_sheet.hpp"
 #include "documents/save_intent.hpp"
@@ -68,7 +69,8 @@ protected:
         parties.push_back(customer("CLI00005", "HARRIS ITALIA SRL",
                                    {{"COD_VAL", "GBP"}, {"SPESE", "S"}, {"CODICEST", "02020001"},
                                     {"COD_FIS", "03456789012"}}));
-        parties.push_back(customer("CLI00006", "ROSSI SPA", {{"SPESE", "N"}, {"COD_FIS", "09876543210"}}));
+        parties.push_back(customer("CLI00006", "ROSSI SPA",
+                                   {{"SPESE", "N"}, {"CODICEST", "02020001"}, {"COD_FIS", "09876543210"}}));
         parties.push_back(account("P", "0202", "PROVENTI ACCESSORI"));
         parties.push_back(account("P", "02020001", "RIMBORSO TRASPORTI", "E", "R"));
         makeTable("Q_CLIENT", parties);
@@ -111,6 +113,15 @@ protected:
     }
 
 
+    // The invoice `num` of 2026 left as its screen leaves it: posted to the
+    // journal, then scheduled.
+    void leave(const std::string& num) {
+        openInvoice("2026", num);
+        ASSERT_TRUE(table::current()->rlock());
+        EXPECT_EQ(accounting::pr41_pp2(invoice("2026", num)), accounting::Posting::Done);
+        EXPECT_TRUE(sales::pr41_sca(invoice("2026", num)));
+        table::closeAll();
+    }
     std::string header(const std::string& num) {
         for (const Row& r : rowsOf("Q_FATTUR", {"NUM_FAT", "CODICE", "COD_VAL", "IMPORTO", "IVA"}))
             if (r.at("NUM_FAT").text() == num)
@@ -263,10 +274,7 @@ TEST_F(CurrencyBooksTest, TheImportOfThePoundsDocumentKeepsItsRateAndAnInvoiceIn
     appendRows("Q_RIBOLL", {ddtRow("000004", 1, "A2", 1, 10, "22 ", 0)});
     EXPECT_EQ(sales::importDocument(rossi, "2026", "000004"), sales::ImportOutcome::Done);
     table::closeAll();
-    openInvoice("2026", "000011");
-    ASSERT_TRUE(table::current()->rlock());
-    EXPECT_TRUE(sales::pr41_sca(invoice("2026", "000011")));
-    table::closeAll();
+    leave("000011");
     EXPECT_EQ(header("000011"), "CLI00006  73.00 16.06");
     EXPECT_EQ(dues("000011"), std::vector<std::string>{"89.06"});
 
@@ -274,10 +282,7 @@ TEST_F(CurrencyBooksTest, TheImportOfThePoundsDocumentKeepsItsRateAndAnInvoiceIn
     const sales::DdtImport into{"2026", "000010", nov(30), true, true};
     EXPECT_EQ(sales::importDocument(into, "2026", "000001"), sales::ImportOutcome::Done);
     table::closeAll();
-    openInvoice("2026", "000010");
-    ASSERT_TRUE(table::current()->rlock());
-    EXPECT_TRUE(sales::pr41_sca(invoice("2026", "000010")));
-    table::closeAll();
+    leave("000010");
     EXPECT_EQ(header("000010"), "CLI00005 GBP 359.25 56.12");
     EXPECT_EQ(rows("000010"), (std::vector<std::string>{"A1 45.5000 1.1650", "A2 17.2500 1.1650"}));
     EXPECT_EQ(dues("000010"), std::vector<std::string>{"415.37"});

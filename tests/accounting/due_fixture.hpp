@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <map>
+#include <set>
+
 #include "documents/documents_fixture.hpp"
 #include "platform/base/data_path.hpp"
 #include "print/print_vars.hpp"
@@ -44,6 +47,52 @@ protected:
               {"RAG_SOC", "Cliente " + codice}, {"SCAD", scad}, {"IMPO", impo}, {"COD_CCP", "BPM01"}};
         for (const auto& [k, v] : more) r[k] = v;
         return r;
+    }
+    // The invoices ("FT") and accompanying invoices ("FC") the customers' due
+    // rows name, as their saves leave them: each header (made when missing)
+    // with the party and date of its due rows, and one exempt row amounting
+    // to what they add up to, its IMPORTO. A document with rows of its own is
+    // left as it is.
+    void documentsOfDueRows() {
+        struct Owed {
+            base::Value tipo, codice, date;
+            double impo = 0;
+        };
+        std::map<std::string, std::map<std::string, Owed>> owed;  // TIPODOC -> year + number
+        for (const Row& r : rowsOf("Q_SCARIG", {"ANNOFAT", "NUM_FAT", "TIPODOC", "TIPO", "CODICE", "DAT_FAT", "IMPO"})) {
+            Owed& o = owed[r.at("TIPODOC").text()][r.at("ANNOFAT").text() + r.at("NUM_FAT").text()];
+            if (o.tipo.isNil()) o = {r.at("TIPO"), r.at("CODICE"), r.at("DAT_FAT"), 0};
+            o.impo += r.at("IMPO").number();
+        }
+        for (const auto& [tipodoc, p] : {std::pair<std::string, const documents::DocumentProfile*>{
+                                             "FT", &sales::invoiceProfile()},
+                                         {"FC", &sales::accompanyingProfile()}}) {
+            std::set<std::string> withRows;
+            for (const Row& r : rowsOf(p->rows, {p->yearField, p->numberField}))
+                withRows.insert(r.at(p->yearField).text() + r.at(p->numberField).text());
+            table::closeAll();
+            ASSERT_EQ(table::use(p->header, table::OpenMode::Exclusive), table::OpenResult::Ok);
+            table::WorkArea& h = *table::current();
+            std::vector<Row> rows;
+            for (const auto& [key, o] : owed[tipodoc]) {
+                if (withRows.count(key)) continue;
+                h.setOrder(1);
+                if (!h.seek(base::Value(key), false)) {
+                    ASSERT_TRUE(h.appendBlank());
+                    h.fieldPut(p->yearField, key.substr(0, 4));
+                    h.fieldPut(p->numberField, key.substr(4));
+                }
+                h.fieldPut("TIPO", o.tipo);
+                h.fieldPut("CODICE", o.codice);
+                h.fieldPut(p->dateField, o.date);
+                h.fieldPut("IMPORTO", o.impo);
+                h.fieldPut("IVA", 0.0);
+                rows.push_back({{p->yearField, key.substr(0, 4)}, {p->numberField, key.substr(4)}, {"ITEM", 1},
+                                {"TIPOREG", "A"}, {"DESCRIZ", "Fornitura"}, {"QUANTIT", 1}, {"PREZZO", o.impo}});
+            }
+            table::closeAll();
+            appendRows(p->rows, rows);
+        }
     }
     static base::Date workingDay() { return base::Date::fromYmd(2026, 12, 19); }
     static base::Date day(int y, int m, int d) { return base::Date::fromYmd(y, m, d); }

@@ -7,7 +7,10 @@
 #include "documents/journal.hpp"
 #include "platform/event/codes.hpp"
 #include "accounting/invoice_journal.hpp"
+#include "sales/pr41_sca.hpp"
 #include "sales/schedule_fixture.hpp"
+#include "support/settled_documents.hpp"
+#include "support/temp_dir.hpp"
 #include "support/books_check.hpp"
 
 namespace {
@@ -27,8 +30,9 @@ protected:
     }
 
     // The invoice screen's call: the invoice current, its rows scoped, the
-    // first row current; every table closed after. `done`: whether the
-    // posting is expected to be carried through (no lock given up).
+    // first row current; then the schedule, as leaving the invoice goes on;
+    // every table closed after. `done`: whether the posting is expected to
+    // be carried through (no lock given up).
     base::Date post(const std::string& number = "000001", accounting::Posting done = accounting::Posting::Done) {
         openHeld(true, "2024", number);
         base::Date datac;
@@ -40,6 +44,9 @@ protected:
                 EXPECT_TRUE(w->lockList().empty()) << t;
             }
         }
+        ui::GSelect("Q_RIFATT");
+        table::current()->goTop();
+        EXPECT_TRUE(sales::pr41_sca(invoice("2024", number)));
         table::closeAll();
         return datac;
     }
@@ -208,6 +215,11 @@ TEST_F(JournalTest, AnInvoiceOfChargesAloneIsToldAndFoundUnposted) {
                                                      {"COD_PAG", "B1"}})});
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
                             {"TIPOP", "R"}, {"IMPO", 15.86}}});
+    testsupport::leavesBrokenBooks("invoices without rows: one of charges alone, which the posting refuses and the "
+                                   "check lists, and one of nothing",
+                                   "fattura 2024/000001 (15.86) senza registrazione");
+    testsupport::leavesBrokenBooks("as above", "fattura 2024000001: numerata senza righe");
+    testsupport::leavesBrokenBooks("as above", "fattura 2024000002: numerata senza righe");
     answerOk();
     post("000001", accounting::Posting::Unposted);
     post("000002", accounting::Posting::Done);
@@ -269,6 +281,10 @@ TEST_F(JournalTest, RepostingRebuildsInPlaceAndKeepsYearNumberAndProtocol) {
 TEST_F(JournalTest, APaymentEntryOfTheInvoiceIsNotTakenForItsOwnEntry) {
     makeTable("Q_IVA", {{{"ANN_IVA", "2024"}, {"NUM_IVA", "000001"}, {"COD_CAU", "08"}, {"ANNOFAT", "2024"},
                          {"NDOCUME", "000001"}, {"ITEMSCAD", 1}}});
+    makeTable("Q_MOVIVA", {{{"ANN_IVA", "2024"}, {"NUM_IVA", "000001"}, {"ITEM", 1}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+                            {"SEGNO", "A"}, {"IMPORTO", 40.67}},
+                           {{"ANN_IVA", "2024"}, {"NUM_IVA", "000001"}, {"ITEM", 2}, {"TIPO", "P"},
+                            {"CODICE", "BANCA1"}, {"SEGNO", "D"}, {"IMPORTO", 40.67}}});
     makeTable("Q_FATTUR", {invoiceHeader()});
     rows({sale("RIC01", 1, 100, "22 ")});
     post();
@@ -313,6 +329,15 @@ protected:
         makeTable("Q_SCARIG", {due(1, "R", 2, 406.67, {{"PAGATO", "S"}}), due(2, "B", 3, 406.67),
                                due(3, "R", 4, 406.66, {{"EMESSO", "S"}, {"COD_CCP", "NOBNK"}}),
                                due(4, "R", 5, 10, {{"TIPODOC", "FC"}})});
+        // The invoice they are due for, 1000 at 22 %, and an accompanying
+        // invoice of the same number, 10 exempt.
+        makeTable("Q_FATTUR", {invoiceHeader()});
+        rows({sale("RIC01", 1, 1000, "22 ")});
+        makeTable("Q_FATACC", {{{"ANNOFAC", "2024"}, {"NUM_FAC", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+                                {"DAT_FAC", base::Date::fromYmd(2024, 1, 15)}}});
+        makeTable("Q_RIFFAC", {{{"ANNOFAC", "2024"}, {"NUM_FAC", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                                {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "ES "}}});
+        testsupport::settleDocumentsKeepingDueRows();
     }
     void postPayments(base::Date datac = base::Date::fromYmd(2024, 1, 15)) {
         EXPECT_TRUE(accounting::pr41_scc({"2024", "000001", "CLI1", base::Date::fromYmd(2024, 1, 15), datac}));
@@ -347,7 +372,11 @@ TEST_F(PaymentEntryTest, OneEntryPerBankReceiptRowRewrittenUnderItsNumber) {
 TEST_F(PaymentEntryTest, EntriesAfterAReusedOneTakeItsYearAndProtocol) {
     makeTable("Q_IVA", {{{"ANN_IVA", "2023"}, {"NUM_IVA", "000040"}, {"COD_CAU", "08"}, {"PROTIVA", "000000"},
                          {"ANNOFAT", "2024"}, {"NDOCUME", "000001"}, {"ITEMSCAD", 1}},
-                        {{"ANN_IVA", "2024"}, {"NUM_IVA", "000005"}}});
+                        {{"ANN_IVA", "2024"}, {"NUM_IVA", "000005"}, {"COD_CAU", "05"}}});
+    makeTable("Q_MOVIVA", {{{"ANN_IVA", "2024"}, {"NUM_IVA", "000005"}, {"ITEM", 1}, {"TIPO", "P"}, {"CODICE", "BANCA1"},
+                            {"SEGNO", "D"}, {"IMPORTO", 10}},
+                           {{"ANN_IVA", "2024"}, {"NUM_IVA", "000005"}, {"ITEM", 2}, {"TIPO", "P"}, {"CODICE", "CASSA"},
+                            {"SEGNO", "A"}, {"IMPORTO", 10}}});
     postPayments(base::Date::fromYmd(2024, 3, 1));
     const std::vector<std::string> h = headers();
     ASSERT_EQ(h.size(), 3u);
@@ -359,6 +388,8 @@ TEST_F(PaymentEntryTest, EntriesAfterAReusedOneTakeItsYearAndProtocol) {
 
 TEST_F(PaymentEntryTest, NoBankReceiptRowsNoEntry) {
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                            {"TIPOP", "B"}, {"IMPO", 1220}},
+                           {{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FC"},
                             {"TIPOP", "B"}, {"IMPO", 10}}});
     postPayments();
     EXPECT_TRUE(headers().empty());

@@ -6,6 +6,7 @@
 #include "accounting/journal_entry.hpp"
 #include "platform/headless/form_view.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
@@ -57,6 +58,10 @@ protected:
         return out;
     }
     static std::string text(const Row& r, const char* f) { return base::Trim(r.at(f).text()); }
+    // The two rows of a transfer entry of 10.00, bank to bank.
+    static std::vector<Row> transfer(const std::string& year, const std::string& num) {
+        return {row(year, num, 1, "P", "01010002", "D", 10), row(year, num, 2, "P", "01010002", "A", 10)};
+    }
     // The rows of one entry in row order, as rows() gives them.
     std::vector<std::string> entryRows(const std::string& key) {
         std::vector<std::pair<int, std::string>> found;
@@ -74,6 +79,7 @@ protected:
 
 TEST_F(JournalEntryTest, ANewEntryTakesTheProposedNumberItsProtocolAndItsRowsWithTheVatRow) {
     makeTable("Q_IVA", {header("2025", "000045", "05", "GIROCONTO", d(2025, 5, 1))});
+    makeTable("Q_MOVIVA", transfer("2025", "000045"));
     std::string header, grid;
     look(header);            // the key form: 2026 has no entry yet
     keys({K_PGDN});          // the proposal confirmed: a new entry
@@ -101,7 +107,7 @@ TEST_F(JournalEntryTest, ANewEntryTakesTheProposedNumberItsProtocolAndItsRowsWit
     EXPECT_EQ(base::Trim(h[1].at("CAUSALE").text()), "FATTURA VENDITA");
     EXPECT_EQ(h[1].at("PROTIVA").text(), "000001");
     EXPECT_EQ(h[1].at("DAT_IVA").date(), d(2026, 12, 19));
-    EXPECT_EQ(rows(), (std::vector<std::string>{"1|C|CLI00001|D|122.00|0.00|ROSSI SPA",
+    EXPECT_EQ(entryRows("2026000001"), (std::vector<std::string>{"1|C|CLI00001|D|122.00|0.00|ROSSI SPA",
                                                 "2|P|02010001|A|100.00|22.00|MERCI C/VENDITE",
                                                 "3|P|03010001|A|22.00|0.00|ERARIO C/IVA"}));
     EXPECT_NE(screenLog().find("Nuova Primanota : 2026/000001"), std::string::npos) << screenLog();
@@ -224,6 +230,11 @@ TEST_F(JournalEntryTest, EveryWayOutOfAnUnbalancedEntryAsksWithTheDifference) {
              keys({K_PGDN, K_ESC});
          }, {}, balanced},
     };
+    // Entry 000002 as it was stored, 000003 with its row unsigned, and
+    // 000001 wherever the clerk leaves it unbalanced answering Si.
+    for (const char* n : {"000001", "000002", "000003"})
+        testsupport::leavesBrokenBooks("an entry the screen asks about, left unbalanced by the clerk's answer",
+                                       std::string("registrazione 2026") + n + ": sbilanciata");
     event::ScopedBinding refused(K_F8, ui::endReadAction);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +255,8 @@ TEST_F(JournalEntryTest, EveryWayOutOfAnUnbalancedEntryAsksWithTheDifference) {
 TEST_F(JournalEntryTest, AtLevelThreeNoEntryIsCreatedAndAnEntryIsOnlyShownHeaderAndRows) {
     setPublic("sys_liv", 3);
     makeTable("Q_IVA", {header("2026", "000001", "08", "PAGAMENTO", d(2026, 3, 1))});
-    makeTable("Q_MOVIVA", {row("2026", "000001", 1, "P", "01010002", "D", 100)});
+    makeTable("Q_MOVIVA", {row("2026", "000001", 1, "P", "01010002", "D", 100),
+                           row("2026", "000001", 2, "C", "CLI00001", "A", 100)});
     std::string shown;
     keys({K_PGDN});          // the proposal 000002: a new entry, refused
     hl.answer(Answer::Ok);
@@ -258,7 +270,8 @@ TEST_F(JournalEntryTest, AtLevelThreeNoEntryIsCreatedAndAnEntryIsOnlyShownHeader
     EXPECT_EQ(hl.messageBoxes()[0].text, "Inserimento nuova voce::\r\nPrivilegi insufficienti.");
     EXPECT_NE(shown.find("VIEW"), std::string::npos) << shown;
     EXPECT_EQ(rowsOf("Q_IVA", {"NUM_IVA"}).size(), 1u);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"1|P|01010002|D|100.00|0.00|01010002"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|P|01010002|D|100.00|0.00|01010002",
+                                                "2|C|CLI00001|A|100.00|0.00|CLI00001"}));
 }
 
 TEST_F(JournalEntryTest, EscOnANewEntryDeletesItAndF3DeletesAnExistingOneWithItsRows) {
@@ -296,6 +309,13 @@ TEST_F(JournalEntryTest, ATypedNumberStandsInsideTheFileAndBeyondItTheYearsNextN
         makeTable("Q_IVA", {header("2025", "000045", "05", "GIROCONTO", d(2025, 5, 1)),
                             header("2026", "000010", "05", "GIROCONTO", d(2026, 5, 1)),
                             header("2026", "000045", "05", "GIROCONTO", d(2026, 5, 2))});
+        std::vector<Row> rows;
+        for (const auto& [year, num] : {std::pair<const char*, const char*>{"2025", "000045"}, {"2026", "000010"},
+                                        {"2026", "000045"}})
+            for (const Row& r : transfer(year, num)) rows.push_back(r);
+        makeTable("Q_MOVIVA", rows);
+        testsupport::leavesBrokenBooks("the entry created and saved as it is, without rows (it squares)",
+                                       std::string("registrazione ") + c.stored + ": senza righe");
         type(c.year);
         type(c.typed);
         keys({K_ENTER, K_PGDN, K_ESC});  // created, saved as it is (no rows: it squares)

@@ -8,6 +8,7 @@
 #include "accounting/journal_lists.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/form_stack.hpp"
 
 using namespace event;
@@ -292,6 +293,8 @@ TEST_F(PrintsTest, TheTrialBalanceListsApartWithTheirTotalTheMovementsItCannotPl
                            row("2026", "000002", 2, "P", "ZZZ", "A", 50),
                            row("2026", "000001", 3, "P", "IVAVEN", "A", 22),
                            row("2026", "000003", 2, "P", "CASSA", "", 10)});
+    testsupport::leavesBrokenBooks("an entry with a row of no sign, as older data may hold: the balance lists it apart",
+                                   "registrazione 2026000003: sbilanciata di 10.00");
     keys({K_PGDN, K_ESC});
     run(accounting::pr35);
     std::vector<std::string> want = balanceHeading("Situazione Contabile");

@@ -21,6 +21,7 @@ protected:
                    due("000009", 1, "CLI1", day(2026, 2, 1), 500, {{"DAT_FAT", day(2025, 12, 31)}})});
         makeTable("Q_FATTUR", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"TIMESTAMP", "2026030110:00:00"}},
                                {{"ANNOFAT", "2026"}, {"NUM_FAT", "000002"}, {"TIMESTAMP", "2026121909:00:00"}}});
+        documentsOfDueRows();
     }
     void run() {
         macro::callFunction("pr494");
@@ -85,14 +86,18 @@ TEST_F(ScheduleMaintenanceTest, ASavedRowStampsItsInvoiceAndAnUntouchedOneDoesNo
     keys({K_PGDN});
     keys({K_ESC});
     run();
+    testsupport::leavesBrokenBooks("a due row's amount corrected by hand, as the maintenance lets the clerk: "
+                                   "the invoice's rows are not its concern",
+                                   "scadenzario FT2026000001: 350.00 ma il documento deve 300.00");
     EXPECT_EQ(rows(), (std::vector<std::string>{"000001/1 UNI02 SS 150.00", "000001/2 BPM01 S  200.00",
                                                 "000002/1          300.00", "000003/1 BPM01    400.00",
                                                 "000009/1 BPM01    500.00"}));
     const std::vector<std::string> s = stamps();
-    ASSERT_EQ(s.size(), 2u);
+    ASSERT_EQ(s.size(), 4u);  // 000001, 000002, and 000003 and 000009 never stamped
     EXPECT_NE(s[0], "2026030110:00:00");
     EXPECT_EQ(s[0].size(), 16u);
     EXPECT_EQ(s[1], "2026121909:00:00");
+    EXPECT_EQ(base::Trim(s[2] + s[3]), "");
     EXPECT_TRUE(boxes().empty());
 }
 

@@ -19,8 +19,7 @@ protected:
                    due("000001", 1, "CLI1", workingDay(), 100, {{"PAGATO", "S"}, {"DESCRIZ", "Rata 1"}}),
                    due("000003", 1, "CLI1", day(2027, 1, 15), 50, {{"TIPOP", "A"}, {"PAGATO", "S"}}),
                    due("000004", 1, "F001", workingDay(), 70, {{"TIPO", "F"}})});
-        makeTable("Q_FATTUR", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"IMPORTO", 245.9}, {"IVA", 54.1}},
-                               {{"ANNOFAT", "2026"}, {"NUM_FAT", "000002"}, {"IMPORTO", 250}, {"IVA", 50}}});
+        documentsOfDueRows();
         makeTable("Q_SCAFOR",
                   {due("000010", 1, "F001", workingDay(), 1500.5, {{"TIPO", "F"}, {"RAG_SOC", "Ferro Spa"}}),
                    due("000011", 1, "F002", day(2027, 1, 10), 99.9, {{"TIPO", "F"}, {"TIPOP", "B"}})});
@@ -48,7 +47,7 @@ TEST_F(SchedulePrintTest, TheCustomerPrintListsByDocumentWithTheInvoiceTotalAndT
     EXPECT_EQ(printed(ScheduleSide::Customers, wholeYear()), crlf(heading() + R"(2026 FT 000001 R Cliente CLI1                       19/12/2026      100,00      300,00 S Rata 1                            
 2026 FT 000001 R Cliente CLI1                       28/02/2027      200,00      300,00 N                                   
 2026 FT 000002 B Cliente CLI2                       19/12/2026      300,00      300,00   Bonifico 30 gg                    
-2026 FT 000003 A Cliente CLI1                       15/01/2027       50,00        0,00 S                                   
+2026 FT 000003 A Cliente CLI1                       15/01/2027       50,00       50,00 S                                   
 )" + std::string(120, '-') + R"(
   Totale :         650.00       Pagato :         150.00       Sospeso:         500.00)"));
 }

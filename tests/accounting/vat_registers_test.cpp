@@ -200,7 +200,7 @@ TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndSt
     appendRows("Q_TABE03", {{{"COD_IVA", "E00"}, {"DES_IVA", "ESENTE"}, {"ESENTE", "S"}}});
     appendRows("Q_IVA", {header("2026", "000009", "03", "FATTURA ACQUISTO", d(2026, 12, 31),
                                 {{"PROTIVA", "000002"}, {"NDOCUME", "B7"}, {"DATA", d(2026, 12, 31)}})});
-    appendRows("Q_MOVIVA", {row("2026", "000009", 1, "F", "FOR00001", "A", 40),
+    appendRows("Q_MOVIVA", {row("2026", "000009", 1, "F", "FOR00001", "A", 37),
                             row("2026", "000009", 2, "P", "04010001", "D", 30, "E00", 3),
                             row("2026", "000009", 3, "P", "03010001", "D", 7, "10 ", 0.7)});
     company({{"IVAPRE", -60}});
@@ -437,11 +437,13 @@ TEST_F(VatRegistersTest, TheTakingsRegisterListsTheTakingsOfBothYearsAndSumsEach
                                 {{"PROTIVA", "000011"}, {"DATA", d(2026, 1, 2)}})});
     appendRows("Q_MOVIVA", {row("2025", "000010", 1, "P", "01010002", "D", 122),
                             row("2025", "000010", 2, "P", "02010001", "A", 100, "22 ", 22),
+                            row("2025", "000010", 3, "P", "03010001", "A", 22),
                             row("2026", "000010", 1, "P", "01010002", "D", 104.4),
                             row("2026", "000010", 2, "P", "02010001", "A", 50, "22 ", 11),
                             row("2026", "000010", 3, "P", "02010001", "D", 10, "10 ", 1),  // a refund
                             row("2026", "000010", 4, "P", "02010001", "A", 20, "X22", 4.4),
-                            row("2026", "000010", 5, "P", "02010001", "A", 30, "Z99", 0)});  // no such code
+                            row("2026", "000010", 5, "P", "02010001", "A", 30, "Z99", 0),  // no such code
+                            row("2026", "000010", 6, "P", "03010001", "A", 14.4)});
     field("31122025", 8);
     field("02012026", 8);
     keys({K_PGDN, K_ESC});

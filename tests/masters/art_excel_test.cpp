@@ -1,6 +1,7 @@
 #include "masters/art_excel.hpp"
 
 #include "masters/masters_fixture.hpp"
+#include "masters/stock_figures.hpp"
 #include "platform/devices/workbook_reader.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/table/workspace.hpp"
@@ -42,6 +43,11 @@ protected:
         makeTable("Q_ARTICO", {{{"COD_ART", "ABC"}, {"DESCRIZ", "Esistente"}, {"DESCRI2", "vecchia"},
                                 {"GIACENZ", 5.0}, {"PREZZO2", 9.0}, {"NOTE", "tenere"}, {"MINFATT", 4.0}},
                                {{"COD_ART", "EX"}, {"DESCRI2", "resta"}, {"SCONTO1", 7.0}, {"QTA03", 2.0}}});
+        // The stock figures are those of the articles' loads.
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "1"}, {"COD_ART", "ABC"}, {"QUANTIT", 5.0}},
+                               {{"ANNOMAG", "2026"}, {"NUM_MAG", "2"}, {"COD_ART", "EX"}, {"QUANTIT", 2.0},
+                                {"NMAG", "03"}}});
+        testsupport::sumArticleStock();
     }
     std::string workbook(const std::vector<SheetRow>& rows) {
         const std::string path = (dir_ / "listino.xlsx").string();

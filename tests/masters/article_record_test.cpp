@@ -1,6 +1,7 @@
 #include "masters/article.hpp"
 
 #include "masters/masters_fixture.hpp"
+#include "masters/stock_figures.hpp"
 #include "platform/table/workspace.hpp"
 
 using ArticleRecordTest = DictionaryTablesTest;
@@ -9,6 +10,9 @@ TEST_F(ArticleRecordTest, AReaderFindsTheWholeCodeOnlyAndKeepsItsArea) {
     makeTable("Q_ARTICO", {{{"COD_ART", "VITE10"}, {"DESCRIZ", "Vite 10 mm"}, {"PREZZO", 0.25}, {"SCONTO3", 5},
                             {"PRIMARI", "S"}, {"QTA07", 12.5}, {"ULT_MOV", base::Date::fromYmd(2026, 1, 31)}},
                            {{"COD_ART", "VITE"}, {"DESCRIZ", "Vite"}}});
+    makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "1"}, {"COD_ART", "VITE10"}, {"QUANTIT", 12.5},
+                            {"NMAG", "07"}}});
+    testsupport::sumArticleStock();
     makeTable("Q_CLIENT");
     ASSERT_EQ(table::use("Q_CLIENT"), table::OpenResult::Ok);
     const int area = table::currentArea();

@@ -1,6 +1,7 @@
 #include "masters/fine_art.hpp"
 
 #include "masters/masters_fixture.hpp"
+#include "masters/stock_figures.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/get.hpp"
@@ -21,6 +22,9 @@ protected:
         makeTable("Q_ARTICO", {{{"COD_ART", "BA"}, {"DESCRIZ", "Zeta"}},
                                {{"COD_ART", "BB"}, {"DESCRIZ", "Alfa"}, {"QTA05", 4.0}, {"GIACENZ", 4.0}},
                                {{"COD_ART", "CC"}, {"DESCRIZ", "Beta"}}});
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "1"}, {"COD_ART", "BB"}, {"QUANTIT", 4.0},
+                                {"NMAG", "05"}}});
+        testsupport::sumArticleStock();
         ui::GForm("Prova", 10, 40, "C");
         code = Value(base::Padr("B", 20));
         get::addGet(list, 1, 1, get::varOf(code), "M->COD_ART", "@!");

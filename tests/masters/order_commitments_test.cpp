@@ -2,6 +2,7 @@
 
 #include "masters/masters_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/temp_dir.hpp"
 
 using OrderCommitmentsTest = DictionaryTablesTest;
 
@@ -31,6 +32,9 @@ TEST_F(OrderCommitmentsTest, OrdersCountThroughEveryProductThatConsumesTheArticl
          4 + 1 * 2 + 5 * 1 + 1, 2 * 1},
         {"no bills: the article alone", {}, 4 + 1, 0},
     };
+    testsupport::leavesBrokenBooks("a row marked delivered that still holds a quantity, as data of older years may: "
+                                   "the figure counts it",
+                                   "ordine cliente     /       riga 0: stato 'E' ma resta da evadere 1.00");
     for (const Case& c : cases) {
         makeTable("Q_DIBASE", c.bills);
         makeTable("Q_RIORD", {orderRow("X", 4), orderRow("S", 1), orderRow("P", 5), orderRow("X", 9, "C"),

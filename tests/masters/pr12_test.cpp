@@ -4,6 +4,7 @@
 // the user's text file and as an HTML page.
 
 #include "masters/master_fixture.hpp"
+#include "masters/new_code.hpp"
 #include "masters/tables.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -232,6 +233,7 @@ TEST_F(VatTest, ACodeCreatedMeanwhileAtAnotherWorkstationIsToldNotDuplicated) {
     EXPECT_EQ(table::current()->fieldGet("ESENTE").text(), "N");
     EXPECT_EQ(table::current()->lockList().size(), 1u);
     EXPECT_FALSE(table::current()->fileLocked());
+    masters::settleNewCodes();  // the screen keeps it: its creation's record goes
 }
 
 // ---------------------------------------------------------------- list print

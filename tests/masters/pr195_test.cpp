@@ -1,6 +1,7 @@
 #include "masters/pr195.hpp"
 
 #include "masters/masters_fixture.hpp"
+#include "masters/stock_figures.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/table/workspace.hpp"
 
@@ -14,6 +15,8 @@ protected:
         DictionaryTablesTest::SetUp();
         makeTable("Q_ARTICO", {{{"COD_ART", "X1"}, {"DESCRIZ", "vecchio"}, {"COD_IVA", "04 "}, {"GIACENZ", 3.0},
                                 {"PREZZOI", 99.0}, {"SCONTO", 5.0}}});
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "1"}, {"COD_ART", "X1"}, {"QUANTIT", 3.0}}});
+        testsupport::sumArticleStock();
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "01000042"}, {"RAG_SOC", "Vecchia"},
                                 {"FAX", "0000"}, {"COD_PAG", "R30"}}});
     }

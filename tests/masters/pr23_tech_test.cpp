@@ -7,6 +7,7 @@
 
 #include "masters/master_fixture.hpp"
 #include "masters/programs.hpp"
+#include "masters/stock_figures.hpp"
 #include "masters/stock_recompute.hpp"
 #include "platform/headless/print_recorder.hpp"
 #include "print/print_job.hpp"
@@ -48,6 +49,7 @@ protected:
                                 {"NMAG", "00"}},
                                {{"ANNOMAG", "2026"}, {"NUM_MAG", "3"}, {"COD_ART", "M10"}, {"QUANTIT", 7.0},
                                 {"NMAG", "00"}}});
+        testsupport::sumArticleStock();
         setPublic("sys_q_doc", "\\Q_DOC\\");
         masters::registerPrograms();
         masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
@@ -108,6 +110,11 @@ TEST_F(TechnicalSheetTest, NewArticlesAreAppendedKeptByPgDnAndGoneAgainOnEsc) {
 }
 
 TEST_F(TechnicalSheetTest, OpeningRecomputesTheStockListsOnlyItsMovementsAndDeletesTheRecordOnly) {
+    // M1's figures left behind its movements, as a posting cut before its sum leaves them.
+    ASSERT_EQ(table::use("Q_ARTICO", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    table::current()->goTop();
+    for (const char* f : {"GIACENZ", "CARICHI", "QTA00"}) table::current()->fieldPut(f, 0.0);
+    table::closeAll();
     type("m1");
     keys({K_ENTER, K_F11, K_ESC});   // M1's two movements, not M10's
     type("m10");

@@ -12,6 +12,7 @@
 
 #include "masters/master_fixture.hpp"
 #include "masters/programs.hpp"
+#include "masters/stock_figures.hpp"
 #include "platform/get/read.hpp"
 #include "platform/headless/recording_pres_space.hpp"
 #include "platform/table/workspace.hpp"
@@ -94,6 +95,8 @@ protected:
         makeTable("Q_RIORD", {{{"ANNOORD", "2026"}, {"ORDINE", "1"}, {"TIPOREG", "A"}, {"COD_ART", "P"},
                                {"QTAORD", 4.0}, {"STATUS", " "}}});
         makeTable("ORDRIG");
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "1"}, {"COD_ART", "P"}, {"QUANTIT", 3.0}}});
+        testsupport::sumArticleStock();
         setPublic("sys_q_doc", "\\Q_DOC\\");
         // F11 inside a read: what the edit form holds and drew.
         event::hotKeys().bind(K_F11, [this](const Value&, const Value&, event::EventTarget*) {
@@ -530,6 +533,9 @@ class Pr23OrdersTest : public Pr23Test {};
 TEST_F(Pr23OrdersTest, OpenRowsListOnlyWhenThereAreAndPutTheTableBack) {
     appendRows("Q_RIORD", {{{"ANNOORD", "2026"}, {"ORDINE", "2"}, {"TIPOREG", "A"}, {"COD_ART", "X"},
                             {"QTAORD", 1.0}, {"STATUS", "E"}}});
+    testsupport::leavesBrokenBooks("a row marked delivered that still holds a quantity, as data of older years may: "
+                                   "the list leaves it out",
+                                   "ordine cliente 2026/2      riga 0: stato 'E' ma resta da evadere 1.00");
     std::vector<std::string> titles;
     event::hotKeys().bind(K_F12, [&titles](const Value&, const Value&, event::EventTarget*) {
         titles.push_back(ui::topForm()->title());

@@ -1,7 +1,9 @@
 #include "dictionary/z_stru_install.hpp"
 #include "masters/stampa23.hpp"
 
+#include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
+#include "masters/stock_figures.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -54,6 +56,10 @@ protected:
         make("Q_DIBASE", {{{"COD_ART", "A1"}, {"COD_ART1", "B2"}, {"CONSUM", 2.0}, {"COMPOSIT", "C"}},
                           {{"COD_ART", "B2"}, {"COD_ART1", "C3"}, {"CONSUM", 1.5}, {"COMPOSIT", "E"}},
                           {{"COD_ART", "A1"}, {"COD_ART1", "ZZ"}, {"CONSUM", 1.0}, {"COMPOSIT", "E"}}});
+        // The stock the movements give: a load of A1, an unload of C3.
+        make("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "1"}, {"COD_ART", "A1"}, {"QUANTIT", 10.0}},
+                          {{"ANNOMAG", "2026"}, {"NUM_MAG", "2"}, {"COD_ART", "C3"}, {"QUANTIT", -2.0}}});
+        testsupport::sumArticleStock();
         ASSERT_TRUE(ui::GSelect("Q_TABE01"));
         ASSERT_TRUE(ui::GSelect("Q_ARTICO"));
     }
@@ -73,6 +79,11 @@ protected:
         }
         if (name == "Q_DIBASE") {
             ASSERT_TRUE(w.createTags({{"Q_DIBAK1", "COD_ART+COD_ART1"}}));
+        }
+        if (name == "Q_MOVMAG") {
+            std::vector<std::pair<std::string, std::string>> tags;
+            for (const auto& t : dict::z_file(name)->tags) tags.emplace_back(t.name, t.key);
+            ASSERT_TRUE(w.createTags(tags));
         }
         table::closeAll();
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "order_fixture.hpp"
+#include "documents/stock_poster.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/table_lock.hpp"
 #include "sales/pr41.hpp"
@@ -333,6 +334,7 @@ TEST_F(OrderStateTest, AnOrderTypedHereIsFulfilledByAnInvoiceAndATransportDocume
         appendRows(p.rows, rows);
         holdDocument(p, "2026", "000007");
         EXPECT_TRUE(ord(contextOf(p, "2026", "000007"), true));
+        EXPECT_TRUE(documents::postDocumentStock(p, contextOf(p, "2026", "000007")));  // as its save posts it
         table::closeAll();
     };
     deliver(sales::invoiceProfile(), sales::pr41_ord, {{"ART1", 4}});

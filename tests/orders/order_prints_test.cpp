@@ -20,6 +20,8 @@ class OrderPrintTest : public InvoicePrintTest {
 protected:
     void SetUp() override {
         InvoicePrintTest::SetUp();
+        // The quotes' and orders' prints read no invoice: the invoice prints' own are not here.
+        for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATACC", "Q_RIFFAC", "Q_FATBOL", "Q_SCARIG"}) makeTable(t);
         appendRows("Q_TABE03", {{{"COD_IVA", "05"}, {"DES_IVA", "Iva 5%"}, {"ALI_IVA", 5}},
                                 {{"COD_IVA", "19"}, {"DES_IVA", "Iva 19%"}, {"ALI_IVA", 19}},
                                 {{"COD_IVA", "21"}, {"DES_IVA", "Iva 21%"}, {"ALI_IVA", 21}}});
@@ -57,15 +59,16 @@ protected:
                   {"NOTE", "Consegna entro aprile"}, {"TRASPOR", "Vendita"}};
         std::vector<Row> orders{order};
         std::vector<Row> orows;
-        for (const Row& r : documentRows()) orows.push_back(keyed(r, "ANNOORD", "ORDINE", "000001"));
+        for (const Row& r : documentRows()) orows.push_back(open(keyed(r, "ANNOORD", "ORDINE", "000001")));
         // Orders 2 and 3: 27 and 28 one-line rows.
         for (const auto& [number, rows] : {std::pair<const char*, int>{"000002", 27}, {"000003", 28}}) {
             order["ORDINE"] = number;
             orders.push_back(order);
             for (int i = 1; i <= rows; ++i)
-                orows.push_back(keyed({{"ITEM", i}, {"COD_ART", "ART" + base::StrZero(i, 3)}, {"DESCRIZ", "Articolo"},
-                                       {"UNIMIS", "PZ"}, {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "10"}},
-                                      "ANNOORD", "ORDINE", number));
+                orows.push_back(open(keyed({{"ITEM", i}, {"COD_ART", "ART" + base::StrZero(i, 3)},
+                                            {"DESCRIZ", "Articolo"}, {"UNIMIS", "PZ"}, {"QUANTIT", 1}, {"PREZZO", 10},
+                                            {"COD_IVA", "10"}},
+                                           "ANNOORD", "ORDINE", number)));
         }
         makeTable("Q_ORDINI", orders);
         makeTable("Q_RIORD", orows);
@@ -74,7 +77,7 @@ protected:
                               {"CODICE", "VERDI"}, {"COD_PAG", "RIM"}, {"BANAPPO", "Banca di Como"},
                               {"TRASPOR", "Acquisto"}, {"NOTE", "Franco nostro magazzino"}}});
         std::vector<Row> frows;
-        for (const Row& r : documentRows()) frows.push_back(keyed(r, "ANNOFOR", "ORDFOR", "000007"));
+        for (const Row& r : documentRows()) frows.push_back(open(keyed(r, "ANNOFOR", "ORDFOR", "000007")));
         makeTable("ORDRIG", frows);
         table::closeAll();
     }
@@ -100,6 +103,11 @@ protected:
         r[yearField] = "2026";
         r[numberField] = number;
         if (!r.count("TIPOREG")) r["TIPOREG"] = "A";
+        return r;
+    }
+    // An order row nothing of which was delivered yet: all of its quantity left.
+    static Row open(Row r) {
+        if (r.at("TIPOREG").text() == "A") r["QTAORD"] = r.count("QUANTIT") ? r.at("QUANTIT") : base::Value(0.0);
         return r;
     }
 

@@ -49,7 +49,8 @@ TEST_F(OrderRecoveryTest, AnOrderDeleteKilledAtAnyWriteLeavesTheOrderWholeOrGone
 
 TEST_F(OrderRecoveryTest, TheStartKeepsTheClothingMakersOrdersWithoutYearAndNumber) {
     makeTable("Q_ORDINI", {{{"TIPO", "C"}, {"CODICE", "C0000100"}, {"STAG", "S26"}, {"SGL_ORD", "ORD26AL10000001"}}});
-    makeTable("Q_RIORD", {{{"STAG", "S26"}, {"SGL_ORDEXT", "ORD26AL10000001 0001"}, {"COD_ART", "ART1"}, {"QTAT01", 2}}});
+    makeTable("Q_RIORD", {{{"STAG", "S26"}, {"SGL_ORDEXT", "ORD26AL10000001 0001"}, {"TIPOREG", "A"}, {"COD_ART", "ART1"},
+                           {"QTAT01", 2}, {"QUANTIT", 2}, {"QTAORD", 2}, {"STATUS", " "}}});
     table::closeAll();
     documents::recoverInterruptedSaves({}, {}, false);
     table::closeAll();

@@ -188,7 +188,7 @@ TEST_F(OrderRulesTest, TheTotalsOfTheRows) {
             orders::OrderContext ctx = hold(*k, {});
             appendRows(k->profile().rows,
                        {row(*k, "000001", 1,
-                            {{"QUANTIT", c.quantit}, {"PREZZO", c.prezzo}, {"SCONTO", c.sconto}, {"SCONTO1", c.sconto1},
+                            {{"QUANTIT", c.quantit}, {"QTAORD", c.quantit}, {"PREZZO", c.prezzo}, {"SCONTO", c.sconto}, {"SCONTO1", c.sconto1},
                              {"SCONTO2", c.sconto2}, {"COD_IVA", c.vat}})});
             ASSERT_TRUE(ui::GSelect(k->profile().rows));
             table::current()->setOrder(1);
@@ -218,7 +218,7 @@ TEST_F(OrderRulesTest, F6OnTheCodeOfASeasonRowOfASupplierOrderComposesItsCompone
         SCOPED_TRACE(stag);
         calls.clear();
         makeTable(k.profile().header, {head(k, "000001", {{"CODICE", "FOR1"}, {"STAG", stag}})});
-        makeTable(k.profile().rows, {row(k, "000001", 1, {{"COD_ART", "ART1"}, {"QUANTIT", 2}, {"STAG", stag}})});
+        makeTable(k.profile().rows, {row(k, "000001", 1, {{"COD_ART", "ART1"}, {"QUANTIT", 2}, {"QTAORD", 2}, {"STAG", stag}})});
         table::closeAll();
         keys({K_ENTER});
         type("1");

@@ -6,6 +6,8 @@
 
 #include "orders/quote_fixture.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_sca.hpp"
+#include "support/settled_documents.hpp"
 
 using namespace event;
 using base::Date;
@@ -34,7 +36,8 @@ protected:
                                {"COD_ART", "ART1"}, {"QUANTIT", 10}, {"QTAORD", 6}, {"STATUS", "I"}, {"PREZZO", 8}},
                               {{"ANNOORD", "2026"}, {"ORDINE", "000001"}, {"ITEM", 2}, {"TIPOREG", "A"},
                                {"COD_ART", "ART2"}, {"QUANTIT", 4}, {"QTAORD", 0}, {"STATUS", "E"}}});
-        table::closeAll();
+        makeTable("Q_SCARIG");
+        testsupport::settleDocumentsKeepingDueRows();
     }
     // The key form with the proposed key and an import source typed.
     void newQuoteFrom(const std::string& source) {
@@ -178,6 +181,7 @@ TEST_F(QuoteImportTest, AQuoteTypedOnTheScreenIsImportedIntoANewInvoice) {
     for (int i = 0; i < 2; ++i) probe([] { PostAppEvent(K_PGDN); });
     answerOk();
     EXPECT_TRUE(sales::pr41_importaz(ctx));
+    EXPECT_TRUE(sales::pr41_sca(ctx));  // the invoice's leaving schedules it
     table::closeAll();
     std::vector<std::string> rows;
     for (const Row& r : rowsOf("Q_RIFATT", {"NUM_FAT", "TIPOREG", "COD_ART", "DESCRIZ", "QUANTIT", "PREZZO"}))

@@ -56,6 +56,7 @@ protected:
                                 {"INDIRIZ", "Piazza Duomo 3"}, {"LOCALIT", "Como"}}});
         makeTable("Q_ARTICO", {{{"COD_ART", "ART1"}, {"DESCRIZ", "Pane comune"}, {"PREZZOI", 2.5}},
                                {{"COD_ART", "ART2"}, {"DESCRIZ", "Cornetti alla crema da banco"}, {"PREZZOI", 0.9}}});
+        for (const char* a : {"ART1", "ART2"}) stock::Ricagia(a, false);  // the fixture's loads of 100
         for (const char* t : {"PIAORD", "RIPIAORD", "ESPRIORD"}) makeTable(t);
         table::closeAll();
     }
