@@ -32,6 +32,7 @@ const std::map<std::string, std::string>& campaigns() {
             {"Bar_mag_riga", "KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce"},
             {"DelBarCode", "BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce"},
             {"spc_barcode", "SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce"},
+            {"spc_stampa_ven", "ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands"},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
@@ -47,7 +48,7 @@ const std::set<std::string>& waiting() {
     static const std::set<std::string> s = {
         "Bar_ricagia", "Bar_ricod", "DbfEdit",
         "cont_dip_cambioanno", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
-        "ril_imp", "spc_stampa_ven",
+        "ril_imp",
     };
     return s;
 }
