@@ -33,6 +33,7 @@ const std::map<std::string, std::string>& campaigns() {
             {"DelBarCode", "BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce"},
             {"spc_barcode", "SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce"},
             {"spc_stampa_ven", "ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands"},
+            {"Bar_ricod", "KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce"},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
@@ -46,7 +47,7 @@ const std::map<std::string, std::string>& campaigns() {
 // start and the books after it.
 const std::set<std::string>& waiting() {
     static const std::set<std::string> s = {
-        "Bar_ricagia", "Bar_ricod", "DbfEdit",
+        "Bar_ricagia", "DbfEdit",
         "cont_dip_cambioanno", "pr49s_arrotonda", "pr49s_conv", "pr49s_mag",
         "ril_imp",
     };

@@ -14,6 +14,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
+#include "shell/look_again.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
@@ -105,6 +106,18 @@ void handle(Session& s, const Cycle& c) {
     table::WorkArea& g = garments();
     if (!ui::GSeek(Value(c.code), false)) return refuse(s, c, "Barcode MANCANTE", "");
     if (!ui::NetFunz("RLOCK")) return refuse(s, c, "", "");
+    if (s.recode) {
+        // A pair of this garment another workstation left half-way is
+        // settled first, under its lock: the garment is judged as it stands.
+        const std::uint32_t rec = g.recNo();
+        const std::string code = base::Trim(c.code);
+        if (shell::lookAgainAfterLocks("Bar_ricod", [&](const shell::IntentLines& l) {
+                return base::Trim(shell::lineOf(l, "VBARCODE")) == code ||
+                       base::Trim(shell::lineOf(l, "NBARCODE")) == code;
+            }) > 0) {
+            garments().goTo(rec);
+        }
+    }
     const std::string status = raw(g, "X_STATUS");
     std::string msg1;
     if (!s.recode) {

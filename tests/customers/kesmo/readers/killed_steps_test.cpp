@@ -208,6 +208,49 @@ TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOr
     EXPECT_GE(finished, 2);  // killed after the first posting: finished by the next start
 }
 
+// A recoding pair killed at each of its writes, then the same pair scanned
+// at another workstation (a fresh process), then the next start: the killed
+// pair is settled first under that workstation's lock of the garment (taken
+// back when nothing of it stands, finished once the old garment is
+// cancelled by it), so the two garments are recoded once, with their two
+// movements, every round.
+TEST_F(KilledStepsTest, TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce) {
+    int killed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        recodingPair();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            recode([&] { fs.arm(n); });
+        });
+        table::closeAll();
+        // What the reader was shown is read off now and then, as the reader
+        // does, so that the line never fills.
+        if (n % 8 == 0) pty.shown();
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
+                                                   recode([] {});
+                                                   table::closeAll();
+                                                   // Nothing of the pair's own is named as changed since.
+                                                   for (const auto& b : hl.messageBoxes())
+                                                       if (b.text.find("interrotta") != std::string::npos) return false;
+                                                   return true;
+                                               }),
+                  std::vector<bool>{true});
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
+        EXPECT_EQ(status("S26", "26PA00000001"), "ANN C0001234");
+        EXPECT_EQ(status("S26", "26PA00000003"), "ASS C0000000");
+        EXPECT_EQ(movements(), (std::vector<std::string>{"SR -1.0000 26PA00000001 RI- S26-26PA00000003",
+                                                         "CR 1.0000 26PA00000003 RI+ S26-26PA00000001"}));
+        if (!died) break;
+        ++killed;
+    }
+    EXPECT_GE(killed, 5);
+}
+
 // A step told done, then a power cut losing the removal of its record or
 // every change of the folder's names since its last sync: the next start
 // takes nothing back, every file stands as the step left it on the disk.
