@@ -88,13 +88,14 @@ protected:
         table::closeAll();
     }
     // The first recoded into the second on the reader, `afterFirst` run once
-    // the first was scanned.
-    void recode(const std::function<void()>& afterFirst) {
+    // the first was scanned, `afterSecond` once the second was.
+    void recode(const std::function<void()>& afterFirst, const std::function<void()>& afterSecond = [] {}) {
         player.type("2) RICODIFICA CAPO   ");
         player.keys({K_PGDN});
         player.scan("26PA00000001\r");
         player.then(afterFirst);
         player.scan("26PA00000003\r");
+        player.then(afterSecond);
         player.keys({K_ESC, K_ESC});
         run([] { r::bar_ricod(); }, "");
     }
@@ -229,12 +230,17 @@ TEST_F(KilledStepsTest, TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce
         EXPECT_EQ(testsupport::runWorkstations(1,
                                                [&](int) {
                                                    for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
-                                                   recode([] {});
+                                                   // The second garment is found, whatever the look
+                                                   // settled at the first.
+                                                   bool found = false;
+                                                   recode([] {}, [&] {
+                                                       found = topFormTexts().find("MANCANTE") == std::string::npos;
+                                                   });
                                                    table::closeAll();
                                                    // Nothing of the pair's own is named as changed since.
                                                    for (const auto& b : hl.messageBoxes())
                                                        if (b.text.find("interrotta") != std::string::npos) return false;
-                                                   return true;
+                                                   return found;
                                                }),
                   std::vector<bool>{true});
         documents::recoverInterruptedSaves({}, {}, false);
