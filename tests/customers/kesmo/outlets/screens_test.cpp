@@ -290,7 +290,7 @@ TEST_F(ScreensTest, TheSameSpreadAtAnotherWorkstationAfterAKillStands) {
         keys({K_ENTER, K_PGDN});
         kesmo::outlets::spc_stampa_ven();
     };
-    int kills = 0;
+    int kills = 0, completed = 0;
     for (long n = 1;; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         table::closeAll();
@@ -301,12 +301,17 @@ TEST_F(ScreensTest, TheSameSpreadAtAnotherWorkstationAfterAKillStands) {
             total("260");
         });
         ASSERT_TRUE(testsupport::rebuildDamagedIndexes(base::dataFolder()));
+        // Its record left: the second workstation completes it and says so.
+        const bool cutShort = shell::intentLeft("spc_stampa_ven");
+        completed += cutShort;
         EXPECT_EQ(testsupport::runWorkstations(1,
                                                [&](int) {
                                                    hl.answer(Answer::Ok);  // the killed spread's completion told
                                                    total("222");
                                                    table::closeAll();
-                                                   return !shell::intentLeft("spc_stampa_ven");
+                                                   const bool told = !boxes().empty() &&
+                                                                     boxes().front().find("completati") != std::string::npos;
+                                                   return !shell::intentLeft("spc_stampa_ven") && told == cutShort;
                                                }),
                   std::vector<bool>{true});
         documents::recoverInterruptedSaves({}, {}, false);
@@ -321,4 +326,5 @@ TEST_F(ScreensTest, TheSameSpreadAtAnotherWorkstationAfterAKillStands) {
         ++kills;
     }
     EXPECT_GT(kills, 3);
+    EXPECT_GT(completed, 1);
 }

@@ -216,13 +216,17 @@ TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOr
 // cancelled by it), so the two garments are recoded once, with their two
 // movements, every round.
 TEST_F(KilledStepsTest, TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce) {
-    int killed = 0;
+    int killed = 0, completed = 0;
     for (long n = 1;; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         recodingPair();
         const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
             recode([&] { fs.arm(n); });
         });
+        // The old garment cancelled by the pair, its record left: the second
+        // workstation's look completes it and says so.
+        const bool cutShort = shell::intentLeft("Bar_ricod") && status("S26", "26PA00000001") == "ANN C0001234";
+        completed += cutShort;
         table::closeAll();
         // What the reader was shown is read off now and then, as the reader
         // does, so that the line never fills.
@@ -238,9 +242,12 @@ TEST_F(KilledStepsTest, TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce
                                                    });
                                                    table::closeAll();
                                                    // Nothing of the pair's own is named as changed since.
-                                                   for (const auto& b : hl.messageBoxes())
+                                                   bool told = false;
+                                                   for (const auto& b : hl.messageBoxes()) {
                                                        if (b.text.find("interrotta") != std::string::npos) return false;
-                                                   return found;
+                                                       told = told || b.text.find("completata") != std::string::npos;
+                                                   }
+                                                   return found && (told || !cutShort);
                                                }),
                   std::vector<bool>{true});
         documents::recoverInterruptedSaves({}, {}, false);
@@ -254,7 +261,10 @@ TEST_F(KilledStepsTest, TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce
         if (!died) break;
         ++killed;
     }
+    std::printf("recoding pair killed at %d writes, %d of them completed by the second workstation\n", killed,
+                completed);
     EXPECT_GE(killed, 5);
+    EXPECT_GE(completed, 2);
 }
 
 // A step told done, then a power cut losing the removal of its record or
