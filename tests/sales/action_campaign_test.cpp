@@ -2,13 +2,12 @@
 // done again on the same records by another workstation (a fresh process),
 // then the next start and the check of the books: the later work stands.
 // Each campaign runs in the test of its module, named here by action; an
-// action the program registers a recovery for with neither a campaign nor a
-// place among those still waiting for theirs fails with its name.
+// action the program registers a recovery for without a campaign fails with
+// its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "documents/save_intent.hpp"
 #include "shell/intent_record.hpp"
@@ -39,6 +38,8 @@ const std::map<std::string, std::string>& campaigns() {
             {"pr49s_mag", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
             {"pr49s_arrotonda", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
             {"pr49s_conv", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"spc_stampa_ven", "ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands"},
+            {"Bar_ricod", "KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce"},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
@@ -47,29 +48,15 @@ const std::map<std::string, std::string>& campaigns() {
     return m;
 }
 
-// The actions whose campaign at a second workstation is not written yet:
-// each is killed at its writes by its module's own test, with the next
-// start and the books after it.
-const std::set<std::string>& waiting() {
-    static const std::set<std::string> s = {
-        "Bar_ricod", "spc_stampa_ven",
-    };
-    return s;
-}
-
 } // namespace
 
 class ActionCampaignTest : public TillReceiptTest {};
 
 TEST_F(ActionCampaignTest, EveryRecordedActionHasItsKillAndSecondWorkstationCampaign) {
-    for (const std::string& program : shell::registeredIntentPrograms()) {
-        if (campaigns().count(program)) continue;
-        EXPECT_TRUE(waiting().count(program)) << "no campaign of kills and a second workstation for the action " << program;
-    }
-    // A name left in either list is an action the program no longer records.
+    for (const std::string& program : shell::registeredIntentPrograms())
+        EXPECT_TRUE(campaigns().count(program)) << "no campaign of kills and a second workstation for the action " << program;
+    // A name left in the list is an action the program no longer records.
     const std::vector<std::string> registered = shell::registeredIntentPrograms();
     for (const auto& [program, test] : campaigns())
-        EXPECT_NE(std::find(registered.begin(), registered.end(), program), registered.end()) << program;
-    for (const std::string& program : waiting())
         EXPECT_NE(std::find(registered.begin(), registered.end(), program), registered.end()) << program;
 }

@@ -18,6 +18,7 @@
 #include "print/print_vars.hpp"
 #include "sales/pr49s.hpp"
 #include "shell/computer_time.hpp"
+#include "shell/look_again.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -228,19 +229,24 @@ bool spc_stampa_ven() {
         back();
         return true;
     }
+    w.goTo(recs.front());
+    const std::string key = w.fieldGet("ANNOSCO").text() + w.fieldGet("NUM_SCO").text();
     const RowsFileLock lock;
     if (!lock.held()) {
         back();
         return true;
     }
+    // Under the lock, a spread of this movement another workstation left
+    // half-way is written whole first, so the figures shown and spread are
+    // the rows as they stand.
+    shell::lookAgainAfterLocks(kSpreadProgram,
+                               [&](const shell::IntentLines& l) { return sales::recordedKey(l) == key; });
     std::vector<ReceiptRow> rows;
     for (std::uint32_t r : recs) {
         w.goTo(r);
         rows.push_back(rowOf(w));
     }
     const ReceiptFigures f = receiptFigures(rows);
-    w.goTo(recs.front());
-    const std::string key = w.fieldGet("ANNOSCO").text() + w.fieldGet("NUM_SCO").text();
     Form v;
     v.nTotale = Value(f.takings);
     v.nExtraSc = Value(f.takings - f.outlet);

@@ -12,8 +12,10 @@
 #include "platform/event/codes.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
+#include "shell/look_again.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
@@ -105,6 +107,17 @@ void handle(Session& s, const Cycle& c) {
     table::WorkArea& g = garments();
     if (!ui::GSeek(Value(c.code), false)) return refuse(s, c, "Barcode MANCANTE", "");
     if (!ui::NetFunz("RLOCK")) return refuse(s, c, "", "");
+    if (s.recode) {
+        // A pair of this garment another workstation left half-way is
+        // settled first, under its lock: the garment is judged as it stands
+        // (read again, in the session's order for the next scans).
+        table::KeepArea kept;
+        kept.position(g);
+        const std::string code = base::Trim(c.code);
+        shell::lookAgainAfterLocks("Bar_ricod", [&](const shell::IntentLines& l) {
+            return base::Trim(shell::lineOf(l, "VBARCODE")) == code || base::Trim(shell::lineOf(l, "NBARCODE")) == code;
+        });
+    }
     const std::string status = raw(g, "X_STATUS");
     std::string msg1;
     if (!s.recode) {

@@ -173,9 +173,10 @@ bool finishRow(const documents::IntentLines& lines, const std::string&, bool tel
 
 // The recovery of a recoding pair: the old garment cancelled by the pair's
 // own movement and the new one still missing is finished (the new one
-// assigned with its movement), unless either garment moved or changed since
-// at another workstation: both then stay as they are, and are named (a
-// record of an earlier version: their statuses alone say).
+// assigned with its movement; one assigned by the pair's own movement
+// already stands), unless either garment moved or changed since at another
+// workstation: both then stay as they are, and are named (a record of an
+// earlier version: their statuses alone say).
 bool finishPair(const documents::IntentLines& lines, const std::string&, bool tell) {
     documents::recoverInterruptedSaves("Bar_movmag", {}, false);
     std::map<std::string, std::string> v = valuesOf(lines);
@@ -188,6 +189,7 @@ bool finishPair(const documents::IntentLines& lines, const std::string&, bool te
     const bool oldCancelled = onGarment(g, oldRec, v["VBARCODE"]) && raw(g, "X_STATUS") == kStatusCancelled;
     const bool newMissing = onGarment(g, newRec, v["NBARCODE"]) && raw(g, "X_STATUS") == kStatusMissing;
     const std::string code = codeOf(v["VSTATO"], kStatusCancelled);
+    bool whole = false;
     if (!v.count("MOVIMENTI") || code.empty()) {
         if (!oldCancelled || !newMissing) return true;
     } else {
@@ -203,7 +205,14 @@ bool finishPair(const documents::IntentLines& lines, const std::string&, bool te
             later.add(std::string(kGarments), oldRec);
             if (after) later.add("Q_MOVMAG", after);
         }
-        if (const std::uint32_t after = garmentMovementAfter(m, v["NBARCODE"], began); after || !newMissing) {
+        // The new garment assigned by the pair's own movement: the pair
+        // stands whole, and that movement is no later change.
+        const std::uint32_t assigned =
+            ownMovement(m, began, v["NBARCODE"], codeOf(kStatusCancelled, kStatusAssigned),
+                        recodeInCausal(v["VSTAG"], v["VBARCODE"]));
+        whole = assigned && onGarment(g, newRec, v["NBARCODE"]) && raw(g, "X_STATUS") == kStatusAssigned;
+        if (const std::uint32_t after = garmentMovementAfter(m, v["NBARCODE"], whole ? assigned : began);
+            after || !(newMissing || whole)) {
             later.add(std::string(kGarments), newRec);
             if (after) later.add("Q_MOVMAG", after);
         }
@@ -216,15 +225,17 @@ bool finishPair(const documents::IntentLines& lines, const std::string&, bool te
             return true;
         }
     }
-    ui::GSelect(kGarments);
-    if (!g.rlock(newRec)) return false;
-    g.goTo(newRec);
-    PostingList list;
-    const bool posted = Bar_movmag(list, raw(g, "CODICE"), recodeInCausal(v["VSTAG"], v["VBARCODE"]),
-                                   kStatusCancelled, kStatusAssigned, raw(g, "STAG"), kStatusMissing);
-    g.unlock(newRec);
-    if (!posted) return false;
-    Bar_ricagia(list, false);
+    if (!whole) {
+        ui::GSelect(kGarments);
+        if (!g.rlock(newRec)) return false;
+        g.goTo(newRec);
+        PostingList list;
+        const bool posted = Bar_movmag(list, raw(g, "CODICE"), recodeInCausal(v["VSTAG"], v["VBARCODE"]),
+                                       kStatusCancelled, kStatusAssigned, raw(g, "STAG"), kStatusMissing);
+        g.unlock(newRec);
+        if (!posted) return false;
+        Bar_ricagia(list, false);
+    }
     if (tell)
         ui::Msg("Ripristino",
                 "La ricodifica " + base::Trim(v["VBARCODE"]) + " -> " + base::Trim(v["NBARCODE"]) +

@@ -260,3 +260,71 @@ TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
     EXPECT_GT(kills, 3);
     EXPECT_GT(whole, 1);
 }
+
+// The spread of 260 killed at each of its writes, then the same movement
+// given a total of 222 at another workstation (a fresh process), then the
+// next start: the killed spread is written whole under that workstation's
+// lock before it reads the rows, so its own spread of 222 stands, made over
+// the rows as the killed one left them whole (or as they were), every round.
+TEST_F(ScreensTest, TheSameSpreadAtAnotherWorkstationAfterAKillStands) {
+    // Rows of unlike takings, each with its own share.
+    std::vector<Row> rows = saleRows(5);
+    std::vector<kesmo::outlets::ReceiptRow> before;
+    for (double takings : {70, 64, 61, 55, 50}) {
+        rows[before.size()]["INCASSO"] = base::Value(takings);
+        before.push_back({"VE", 100, 30, takings, 0});
+    }
+    testsupport::leavesBrokenBooks("the sale's rows are given without the loads before them", "capo ");
+    setPublic("tipomov", "VENDITA");
+    using Figures = std::vector<std::string>;
+    const auto spread = [](std::vector<kesmo::outlets::ReceiptRow> r, std::initializer_list<double> totals) {
+        for (double t : totals) kesmo::outlets::spreadTotal(r, t);
+        Figures out;
+        for (const auto& x : r) out.push_back(num(base::Value(x.incasso)) + " " + num(base::Value(x.sconto1)));
+        return out;
+    };
+    const Figures fromNone = spread(before, {222}), fromKilled = spread(before, {260, 222});
+    const auto total = [this](const char* typed) {
+        scopeMovement("2026000002");
+        type(typed);
+        keys({K_ENTER, K_PGDN});
+        kesmo::outlets::spc_stampa_ven();
+    };
+    int kills = 0, completed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        makeTable("SCONTRI", rows);
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.arm(n);
+            total("260");
+        });
+        ASSERT_TRUE(testsupport::rebuildDamagedIndexes(base::dataFolder()));
+        // Its record left: the second workstation completes it and says so.
+        const bool cutShort = shell::intentLeft("spc_stampa_ven");
+        completed += cutShort;
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   hl.answer(Answer::Ok);  // the killed spread's completion told
+                                                   total("222");
+                                                   table::closeAll();
+                                                   const bool told = !boxes().empty() &&
+                                                                     boxes().front().find("completati") != std::string::npos;
+                                                   return !shell::intentLeft("spc_stampa_ven") && told == cutShort;
+                                               }),
+                  std::vector<bool>{true});
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
+        Figures now;
+        for (const Row& r : rowsOf("SCONTRI", {"INCASSO", "SCONTO1"}))
+            now.push_back(num(r.at("INCASSO")) + " " + num(r.at("SCONTO1")));
+        EXPECT_TRUE(now == fromNone || now == fromKilled) << testing::PrintToString(now);
+        if (!died) break;
+        ++kills;
+    }
+    EXPECT_GT(kills, 3);
+    EXPECT_GT(completed, 1);
+}

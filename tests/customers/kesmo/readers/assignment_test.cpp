@@ -25,15 +25,6 @@ std::string memoNow() {
     return v && v->isText() ? v->text() : std::string();
 }
 
-// Every text drawn on the form in front.
-std::string topFormTexts() {
-    std::string out;
-    if (window::Form* f = ui::topForm())
-        for (const headless::DrawCall& c : headless::Headless::recording(*f).callsOf(headless::Op::Text))
-            out += c.text + "|";
-    return out;
-}
-
 } // namespace
 
 class AssignmentTest : public ReadersTest {

@@ -88,13 +88,14 @@ protected:
         table::closeAll();
     }
     // The first recoded into the second on the reader, `afterFirst` run once
-    // the first was scanned.
-    void recode(const std::function<void()>& afterFirst) {
+    // the first was scanned, `afterSecond` once the second was.
+    void recode(const std::function<void()>& afterFirst, const std::function<void()>& afterSecond = [] {}) {
         player.type("2) RICODIFICA CAPO   ");
         player.keys({K_PGDN});
         player.scan("26PA00000001\r");
         player.then(afterFirst);
         player.scan("26PA00000003\r");
+        player.then(afterSecond);
         player.keys({K_ESC, K_ESC});
         run([] { r::bar_ricod(); }, "");
     }
@@ -206,6 +207,64 @@ TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOr
     std::printf("recoding pair killed at %d writes, %d of them finished by the next start\n", killed, finished);
     EXPECT_GE(killed, 5);
     EXPECT_GE(finished, 2);  // killed after the first posting: finished by the next start
+}
+
+// A recoding pair killed at each of its writes, then the same pair scanned
+// at another workstation (a fresh process), then the next start: the killed
+// pair is settled first under that workstation's lock of the garment (taken
+// back when nothing of it stands, finished once the old garment is
+// cancelled by it), so the two garments are recoded once, with their two
+// movements, every round.
+TEST_F(KilledStepsTest, TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce) {
+    int killed = 0, completed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        recodingPair();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            recode([&] { fs.arm(n); });
+        });
+        // The old garment cancelled by the pair, its record left: the second
+        // workstation's look completes it and says so.
+        const bool cutShort = shell::intentLeft("Bar_ricod") && status("S26", "26PA00000001") == "ANN C0001234";
+        completed += cutShort;
+        table::closeAll();
+        // What the reader was shown is read off now and then, as the reader
+        // does, so that the line never fills.
+        if (n % 8 == 0) pty.shown();
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [&](int) {
+                                                   for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
+                                                   // The second garment is found, whatever the look
+                                                   // settled at the first.
+                                                   bool found = false;
+                                                   recode([] {}, [&] {
+                                                       found = topFormTexts().find("MANCANTE") == std::string::npos;
+                                                   });
+                                                   table::closeAll();
+                                                   // Nothing of the pair's own is named as changed since.
+                                                   bool told = false;
+                                                   for (const auto& b : hl.messageBoxes()) {
+                                                       if (b.text.find("interrotta") != std::string::npos) return false;
+                                                       told = told || b.text.find("completata") != std::string::npos;
+                                                   }
+                                                   return found && (told || !cutShort);
+                                               }),
+                  std::vector<bool>{true});
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
+        EXPECT_EQ(status("S26", "26PA00000001"), "ANN C0001234");
+        EXPECT_EQ(status("S26", "26PA00000003"), "ASS C0000000");
+        EXPECT_EQ(movements(), (std::vector<std::string>{"SR -1.0000 26PA00000001 RI- S26-26PA00000003",
+                                                         "CR 1.0000 26PA00000003 RI+ S26-26PA00000001"}));
+        if (!died) break;
+        ++killed;
+    }
+    std::printf("recoding pair killed at %d writes, %d of them completed by the second workstation\n", killed,
+                completed);
+    EXPECT_GE(killed, 5);
+    EXPECT_GE(completed, 2);
 }
 
 // A step told done, then a power cut losing the removal of its record or

@@ -21,12 +21,15 @@
 #include "platform/base/error.hpp"
 #include "platform/event/clock.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/headless/recording_pres_space.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/window/form.hpp"
 #include "shell/settings_store.hpp"
 #include "support/reader_pty.hpp"
 #include "support/required_tool.hpp"
 #include "support/station_ini.hpp"
 #include "support/workstations.hpp"
+#include "ui/form_stack.hpp"
 
 class ReaderPlayer : public event::Pump {
 public:
@@ -171,6 +174,15 @@ protected:
     testsupport::StationIni station;
     std::unique_ptr<LockProbe> probe;
 };
+
+// Every text drawn on the form in front.
+inline std::string topFormTexts() {
+    std::string out;
+    if (window::Form* f = ui::topForm())
+        for (const headless::DrawCall& c : headless::Headless::recording(*f).callsOf(headless::Op::Text))
+            out += c.text + "|";
+    return out;
+}
 
 // The display messages a reader of prefix "0001;" receives.
 inline std::string displayOk(const std::string& action, const std::string& code, const std::string& l3,
