@@ -74,6 +74,11 @@ constexpr double kStampDuty = 2.00;
 
 bool present(const char* t) { return base::fileExists(table::resolveFile(t, ".DBF")); }
 
+// Whether a table has its index: one without it (a folder of bare tables, as
+// a backup archive holds them) is read in record order only, and what is
+// looked up by key is left until the next start builds the index.
+bool indexed(const table::WorkArea& w) { return w.orderCount() > 0; }
+
 std::string text(const table::WorkArea& w, const std::string& f) {
     if (w.fieldPos(f) <= 0) return {};
     const Value v = w.fieldGet(f);
@@ -215,6 +220,7 @@ private:
 
     // The stored totals against the rows, and what the document is due.
     void totals(const Kind& k, table::WorkArea& h, table::WorkArea& r) {
+        if (!indexed(r)) return;
         r.setOrder(1);
         for (auto& [key, d] : docs_[k.zz]) {
             table::select(k.header);
@@ -612,7 +618,9 @@ private:
     }
 
     void stock() {
-        if (!open("Q_ARTICO")) return;
+        table::WorkArea* articles = open("Q_ARTICO");
+        table::WorkArea* movements = open("Q_MOVMAG");
+        if (!articles || !indexed(*articles) || (movements && !indexed(*movements))) return;
         // The warehouses and the movements opened here, so that the stock's
         // own reading finds them open (a missing table: none, no movement).
         open("MAGAZZ");
