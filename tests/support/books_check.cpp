@@ -934,6 +934,16 @@ void expectBooksAgreeAfter(const std::string& round) {
     if (!found.empty()) ADD_FAILURE() << "the books after " << round << ":\n" << booksReport(found);
 }
 
+void documentLeftOnScreen(const std::string& kind, const std::string& key) {
+    const std::string why = "the " + kind + " " + key + " is left open on its screen";
+    for (const Kind& k : kKinds) {
+        if (kind != k.name) continue;
+        for (const char* what : {": IMPORTO/IVA ", ": riga ", ": numerata "})
+            leavesBrokenBooks(why, kind + " " + key + what);
+        if (*k.tipodoc) leavesBrokenBooks(why, "scadenzario " + std::string(k.tipodoc) + key + ": ");
+    }
+}
+
 int recordsLeft(const std::string& prefix) {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))

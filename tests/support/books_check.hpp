@@ -101,6 +101,14 @@ void expectBooksAgreeAfter(const std::string& round);
 // beginning with `prefix`: the intent records left ("QSAVE_", "QPROD_" ...).
 int recordsLeft(const std::string& prefix);
 
+// Said by a test that leaves a document open on its screen (its header
+// appended by the key form, rows keyed or imported into it) and never leaves
+// it: what leaving writes (the stored IMPORTO and IVA, the due rows, the
+// movements of its rows) is not there yet, nor perhaps a row. `kind` is the
+// document's name as the findings give it ("fattura", "DDT", "fattura
+// d'acquisto" ...), `key` its year and number.
+void documentLeftOnScreen(const std::string& kind, const std::string& key);
+
 // The findings as one text, one a line, for a test's failure message.
 std::string booksReport(const std::vector<std::string>& findings);
 
