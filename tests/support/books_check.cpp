@@ -74,10 +74,6 @@ constexpr double kStampDuty = 2.00;
 
 bool present(const char* t) { return base::fileExists(table::resolveFile(t, ".DBF")); }
 
-// Whether a table has its index: one without it (a folder of bare tables, as
-// a backup archive holds them) is read in record order only, and what is
-// looked up by key is left until the next start builds the index.
-bool indexed(const table::WorkArea& w) { return w.orderCount() > 0; }
 
 std::string text(const table::WorkArea& w, const std::string& f) {
     if (w.fieldPos(f) <= 0) return {};
@@ -103,6 +99,17 @@ table::WorkArea* open(const char* t) {
     if (r == table::OpenResult::Ok) return table::current();
     if (r == table::OpenResult::IndexDamaged) table::closeArea();
     return nullptr;
+}
+
+// Whether the tables looked up by key (the rows by document, the payment
+// terms, the VAT codes, the articles and their movements) have their
+// indexes: a folder of bare tables (as a backup archive or an exchange
+// folder holds them) is read in record order only, and what is looked up by
+// key is left until the next start builds the indexes.
+bool lookupsIndexed() {
+    for (const char* t : {"Q_RIFATT", "Q_RIFFAC", "Q_RIACQ", "Q_TABE02", "Q_TABE03", "Q_ARTICO", "Q_MOVMAG"})
+        if (table::WorkArea* w = open(t); w && w->orderCount() == 0) return false;
+    return true;
 }
 
 // Every visible record of w in record order.
@@ -220,7 +227,7 @@ private:
 
     // The stored totals against the rows, and what the document is due.
     void totals(const Kind& k, table::WorkArea& h, table::WorkArea& r) {
-        if (!indexed(r)) return;
+        if (!lookupsIndexed()) return;
         r.setOrder(1);
         for (auto& [key, d] : docs_[k.zz]) {
             table::select(k.header);
@@ -618,9 +625,7 @@ private:
     }
 
     void stock() {
-        table::WorkArea* articles = open("Q_ARTICO");
-        table::WorkArea* movements = open("Q_MOVMAG");
-        if (!articles || !indexed(*articles) || (movements && !indexed(*movements))) return;
+        if (!open("Q_ARTICO") || !lookupsIndexed()) return;
         // The warehouses and the movements opened here, so that the stock's
         // own reading finds them open (a missing table: none, no movement).
         open("MAGAZZ");
