@@ -93,14 +93,6 @@ std::vector<std::string> moduleFindings();
 // or a campaign's round expects empty.
 std::vector<std::string> allFindings();
 
-// A round of a kill or power-cut campaign, once the next start has run: each
-// finding of allFindings fails the test, under the round's name.
-void expectBooksAgreeAfter(const std::string& round);
-
-// How many files of the data folder (the current directory) have names
-// beginning with `prefix`: the intent records left ("QSAVE_", "QPROD_" ...).
-int recordsLeft(const std::string& prefix);
-
 // Said by a test that leaves a document open on its screen (its header
 // appended by the key form, rows keyed or imported into it) and never leaves
 // it: what leaving writes (the stored IMPORTO and IVA, the due rows, the
@@ -108,6 +100,14 @@ int recordsLeft(const std::string& prefix);
 // document's name as the findings give it ("fattura", "DDT", "fattura
 // d'acquisto" ...), `key` its year and number.
 void documentLeftOnScreen(const std::string& kind, const std::string& key);
+
+// A round of a kill or power-cut campaign, once the next start has run: each
+// finding of allFindings fails the test, under the round's name.
+void expectBooksAgreeAfter(const std::string& round);
+
+// How many files of the data folder (the current directory) have names
+// beginning with `prefix`: the intent records left ("QSAVE_", "QPROD_" ...).
+int recordsLeft(const std::string& prefix);
 
 // The findings as one text, one a line, for a test's failure message.
 std::string booksReport(const std::vector<std::string>& findings);
