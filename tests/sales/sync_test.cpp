@@ -10,6 +10,7 @@
 #include "sales/sync.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
+#include "support/interleaved.hpp"
 #include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
@@ -40,7 +41,8 @@ protected:
                                inv("000002", "2026120111:00:00", "server", 20),
                                inv("000003", "2026120112:00:00", "server"),
                                inv("000004", "2026120113:00:00", "server")});
-        deleteRecords("Q_FATTUR", {3});
+        table::closeAll();
+        deleteRecords("Q_FATTUR", {testsupport::recordOfKey("Q_FATTUR", 1, "2026000003")});
         makeTable("Q_RIFATT", {row("000001", 1, "S1", 100), row("000001", 2, "S2"), row("000001", 3, "S3"),
                                row("000002", 1, "S1", 20), row("000004", 1, "S1")});
         accompanying("000001", 55);
