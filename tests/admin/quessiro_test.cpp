@@ -53,7 +53,7 @@ protected:
         setPublic("sys_utnr", "000");
         for (const char* t : {"Q_DIBASE", "Q_TABE01", "MAGAZZ"}) makeTable(t);
         makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite vecchia"}, {"SCONTO3", 10.0}, {"SCONTO4", 5.0},
-                                {"COD_IVA", "10"}, {"COSTO", 1.25}},
+                                {"COD_IVA", "10"}, {"COSTO", 1.25}, {"GIACENZ", 4.0}, {"CARICHI", 4.0}},
                                {{"COD_ART", "B2"}, {"DESCRIZ", "Dado"}, {"PREZZO", 0.3}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "VECCHIO"}, {"RAG_SOC", "Cliente di prima"}}});
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2025"}, {"NUM_MAG", "000001"}, {"COD_ART", "A1"}, {"QUANTIT", 4.0}}});

@@ -17,6 +17,7 @@
 #include "shell/menu_bar.hpp"
 #include "shell/programs.hpp"
 #include "shell/startup_fixture.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/form_stack.hpp"
 
 namespace {
@@ -84,7 +85,10 @@ TEST_F(ViewOnlyCrawl, EveryMenuEntryOfAUserWhoMayOnlyLookWritesNothing) {
     using base::Value;
     // Something for each writer to work on: an article with a movement, a
     // note of an order confirmation of the season in use.
+    // The article's figures are left short of its movement, so that the
+    // stock recomputation has something to write.
     appendRows("Q_ARTICO", {{{"COD_ART", Value("VITE")}, {"DESCRIZ", Value("Vite M6")}, {"GIACENZ", Value(5)}}});
+    testsupport::leavesBrokenBooks("a stock recomputation must find figures to mend and leave them", "articolo VITE: ");
     appendRows("KS_STAG", {{{"COD", Value("S26")}, {"DESCRIZ", Value("Primavera/Estate '26")}}});
     appendRows("KS_NOTE", {{{"FILTRO", Value("S26CONF_IT")}, {"ITEM", Value(1)}, {"TEXT", Value("Franco fabbrica.")}}});
     appendRows("Q_MOVMAG", {{{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")}, {"COD_ART", Value("VITE")},

@@ -60,8 +60,11 @@ TEST_F(KeyFormLookupTest, TheYearsLookupListsAndPicksTheScreensOwnDocuments) {
             makeTable(t);
         // The kind's own document, and a sales invoice of another key.
         makeTable(k.table, {{{k.yearField, "2025"}, {k.numberField, "000007"}}});
-        if (std::string(k.table) != "Q_FATTUR")
-            makeTable("Q_FATTUR", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000003"}, {"TIPO", "C"}}});
+        if (std::string(k.table) != "Q_FATTUR") {
+            makeTable("Q_FATTUR", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000003"}, {"TIPO", "C"}, {"CODICE", "CLI1"}}});
+            makeTable("Q_RIFATT",
+                      {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000003"}, {"ITEM", 1}, {"TIPOREG", "C"}, {"DESCRIZ", "nota"}}});
+        }
         std::string listed, year, number;
         keys({K_F2});
         probe([&listed] {

@@ -22,8 +22,11 @@ protected:
         DocumentTest::SetUp();
         makeTable("Q_ARTICO", {{{"COD_ART", "MIN50"}, {"MINFATT", 50}}, {{"COD_ART", "FREE"}}});
     }
-    // One row of `table` current and locked, with these fields.
+    // One row of `table` current and locked, with these fields: the row a
+    // screen is keying, with no document of its own around it.
     void currentRow(const std::string& table, const Row& fields) {
+        testsupport::leavesBrokenBooks("a lone row, as a row screen holds it, with no header",
+                                       table + " riga " + std::string(10, ' ') + "/");
         makeTable(table, {fields});
         ASSERT_TRUE(ui::GSelect(table));
         table::current()->goTop();

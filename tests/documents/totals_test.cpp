@@ -204,37 +204,51 @@ protected:
                                {{"COD_IVA", "E15"}, {"ALI_IVA", 0}}});
         makeTable("Q_TABE02", {{{"COD_PAG", "R3 "}, {"NRIM", 3}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_IVA", "10 "}, {"COD_IVA1", "22 "}}});
+        // Both invoices as saved: their totals and their due rows.
         makeTable("Q_FATTUR", {header("2026", "000001",
                                       {{"CODICE", "CLI1"}, {"COD_PAG", "R3 "}, {"SPESEBA", 2}, {"SPESETR", 5},
-                                       {"RITEPERC", 20}}),
-                               header("2026", "000002")});
+                                       {"RITEPERC", 20}, {"IMPORTO", 47.20}, {"IVA", 9.34}}),
+                               header("2026", "000002", {{"CODICE", "CLI1"}, {"IMPORTO", 1000}, {"IVA", 220}})});
         makeTable("Q_RIFATT",
                   {line("2026", "000001", 1, {{"QUANTIT", 2}, {"PREZZO", 10}, {"COD_IVA", "22 "}, {"SCONTO", 10},
                                               {"SCONTO1", 5}, {"CAMBIO", 2}}),
                    line("2026", "000001", 2, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}}),
-                   line("2026", "000001", 3, {{"QUANTIT", 1}, {"PREZZO", 100}, {"COD_IVA", "E15"}}),
+                   line("2026", "000001", 3, {{"QUANTIT", 1}, {"PREZZO", 2}, {"COD_IVA", "E15"}}),
                    line("2026", "000002", 1, {{"QUANTIT", 1}, {"PREZZO", 1000}, {"COD_IVA", "22 "}})});
+        makeTable("Q_SCARIG", {{{"TIPODOC", "FT"}, {"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"CODICE", "CLI1"},
+                                {"IMPO", 49.70}},
+                               {{"TIPODOC", "FT"}, {"ANNOFAT", "2026"}, {"NUM_FAT", "000002"}, {"CODICE", "CLI1"},
+                                {"IMPO", 1220.00}}});
     }
 };
 
 TEST_F(TotalsTablesTest, TheStoredTotalsWriteImportoAndIvaAndLeaveTheRowsAtTheEndOfTheirScope) {
+    {  // the first invoice's totals not yet written
+        ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
+        table::current()->setOrder(1);
+        ASSERT_TRUE(table::current()->seek(base::Value("2026000001"), false));
+        ASSERT_TRUE(table::current()->rlock());
+        table::current()->fieldPut("IMPORTO", 0.0);
+        table::current()->fieldPut("IVA", 0.0);
+        table::closeAll();
+    }
     openInvoice();
     ASSERT_TRUE(ui::NetFunz("RLOCK"));  // the caller's lock
     const DocumentTotals t = documents::prcomm_totfatt();
     // Row 1: 2 x 10 x its rate 2 = 40, less 10 % and 5 %: 34.20 at 22 %, with
     // the collection charges 2 x 3 (the customer's 22 %); the transport 5 at
-    // 10 %; 100 of stamps. The withholding on the rows but the stamps.
+    // 10 %; 2 of stamps. The withholding on the rows but the stamps.
     EXPECT_NEAR(t.totf, 40.20 + 5.00, 1e-9);
     EXPECT_NEAR(t.ivaf, 8.84 + 0.50, 1e-9);
-    EXPECT_NEAR(t.tot99, 100, 1e-9);
+    EXPECT_NEAR(t.tot99, 2, 1e-9);
     EXPECT_NEAR(t.totrite, 6.84, 1e-9);
     EXPECT_EQ(table::current()->alias(), "Q_FATTUR");
     EXPECT_TRUE(table::area("Q_RIFATT")->eof());
     table::closeAll();
     const auto h = rowsOf("Q_FATTUR", {"IMPORTO", "IVA"});
-    EXPECT_DOUBLE_EQ(h[0].at("IMPORTO").number(), 145.20);
+    EXPECT_DOUBLE_EQ(h[0].at("IMPORTO").number(), 47.20);
     EXPECT_DOUBLE_EQ(h[0].at("IVA").number(), 9.34);
-    EXPECT_DOUBLE_EQ(h[1].at("IMPORTO").number(), 0);
+    EXPECT_DOUBLE_EQ(h[1].at("IMPORTO").number(), 1000);  // not the invoice open
 }
 
 TEST_F(TotalsTablesTest, TheStripDrawsItsBandConvertsByTheRatesAndLeavesEverythingWhereItWas) {
@@ -247,9 +261,9 @@ TEST_F(TotalsTablesTest, TheStripDrawsItsBandConvertsByTheRatesAndLeavesEverythi
     ctx.CurWindow = form;
     ctx.cambio = 1.5;
     const DocumentTotals t = documents::screenTotals(sales::invoiceProfile(), ctx, false);
-    // Row 1: 34.20 at 22 %, row 3: 100 of stamps; the charges by the screen's
+    // Row 1: 34.20 at 22 %, row 3: 2 of stamps; the charges by the screen's
     // rate: 6 x 1.5 at 22 %, 5 x 1.5 at 10 %.
-    EXPECT_NEAR(t.importo(), 34.20 + 100 + 9.00 + 7.50, 1e-9);
+    EXPECT_NEAR(t.importo(), 34.20 + 2 + 9.00 + 7.50, 1e-9);
     EXPECT_NEAR(t.ivaf, 9.50 + 0.75, 1e-9);
     EXPECT_NEAR(t.totrite, 6.84, 1e-9);
     EXPECT_EQ(table::current()->alias(), "Q_FATTUR");
@@ -259,8 +273,8 @@ TEST_F(TotalsTablesTest, TheStripDrawsItsBandConvertsByTheRatesAndLeavesEverythi
     std::string band;
     for (const std::string& l : view.lines())
         if (l.find("IMPONIBILE") != std::string::npos) band = base::Alltrim(l);
-    EXPECT_EQ(band, "IMPONIBILE: 150.70" + std::string(20, ' ') + "IVA: 10.25" + std::string(16, ' ') +
-                        "RITENUTE: 6.84" + std::string(12, ' ') + "TOT. FATT.: 154.11");
+    EXPECT_EQ(band, "IMPONIBILE: 52.70" + std::string(20, ' ') + "IVA: 10.25" + std::string(16, ' ') +
+                        "RITENUTE: 6.84" + std::string(13, ' ') + "TOT. FATT.: 56.11");
     ui::GForm();
 }
 

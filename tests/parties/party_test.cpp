@@ -16,7 +16,7 @@ class WhereUsedTest : public PartyTest {};
 TEST_F(WhereUsedTest, FilesThatNameThePartyOrTheAccount) {
     appendRows("Q_CLIENT", {party("C", "A1", "ROSSI", {{"CODICEP", "0101"}}), party("F", "A1", "FORNITORE"),
                             party("P", "0101", "CASSA"), party("P", "0102", "BANCA"), party("P", "0103", "ERARIO")});
-    makeTable("Q_MOVMAG", {{{"TIPO", "C"}, {"CODICE", "A1"}}});
+    makeTable("Q_MOVMAG", {{{"TIPO", "C"}, {"CODICE", "A1"}, {"COD_VEN", "SC"}}});
     makeTable("Q_MOVIVA", {{{"TIPO", "P"}, {"CODICE", "0102"}}});
     makeTable("Q_SCARIG", {{{"CODICE", "A1"}}});   // customers' due dates: by code alone
     makeTable("Q_ARTICO", {{{"COD_ART", "X"}, {"CODICEP", "0102"}}});

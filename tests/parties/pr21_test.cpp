@@ -120,7 +120,7 @@ TEST_F(Pr21Test, DeleteIsRefusedWhileOtherFilesNameTheParty) {
     appendRows("Q_CLIENT", {party("C", "A1", "ROSSI"), party("C", "B2", "VERDI")});
     makeTable("LISTINI", {{{"TIPO", "C"}, {"CODICE", "A1"}, {"COD_ART", "X"}}});
     appendRows("Q_DESTIN", {{{"TIPO", "C"}, {"CODICE", "A1"}, {"COD_DEST", "D1"}}});
-    makeTable("Q_MOVMAG", {{{"TIPO", "F"}, {"CODICE", "B2"}}});   // a supplier's movement: not the customer's
+    makeTable("Q_MOVMAG", {{{"TIPO", "F"}, {"CODICE", "B2"}, {"COD_VEN", "CA"}}});   // a supplier's movement: not the customer's
     open("C", "A1");
     keys({K_PGUP});
     hl.answer(Answer::Yes);          // "Confermi cancellazione?"

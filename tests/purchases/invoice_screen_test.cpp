@@ -326,6 +326,10 @@ TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceWithItsO
 }
 
 TEST_F(PurchaseScreenTest, NewNumbersAndDatesAsTheKeyFormGivesThem) {
+    // Each new header is kept without rows, as the clerk may keep an invoice.
+    for (const char* key : {"2026000002", "2025000007"})
+        testsupport::leavesBrokenBooks("a header kept without rows", std::string("fattura d'acquisto ") + key +
+                                                                          ": numerata senza righe");
     typeInvoice();
     struct Case {
         const char* name;

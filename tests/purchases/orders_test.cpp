@@ -8,6 +8,7 @@
 #include "platform/event/queue.hpp"
 #include "purchases/pr59.hpp"
 #include "purchases_fixture.hpp"
+#include "support/books_check.hpp"
 #include "ui/form_stack.hpp"
 
 using base::Date;
@@ -70,6 +71,7 @@ protected:
 
     // The new invoice 2026/000009, appended and locked as the screen leaves it before the import.
     DocumentContext newInvoice() {
+        testsupport::documentLeftOnScreen("fattura d'acquisto", "2026000009");
         appendRows("Q_FTACQ", {{{"ANNOACQ", "2026"}, {"NUM_ACQ", "000009"}, {"TIPO", "F"}, {"MAGASN", "S"}}});
         hold("000009");
         DocumentContext ctx = purchase("000009");
@@ -243,10 +245,14 @@ TEST_F(SupplierOrderTest, FulfilmentRoundTripApplyGiveBackAndDelete) {
 }
 
 TEST_F(SupplierOrderTest, ADuplicateCopiesHeaderAndRowsUnderTheNewKey) {
+    // The source as saved: its amount and due row, the 4 it received of
+    // order 1's first row.
     makeTable("Q_FTACQ", {invoice("000001", {{"COD_PAG", "M3"}, {"NUMDOCF", "F-77"}, {"PAGATO", "S"},
-                                             {"IMPORTO", 30}, {"ANNOORD", "2026"}, {"ORD_OP", "ORDINE    "},
+                                             {"IMPORTO", 40}, {"ANNOORD", "2026"}, {"ORD_OP", "ORDINE    "},
                                              {"COD_VEN", "AC"}})});
-    makeTable("Q_RIACQ", {invoiceRow("000001", 1, {{"COD_ART", "ART1"}, {"QUANTIT", 2}, {"PREZZO", 10},
+    makeTable("Q_SCAFOR", {{{"TIPODOC", "FA"}, {"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1},
+                            {"TIPO", "F"}, {"CODICE", "FOR1"}, {"IMPO", 40}}});
+    makeTable("Q_RIACQ", {invoiceRow("000001", 1, {{"COD_ART", "ART1"}, {"QUANTIT", 4}, {"PREZZO", 10},
                                                    {"ANNOORD", "2026"}, {"ORDINE", "000001"}}),
                           invoiceRow("000001", 2, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}}),
                           invoiceRow("000001", 5, {{"COD_ART", "ART3"}, {"QUANTIT", 1}, {"NOTE08", "ultima"}})});

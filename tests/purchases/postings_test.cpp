@@ -133,7 +133,8 @@ TEST_F(PurchaseStockTest, AnInvoiceThatDoesNotLoadOrIsDeletedEndsWithoutMovement
     makeTable("Q_FTACQ", {invoice("000001", {{"NUMDOCF", "F-77"}, {"COD_VEN", "AC"}})});
     EXPECT_TRUE(load());
     EXPECT_EQ(movements().size(), 3u);
-    makeTable("Q_FTACQ");  // deleted
+    makeTable("Q_FTACQ");  // deleted, with its rows
+    setRows({});
     EXPECT_TRUE(load());
     EXPECT_TRUE(movements().empty());
     EXPECT_EQ(stocks(), (Stocks{{"KIT", 0}, {"SCREW", 0}, {"A1", 4}}));
@@ -152,6 +153,8 @@ TEST_F(PurchaseStockTest, ALoadingThatFailsPartWayLeavesTheOldMovements) {
              invoiceRow("000001", 3, {{"COD_ART", "A1"}, {"QUANTIT", 1}}),
              invoiceRow("000001", 4, {{"COD_ART", "SCREW"}, {"QUANTIT", 1}})});
     answerOk(2);  // the numbering's message, then the loading's
+    testsupport::leavesBrokenBooks("the loading is made to fail: the rows changed here keep the old movements",
+                                   "fattura d'acquisto 2026000001: riga ");
     EXPECT_FALSE(load());  // told, and a failure
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[1].title, "Magazzino");
@@ -307,7 +310,8 @@ TEST_F(PurchaseScheduleTest, ARebuildKeepsPaidRowsAndOtherKindsAndADeletedInvoic
     EXPECT_EQ(rowsOf("Q_SCAFOR", {"EMESSO"}).at(2).at("EMESSO").text(), " ");
     table::closeAll();
 
-    makeTable("Q_FTACQ");  // deleted
+    makeTable("Q_FTACQ");  // deleted, with its rows
+    makeTable("Q_RIACQ");
     rebuild();
     EXPECT_TRUE(schedule().empty());
     const auto left = rowsOf("Q_SCAFOR", {"TIPODOC", "IMPO"});

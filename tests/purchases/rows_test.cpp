@@ -11,6 +11,7 @@
 #include "platform/macro/variables.hpp"
 #include "purchases/pr59.hpp"
 #include "purchases_fixture.hpp"
+#include "support/books_check.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
@@ -24,6 +25,10 @@ class PurchaseRowsTest : public PurchaseTest {
 protected:
     void SetUp() override {
         PurchaseTest::SetUp();
+        // The invoice is held as its header form and row browse hold it, and
+        // never left (its date may move it to the year before).
+        for (const char* key : {"2026000001", "2025000001"})
+            testsupport::documentLeftOnScreen("fattura d'acquisto", key);
         makeTable("Q_CLIENT",
                   {{{"TIPO", "F"}, {"CODICE", "FOR1"}, {"RAG_SOC", "Viteria Lombarda"}, {"COD_CCP", "B1"},
                     {"BANCA", "Banca Uno"}, {"COD_PAG", "M3"}, {"COD_VAL", "USD"}, {"COD_AGE", "A1"}, {"SPESE", "S"},

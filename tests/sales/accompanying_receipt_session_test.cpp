@@ -43,6 +43,8 @@ protected:
         // 100 of each loaded by hand, so that no stock goes below zero.
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000001"}, {"COD_ART", "ART1"}, {"QUANTIT", 100}},
                                {{"ANNOMAG", "2026"}, {"NUM_MAG", "000002"}, {"COD_ART", "ART2"}, {"QUANTIT", 100}}});
+        for (const char* a : {"ART1", "ART2"}) stock::Ricagia(a, false);  // the figures the loads make
+        table::closeAll();
     }
     void run(const char* program) { runProgram(program); }
     // A new article row with its quantity, from the row browse.
@@ -220,6 +222,9 @@ TEST_F(AccompanyingReceiptSessionTest, DeletingOneOfTwoDocumentsOfTheSameNumberL
         makeTable("Q_FATTUR", {header("2026", "000001", {{"CODICE", "CLI1"}, {"DAT_FAT", Date::fromYmd(2026, 5, 4)}})});
         makeTable("Q_FATACC", {{{"ANNOFAC", "2026"}, {"NUM_FAC", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
                                 {"DAT_FAC", Date::fromYmd(2026, 5, 6)}}});
+        makeTable("Q_RIFATT", {line("2026", "000001", 1, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}})});
+        makeTable("Q_RIFFAC", {{{"ANNOFAC", "2026"}, {"NUM_FAC", "000001"}, {"ITEM", 1}, {"TIPOREG", "C"},
+                                {"DESCRIZ", "nota"}}});
         makeTable("Q_IVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000001"},
                              {"NOTE", "DA FATTURA N. 000001"}},
                             {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000001"},

@@ -87,6 +87,9 @@ TEST_F(AccompanyingScheduleTest, WorkedSchedulesRowByRow) {
 TEST_F(AccompanyingScheduleTest, RebuildsIntoTheOldRecordsAndLeavesTheInvoiceOfTheSameNumber) {
     makeTable("Q_FATACC", {document()});
     makeTable("Q_RIFFAC", {row(1, {{"QUANTIT", 1}, {"PREZZO", 100}, {"COD_IVA", "22 "}})});
+    // The invoice of the same number, its 10.00 due in one instalment.
+    makeTable("Q_FATTUR", {invoiceHeader({{"IMPORTO", 8.20}, {"IVA", 1.80}})});
+    makeTable("Q_RIFATT", {invoiceRow(1, {{"QUANTIT", 1}, {"PREZZO", 8.20}, {"COD_IVA", "22 "}})});
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
                             {"TIPOP", "R"}, {"IMPO", 10}}});
     save();
@@ -111,7 +114,8 @@ TEST_F(AccompanyingScheduleTest, RebuildsIntoTheOldRecordsAndLeavesTheInvoiceOfT
     EXPECT_EQ(schedule("FC"), (std::vector<std::string>{"1|D||20240219|61.00", "2|D|nota|20240315|61.00"}));
     EXPECT_EQ(recordCount("Q_SCARIG"), 5u);
 
-    makeTable("Q_FATACC");
+    makeTable("Q_FATACC");  // deleted, with its rows
+    makeTable("Q_RIFFAC");
     save();
     EXPECT_TRUE(schedule("FC").empty());
     EXPECT_EQ(schedule("FT"), (std::vector<std::string>{"1|R||        |10.00"}));
@@ -120,6 +124,7 @@ TEST_F(AccompanyingScheduleTest, RebuildsIntoTheOldRecordsAndLeavesTheInvoiceOfT
 
 TEST_F(AccompanyingScheduleTest, TheViewWantsTheDocumentsHeader) {
     makeTable("Q_FATACC", {document()});
+    makeTable("Q_RIFFAC", {row(1, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}})});
     documents::DocumentContext ctx = context();
     EXPECT_FALSE(sales::pr46_viscad());  // no document open
     documents::ActiveDocument active(ctx);

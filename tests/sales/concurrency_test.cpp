@@ -11,6 +11,7 @@
 #include "documents/documents_fixture.hpp"
 #include "documents/numbering.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_sca.hpp"
 #include "sales/profiles.hpp"
 #include "stock/ricagia.hpp"
 #include "support/workstations.hpp"
@@ -26,7 +27,8 @@ std::string articleOf(int w, int i, int r) { return (w + i + r) % 2 ? "ART1" : "
 double quantityOf(int w, int i, int r) { return 1 + w * 100 + i + r * 0.5; }
 
 // One invoice as the invoice screen saves it: the proposal, the header
-// appended under the numbering lock, the rows entered, the stock posted.
+// appended under the numbering lock, the rows entered, the stock posted, the
+// amounts and the schedule written.
 bool enterInvoice(int w, int i) {
     documents::DocumentContext ctx;
     ctx.profile = &sales::invoiceProfile();
@@ -57,7 +59,7 @@ bool enterInvoice(int w, int i) {
     }
     rows.setOrder(1);
     rows.setScope(base::Value(ctx.key()), base::Value(ctx.key()));
-    const bool posted = sales::pr41_mag(ctx);
+    const bool posted = sales::pr41_mag(ctx) && sales::pr41_sca(ctx);
     rows.setScope(std::nullopt, std::nullopt);
     table::area("Q_FATTUR")->unlock();
     return posted;
@@ -70,6 +72,7 @@ class InvoiceConcurrencyTest : public DocumentTest {};
 TEST_F(InvoiceConcurrencyTest, TwoWorkstationsGetDistinctNumbersAndEveryRowItsMovementOnce) {
     makeTable("Q_ARTICO", {{{"COD_ART", "ART1"}}, {{"COD_ART", "ART2"}}});
     makeTable("MAGAZZ", {{{"NMAG", "01"}}});
+    makeTable("Q_SCARIG");
     // A large load of each, so no posting warns of negative stock.
     makeTable("Q_MOVMAG", {{{"ANNOMAG", "2025"}, {"NUM_MAG", "000001"}, {"COD_ART", "ART1"}, {"QUANTIT", 1e6},
                             {"NMAG", "01"}},
@@ -127,6 +130,11 @@ TEST_F(InvoiceConcurrencyTest, TwoWorkstationsGetDistinctNumbersAndEveryRowItsMo
 TEST_F(InvoiceConcurrencyTest, InvoicesAndAccompanyingInvoicesOfOneCounterNeverShareANumber) {
     company({{"CNFATT", "S"}});
     table::closeAll();
+    // Numbers only: each header is appended and left without rows.
+    for (int n = 1; n <= 2 * kInvoices; ++n)
+        for (const char* kind : {"fattura ", "fattura accompagnatoria "})
+            testsupport::leavesBrokenBooks("headers numbered and never given rows",
+                                           kind + ("2026" + base::StrZero(n, 6)) + ": numerata senza cliente");
     const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
         const documents::DocumentProfile& p = w ? sales::accompanyingProfile() : sales::invoiceProfile();
         for (int i = 0; i < kInvoices; ++i) {

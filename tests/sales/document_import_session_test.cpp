@@ -38,6 +38,8 @@ protected:
         // 100 of each loaded by hand, so that no stock goes below zero.
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000001"}, {"COD_ART", "ART1"}, {"QUANTIT", 100}},
                                {{"ANNOMAG", "2026"}, {"NUM_MAG", "000002"}, {"COD_ART", "ART5"}, {"QUANTIT", 100}}});
+        for (const char* a : {"ART1", "ART5"}) stock::Ricagia(a, false);  // the figures the loads make
+        table::closeAll();
     }
     void run(const char* program) { runProgram(program); }
     std::vector<std::string> movements() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/documents_fixture.hpp"
+#include "support/books_check.hpp"
 #include "documents/duplication.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/table/key_walk.hpp"
@@ -45,8 +46,11 @@ protected:
     static int pos(const table::WorkArea& w, const char* f) { return w.fieldPos(f) - 1; }
 
     // The new document 2027/000004 just appended by its screen (the header's
-    // creation defaults written), current and locked.
+    // creation defaults written), current and locked; the test ends with it
+    // still open.
     DocumentContext newDocument(const DocumentProfile& p) {
+        for (const char* kind : {"fattura", "fattura accompagnatoria", "ricevuta"})
+            testsupport::documentLeftOnScreen(kind, "2027000004");
         appendRows(p.header, {{{p.yearField, "2027"}, {p.numberField, "000004"}, {"TIPO", "C"},
                                {p.dateField, Date::fromYmd(2027, 1, 8)}}});
         holdDocument(p, "2027", "000004");
@@ -65,8 +69,8 @@ TEST_F(DuplicationTest, AnInvoiceCopyHasEveryFieldButItsKeyDateSourceStampAndWha
                 {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Srl"}, {"COD_PAG", "R30"}, {"BANAPPO", "Banca Uno"},
                 {"ORD_OP", "ORDINE    "}, {"ANNOORD", "2027"}, {"ORDINE", "000012"},
                 {"DATAOR", Date::fromYmd(2026, 12, 1)}, {"TRASPOR", "Vendita"}, {"COD_AGE", "A1"}, {"ESE", "S"},
-                {"ESE1", "Art. 8"}, {"COD_VEN", "VE"}, {"MAGASN", "S"}, {"NMAG", "02"}, {"IMPORTO", 122},
-                {"IVA", 22}, {"COD_VAL", "EUR"}, {"COD_CCP", "B1"}, {"PAGATO", "S"}, {"SPESE", "S"},
+                {"ESE1", "Art. 8"}, {"COD_VEN", "VE"}, {"MAGASN", "S"}, {"NMAG", "02"}, {"IMPORTO", 24.50},
+                {"IVA", 0}, {"COD_VAL", "EUR"}, {"COD_CCP", "B1"}, {"PAGATO", "S"}, {"SPESE", "S"},
                 {"SPESEBA", 2}, {"SPESETR", 5}, {"CODICESB", "0501"}, {"CODICEST", "0502"}, {"RITEPERC", 20},
                 {"CONTRPERC", 4}, {"ANTICSN", "S"}, {"ANTICIPO", 50}, {"TIMESTAMP", "2026123010:00:00"},
                 {"PA_NUM", "00012"}}});
@@ -84,6 +88,9 @@ TEST_F(DuplicationTest, AnInvoiceCopyHasEveryFieldButItsKeyDateSourceStampAndWha
                row(7, {{"TIPOREG", "A"}, {"COD_ART", "ART2"}, {"QUANTIT", 1}, {"PREZZO", 10}}),
                {{"ANNOFAT", "2026"}, {"NUM_FAT", "000040"}, {"ITEM", 1}, {"COD_ART", "ALTRA"}}});
     appendRows("Q_FATBOL", {{{"ANNOFAT", "2027"}, {"NUM_FAT", "000001"}, {"NUM_BOL", "000003"}}});
+    // The source's due row: its amount less the withholding.
+    makeTable("Q_SCARIG", {{{"TIPODOC", "FT"}, {"ANNOFAT", "2027"}, {"NUM_FAT", "000001"}, {"ITEM", 1},
+                            {"CODICE", "CLI1"}, {"IMPO", 20.60}}});
     DocumentContext ctx = newDocument(p);
     ctx.ord_op = "FATTURA   ";
     // The list opens at the first invoice of 2027: the source; Enter picks it.
@@ -157,15 +164,21 @@ TEST_F(DuplicationTest, AnAccompanyingInvoiceCopyAndAReceiptCopy) {
                    {"TIPO", "C"},          {"CODICE", "CLI1"},        {"RAG_SOC", "Rossi Srl"},
                    {"ORD_OP", "ORDINE    "}, {"ANNOORD", "2026"},     {"ORDINE", "000003"},
                    {"COD_PAG", "R30"},     {"ESE", "S"},              {"IMPORTO", 10},
-                   {"IVA", 2.2},           {"COD_VEN", "VE"}};
+                   {"IVA", 0},             {"COD_VEN", "VE"}};
         if (p.header == "Q_FATACC") {
             source["DESTINA"] = "Magazzino";
             source["VETTORE"] = "Corriere";
             source["NCOLLI"] = 3;
             source["SPESETR"] = 5;
+            source["IMPORTO"] = 15;
         }
-        makeTable(p.header, {{{p.yearField, "2026"}, {p.numberField, "000001"}}, source});
-        makeTable(p.rows, {{{p.yearField, "2026"}, {p.numberField, "000002"}, {"ITEM", 1}, {"TIPOREG", "A"},
+        makeTable("Q_SCARIG", {{{"TIPODOC", "FC"}, {"ANNOFAT", "2026"}, {"NUM_FAT", "000002"}, {"ITEM", 1},
+                                {"CODICE", "CLI1"}, {"IMPO", 15}}});
+        makeTable(p.header,
+                  {{{p.yearField, "2026"}, {p.numberField, "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"}}, source});
+        makeTable(p.rows, {{{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", 1}, {"TIPOREG", "C"},
+                            {"DESCRIZ", "nota"}},
+                           {{p.yearField, "2026"}, {p.numberField, "000002"}, {"ITEM", 1}, {"TIPOREG", "A"},
                             {"COD_ART", "ART1"}, {"QUANTIT", 2}, {"PREZZO", 5}, {"ANNOORD", "2026"},
                             {"ORDINE", "000003"}, {"DES_AGG", "nota"}},
                            {{p.yearField, "2026"}, {p.numberField, "000002"}, {"ITEM", 2}, {"TIPOREG", "C"},
@@ -194,15 +207,16 @@ TEST_F(DuplicationTest, AnAccompanyingInvoiceCopyAndAReceiptCopy) {
             const auto it = changed.find(h.field(i).name);
             EXPECT_EQ(headers[2][i - 1], it == changed.end() ? headers[1][i - 1] : it->second) << h.field(i).name;
         }
+        // The first document's row, the source's two, their copies.
         const auto rows = records(p.rows);
-        ASSERT_EQ(rows.size(), 4u);
+        ASSERT_EQ(rows.size(), 5u);
         table::WorkArea& r = *table::area(p.rows);
         for (int k2 = 0; k2 < 2; ++k2)
             for (int i = 1; i <= r.fieldCount(); ++i) {
                 const std::string name = r.field(i).name;
-                if (name == p.yearField) EXPECT_EQ(rows[2 + k2][i - 1], Value(std::string("2027")));
-                else if (name == p.numberField) EXPECT_EQ(rows[2 + k2][i - 1], Value(std::string("000004")));
-                else EXPECT_EQ(rows[2 + k2][i - 1], rows[k2][i - 1]) << name;
+                if (name == p.yearField) EXPECT_EQ(rows[3 + k2][i - 1], Value(std::string("2027")));
+                else if (name == p.numberField) EXPECT_EQ(rows[3 + k2][i - 1], Value(std::string("000004")));
+                else EXPECT_EQ(rows[3 + k2][i - 1], rows[1 + k2][i - 1]) << name;
             }
         table::closeAll();
     }
@@ -211,7 +225,10 @@ TEST_F(DuplicationTest, AnAccompanyingInvoiceCopyAndAReceiptCopy) {
 TEST_F(DuplicationTest, EscInTheListOrNoToTheQuestionCopiesNothing) {
     const DocumentProfile& p = sales::invoiceProfile();
     makeTable("Q_FATTUR", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"CODICE", "CLI1"}, {"IMPORTO", 9}}});
-    makeTable("Q_RIFATT", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"COD_ART", "ART1"}}});
+    makeTable("Q_RIFATT", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"COD_ART", "ART1"},
+                            {"QUANTIT", 1}, {"PREZZO", 9}}});
+    makeTable("Q_SCARIG", {{{"TIPODOC", "FT"}, {"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1},
+                            {"CODICE", "CLI1"}, {"IMPO", 9}}});
     for (int answer = 0; answer < 2; ++answer) {
         SCOPED_TRACE(answer);
         DocumentContext ctx = newDocument(p);

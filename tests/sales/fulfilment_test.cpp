@@ -46,8 +46,13 @@ protected:
     }
 
     // Order 2026/000001: ART1 10 open, a comment, ART2 5 with 2 still to
-    // deliver, a second ART1 row already delivered; order 2026/000002: ART3 4.
+    // deliver (the transport document 2026/000001 took 3), a second ART1 row
+    // already delivered; order 2026/000002: ART3 4.
     void orders() {
+        makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+                               {"ORD_OP", "ORDINE    "}, {"ANNOORD", "2026"}}});
+        makeTable("Q_RIBOLL", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                                {"COD_ART", "ART2"}, {"QUANTIT", 3}, {"ANNOORD", "2026"}, {"ORDINE", "000001"}}});
         makeTable("Q_ORDINI", {order("000001"), order("000002")});
         makeTable("Q_RIORD", {orderRow("000001", 1, "A", "ART1", 10, 10, " "),
                               orderRow("000001", 2, "C", "", 0, 0, " "),
@@ -164,6 +169,12 @@ TEST_F(FulfilmentTest, ApplyGiveBackAndDeleteMoveTheOrdersOnceForEveryKind) {
             EXPECT_EQ(table::area(p.rows)->scopeTop(), Value("2026000007"));
         }
         // The delete: header and rows gone; the saving that follows applies nothing.
+        table::select(p.rows);
+        for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1)) {
+            ASSERT_TRUE(table::current()->rlock());
+            table::current()->deleteRecord();
+        }
+        table::current()->unlock();
         table::select(p.header);
         table::current()->deleteRecord();
         EXPECT_TRUE(k.ord(ctx, true));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "documents/documents_fixture.hpp"
+#include "support/books_check.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/read.hpp"
@@ -36,7 +37,10 @@ protected:
                                {{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"RITESN", "N"}, {"COD_CAU", "02"}}});
         ctx = invoice();
     }
+    // The header as its form holds it while it is keyed: no row yet, its
+    // amounts and schedule written when the screen is left.
     void headerWith(const Row& fields) {
+        testsupport::documentLeftOnScreen("fattura", "2026000001");
         makeTable("Q_FATTUR", {header("2026", "000001", fields)});
         openInvoice();
         ASSERT_TRUE(table::current()->rlock());
@@ -101,6 +105,7 @@ TEST_F(HeaderRulesTest, TheDateMustBeOfTheYearAndNotBeforeThePreviousInvoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testsupport::documentLeftOnScreen("fattura", std::string(c.year) + "000001");
         makeTable("Q_FATTUR", {{{"ANNOFAT", c.year}, {"NUM_FAT", "000001"}, {"DAT_FAT", c.date}}});
         openInvoice(c.year);
         ASSERT_TRUE(table::current()->rlock());

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "documents/documents_fixture.hpp"
+#include "support/books_check.hpp"
 #include "documents/import_wizard.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/get.hpp"
@@ -78,6 +79,8 @@ protected:
     // The new document 2026/000009 of kind p, appended and locked as its
     // screen leaves it before the import, with `rows` rows typed already.
     DocumentContext newDocument(const DocumentProfile& p, bool fromOrders, int rows = 0) {
+        for (const char* kind : {"fattura", "DDT", "fattura accompagnatoria", "ricevuta"})
+            testsupport::documentLeftOnScreen(kind, "2026000009");
         std::vector<Row> lines;
         for (int i = 1; i <= rows; ++i)
             lines.push_back({{p.yearField, "2026"}, {p.numberField, "000009"}, {"ITEM", i}, {"TIPOREG", "A"},
@@ -355,6 +358,8 @@ TEST_F(ImportWizardTest, EveryStopIsToldAndALeftWizardChangesNothing) {
     appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI3"}, {"RAG_SOC", "Bianchi Snc"}}});
     appendRows("Q_RIORD", {{{"ANNOORD", "2026"}, {"ORDINE", "000004"}, {"ITEM", 1}, {"TIPOREG", "A"},
                             {"COD_ART", "ART1"}, {"QUANTIT", 1}, {"QTAORD", 0}, {"STATUS", "E"}}});
+    testsupport::leavesBrokenBooks("an order left open whose rows are all delivered, for the wizard's last stop",
+                                   "ordine cliente 2026/000004: stato ' '");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const DocumentProfile& p = c.profile();
@@ -412,7 +417,9 @@ TEST_F(ImportWizardTest, ImportingIsOfferedOnlyForANumberNotOnFile) {
     ui::GForm("Chiave", 5, 60, "M");
     for (const Kind& k : kinds) {
         const DocumentProfile& p = k.profile();
-        appendRows(p.header, {{{p.yearField, "2026"}, {p.numberField, "000001"}}});
+        appendRows(p.header, {{{p.yearField, "2026"}, {p.numberField, "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"}}});
+        appendRows(p.rows, {{{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", 1}, {"TIPOREG", "C"},
+                             {"DESCRIZ", "nota"}}});
         DocumentContext ctx = contextOf(p, "2026", "000002");
         ctx.ord_op = "ORDINE    ";
         Value source(ctx.ord_op);

@@ -13,6 +13,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
 #include "sales/invoice_screen_fixture.hpp"
+#include "support/books_check.hpp"
 #include "shell/log_add.hpp"
 #include "stock/ricagia.hpp"
 #include "documents/save_intent.hpp"
@@ -256,6 +257,7 @@ TEST_F(InvoiceScreenTest, EscOnANewInvoiceRemovesItAndAReadOnlyUserChangesNothin
 }
 
 TEST_F(InvoiceScreenTest, ANumberProposedAndStoredMeanwhileElsewhereIsLeftAloneAndTheNewInvoiceTakesTheNext) {
+    testsupport::documentLeftOnScreen("fattura", "2026000001");  // the other workstation's, still keyed there
     makeTable("Q_FATTUR");
     table::closeAll();
     probe([] {  // the key form shows 2026/000001: another workstation stores it

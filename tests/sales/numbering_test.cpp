@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/documents_fixture.hpp"
+#include "support/books_check.hpp"
 #include "documents/numbering.hpp"
 #include "sales/pr41.hpp"
 #include "shell/computer_time.hpp"
@@ -13,19 +14,27 @@
 using documents::NewHeader;
 using documents::NumberOrigin;
 
+// The documents on file, each of a customer with a comment row.
 class NumberingTest : public DocumentTest {
 protected:
     void invoices(const std::vector<std::pair<const char*, const char*>>& keys) {
-        std::vector<Row> rows;
+        std::vector<Row> rows, lines;
         int day = 1;
-        for (const auto& [year, num] : keys)
-            rows.push_back(header(year, num, {{"DAT_FAT", base::Date::fromYmd(2026, 1, day++)}}));
+        for (const auto& [year, num] : keys) {
+            rows.push_back(header(year, num, {{"DAT_FAT", base::Date::fromYmd(2026, 1, day++)}, {"CODICE", "CLI1"}}));
+            lines.push_back(line(year, num, 1, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}}));
+        }
         makeTable("Q_FATTUR", rows);
+        makeTable("Q_RIFATT", lines);
     }
     void accompanying(const std::vector<std::pair<const char*, const char*>>& keys) {
-        std::vector<Row> rows;
-        for (const auto& [year, num] : keys) rows.push_back({{"ANNOFAC", year}, {"NUM_FAC", num}});
+        std::vector<Row> rows, lines;
+        for (const auto& [year, num] : keys) {
+            rows.push_back({{"ANNOFAC", year}, {"NUM_FAC", num}, {"TIPO", "C"}, {"CODICE", "CLI1"}});
+            lines.push_back({{"ANNOFAC", year}, {"NUM_FAC", num}, {"ITEM", 1}, {"TIPOREG", "C"}, {"DESCRIZ", "nota"}});
+        }
         makeTable("Q_FATACC", rows);
+        makeTable("Q_RIFFAC", lines);
     }
 };
 
@@ -101,6 +110,7 @@ TEST_F(NumberingTest, AnExistingKeyChangesNothingAndTheHeaderStandsOnTheLastInvo
 
 TEST_F(NumberingTest, ANewHeaderIsAppendedWithItsDefaultsAndStaysLocked) {
     shell::setComputerTime("10:20:30");
+    testsupport::documentLeftOnScreen("fattura", "2025000007");
     documents::DocumentContext ctx = invoice("2025", "000007");
     EXPECT_EQ(documents::appendHeader(sales::invoiceProfile(), ctx, NumberOrigin::Typed,
                                       [&](table::WorkArea& w) { documents::fillNewHeader(*ctx.profile, ctx, w); }),
@@ -126,6 +136,7 @@ TEST_F(NumberingTest, ANumberTakenMeanwhileMovesAProposalOnAndRefusesATypedNumbe
     ASSERT_EQ(ctx.num_fat, "000002");
     table::closeAll();
     appendRows("Q_FATTUR", {header("2026", "000002")});  // another workstation, meanwhile
+    for (const char* key : {"2026000002", "2026000003"}) testsupport::documentLeftOnScreen("fattura", key);
 
     documents::DocumentContext typed = ctx;
     answerOk();
@@ -167,7 +178,14 @@ TEST_F(NumberingTest, AReadOnlyUserAndAKeyWithoutValueCreateNothing) {
 
 TEST_F(NumberingTest, ATransportDocumentTakenMeanwhileMovesOnInTheYearsOneSequenceWhateverTheInvoiceSeries) {
     company({{"SERIEFT", "A"}});
-    makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}}, {{"ANNOBOL", "2026"}, {"NUM_BOL", "000002"}}});
+    std::vector<Row> ddts, lines;
+    for (const char* num : {"000001", "000002"}) {
+        ddts.push_back({{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"TIPO", "C"}, {"CODICE", "CLI1"}});
+        lines.push_back({{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"ITEM", 1}, {"TIPOREG", "C"}, {"DESCRIZ", "nota"}});
+    }
+    makeTable("Q_BOLLE", ddts);
+    makeTable("Q_RIBOLL", lines);
+    testsupport::documentLeftOnScreen("DDT", "2026000003");
     documents::DocumentContext ctx = contextOf(sales::transportProfile(), "2026", "000002");
     EXPECT_EQ(documents::appendHeader(sales::transportProfile(), ctx, NumberOrigin::Proposed), NewHeader::Appended);
     EXPECT_EQ(ctx.num_fat, "000003");

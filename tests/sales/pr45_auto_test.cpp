@@ -32,7 +32,9 @@ protected:
         makeTable("Q_FATBOL", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "200004"}, {"NUM_BOL", "000006"},
                                 {"DAT_BOL", Date::fromYmd(2026, 12, 10)}}});
         // The series' last invoice, and a higher one outside the series.
-        makeTable("Q_FATTUR", {header("2026", "200004", {{"CODICE", "CLI1"}}), header("2026", "000050", {})});
+        makeTable("Q_FATTUR", {header("2026", "200004", {{"CODICE", "CLI1"}}), header("2026", "000050", {{"CODICE", "CLI2"}})});
+        makeTable("Q_RIFATT", {line("2026", "200004", 1, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}}),
+                               line("2026", "000050", 1, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}})});
         makeTable("Q_FATACC");
         setPublic("CRLF", std::string("\r\n"));
     }
@@ -113,7 +115,8 @@ protected:
         std::vector<std::string> out;
         for (const Row& r : rowsOf("Q_RIFATT", {"NUM_FAT", "ITEM", "TIPOREG", "COD_ART", "DESCRIZ", "QUANTIT",
                                                 "ORDINE"}))
-            out.push_back(r.at("NUM_FAT").text() + " " + base::Alltrim(base::Str(r.at("ITEM").number(), 3, 0)) + " " +
+            if (r.at("NUM_FAT").text() != "200004" && r.at("NUM_FAT").text() != "000050")
+                out.push_back(r.at("NUM_FAT").text() + " " + base::Alltrim(base::Str(r.at("ITEM").number(), 3, 0)) + " " +
                           r.at("TIPOREG").text() + " " + base::Trim(r.at("COD_ART").text()) + " " +
                           base::Trim(r.at("DESCRIZ").text()) + " " +
                           base::Alltrim(base::Str(r.at("QUANTIT").number(), 11, 0)) + base::Trim(r.at("ORDINE").text()));
@@ -134,6 +137,8 @@ TEST_F(Pr45AutoTest, EachCustomerGetsOneInvoiceOfItsInvoiceableDocuments) {
           {"2026", "000008", Date::fromYmd(2026, 12, 19), "C", "CLI1", "VE", 1.5}},  // the range's last day
          {ddtRow("2026", "000001", 1, "A", "VITE", 2, 10), ddtRow("2026", "000001", 2, "C", "", 0, 0),
           ddtRow("2026", "000002", 1, "A", "DADO", 4, 5), ddtRow("2026", "000003", 1, "A", "VITE", 1, 10),
+          ddtRow("2026", "000004", 1, "C", "", 0, 0), ddtRow("2026", "000005", 1, "C", "", 0, 0),
+          ddtRow("2026", "000006", 1, "C", "", 0, 0), ddtRow("2026", "000007", 1, "C", "", 0, 0),
           ddtRow("2026", "000008", 1, "A", "BULLONE", 1, 100)});
     const std::string log = runForm("VE");
     // Bianchi before Rossi; the series' next numbers; no journal, no stock.

@@ -22,6 +22,7 @@ protected:
         makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"FATTUR", "S"}}});
         makeTable("Q_FATBOL");
         makeTable("Q_FATTUR", {header("2026", "000006", {{"CODICE", "CLI2"}})});
+        makeTable("Q_RIFATT", {line("2026", "000006", 1, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}})});
         const auto ddt = [](const char* num, int day) {
             return Row{{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"DAT_BOL", Date::fromYmd(2026, 12, day)},
                        {"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_VEN", "VE"}};
@@ -37,10 +38,11 @@ protected:
     // A key that ends the pause after an import, then the invoice entry's
     // key form left.
     void invoiceEntry() { keys({event::K_SPACE, event::K_ESC}); }
+    // The rows of the invoices the dialog made (the earlier one's left out).
     std::vector<std::string> invoiceRows() {
         std::vector<std::string> out;
         for (const Row& r : rowsOf("Q_RIFATT", {"NUM_FAT", "ITEM", "TIPOREG", "QUANTIT"}))
-            out.push_back(r.at("NUM_FAT").text() + " " + base::Alltrim(base::Str(r.at("ITEM").number(), 3, 0)) + " " +
+            if (r.at("NUM_FAT").text() != "000006") out.push_back(r.at("NUM_FAT").text() + " " + base::Alltrim(base::Str(r.at("ITEM").number(), 3, 0)) + " " +
                           r.at("TIPOREG").text() + " " + base::Alltrim(base::Str(r.at("QUANTIT").number(), 11, 0)));
         table::closeAll();
         return out;
@@ -67,6 +69,9 @@ TEST_F(Pr45DialogTest, OneDocumentIntoTheProposedInvoice) {
 
 TEST_F(Pr45DialogTest, OneCustomersDocumentsIntoANewInvoiceCompletedOnTheInvoiceEntry) {
     company({{"CONTAB", "S"}});
+    // The earlier invoice without rows: nothing to post, no journal entry.
+    makeTable("Q_RIFATT");
+    testsupport::leavesBrokenBooks("an earlier invoice kept without rows", "fattura 2026000006: numerata senza righe");
     // The rows of the documents carry no revenue account: the invoice's
     // entry takes the sales causal's.
     makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"FATTUR", "S"}, {"COD_CAU", "01"}, {"CODICE", "RICAVI"}}});

@@ -37,7 +37,11 @@ protected:
         makeTable("Q_ARTICO", {{{"COD_ART", "X"}, {"DESCRIZ", "Vite"}}, {{"COD_ART", "Y"}, {"DESCRIZ", "Dado"}}});
     }
 
+    // A transport document given by its header and rows: its own save's
+    // stock movements are not what these imports read, and are not made.
     static Row ddt(const char* year, const char* num, Date d, Row more = {}) {
+        testsupport::leavesBrokenBooks("a transport document given without its movements",
+                                       std::string("DDT ") + year + num + ": riga ");
         Row r{{"ANNOBOL", year}, {"NUM_BOL", num}, {"DAT_BOL", d}, {"TIPO", "C"}, {"CODICE", "CLI1"},
               {"RAG_SOC", "Rossi Mario Spa"}, {"COD_VEN", "VE"}, {"COD_VAL", "EUR"}, {"CAUSALE", "Vendita"},
               {"ANNOORD", "2026"}, {"ORDINE", "000003"}, {"DATAOR", Date::fromYmd(2026, 11, 2)}};
@@ -49,7 +53,10 @@ protected:
                 {"DESCRIZ", std::string("Riga ") + std::to_string(item)}, {"QUANTIT", q}, {"PREZZO", 10.0},
                 {"COD_IVA", "22 "}, {"ANNOORD", "2026"}, {"ORDINE", "000003"}};
     }
+    // The invoice an import fills: the invoice entry opens on it next (its
+    // amounts and schedule are written when it is saved there).
     sales::DdtImport into(const char* num, bool raggr, bool fattc = true) {
+        testsupport::documentLeftOnScreen("fattura", std::string("2026") + num);
         return {"2026", num, Date::fromYmd(2026, 12, 19), raggr, fattc};
     }
 
@@ -98,13 +105,18 @@ protected:
                    ddt("2017", "000009", Date::fromYmd(2017, 3, 1), {{"TIPO", "F"}})});            // another party type
         makeTable("Q_RIBOLL", {ddtRow("2017", "000005", 1, "A", "X", 2), ddtRow("2017", "000005", 2, "A", "Y", 0),
                                ddtRow("2017", "000005", 3, "C", "", 0), ddtRow("2016", "000090", 1, "A", "Y", 1),
-                               ddtRow("2017", "000007", 1, "A", "X", 1)});
+                               ddtRow("2017", "000006", 1, "C", "", 0), ddtRow("2017", "000007", 1, "A", "X", 1),
+                               ddtRow("2017", "000008", 1, "C", "", 0), ddtRow("2017", "000009", 1, "C", "", 0)});
         // The invoice 2026/000007 as it stands: rows, due rows of its own and of an
         // accompanying invoice of the same key, a link, stock movements, a journal entry.
         makeTable("Q_FATTUR", {header("2026", "000007", {{"CODICE", "CLI1"}, {"MAGASN", "S"}, {"NMAG", "01"},
-                                                         {"DAT_FAT", Date::fromYmd(2026, 1, 5)}})});
+                                                         {"DAT_FAT", Date::fromYmd(2026, 1, 5)}, {"IMPORTO", 9.0}})});
         makeTable("Q_RIFATT", {line("2026", "000007", 1, {{"COD_ART", "X"}, {"QUANTIT", 9.0}, {"PREZZO", 1.0}})});
-        makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FT"}},
+        makeTable("Q_FATACC", {{{"ANNOFAC", "2026"}, {"NUM_FAC", "000007"}, {"TIPO", "C"}, {"CODICE", "CLI1"}}});
+        makeTable("Q_RIFFAC", {{{"ANNOFAC", "2026"}, {"NUM_FAC", "000007"}, {"ITEM", 1}, {"TIPOREG", "C"},
+                                {"DESCRIZ", "nota"}}});
+        makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                                {"IMPO", 9.0}},
                                {{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FC"}}});
         makeTable("Q_FATBOL", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"NUM_BOL", "000001"},
                                 {"DAT_BOL", Date::fromYmd(2025, 12, 1)}}});
@@ -537,4 +549,5 @@ TEST_F(Pr45ImportTest, AnImportKilledAtAnyWriteLeavesNoNumberedInvoiceWithoutRow
     EXPECT_GT(killed, 5);
     testsupport::leavesBrokenBooks("the last import's record is left for the invoice's screen, not run here",
                                    "salvataggio interrotto: QSAVE_");
+    testsupport::documentLeftOnScreen("fattura", "2026000007");
 }

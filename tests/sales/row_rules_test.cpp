@@ -9,6 +9,7 @@
 #include <set>
 
 #include "documents/documents_fixture.hpp"
+#include "support/books_check.hpp"
 #include "dictionary/z_match.hpp"
 #include "documents/profile.hpp"
 #include "documents/save_intent.hpp"
@@ -38,6 +39,8 @@ protected:
         makeTable("Q_FATTUR", {header("2026", "000001", {{"CODICE", "CLI1"}, {"COD_VEN", "VE"}})});
         makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"}}});
         article("ART1", 20, 2, 1, "22 ");
+        // The rows are keyed in the browse of a document that is never left.
+        for (const char* kind : {"fattura", "DDT"}) testsupport::documentLeftOnScreen(kind, "2026000001");
     }
     void article(const std::string& code, double price, double s, double s1, const std::string& vat, Row more = {}) {
         more["COD_ART"] = code;
@@ -325,6 +328,12 @@ TEST_F(RowRulesTest, EveryRowGridsDiscountAndRowTypeCellsFollowTheirRules) {
         documents::ActiveDocument active(ctx);
         makeTable(grid.profile.header, {{}});
         makeTable(e->table, {{}});
+        // Blank records: the header and the row a cell's check reads, of no document.
+        const std::string why = "a blank header and row, as a cell's check reads them";
+        testsupport::leavesBrokenBooks(why, grid.profile.header + " record ");
+        testsupport::leavesBrokenBooks(why, e->table + " riga " + std::string(10, ' ') + "/");
+        for (const char* order : {"ordine cliente ", "ordine fornitore "})
+            testsupport::leavesBrokenBooks(why, order + std::string(4, ' ') + "/" + std::string(6, ' ') + ": ");
         ASSERT_TRUE(ui::GSelect(grid.profile.header));  // the document on the screen
         const std::string call = e->validCall.substr(0, e->validCall.find('('));
         for (const char* field : {"SCONTO", "SCONTO1", "SCONTO2"}) {
@@ -387,6 +396,12 @@ TEST_F(RowRulesTest, EveryRowGridsDiscountAndRowTypeCellsFollowTheirRules) {
 // list kept in the document's currency is taken as it is.
 TEST_F(RowRulesTest, AnArticlePriceEntersACurrencyRowConvertedAndCountsItsEuroFigure) {
     company({{"CONTAB", "N"}});
+    // Each kind's row is completed on its screen, its quantity never typed.
+    for (const char* kind : {"fattura accompagnatoria", "ricevuta", "fattura d'acquisto"})
+        testsupport::documentLeftOnScreen(kind, "2026000001");
+    for (const char* order : {"ordine cliente ", "ordine fornitore "})
+        testsupport::leavesBrokenBooks("an order row completed on its screen, its quantity never typed",
+                                       order + std::string("2026/000001 riga 1: stato"));
     makeTable("VALUTE", {{{"COD_VAL", "USD"}, {"CAMBIO", 0.925}},
                          {{"COD_VAL", "CHF"}, {"CAMBIO", 1.045}},
                          {{"COD_VAL", "JPY"}, {"CAMBIO", 0.0061}}});

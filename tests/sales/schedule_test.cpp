@@ -25,6 +25,13 @@ const char* kFailed = "L'aggiornamento dello scadenziario NON e' riuscito.\r\nSi
 
 class InvoiceScheduleTest : public PostingTest {
 protected:
+    // The accompanying invoice of the same year and number, 55.00 due.
+    void accompanyingOfTheSameNumber() {
+        makeTable("Q_FATACC", {{{"ANNOFAC", "2024"}, {"NUM_FAC", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+                                {"IMPORTO", 55}}});
+        makeTable("Q_RIFFAC", {{{"ANNOFAC", "2024"}, {"NUM_FAC", "000001"}, {"ITEM", 1}, {"QUANTIT", 1},
+                                {"PREZZO", 55}}});
+    }
     // The invoice screen's save with the header held: the schedule rebuilt,
     // what the call leaves checked, every table closed.
     void save(bool headerHeld = true, bool done = true) {
@@ -114,6 +121,7 @@ TEST_F(InvoiceScheduleTest, ReSavesTakeTheRecordsBackInOrderAndOtherKindsAreNeve
     makeTable("Q_FATTUR", {invoiceHeader()});
     makeTable("Q_RIFATT", {invoiceRow(1, {{"QUANTIT", 1}, {"PREZZO", 1000}, {"COD_IVA", "22 "}})});
     // The accompanying invoice of the same year and number owns record 1.
+    accompanyingOfTheSameNumber();
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FC"},
                             {"IMPO", 55}, {"PAGATO", "S"}}});
     save(false);
@@ -147,6 +155,7 @@ TEST_F(InvoiceScheduleTest, ReSavesTakeTheRecordsBackInOrderAndOtherKindsAreNeve
 
     // The invoice deleted: its rows go, the accompanying invoice's stays.
     makeTable("Q_FATTUR");
+    makeTable("Q_RIFATT");
     save(false);
     EXPECT_TRUE(schedule().empty());
     EXPECT_EQ(schedule("FC"), (std::vector<std::string>{"1|||        |55.00"}));
@@ -225,6 +234,7 @@ TEST_F(InvoiceScheduleTest, ALockGivenUpChangesNothingAndSaysSo) {
 }
 
 TEST_F(InvoiceScheduleTest, CtrlF4ShowsTheInvoicesRowsReadOnly) {
+    accompanyingOfTheSameNumber();
     makeTable("Q_FATTUR", {invoiceHeader()});
     makeTable("Q_RIFATT", {invoiceRow(1, {{"QUANTIT", 1}, {"PREZZO", 1000}, {"COD_IVA", "22 "}})});
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FC"},

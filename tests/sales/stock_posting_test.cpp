@@ -12,7 +12,9 @@
 #include "documents/documents_fixture.hpp"
 #include "documents/stock_poster.hpp"
 #include "masters/article.hpp"
+#include "documents/document_screen.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_new.hpp"
 #include "sales/pr42.hpp"
 #include "stock/ricagia.hpp"
 #include "support/workstations.hpp"
@@ -27,10 +29,9 @@ protected:
               std::tuple{"PAD", 2.0, "N"}, std::tuple{"A1", 10.0, "N"}})
             articles.push_back({{"COD_ART", code}, {"PREZZO", price}, {"PRIMARI", primari}});
         makeTable("Q_ARTICO", articles);
-        makeTable("Q_DIBASE", {{{"COD_ART", "KIT"}, {"COD_ART1", "SCREW"}, {"CONSUM", 3}, {"COMPOSIT", "E"}},
-                               {{"COD_ART", "KIT"}, {"COD_ART1", "BOX"}, {"CONSUM", 1}, {"COMPOSIT", "C"}},
-                               {{"COD_ART", "BOX"}, {"COD_ART1", "PAD"}, {"CONSUM", 4}, {"COMPOSIT", "E"}}});
+        makeTable("Q_DIBASE", bills());
         makeTable("MAGAZZ", {{{"NMAG", "01"}}});
+        makeTable("Q_SCARIG");
         // A load of 100 of each article last year, so no posting warns of negative stock.
         std::vector<Row> loads;
         int n = 0;
@@ -41,19 +42,36 @@ protected:
         makeTable("Q_FATTUR", {header("2026", "000001",
                                       {{"DAT_FAT", base::Date::fromYmd(2026, 2, 10)}, {"CODICE", "CLI1"},
                                        {"COD_VEN", "VE"}, {"NMAG", "01"}, {"MAGASN", "S"}})});
-        makeTable("Q_RIFATT",
-                  {line("2026", "000001", 1, {{"COD_ART", "KIT"}, {"QUANTIT", 2}, {"PREZZO", 100}, {"SCONTO", 10}}),
-                   line("2026", "000001", 2, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}}),
-                   line("2026", "000001", 3, {{"COD_ART", "A1"}, {"QUANTIT", 5}, {"PREZZO", 10}, {"SCONTO", 10},
-                                              {"SCONTO2", 5}})});
+        setRows(invoiceRows());
         for (const char* code : kArticles) stock::Ricagia(code, false);
         table::closeAll();
     }
+    // The kit's bill: 3 screws and a box, the box's 4 pads.
+    static std::vector<Row> bills() {
+        return {{{"COD_ART", "KIT"}, {"COD_ART1", "SCREW"}, {"CONSUM", 3}, {"COMPOSIT", "E"}},
+                {{"COD_ART", "KIT"}, {"COD_ART1", "BOX"}, {"CONSUM", 1}, {"COMPOSIT", "C"}},
+                {{"COD_ART", "BOX"}, {"COD_ART1", "PAD"}, {"CONSUM", 4}, {"COMPOSIT", "E"}}};
+    }
+    // The invoice's rows: 2 kits, a comment, 5 of A1.
+    static std::vector<Row> invoiceRows() {
+        return {line("2026", "000001", 1, {{"COD_ART", "KIT"}, {"QUANTIT", 2}, {"PREZZO", 100}, {"SCONTO", 10}}),
+                line("2026", "000001", 2, {{"TIPOREG", "C"}, {"DESCRIZ", "nota"}}),
+                line("2026", "000001", 3, {{"COD_ART", "A1"}, {"QUANTIT", 5}, {"PREZZO", 10}, {"SCONTO", 10},
+                                           {"SCONTO2", 5}})};
+    }
 
-    // The invoice screen's save: rows scoped, the posting, every table closed.
-    bool post(documents::DocumentContext ctx) {
-        openRows();
-        const bool ok = documents::postDocumentStock(*ctx.profile, ctx);
+    // The invoice screen's save: rows scoped, what leaving the invoice posts
+    // (its stock, then its amounts and schedule), every table closed. False
+    // when a posting was given up.
+    bool post(const std::string& number = "000001") {
+        openRows(number);
+        documents::DocumentContext ctx = invoice("2026", number);
+        table::WorkArea& h = *table::current();
+        h.setOrder(1);
+        documents::Leaving l;
+        l.key = event::K_PGDN;
+        l.deleted = !h.seek(base::Value(ctx.key()), false);
+        const bool ok = sales::invoiceScreenKind().post(ctx, l);
         EXPECT_EQ(table::current()->alias(), "Q_FATTUR");
         if (const table::WorkArea* m = table::area("Q_MOVMAG")) {
             EXPECT_TRUE(m->lockList().empty());
@@ -61,7 +79,6 @@ protected:
         table::closeAll();
         return ok;
     }
-    bool post() { return post(invoice()); }
 
     // The invoice's visible movements as "article quantity item price" in
     // the order they were written (their numbers), and their numbers.
@@ -171,10 +188,7 @@ TEST_F(StockPostingTest, ACreditNoteMovesStockByItsRowsSignNotByItsCausal) {
                                    {{"DAT_FAT", base::Date::fromYmd(2026, 2, 12)}, {"CODICE", "CLI1"},
                                     {"COD_VEN", "NC"}, {"NMAG", "01"}, {"MAGASN", "S"}})});
     const auto creditNote = [&] {
-        openRows("000002");
-        documents::DocumentContext ctx = invoice("2026", "000002");
-        EXPECT_TRUE(documents::postDocumentStock(*ctx.profile, ctx));
-        table::closeAll();
+        EXPECT_TRUE(post("000002"));
         std::vector<std::string> out;
         for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL", "COD_ART", "QUANTIT", "COD_VEN", "CAUSALE"}))
             if (r.at("ZZ").text() + r.at("NUM_BOL").text() == "4000002")
@@ -207,7 +221,8 @@ TEST_F(StockPostingTest, ADeletedInvoiceOrOneThatDoesNotUnloadEndsWithoutMovemen
                                                      {"NMAG", "01"}})});
     EXPECT_TRUE(post());
     EXPECT_EQ(movements().size(), 5u);
-    makeTable("Q_FATTUR");  // deleted
+    makeTable("Q_FATTUR");  // deleted, with its rows
+    setRows({});
     EXPECT_TRUE(post());
     EXPECT_TRUE(movements().empty());
     EXPECT_EQ(stocks(), (Stocks{{"KIT", 100}, {"SCREW", 100}, {"BOX", 100}, {"PAD", 100}, {"A1", 100}}));
@@ -217,11 +232,15 @@ TEST_F(StockPostingTest, ProductionModePostsTheArticleAloneAndAReadOnlyUserChang
     company({{"MAGAZZ", "P"}});
     EXPECT_TRUE(post());
     EXPECT_EQ(movements(), (std::vector<std::string>{"000001 KIT -2 1 90.0000", "000002 A1 -5 3 8.5500"}));
+    // A read-only user's posting (the screen posts nothing else for him).
     setPublic("sys_liv", 3);
     setRows({});
-    EXPECT_TRUE(post());
+    openRows();
+    EXPECT_TRUE(documents::postDocumentStock(sales::invoiceProfile(), invoice()));
+    table::closeAll();
     EXPECT_EQ(movements().size(), 2u);
     EXPECT_EQ(stocks()["KIT"], 98);
+    setRows(invoiceRows());  // the rows the movements are still of
 }
 
 TEST_F(StockPostingTest, ABillLeadingBackToItsArticleChangesNothingAndSaysWhere) {
@@ -238,6 +257,10 @@ TEST_F(StockPostingTest, ABillLeadingBackToItsArticleChangesNothingAndSaysWhere)
               "di nuovo all'articolo KIT.\r\n\r\nI movimenti del documento sono rimasti come prima.");
     EXPECT_EQ(movements().size(), 5u);
     EXPECT_EQ(stocks()["A1"], 95);
+    // The bill mended, the same rows post.
+    makeTable("Q_DIBASE", bills());
+    EXPECT_TRUE(post());
+    EXPECT_EQ(stocks()["A1"], 91);
 }
 
 TEST_F(StockPostingTest, APostingThatFailsHalfWayPutsTheMovementsBackAsTheyWere) {
@@ -253,6 +276,8 @@ TEST_F(StockPostingTest, APostingThatFailsHalfWayPutsTheMovementsBackAsTheyWere)
     setRows({line("2026", "000001", 1, {{"COD_ART", "SCREW"}, {"QUANTIT", 2}}),
              line("2026", "000001", 2, {{"COD_ART", "A1"}, {"QUANTIT", 1}})});
     answerOk(2);  // the numbering's message, then the posting's
+    testsupport::leavesBrokenBooks("the posting is made to fail: the changed row keeps no movement",
+                                   "fattura 2026000001: riga 2 senza movimento");
     EXPECT_FALSE(post());
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[1].text,
@@ -292,6 +317,8 @@ TEST_F(StockPostingTest, AnArticleHeldElsewhereWhenSummedFailsThePosting) {
 }
 
 TEST_F(StockPostingTest, TransportDocumentsPostEveryArticleRowOfKindOne) {
+    makeTable("Q_FATTUR");  // the invoice is not this test's
+    makeTable("Q_RIFATT");
     makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000003"}, {"DAT_BOL", base::Date::fromYmd(2026, 3, 1)},
                            {"TIPO", "C"}, {"CODICE", "CLI1"}, {"NMAG", "01"}}});
     makeTable("Q_RIBOLL", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000003"}, {"ITEM", 1}, {"TIPOREG", "A"},

@@ -10,6 +10,7 @@
 #include "sales/sync.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
+#include "support/interleaved.hpp"
 #include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
@@ -33,14 +34,18 @@ protected:
         station.set("percorsi", "sincro", site("server").string());
         // The server: invoice 1 (three rows), 2 (its own only), 3 (deleted
         // there), 4 (stamped as terminal 1's copy); an accompanying invoice's
-        // due row under the key of invoice 1.
+        // due row under the key of invoice 1. Each document's amount is its
+        // rows' and its due rows'.
         at("server", " ");
-        makeTable("Q_FATTUR", {inv("000001", "2026120110:00:00", "server"), inv("000002", "2026120111:00:00", "server"),
+        makeTable("Q_FATTUR", {inv("000001", "2026120110:00:00", "server", 100),
+                               inv("000002", "2026120111:00:00", "server", 20),
                                inv("000003", "2026120112:00:00", "server"),
                                inv("000004", "2026120113:00:00", "server")});
-        deleteRecords("Q_FATTUR", {3});
-        makeTable("Q_RIFATT", {row("000001", 1, "S1"), row("000001", 2, "S2"), row("000001", 3, "S3"),
-                               row("000002", 1, "S1"), row("000004", 1, "S1")});
+        table::closeAll();
+        deleteRecords("Q_FATTUR", {testsupport::recordOfKey("Q_FATTUR", 1, "2026000003")});
+        makeTable("Q_RIFATT", {row("000001", 1, "S1", 100), row("000001", 2, "S2"), row("000001", 3, "S3"),
+                               row("000002", 1, "S1", 20), row("000004", 1, "S1")});
+        accompanying("000001", 55);
         makeTable("Q_SCARIG", {due("000001", 1, "FT", 100), due("000001", 1, "FC", 55), due("000002", 1, "FT", 20)});
         makeTable("Q_ARTICO", {{{"COD_ART", "VITE"}, {"DESCRIZ", "Vite del server"}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "ROSSI"}, {"RAG_SOC", "Rossi Mario"}}});
@@ -49,15 +54,16 @@ protected:
         // invoice 4 at the same moment; an article of its own ("EXP").
         at("t1", "1");
         makeTable("Q_FATTUR", {inv("000003", "2026120112:00:00", "t1"), inv("000004", "2026120113:00:00", "t1"),
-                               inv("100001", "2026121509:00:00", "t1")});
-        makeTable("Q_RIFATT", {row("000003", 1, "T1"), row("000004", 1, "T1"), row("100001", 1, "T1")});
+                               inv("100001", "2026121509:00:00", "t1", 10)});
+        makeTable("Q_RIFATT", {row("000003", 1, "T1"), row("000004", 1, "T1"), row("100001", 1, "T1", 10)});
+        accompanying("000009", 7);
         makeTable("Q_SCARIG", {due("100001", 1, "FT", 10), due("000009", 1, "FC", 7)});
         makeTable("Q_ARTICO", {{{"COD_ART", "CAMPIONE"}, {"CATEGOR", "EXP"}}, {{"COD_ART", "VITE"}}});
         // Terminal 2: a later copy of invoice 1 with two rows and two due
         // rows, and an invoice of its own.
         at("t2", "2");
-        makeTable("Q_FATTUR", {inv("000001", "2026120510:00:00", "t2"), inv("200001", "2026121608:00:00", "t2")});
-        makeTable("Q_RIFATT", {row("000001", 1, "T2"), row("000001", 2, "T2"), row("200001", 1, "T2")});
+        makeTable("Q_FATTUR", {inv("000001", "2026120510:00:00", "t2", 100), inv("200001", "2026121608:00:00", "t2", 5)});
+        makeTable("Q_RIFATT", {row("000001", 1, "T2", 60), row("000001", 2, "T2", 40), row("200001", 1, "T2", 5)});
         makeTable("Q_SCARIG", {due("000001", 1, "FT", 60), due("000001", 2, "FT", 40), due("200001", 1, "FT", 5)});
     }
     void TearDown() override {
@@ -86,11 +92,17 @@ protected:
         fs::current_path(site(s));
     }
 
-    static Row inv(const std::string& num, const std::string& stamp, const std::string& who) {
-        return header("2026", num, {{"TIMESTAMP", stamp}, {"CODICE", "ROSSI"}, {"TRASPOR", who}});
+    static Row inv(const std::string& num, const std::string& stamp, const std::string& who, double importo = 0) {
+        return header("2026", num, {{"TIMESTAMP", stamp}, {"CODICE", "ROSSI"}, {"TRASPOR", who}, {"IMPORTO", importo}});
     }
-    static Row row(const std::string& num, int item, const std::string& who) {
-        return line("2026", num, item, {{"DESCRIZ", who + " riga " + std::to_string(item)}});
+    static Row row(const std::string& num, int item, const std::string& who, double price = 0) {
+        return line("2026", num, item, {{"DESCRIZ", who + " riga " + std::to_string(item)}, {"PREZZO", price}});
+    }
+    // The site's accompanying invoice `num` of one row of `amount`.
+    void accompanying(const std::string& num, double amount) {
+        makeTable("Q_FATACC", {{{"ANNOFAC", "2026"}, {"NUM_FAC", num}, {"TIPO", "C"}, {"CODICE", "ROSSI"},
+                                {"IMPORTO", amount}}});
+        makeTable("Q_RIFFAC", {{{"ANNOFAC", "2026"}, {"NUM_FAC", num}, {"ITEM", 1}, {"PREZZO", amount}}});
     }
     static Row due(const std::string& num, int item, const std::string& kind, double amount) {
         return {{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"ITEM", item}, {"TIPODOC", kind}, {"IMPO", amount}};

@@ -28,6 +28,9 @@ protected:
                    {{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_DEST", "D1"}, {"DESTINA", "Cantiere Pavia"},
                     {"DESPRES", "c/o Bianchi"}, {"DESLOCA", "Pavia"}, {"DESPROV", "PV"}, {"COD_FIS", "BNCMRA70A01G388X"}}});
         for (const char* t : {"VETTORI", "Q_AGENTE", "Q_ORDINI", "Q_RIORD"}) makeTable(t);
+        // The header is what these sessions key: it is kept without rows, as
+        // the clerk may keep a document.
+        testsupport::leavesBrokenBooks("a header kept without rows", "DDT 2026000001: numerata senza righe");
     }
     // The edit form's focus moved on to field `name` by Enter, checked there.
     void enterTo(const char* name, int steps) {

@@ -30,12 +30,14 @@ protected:
                           "CODCLIE VARCHAR(10), DATA VARCHAR(10), HSTART VARCHAR(5), HEND VARCHAR(5), PAUSA INT, "
                           "DESCRIZ VARCHAR(80), ARTICOLO VARCHAR(80), KM INT, HVIAGGIO DECIMAL(3,1), "
                           "SPESE DECIMAL(6,2), TECNICO VARCHAR(3));"));
-        // One report of the fixture came from row 7 of the source already.
+        // One report of the fixture came from row 7 of the source already
+        // (08:00 to 11:00, its 3 hours).
         table::closeAll();
         ASSERT_EQ(table::use("RAPPO"), table::OpenResult::Ok);
         table::current()->goTo(3);
         ASSERT_TRUE(table::current()->rlock());
         table::current()->fieldPut("ID_MYSQL", 7);
+        table::current()->fieldPut("ALLE", "11:00");
         table::closeAll();
     }
     void source(const std::string& values) {

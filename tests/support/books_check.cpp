@@ -80,6 +80,7 @@ constexpr double kStampDuty = 2.00;
 
 bool present(const char* t) { return base::fileExists(table::resolveFile(t, ".DBF")); }
 
+
 std::string text(const table::WorkArea& w, const std::string& f) {
     if (w.fieldPos(f) <= 0) return {};
     const Value v = w.fieldGet(f);
@@ -104,6 +105,17 @@ table::WorkArea* open(const char* t) {
     if (r == table::OpenResult::Ok) return table::current();
     if (r == table::OpenResult::IndexDamaged) table::closeArea();
     return nullptr;
+}
+
+// Whether the tables looked up by key (the rows by document, the payment
+// terms, the VAT codes, the articles and their movements) have their
+// indexes: a folder of bare tables (as a backup archive or an exchange
+// folder holds them) is read in record order only, and what is looked up by
+// key is left until the next start builds the indexes.
+bool lookupsIndexed() {
+    for (const char* t : {"Q_RIFATT", "Q_RIFFAC", "Q_RIACQ", "Q_TABE02", "Q_TABE03", "Q_ARTICO", "Q_MOVMAG"})
+        if (table::WorkArea* w = open(t); w && w->orderCount() == 0) return false;
+    return true;
 }
 
 // Every visible record of w in record order.
@@ -221,6 +233,7 @@ private:
 
     // The stored totals against the rows, and what the document is due.
     void totals(const Kind& k, table::WorkArea& h, table::WorkArea& r) {
+        if (!lookupsIndexed()) return;
         r.setOrder(1);
         for (auto& [key, d] : docs_[k.zz]) {
             table::select(k.header);
@@ -620,7 +633,7 @@ private:
     }
 
     void stock() {
-        if (!open("Q_ARTICO")) return;
+        if (!open("Q_ARTICO") || !lookupsIndexed()) return;
         // The warehouses and the movements opened here, so that the stock's
         // own reading finds them open (a missing table: none, no movement).
         open("MAGAZZ");
@@ -932,6 +945,16 @@ void expectBooksAgreeAfter(const std::string& round) {
     std::vector<std::string> found = allFindings();
     std::erase_if(found, [](const std::string& f) { return brokenOnPurpose(f); });
     if (!found.empty()) ADD_FAILURE() << "the books after " << round << ":\n" << booksReport(found);
+}
+
+void documentLeftOnScreen(const std::string& kind, const std::string& key) {
+    const std::string why = "the " + kind + " " + key + " is left open on its screen";
+    for (const Kind& k : kKinds) {
+        if (kind != k.name) continue;
+        for (const char* what : {": IMPORTO/IVA ", ": riga ", ": numerata "})
+            leavesBrokenBooks(why, kind + " " + key + what);
+        if (*k.tipodoc) leavesBrokenBooks(why, "scadenzario " + std::string(k.tipodoc) + key + ": ");
+    }
 }
 
 int recordsLeft(const std::string& prefix) {

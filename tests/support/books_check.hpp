@@ -93,6 +93,14 @@ std::vector<std::string> moduleFindings();
 // or a campaign's round expects empty.
 std::vector<std::string> allFindings();
 
+// Said by a test that leaves a document open on its screen (its header
+// appended by the key form, rows keyed or imported into it) and never leaves
+// it: what leaving writes (the stored IMPORTO and IVA, the due rows, the
+// movements of its rows) is not there yet, nor perhaps a row. `kind` is the
+// document's name as the findings give it ("fattura", "DDT", "fattura
+// d'acquisto" ...), `key` its year and number.
+void documentLeftOnScreen(const std::string& kind, const std::string& key);
+
 // A round of a kill or power-cut campaign, once the next start has run: each
 // finding of allFindings fails the test, under the round's name.
 void expectBooksAgreeAfter(const std::string& round);
