@@ -13,6 +13,7 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
+#include "stock/ricagia.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -477,6 +478,27 @@ void fabb_impag(std::vector<ReqRow>& rows, Totals choice) {
     }
 }
 
+namespace {
+
+// The stock figures of the article just appended (the current record of
+// `art`), summed from its movements; the movements' order and filter are kept.
+void sumNewArticle(table::WorkArea& art, const std::string& code) {
+    table::WorkArea* m = table::area("Q_MOVMAG");
+    if (!m && table::use("Q_MOVMAG") != table::OpenResult::Ok) return;
+    m = table::area("Q_MOVMAG");
+    const int order = m->order();
+    const base::BlockPtr filter = m->filter();
+    const std::uint32_t rec = m->recNo();
+    const masters::StockFigures f = stock::articleStock(code);
+    m->setOrder(order);
+    m->setFilter(filter);
+    m->goTo(rec);
+    table::select(art.alias());
+    stock::writeArticleStock(f);
+}
+
+} // namespace
+
 bool fabb_art_update(const std::vector<ReqRow>& rows) {
     table::KeepArea keep;
     table::WorkArea* art = open("Q_ARTICO", 1);
@@ -505,6 +527,9 @@ bool fabb_art_update(const std::vector<ReqRow>& rows) {
         if (!exact(art, code)) {
             if (!art->appendBlank()) continue;
             art->fieldPut("COD_ART", Value(code));
+            // A component moved before it had its article: the new article
+            // holds the stock of those movements.
+            sumNewArticle(*art, code);
         } else if (!art->rlock()) {
             continue;
         }
