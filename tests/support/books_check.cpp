@@ -410,7 +410,10 @@ private:
                         number(*r, "QUANTIT"), number(*r, "QTAORD")};
                 firstRow[order].try_emplace(row.cod_art, r->recNo());
                 const std::string should = documents::orderRowState(row.qtaord, row.quantit);
-                if (status != should)
+                // A row of nothing ordered stays open as the order entry left
+                // it (its quantity still to deliver is its quantity, 0).
+                const bool entered = row.quantit == 0 && row.qtaord == 0 && status == " ";
+                if (status != should && !entered)
                     find(row.name + ": stato '" + status + "' ma resta da evadere " + amount(row.qtaord) + " di " +
                          amount(row.quantit));
                 rows[r->recNo()] = std::move(row);
