@@ -738,20 +738,22 @@ private:
         table::WorkArea* g = open("KS_R_BAR");
         table::WorkArea* m = open("Q_MOVMAG");
         if (!g || !m || m->fieldPos("BARCODE") <= 0) return;
-        // barcode -> (year and number, COD_VEN) of its last movement by number
+        // season + barcode (a garment is its season's: a barcode may come
+        // again in another season) -> (year and number, COD_VEN) of its last
+        // movement by number
         std::map<std::string, std::pair<std::string, std::string>> last;
         each(*m, [&](table::WorkArea& w) {
             const std::string ven = base::Trim(text(w, "COD_VEN"));
             static const std::set<std::string> moves{"CA", "SA", "VE", "RE", "SR", "CR", "AC"};
             const std::string barcode = text(w, "BARCODE"), number = text(w, "ANNOMAG") + text(w, "NUM_MAG");
             if (base::Trim(barcode).empty() || !moves.count(ven)) return;
-            auto& l = last[barcode];
+            auto& l = last[text(w, "STAG") + barcode];
             if (number >= l.first) l = {number, ven};
         });
         each(*g, [&](table::WorkArea& w) {
             const std::string barcode = text(w, "BARCODE"), status = text(w, "X_STATUS");
             if (base::Trim(barcode).empty()) return;
-            const auto it = last.find(barcode);
+            const auto it = last.find(text(w, "STAG") + barcode);
             if (it == last.end()) return;  // never moved: released, not yet assigned
             const std::string& v = it->second.second;
             const bool inStock = status == "ASS" || status == "FAL" || status == "APP";
