@@ -22,6 +22,8 @@
 #include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/movement.hpp"
+#include "stock/ricagia.hpp"
+#include "stock/warehouses.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -285,6 +287,29 @@ std::vector<std::filesystem::path> dayFiles(const std::filesystem::path& folder)
     return out;
 }
 
+namespace {
+
+// The stock of each article of `lines` summed again from the movements on
+// file, the movements left current on `order`: false when an article's lock
+// was given up (its figures stay as they were).
+bool sumArticles(const std::vector<DayLine>& lines, table::WorkArea& movements, int order) {
+    std::set<std::string> articles;
+    for (const DayLine& l : lines) articles.insert(l.article);
+    // The warehouses read without a word when the folder has none: then
+    // every warehouse counts.
+    const bool warehouses = table::area("MAGAZZ") || table::use("MAGAZZ") == table::OpenResult::Ok;
+    const stock::WarehouseFlags flags = warehouses ? stock::WarehouseFlags::load()
+                                                   : stock::WarehouseFlags(std::vector<std::pair<std::string, std::string>>{});
+    bool summed = true;
+    for (const std::string& a : articles)
+        if (!base::Trim(a).empty()) summed = stock::Ricagia(a, flags, false) && summed;
+    table::select(movements.alias());
+    movements.setOrder(order);
+    return summed;
+}
+
+} // namespace
+
 bool bar_mag_da_spc() {
     table::KeepArea keep;
     const std::optional<std::filesystem::path> folder = exchangeFolder();
@@ -353,9 +378,20 @@ bool bar_mag_da_spc() {
                     pending = 0;
                 }
             }
-            // Stored for good before the file goes.
+            // Stored for good, and the stock of its articles summed again,
+            // before the file goes: a file whose sum was given up stays for
+            // the next synchronisation, which loads none of its lines twice.
             w.commit();
+            const bool summed = sumArticles(f.lines, w, stock::kMovByNumber);
             if (!stopped.empty()) break;
+            if (!summed) {
+                ui::Msg(kSyncTitle,
+                        "Le giacenze degli articoli del file " + shown(f.path.filename()) +
+                            ";non sono state ricalcolate: il file resta in " + shown(*folder) +
+                            ".;;Ripetere la sincronizzazione.",
+                        "K", "!");
+                continue;
+            }
             std::error_code ec;
             if (!base::removeFile(f.path) || base::fileExists(f.path))
                 ui::Msg(kSyncTitle,
