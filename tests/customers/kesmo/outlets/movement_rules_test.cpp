@@ -132,7 +132,8 @@ TEST_F(MovementRulesTest, TheTakingsEditStaysWithinZeroAndThePriceAfterTheFirstD
         EXPECT_EQ(w.fieldGet("SCONTO1").number(), c.sconto1);
         table::closeAll();
     }
-    makeTable("SCONTRI", {{{"COD_VEN", "CA"}, {"PREZZO", 100}, {"BARCODE", "800000000011"}}});
+    makeTable("SCONTRI", {{{"ANNOSCO", "2026"}, {"NUM_SCO", "000001"}, {"ITEM", 1}, {"COD_VEN", "CA"}, {"PREZZO", 100},
+                           {"BARCODE", "800000000011"}}});
     table::WorkArea& w = outletRows();
     w.goTop();
     EXPECT_FALSE(takingsBounds(w));
