@@ -409,11 +409,10 @@ private:
                         text(*r, "COD_ART"), text(*r, k.number), static_cast<int>(number(*r, "ITEM")),
                         number(*r, "QUANTIT"), number(*r, "QTAORD")};
                 firstRow[order].try_emplace(row.cod_art, r->recNo());
+                // A row of no quantity has all of it left and none: open or
+                // delivered alike (an open row keeps its 0 as typed).
                 const std::string should = documents::orderRowState(row.qtaord, row.quantit);
-                // A row of nothing ordered stays open as the order entry left
-                // it (its quantity still to deliver is its quantity, 0).
-                const bool entered = row.quantit == 0 && row.qtaord == 0 && status == " ";
-                if (status != should && !entered)
+                if (status != should && !(row.quantit == 0 && row.qtaord == 0 && base::Trim(status).empty()))
                     find(row.name + ": stato '" + status + "' ma resta da evadere " + amount(row.qtaord) + " di " +
                          amount(row.quantit));
                 rows[r->recNo()] = std::move(row);
