@@ -67,6 +67,12 @@ int main() {
     const int runs = 3;
     for (int r = 0; r < runs; ++r) {
         bench::build("Q_MOVMAG", stored);
+        // The article the lines move, whose stock the load sums.
+        bench::build("Q_ARTICO", [](table::WorkArea& w) {
+            w.zap();
+            w.appendBlank();
+            w.fieldPut("COD_ART", base::Value(std::string("GIACCA TES1BL")));
+        });
         for (int f = 0; f < kFiles; ++f)
             std::ofstream(folder / ("202612" + base::StrZero(f + 1, 2) + (f % 2 ? ".11R" : ".10R")), std::ios::binary)
                 << files[static_cast<std::size_t>(f)];

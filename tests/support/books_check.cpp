@@ -756,21 +756,27 @@ private:
         table::WorkArea* g = open("KS_R_BAR");
         table::WorkArea* m = open("Q_MOVMAG");
         if (!g || !m || m->fieldPos("BARCODE") <= 0) return;
-        // barcode -> (year and number, COD_VEN) of its last movement by number
-        std::map<std::string, std::pair<std::string, std::string>> last;
+        // barcode, and season + barcode -> (year and number, COD_VEN) of its
+        // last movement by number. A movement names the season it was
+        // posted in, not always the garment's: it is the garment's of that
+        // season only where the barcode comes again in another season.
+        std::map<std::string, std::pair<std::string, std::string>> last, lastOfSeason;
         each(*m, [&](table::WorkArea& w) {
             const std::string ven = base::Trim(text(w, "COD_VEN"));
             static const std::set<std::string> moves{"CA", "SA", "VE", "RE", "SR", "CR", "AC"};
             const std::string barcode = text(w, "BARCODE"), number = text(w, "ANNOMAG") + text(w, "NUM_MAG");
             if (base::Trim(barcode).empty() || !moves.count(ven)) return;
-            auto& l = last[barcode];
-            if (number >= l.first) l = {number, ven};
+            for (auto* l : {&last[barcode], &lastOfSeason[text(w, "STAG") + barcode]})
+                if (number >= l->first) *l = {number, ven};
         });
+        std::map<std::string, int> seasons;  // barcode -> garments holding it
+        each(*g, [&](table::WorkArea& w) { ++seasons[text(w, "BARCODE")]; });
         each(*g, [&](table::WorkArea& w) {
             const std::string barcode = text(w, "BARCODE"), status = text(w, "X_STATUS");
             if (base::Trim(barcode).empty()) return;
-            const auto it = last.find(barcode);
-            if (it == last.end()) return;  // never moved: released, not yet assigned
+            const bool shared = seasons[barcode] > 1;
+            const auto it = shared ? lastOfSeason.find(text(w, "STAG") + barcode) : last.find(barcode);
+            if (it == (shared ? lastOfSeason.end() : last.end())) return;  // never moved
             const std::string& v = it->second.second;
             const bool inStock = status == "ASS" || status == "FAL" || status == "APP";
             const bool agrees = v == "CA"   ? inStock

@@ -83,7 +83,8 @@ std::vector<std::string> unpostedInvoices();
 //   causal: the haberdashery loads' take-back removes one a kill cut after
 //   its append, and their tests run this check);
 // - each garment (KS_R_BAR) has the status its last status movement (by
-//   number) leads to: CA a status in stock (ASS, FAL, APP), SA "   ", VE SPE,
+//   number; of the garment's season where its barcode comes again in
+//   another season) leads to: CA a status in stock (ASS, FAL, APP), SA "   ", VE SPE,
 //   RE out of SPE, CR out of ANN, SR and AC ANN; a garment never moved is not
 //   looked at (the repair tools' fixtures build garments at odds with their
 //   movements on purpose, the states those tools refuse).

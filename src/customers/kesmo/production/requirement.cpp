@@ -1,6 +1,7 @@
 #include "customers/kesmo/production/requirement.hpp"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +14,8 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
+#include "stock/ricagia.hpp"
+#include "stock/warehouses.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -477,6 +480,44 @@ void fabb_impag(std::vector<ReqRow>& rows, Totals choice) {
     }
 }
 
+namespace {
+
+// The stock figures of the articles just appended (code -> record of `art`),
+// summed in one pass over the movements, as the stock engine sums them; the
+// movements' order, filter and record are kept.
+void sumNewArticles(table::WorkArea& art, const std::map<std::string, std::uint32_t, std::less<>>& made) {
+    if (made.empty()) return;
+    if (!table::area("Q_MOVMAG") && table::use("Q_MOVMAG") != table::OpenResult::Ok) return;
+    table::WorkArea& m = *table::area("Q_MOVMAG");
+    const stock::WarehouseFlags flags = stock::WarehouseFlags::load();
+    const int order = m.order();
+    const base::BlockPtr filter = m.filter();
+    const std::uint32_t at = m.recNo();
+    m.setFilter(nullptr);
+    m.setOrder(0);
+    const auto& layout = m.layout();
+    const int fArt = *layout.position("COD_ART"), fQty = *layout.position("QUANTIT"), fMag = *layout.position("NMAG");
+    std::map<std::string, masters::StockFigures> figures;
+    for (m.goTop(); !m.eof(); m.skip(1)) {
+        const table::RecordView r = m.record();
+        const auto it = made.find(r.raw(fArt));
+        if (it == made.end()) continue;
+        const std::string_view nmag = r.raw(fMag);
+        const auto milli = masters::parseThousandths(r.raw(fQty));
+        figures[it->first].add(milli ? *milli : masters::thousandths(r.get(fQty).number()), nmag, flags.counts(nmag));
+    }
+    m.setOrder(order);
+    m.setFilter(filter);
+    m.goTo(at);
+    table::select(art.alias());
+    for (const auto& [code, rec] : made) {
+        art.goTo(rec);
+        stock::writeArticleStock(figures[code]);
+    }
+}
+
+} // namespace
+
 bool fabb_art_update(const std::vector<ReqRow>& rows) {
     table::KeepArea keep;
     table::WorkArea* art = open("Q_ARTICO", 1);
@@ -489,6 +530,7 @@ bool fabb_art_update(const std::vector<ReqRow>& rows) {
     table::WorkArea* cat = open("KS_CAT_C", 1);
     const std::vector<std::string> names = haberdashery::siteList("sys_aSupCat");
     const std::vector<std::string> kinds = haberdashery::siteList("sys_catMerc");
+    std::map<std::string, std::uint32_t, std::less<>> made;  // the articles appended: code -> record
     for (const ReqRow& row : rows) {
         if (row.separator()) continue;
         const std::string key = base::Padr(row.key, 24);
@@ -505,6 +547,7 @@ bool fabb_art_update(const std::vector<ReqRow>& rows) {
         if (!exact(art, code)) {
             if (!art->appendBlank()) continue;
             art->fieldPut("COD_ART", Value(code));
+            made.emplace(code, art->recNo());
         } else if (!art->rlock()) {
             continue;
         }
@@ -513,6 +556,9 @@ bool fabb_art_update(const std::vector<ReqRow>& rows) {
         art->fieldPut("UNIMIS", Value(um));
         art->fieldPut("STAG", Value(season));
     }
+    // A component moved before it had its article: the new article holds
+    // the stock of those movements.
+    sumNewArticles(*art, made);
     art->commit();
     art->unlock();
     return true;

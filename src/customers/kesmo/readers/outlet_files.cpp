@@ -22,6 +22,8 @@
 #include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/movement.hpp"
+#include "stock/ricagia.hpp"
+#include "stock/warehouses.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -285,6 +287,29 @@ std::vector<std::filesystem::path> dayFiles(const std::filesystem::path& folder)
     return out;
 }
 
+namespace {
+
+// The stock of each of `articles` summed again from the movements on
+// file, the movements left current on `order`: false when an article's lock
+// was given up (its figures stay as they were).
+bool sumArticles(std::set<std::string> articles, table::WorkArea& movements, int order) {
+    // A folder without an article file has no figures to keep.
+    if (!table::area("Q_ARTICO") && table::use("Q_ARTICO") != table::OpenResult::Ok) articles.clear();
+    // The warehouses read without a word when the folder has none: then
+    // every warehouse counts.
+    const bool warehouses = table::area("MAGAZZ") || table::use("MAGAZZ") == table::OpenResult::Ok;
+    const stock::WarehouseFlags flags = warehouses ? stock::WarehouseFlags::load()
+                                                   : stock::WarehouseFlags(std::vector<std::pair<std::string, std::string>>{});
+    bool summed = true;
+    for (const std::string& a : articles)
+        if (!base::Trim(a).empty()) summed = stock::Ricagia(a, flags, false) && summed;
+    table::select(movements.alias());
+    movements.setOrder(order);
+    return summed;
+}
+
+} // namespace
+
 bool bar_mag_da_spc() {
     table::KeepArea keep;
     const std::optional<std::filesystem::path> folder = exchangeFolder();
@@ -322,6 +347,8 @@ bool bar_mag_da_spc() {
     dropLeftovers(w);
     bool faults = false, loaded = false;
     std::string stopped;
+    std::set<std::string> articles;          // moved by the files' lines
+    std::vector<const DayFile*> stored;      // files whose lines are all stored
     {
         const table::NumberingLock numbering(w.path());
         YearNumbers numbers;
@@ -353,17 +380,29 @@ bool bar_mag_da_spc() {
                     pending = 0;
                 }
             }
-            // Stored for good before the file goes.
+            // Stored for good; the stock of its articles is summed again
+            // before it goes.
             w.commit();
+            for (const DayLine& l : f.lines) articles.insert(l.article);
             if (!stopped.empty()) break;
-            std::error_code ec;
-            if (!base::removeFile(f.path) || base::fileExists(f.path))
-                ui::Msg(kSyncTitle,
-                        "il file di sincronizzazione " + shown(f.path.filename()) + ";non puo' essere rimosso da " +
-                            shown(*folder) + " perche' in uso.;;Si prega di rimuoverlo manualmente.",
-                        "K", "!");
+            stored.push_back(&f);
         }
     }
+    // A file goes once the stock of what it moved is summed: files whose sum
+    // was given up stay for the next synchronisation, which loads none of
+    // their lines twice and sums them again.
+    const bool summed = sumArticles(std::move(articles), w, stock::kMovByNumber);
+    if (!summed && !stored.empty())
+        ui::Msg(kSyncTitle,
+                "Le giacenze degli articoli caricati;non sono state ricalcolate: i file restano in " + shown(*folder) +
+                    ".;;Ripetere la sincronizzazione.",
+                "K", "!");
+    for (const DayFile* f : summed ? stored : std::vector<const DayFile*>{})
+        if (!base::removeFile(f->path) || base::fileExists(f->path))
+            ui::Msg(kSyncTitle,
+                    "il file di sincronizzazione " + shown(f->path.filename()) + ";non puo' essere rimosso da " +
+                        shown(*folder) + " perche' in uso.;;Si prega di rimuoverlo manualmente.",
+                    "K", "!");
     w.unlock();
     ui::Elincoff();
     if (!stopped.empty()) ui::Msg(kSyncTitle, stopped, "K", "X");

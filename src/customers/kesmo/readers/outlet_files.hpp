@@ -52,7 +52,9 @@ std::vector<std::filesystem::path> dayFiles(const std::filesystem::path& folder)
 // are appended, and removed only then. A line whose movement is already in
 // the table (same outlet, season, day, causal, barcode and code: a run that
 // stopped half-way, a file that could not be removed) is not loaded again.
-// True when something was loaded.
+// The stock of every article the files move is summed again before the
+// files go (a sum given up keeps them, told, for the next run). True when
+// something was loaded.
 bool bar_mag_da_spc();
 
 } // namespace kesmo::readers

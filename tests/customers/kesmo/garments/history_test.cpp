@@ -10,6 +10,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
 #include "platform/headless/print_recorder.hpp"
+#include "customers/kesmo/stock_figures.hpp"
 
 using base::Value;
 using window::Answer;
@@ -44,7 +45,7 @@ protected:
         // Stored out of date order, a movement of another barcode among them.
         makeTable("Q_MOVMAG", {mov("2026", "000009", 2, "26PA00000001", "VE", -1), mov("2026", "000002", 1, "26PA00000002", "CA", 1),
                                mov("2026", "000004", 1, "26PA00000001", "CA", 1)});
-        table::closeAll();
+        kesmotest::sumEveryArticle();
     }
 };
 

@@ -354,6 +354,7 @@ TEST_F(PostingsTest, APostingWaitsForTheWorkstationThatHoldsTheNumberingAndTakes
     kesmo::PostingList list;
     standOn("S26", "26AB00000001");
     EXPECT_TRUE(kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26"));
+    EXPECT_TRUE(kesmo::Bar_ricagia(list, false));   // as the screen sums its postings
     table::closeAll();
     EXPECT_TRUE(other.ended());
     const std::vector<Fields> moved = garmentMovements();

@@ -9,6 +9,7 @@
 
 #include "customers/kesmo/haberdashery/art_scambio.hpp"
 #include "customers/kesmo/haberdashery/ord_f_car.hpp"
+#include "documents/fulfilment.hpp"
 #include "documents/save_intent.hpp"
 #include "haberdashery_fixture.hpp"
 #include "platform/event/codes.hpp"
@@ -57,10 +58,10 @@ protected:
     static Row orderRow(const char* ord, int item, const std::string& art, double q, double waiting, const char* stag,
                         const char* kind = "A") {
         return {{"ANNOFOR", "2026"}, {"ORDFOR", ord}, {"ITEM", item},     {"TIPOREG", kind}, {"COD_ART", art},
-                {"QUANTIT", q},      {"QTAORD", waiting}, {"STATUS", " "}, {"STAG", stag}};
+                {"QUANTIT", q},      {"QTAORD", waiting}, {"STATUS", documents::orderRowState(waiting, q)}, {"STAG", stag}};
     }
-    static Row header(const char* ord, const char* supplier) {
-        return {{"ANNOFOR", "2026"}, {"ORDFOR", ord}, {"CODICE", supplier}, {"STATUS", " "}};
+    static Row header(const char* ord, const char* supplier, const char* status = " ") {
+        return {{"ANNOFOR", "2026"}, {"ORDFOR", ord}, {"CODICE", supplier}, {"STATUS", status}};
     }
     void openOrders() {
         openSeason();
@@ -208,6 +209,7 @@ TEST_F(ArrivalTest, TheScreenLoadsAnArticleAndKeepsTheDeliveryForTheNext) {
 
 TEST_F(ArrivalTest, AllRowsServedAsksWithTheNoteAndLoadsTheSurplus) {
     storeInOrder("ORDRIG", {orderRow("000001", 1, kArt, 4, 0, "S26"), orderRow("000002", 2, kArt, 10, 0, "S26")});
+    storeInOrder("ORDFOR", {header("000001", "F1", "E"), header("000002", "F2", "E")});
     keys({K_ENTER, K_ENTER});
     type("C");
     keys({K_ENTER});

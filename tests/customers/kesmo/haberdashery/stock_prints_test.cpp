@@ -4,6 +4,8 @@
 // back from the pages drawn.
 #include <algorithm>
 
+#include "../stock_figures.hpp"
+#include "documents/fulfilment.hpp"
 #include "haberdashery_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/headless/print_recorder.hpp"
@@ -24,6 +26,19 @@ protected:
     static Row article(const char* cod, const char* descr, const char* cat, double giac, double car, double sca) {
         return {{"COD_ART", cod}, {"DESCRIZ", descr}, {"CATEGOR", cat}, {"UNIMIS", "N."},
                 {"GIACENZ", giac}, {"CARICHI", car}, {"SCARICH", sca}};
+    }
+    // The articles with the stock of their movements: a load of CARICHI and
+    // an unload of SCARICH each, in warehouse "02" of the season.
+    void stocked(const std::vector<Row>& arts) {
+        std::vector<Row> moves;
+        for (const Row& a : arts)
+            for (const char* f : {"CARICHI", "SCARICH"})
+                if (const double q = a.at(f).number(); q != 0)
+                    moves.push_back(move(base::StrZero(static_cast<double>(moves.size() + 1), 6).c_str(),
+                                         a.at("COD_ART").text().c_str(), "02", "S26", q));
+        makeTable("Q_ARTICO", arts);
+        makeTable("Q_MOVMAG", moves);
+        kesmotest::sumEveryArticle();
     }
     std::string seasonStock() {
         openSeason();
@@ -61,6 +76,7 @@ TEST_F(StockPrintsTest, TheSeasonStockSumsWarehouse02OfTheSeasonOnly) {
     makeTable("Q_MOVMAG", {move("000001", "ART1", "02", "S26", 5), move("000002", "ART2", "01", "S26", 7),
                            move("000003", "ART4", "02", "S26", 1234.5), move("000004", "ART1", "02", "S26", -5),
                            move("000005", "ART3", "02", "W25", 3)});
+    kesmotest::sumEveryArticle();
     keys({K_PGDN, K_ESC});
     const std::string row1 = std::string("ART1                 Bottone                            N. ") + "             0,000";
     const std::string row4 = std::string("ART4                 Pelo                               N. ") + "         1.234,500";
@@ -77,6 +93,7 @@ TEST_F(StockPrintsTest, LaterPagesOfTheSeasonStockHaveTheShortHeading) {
     }
     makeTable("Q_ARTICO", arts);
     makeTable("Q_MOVMAG", moves);
+    kesmotest::sumEveryArticle();
     keys({K_PGDN, K_ESC});
     const std::string out = seasonStock();
     EXPECT_NE(out.find(std::string(95, ' ') + "pag.0001"), std::string::npos);
@@ -119,10 +136,10 @@ TEST_F(StockPrintsTest, ColourTablesGoOneToAGroupWithTheirRows) {
 }
 
 TEST_F(StockPrintsTest, TheArticleStockListWithItsOpenOrders) {
-    makeTable("Q_ARTICO", {article("ART1", "Bottone", "MRC", 5, 8, -3), article("ART2", "Zip", "MRC", 0, 0, 0),
-                           article("ART3", "Pelo", "PEL", 2, 2, 0)});
+    stocked({article("ART1", "Bottone", "MRC", 5, 8, -3), article("ART2", "Zip", "MRC", 0, 0, 0),
+             article("ART3", "Pelo", "PEL", 2, 2, 0)});
     makeTable("ORDRIG", {{{"ANNOFOR", "2026"}, {"ORDFOR", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"}, {"COD_ART", "ART1"},
-                          {"QUANTIT", 10}, {"QTAORD", 4}, {"STAG", "S26"}}});
+                          {"QUANTIT", 10}, {"QTAORD", 4}, {"STATUS", documents::orderRowState(4, 10)}, {"STAG", "S26"}}});
     graphicPrinter();
     type("MRC");               // full: on to the codes
     keys({K_ENTER});           // typed at once: stays in the first code
@@ -147,7 +164,7 @@ TEST_F(StockPrintsTest, TheArticleStockListWithItsOpenOrders) {
 TEST_F(StockPrintsTest, TheArticleStockListRunsOnToASecondPageLabelledOfTwo) {
     std::vector<Row> arts;
     for (int i = 1; i <= 100; ++i) arts.push_back(article(("A" + base::StrZero(i, 3)).c_str(), "Articolo", "MRC", i, i, 0));
-    makeTable("Q_ARTICO", arts);
+    stocked(arts);
     graphicPrinter();
     keys({K_PGDN, K_ESC});
     openSeason();

@@ -200,7 +200,7 @@ TEST_F(DayFilesTest, ADayEndWaitingForAnotherTerminalsLockSendsTheRowThatTermina
 
 TEST_F(DayFilesTest, ADiskThatFillsUpDuringTheDayStartLeavesNoRowAndTheFilesForTheNextOne) {
     shipment("S2600150.12", {garment("CA", "800000000011", "GIAA", 100), garment("CA", "800000000012", "GIAB", 100),
-                             garment("SA", "800000000013", "GIAC", 100)});
+                             garment("CA", "800000000013", "GIAC", 100)});
     shipment("S2600151.12", {garment("CA", "800000000014", "GIAD", 100), garment("CA", "800000000015", "GIAE", 100)});
     table::setFileSystem(std::make_shared<testsupport::GrowthStops>("SCONTRI.DBF", 2, false));
     hl.answer(Answer::Ok);
@@ -226,7 +226,7 @@ TEST_F(DayFilesTest, ADiskThatFillsUpDuringTheDayStartLeavesNoRowAndTheFilesForT
 // (the files moved, no row stored twice).
 TEST_F(DayFilesTest, TheDayStartAfterOneThatStoppedHalfWayStoresEachRowOnce) {
     shipment("S2600170.12", {garment("CA", "800000000021", "GIAA", 100), garment("CA", "800000000022", "GIAB", 100),
-                             garment("SA", "800000000023", "GIAC", 100)});
+                             garment("CA", "800000000023", "GIAC", 100)});
     shipment("S2600171.12", {garment("CA", "800000000024", "GIAD", 100)});
     table::closeAll();
     hl.answer(Answer::Ok);
@@ -281,6 +281,9 @@ TEST_F(DayFilesTest, TwoDayStartsAtOnceTakeAShipmentOnce) {
     const std::filesystem::path folder = spc();
     testsupport::LockHolder other("SCONTRI", 0, [folder](table::WorkArea& w) {
         w.appendBlank();
+        w.fieldPut("ANNOSCO", base::Value(std::string("2026")));
+        w.fieldPut("NUM_SCO", base::Value(std::string("000001")));
+        w.fieldPut("ITEM", base::Value(1.0));
         w.fieldPut("COD_VEN", base::Value(std::string("CA")));
         w.fieldPut("BARCODE", base::Value(std::string("800000000011")));
         w.fieldPut("QUANTIT", base::Value(1.0));
@@ -300,7 +303,7 @@ TEST_F(DayFilesTest, TwoDayStartsAtOnceTakeAShipmentOnce) {
     runProgram("spc_inizio_giorn");
     other.release();
     EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Non si sono dati provenienti dalla casa madre.");
-    EXPECT_EQ(storedRows(), std::vector<std::string>{"    /       0 CA 1 0 0 0 800000000011"});
+    EXPECT_EQ(storedRows(), std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011"});
 }
 
 // A day start's note planted by a colleague, naming a file outside the
@@ -317,7 +320,9 @@ TEST_F(DayFilesTest, ANoteNamingAFileOutsideTheExchangeFolderIsNotObeyed) {
                                      std::string("C:S2600190.12")}) {
         SCOPED_TRACE(named);
         put("OLD/INCORSO.12", std::to_string(recordCount("SCONTRI") + 1) + "\n" + named + "\n");
-        shipment("S2600191.12", {garment("CA", "800000000032", "GIAA", 100)});  // the day start's own work
+        // The day start's own work, a garment of its own each time.
+        const std::string garmentOfTheDay = "8000000000" + std::to_string(32 + recordCount("SCONTRI"));
+        shipment("S2600191.12", {garment("CA", garmentOfTheDay.c_str(), "GIAA", 100)});
         hl.answer(Answer::Ok);
         hl.answer(Answer::Ok);
         hl.answer(Answer::Ok);

@@ -134,6 +134,10 @@ TEST_F(DayReportTest, EachGarmentIsListedOncePerTypeWithItsFirstRowOfTheDayAndTi
                               row("000009", 1, 29, "RE", "800000000011", "GIA11", "46", -65, 7.14),
                               row("000003", 3, 29, "CA", "800000000066", "GIA66", "46", 0),
                               row("000010", 1, 29, "VE", "800000000011", "GIA11", "48", 70),
+                              // the loads of the garments sold or sent back, days before
+                              row("000011", 1, 26, "CA", "800000000022", "GIA22", "48", 0),
+                              row("000011", 2, 26, "CA", "800000000044", "GIA44", "50", 0),
+                              row("000011", 3, 26, "CA", "800000000055", "GIA55", "46", 0),
                           })
         appendRows("SCONTRI", {r});
     // GIA11/46 sold twice (000002 then 000007) and returned twice: once in
@@ -157,9 +161,12 @@ TEST_F(DayReportTest, EachGarmentIsListedOncePerTypeWithItsFirstRowOfTheDayAndTi
 TEST_F(DayReportTest, TheSalesRunOverTwoPagesAndTheReturnsPageCarriesPageThreeWithTheDifference) {
     base::Date::setToday(base::Date::fromYmd(2026, 12, 30));
     std::vector<Row> rows;
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 5; ++i) {
+        rows.push_back(row("000001", i, 28, "CA", "80000000001" + std::to_string(i), "GIA1" + std::to_string(6 - i),
+                           "46", 0));
         rows.push_back(row("000002", i, 29, "VE", "80000000001" + std::to_string(i), "GIA1" + std::to_string(6 - i),
                            "46", 70 + i));
+    }
     rows.push_back(row("000003", 1, 29, "RE", "800000000099", "GIA99", "TU", -42));
     rows.push_back(till("000004", 29, "VE", 25));
     appendRows("SCONTRI", rows);

@@ -24,6 +24,8 @@ protected:
 };
 
 TEST_F(MovementRulesTest, AScanAddsTheGarmentAtItsDiscountsOnlyWhenItsStockAllows) {
+    testsupport::leavesBrokenBooks("a garment loaded twice, which a scan neither sells nor takes back",
+                                   "capo 800000000013 allo spaccio: giacenza 2");
     loaded({"800000000011", "800000000012", "800000000013"});
     appendRows("SCONTRI", {{{"ANNOSCO", "2026"}, {"NUM_SCO", "000001"}, {"ITEM", 4}, {"COD_VEN", "CA"},
                             {"QUANTIT", 1}, {"PREZZO", 99.9}, {"BARCODE", "800000000014"}},
@@ -132,7 +134,8 @@ TEST_F(MovementRulesTest, TheTakingsEditStaysWithinZeroAndThePriceAfterTheFirstD
         EXPECT_EQ(w.fieldGet("SCONTO1").number(), c.sconto1);
         table::closeAll();
     }
-    makeTable("SCONTRI", {{{"COD_VEN", "CA"}, {"PREZZO", 100}, {"BARCODE", "800000000011"}}});
+    makeTable("SCONTRI", {{{"ANNOSCO", "2026"}, {"NUM_SCO", "000001"}, {"ITEM", 1}, {"COD_VEN", "CA"}, {"PREZZO", 100},
+                           {"BARCODE", "800000000011"}}});
     table::WorkArea& w = outletRows();
     w.goTop();
     EXPECT_FALSE(takingsBounds(w));

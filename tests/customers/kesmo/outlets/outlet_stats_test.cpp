@@ -26,6 +26,7 @@
 #include "platform/headless/print_recorder.hpp"
 #include "print/print_job.hpp"
 #include "ui/form_stack.hpp"
+#include "customers/kesmo/stock_figures.hpp"
 
 using namespace event;
 using namespace kesmo::outlets;
@@ -82,6 +83,7 @@ protected:
         makeTable("Q_ARTICO", {article("SAGON01", "GON"), article("NKMAG01", "MAG"), article(kPrototype, "GIA"),
                                article("NUGIA02", "GI2"), article("NUPAN01", "ZZZ"), article("NXCIN01", "ACC")});
         makeTable("Q_MOVMAG", movements());
+        kesmotest::sumEveryArticle();
     }
 
     static Row party(const char* tipo, const char* codice, const char* catst1, const char* catst2,
@@ -330,6 +332,7 @@ TEST_F(OutletStatsTest, RandomMovementsAndChoicesGiveTheRowsOfAPlainModel) {
                                 m.incasso));
         }
         makeTable("Q_MOVMAG", rows);
+        kesmotest::sumEveryArticle();
         const std::string shop = pick(std::vector<std::string>{allShopsEntry(), "12", "21", "47", "05"});
         const std::string season = pick(std::vector<std::string>{allSeasonsEntry(), "W26", "S26"});
         const std::string choice = pick(std::vector<std::string>{kNoGrouping, kByBrand, kByType});

@@ -33,8 +33,13 @@ protected:
         table::current()->goTop();
     }
     // Movement 2026/000002 of `count` garments sold, 70 taken for each.
+    // Sale 2026/000002 of `count` garments, each after its load in 2026/000001.
     std::vector<Row> saleRows(int count) const {
         std::vector<Row> rows;
+        for (int n = 1; n <= count; ++n)
+            rows.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", "000001"}, {"ITEM", n}, {"DAT_SCO", day},
+                            {"COD_ART", "GIA" + std::to_string(n)}, {"COD_VEN", "CA"}, {"QUANTIT", 1},
+                            {"PREZZO", 100}, {"BARCODE", "8" + base::StrZero(n, 11)}});
         for (int n = 1; n <= count; ++n)
             rows.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", n}, {"DAT_SCO", day},
                             {"COD_ART", "GIA" + std::to_string(n)}, {"COD_VEN", "VE"}, {"QUANTIT", -1},
@@ -97,7 +102,11 @@ TEST_F(ScreensTest, TheReceiptOfAMovementThatPaysBackOffersNoTotalAndEveryWayOut
                             {"INCASSO", -70}, {"BARCODE", "800000000011"}},
                            {{"ANNOSCO", "2026"}, {"NUM_SCO", "000003"}, {"ITEM", 1}, {"DAT_SCO", day},
                             {"COD_ART", "GIA12"}, {"COD_VEN", "VE"}, {"QUANTIT", -1}, {"PREZZO", 100}, {"SCONTO", 30},
-                            {"INCASSO", 70}, {"BARCODE", "800000000012"}}});
+                            {"INCASSO", 70}, {"BARCODE", "800000000012"}},
+                           // the sale of the garment paid back
+                           {{"ANNOSCO", "2026"}, {"NUM_SCO", "000004"}, {"ITEM", 1}, {"DAT_SCO", day},
+                            {"COD_ART", "GIA11"}, {"COD_VEN", "VE"}, {"QUANTIT", -1}, {"PREZZO", 100}, {"SCONTO", 30},
+                            {"INCASSO", 70}, {"BARCODE", "800000000011"}}});
     receiptPrinter();
     setPublic("tipomov", "VENDITA");
 
@@ -132,7 +141,8 @@ TEST_F(ScreensTest, TheReceiptOfAMovementThatPaysBackOffersNoTotalAndEveryWayOut
     const std::vector<std::string> rows = storedRows();
     EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.end()),
               (std::vector<std::string>{"2026/000002 1 RE 1 -70 30 0 800000000011",
-                                        "2026/000003 1 VE -1 70 30 0 800000000012"}));
+                                        "2026/000003 1 VE -1 70 30 0 800000000012",
+                                        "2026/000004 1 VE -1 70 30 0 800000000011"}));
 }
 
 TEST_F(ScreensTest, TheActionTogliTakesAScannedGarmentOutAndARefusalKeepsTheCursorForTheNextScan) {
@@ -163,12 +173,7 @@ TEST_F(ScreensTest, TheActionTogliTakesAScannedGarmentOutAndARefusalKeepsTheCurs
 }
 
 TEST_F(ScreensTest, AReceiptLongerThanAPageGoesOnOnTheNext) {
-    std::vector<Row> rows;
-    for (int n = 1; n <= 100; ++n)
-        rows.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", n}, {"DAT_SCO", day},
-                        {"COD_ART", "GIA" + std::to_string(n)}, {"COD_VEN", "VE"}, {"QUANTIT", -1}, {"PREZZO", 100},
-                        {"SCONTO", 30}, {"INCASSO", 70}, {"BARCODE", "8" + base::StrZero(n, 11)}});
-    makeTable("SCONTRI", rows);
+    makeTable("SCONTRI", saleRows(100));
     receiptPrinter();
     setPublic("tipomov", "VENDITA");
     scopeMovement("2026000002");
@@ -223,7 +228,6 @@ TEST_F(ScreensTest, ASpreadToldDoneStandsAfterAPowerCut) {
 // movement's takings are the total typed or the takings of before.
 TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
     const std::vector<Row> rows = saleRows(5);
-    testsupport::leavesBrokenBooks("the sale's rows are given without the loads before them", "capo ");
     setPublic("tipomov", "VENDITA");
     const auto takings = [this] {
         double sum = 0;

@@ -106,7 +106,7 @@ TEST_F(SentRowsTest, ADayStartKilledAtAnyWriteThenASaleAndADayEndIsCountedOnceBy
     for (long n = 1;; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         // A fresh day: the outlet holds kSold, the two shipments wait.
-        freshDay({kSold});
+        freshDay({kSold, "800000000033"});
         shipments();
         const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
             fs.arm(n);
@@ -137,6 +137,7 @@ TEST_F(SentRowsTest, ADayStartKilledAtAnyWriteThenASaleAndADayEndIsCountedOnceBy
         runProgram("spc_fine_giorn");
         EXPECT_EQ(headOffice(), (std::map<std::string, int>{{"800000000031 CA", 1},
                                                            {"800000000032 CA", 1},
+                                                           {"800000000033 CA", 1},
                                                            {"800000000033 SA", 1},
                                                            {"800000000034 CA", 1},
                                                            {std::string(kSold) + " CA", 1},
@@ -329,6 +330,9 @@ TEST_F(SentRowsTest, ARemovalToldDoneStandsAfterAPowerCut) {
 // program puts another garment on the row it was to take out. The next start
 // leaves the row and the others' numbers as they are, and names the row.
 TEST_F(SentRowsTest, ARemovalTakenBackOverAnotherGarmentOnItsRowLeavesItAndNamesIt) {
+    testsupport::leavesBrokenBooks("another terminal puts a garment never loaded on the sold row, which the recovery "
+                                   "leaves",
+                                   "capo 800000000099 allo spaccio: giacenza -1");
     threeSales();
     const std::vector<std::string> before = storedRows();
     const testsupport::FolderSnapshot fresh(base::dataFolder());

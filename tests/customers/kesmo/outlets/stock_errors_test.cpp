@@ -51,9 +51,11 @@ protected:
         for (const Row& r : rs) appendRows("SCONTRI", {r});
     }
     void day() {
+        for (const char* error : {"capo 800000000033 allo spaccio", "capo 800000000099 allo spaccio"})
+            testsupport::leavesBrokenBooks("a garment sold never loaded and one loaded twice, the errors listed", error);
         rows({
             row("000001", 28, "CA", "800000000099", "GIA99", 1),
-            row("000001", 28, "CA", "800000000011", "GIA11", 1),
+            row("000001", 28, "CA", "800000000011", "GIA11", 1, 2),
             row("000002", 28, "VE", "800000000033", "GIA33", -1),  // sold, never loaded
             row("000003", 28, "VE", "", "BORSA", 1),               // the till's rows: no barcode
             row("000003", 28, "VE", "", "BORSA", 1, 2),

@@ -131,6 +131,9 @@ protected:
 };
 
 TEST_F(StockListTest, EachOutletRowCountsOneGarmentByItsMovementCodeAndTillRowsCountNowhere) {
+    for (const char* garment : {"800000200001", "800000300001", "800000300002", "800000400001"})
+        testsupport::leavesBrokenBooks("rows of every odd count, a sale alone among them, which the list shows",
+                                       std::string("capo ") + garment + " allo spaccio");
     makeTable("SCONTRI", {
         // A load and a sale: 0, not listed.
         row("000001", 1, "GIA100", "46", "CA", 1), row("000003", 1, "GIA100", "46", "VE", -1),

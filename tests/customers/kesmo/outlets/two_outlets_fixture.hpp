@@ -62,6 +62,9 @@ class TwoOutletsTest : public OutletTest {
 protected:
     void SetUp() override {
         OutletTest::SetUp();
+        testsupport::leavesBrokenBooks("head office takes back a garment outlet 12 sold the day before, the error its "
+                                       "stock check finds",
+                                       "capo 800000000121 allo spaccio: giacenza -1");
         headOfficeMasters();
         outlet21();
         outlet12();

@@ -42,4 +42,12 @@ TEST_F(TwoOutletsTest, TheDaysLeaveTheRowsAndTheMovementsTheScenarioTells) {
                          "12 29 VE 125 NR20002F00297 W26 30 80 50",  "12 29 VE 122 NK30003F00301 W26 25 60 42",
                          "12 29 RE 122 NK30003F00301 W26 25 60 -42", "21 29 SA 214 NX40004F00499 W26 8 20 0",
                          "21 29 VE 212 NA10001F00101 W26 40 100 70", "21 29 RE 211 NA10001F00101 W26 40 100 -70"}));
+    // The load summed again the stock of each article it moved (the
+    // article not on file has none; outlet 21 has no warehouse column).
+    std::vector<std::string> stock;
+    for (const Row& r : rowsInFileOrder("Q_ARTICO", {"COD_ART", "GIACENZ", "CARICHI", "SCARICH", "QTA12"}))
+        stock.push_back(base::Trim(r.at("COD_ART").text()) + "|" + num(r.at("GIACENZ")) + "|" + num(r.at("CARICHI")) +
+                        "|" + num(r.at("SCARICH")) + "|" + num(r.at("QTA12")));
+    EXPECT_EQ(stock, (std::vector<std::string>{"NK30003F00301|1|4|-3|1", "NA10001F00101|0|4|-4|-1",
+                                               "NX40004F00499|1|2|-1|1", "NR20002F00297|0|2|-2|0"}));
 }

@@ -13,7 +13,9 @@
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/production/requirement.hpp"
+#include "documents/fulfilment.hpp"
 #include "production_fixture.hpp"
+#include "../stock_figures.hpp"
 
 class RequirementTest : public ProductionTest {
 protected:
@@ -76,6 +78,8 @@ protected:
                                garment("R1", "GIACCA LIN101", "44", "000000000004"),
                                garment("R1", "MAI    LIN101", "44", "000000000005")});
         makeTable("Q_ARTICO", {{{"COD_ART", "B10       NERO   ---"}, {"DESCRIZ", "vecchia"}, {"STAG", "W25"}}});
+        makeTable("MAGAZZ");
+        kesmotest::sumEveryArticle();
     }
 
     static base::Value list(std::initializer_list<const char*> items) {
@@ -109,7 +113,7 @@ protected:
     static Row orderRow(const char* anno, const char* num, double item, const char* art, double garments,
                         std::vector<double> bySize) {
         Row r{{"ANNOORD", anno}, {"ORDINE", num}, {"ITEM", item}, {"TIPOREG", "A"}, {"COD_ART", art},
-              {"QUANTIT", garments}};
+              {"QUANTIT", garments}, {"QTAORD", garments}, {"STATUS", documents::orderRowState(garments, garments)}};
         for (std::size_t k = 0; k < bySize.size(); ++k) r["QTAT" + base::StrZero(static_cast<double>(k + 1), 2)] = bySize[k];
         return r;
     }
@@ -119,7 +123,7 @@ protected:
     }
     static Row supplier(const char* stag, double item, const char* art, double ordered, double open) {
         return {{"ANNOFOR", "2026"}, {"ORDFOR", "000009"}, {"ITEM", item}, {"STAG", stag}, {"COD_ART", art},
-                {"QUANTIT", ordered}, {"QTAORD", open}};
+                {"QUANTIT", ordered}, {"QTAORD", open}, {"STATUS", documents::orderRowState(open, ordered)}};
     }
     static Row garment(const char* ril, const char* art, const char* size, const char* barcode) {
         return {{"STAG", "S26"}, {"COD_RIL", ril}, {"MOD_ACC", "M"}, {"COD_ART", art}, {"DROP", "1"},

@@ -84,6 +84,14 @@ TEST_F(RequirementCalcTest, TheSeasonAddsUpAsWorkedOutByHand) {
                   "B10       NERO   ---|Accessori|MRC|N.|S26", "E31       ARG    ---|Accessori|MRC|PZ|S26",
                   "E31       ORO    ---|Accessori|MRC|PZ|S26", "Z20       ROSSO  142|Peli|PEL|N.|S26",
                   "Z20       ROSSO  144|Peli|PEL|N.|S26", "Z20       ROSSO  146|Peli|PEL|N.|S26"}));
+    // A component moved before it had its article: the new article holds
+    // the stock of its movements, of every season and warehouse.
+    std::vector<std::string> stock = rows("Q_ARTICO", {"COD_ART", "GIACENZ", "CARICHI", "QTA02"});
+    std::sort(stock.begin(), stock.end());
+    EXPECT_EQ(stock, (std::vector<std::string>{"B10       BIANCO ---|0|0|0", "B10       BLU    ---|5|5|5",
+                                               "B10       NERO   ---|185|189|86", "E31       ARG    ---|0|0|0",
+                                               "E31       ORO    ---|0|0|0", "Z20       ROSSO  142|10|10|10",
+                                               "Z20       ROSSO  144|0|0|0", "Z20       ROSSO  146|0|0|0"}));
 }
 
 TEST_F(RequirementCalcTest, ErrorsOnlyAsksNothingAndWritesNothing) {

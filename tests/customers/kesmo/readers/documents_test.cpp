@@ -334,6 +334,44 @@ TEST_F(DocumentsTest, DayFilesAreLoadedNumberedPerYearAndMovedOnlyWhenWholeAndCo
     EXPECT_EQ(boxes[2].text, "Sincronizzazione Finale effettuata.");
 }
 
+// The stock of the article the lines move is summed again by the load; held
+// at another workstation, the lines are stored but the files stay, told, and
+// the next synchronisation stores none of them twice and sums it.
+TEST_F(DocumentsTest, DayFilesStayUntilTheStockOfTheirArticleIsSummed) {
+    makeTable("Q_ARTICO", {{{"COD_ART", "GIACCA TES1BL"}}});
+    table::closeAll();
+    writeFile("KSM/SPC/20261231.10R",
+              dayLine("2026", "000007", "26PA00000001", -1) + dayLine("2026", "000008", "26PA00000003", -1));
+    const auto stock = [this] { return rows("Q_ARTICO")[0].at("GIACENZ"); };
+    {
+        testsupport::LockHolder other("Q_ARTICO", 1);
+        ASSERT_TRUE(other.locked());
+        hl.answer(Answer::Ok);  // confirmed
+        keys({event::K_ESC});   // Esc in the lock retry gives up
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);  // the stock not summed
+        hl.answer(Answer::Ok);  // done
+        EXPECT_TRUE(r::bar_mag_da_spc());
+        table::closeAll();
+    }
+    ASSERT_GE(hl.messageBoxes().size(), 2u);
+    const std::string told = hl.messageBoxes()[hl.messageBoxes().size() - 2].text;
+    EXPECT_EQ(told.rfind("Le giacenze degli articoli caricati\r\nnon sono state ricalcolate: i file restano in ", 0), 0u)
+        << told;
+    EXPECT_EQ(rows("Q_MOVMAG").size(), 2u);
+    EXPECT_EQ(stock(), "0.0000");
+    EXPECT_EQ(r::dayFiles("KSM/SPC").size(), 1u);
+
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(r::bar_mag_da_spc());
+    table::closeAll();
+    EXPECT_EQ(rows("Q_MOVMAG").size(), 2u);
+    EXPECT_EQ(stock(), "-2.0000");
+    EXPECT_TRUE(r::dayFiles("KSM/SPC").empty());
+    EXPECT_EQ(hl.scripted(), 0u);
+}
+
 TEST_F(DocumentsTest, WithNoDayFileNothingIsAskedAndNoLockIsTaken) {
     writeFile("KSM/SPC/S2600123.10", "a shipment file");
     writeFile("KSM/SPC/20261231.10X", "another kind");

@@ -23,6 +23,11 @@ protected:
     void SetUp() override {
         RepairTest::SetUp();
         tables();
+        // Its sale is among the movements the cancellation deletes; its load
+        // filed under another article stays after it.
+        testsupport::leavesBrokenBooks("a garment with a movement filed under another article, which the cancellation "
+                                       "leaves",
+                                       "capo 26PA00000001: stato");
     }
     void tables() {
         makeTable("Q_ARTICO", {article(kJacket), article(kTrousers)});
@@ -242,6 +247,9 @@ protected:
     void SetUp() override {
         RepairTest::SetUp();
         tables();
+        for (const char* garment : {"26PA00000002: stato 'ASS'", "26PA00000004: stato 'ASS'", "26PA00000006: stato 'SPE'"})
+            testsupport::leavesBrokenBooks("garments whose stock contradicts their status, which the unload refuses",
+                                           std::string("capo ") + garment);
     }
     void tables() {
         makeTable("Q_ARTICO", {article(kJacket)});

@@ -43,6 +43,10 @@ protected:
         add("00", "S26", "26PA00000099", 1);     // no such garment: left out
         makeTable("Q_MOVMAG", m);
         table::closeAll();
+        for (const char* barcode : {"26PA00000003", "26PA00000004", "26PA00000005", "26PA00000007", "26PA00000008",
+                                    "26PA00000010"})
+            testsupport::leavesBrokenBooks("garments whose status contradicts their movements, what the check lists",
+                                           std::string("capo ") + barcode + ": stato");
     }
 };
 

@@ -73,9 +73,16 @@ protected:
     }
     static Row row(const std::string& key, const char* n, const char* art, double price,
                    std::vector<std::pair<int, double>> qty) {
-        Row r{{"STAG", std::string("S26")}, {"SGL_ORDEXT", key + " " + n}, {"COD_ART", std::string(art)},
-              {"PREZZO", price}};
-        for (const auto& [size, q] : qty) r["QTAT" + base::StrZero(size, 2)] = q;
+        Row r{{"STAG", std::string("S26")}, {"SGL_ORDEXT", key + " " + n}, {"TIPOREG", std::string("A")},
+              {"COD_ART", std::string(art)}, {"PREZZO", price}};
+        double total = 0;
+        for (const auto& [size, q] : qty) {
+            r["QTAT" + base::StrZero(size, 2)] = q;
+            total += q;
+        }
+        // Open, as the transfer writes it.
+        r["QUANTIT"] = total;
+        r["QTAORD"] = total;
         return r;
     }
     // The card's page model on order `key` of the season.

@@ -6,6 +6,7 @@
 #include "platform/base/date.hpp"
 #include "platform/event/codes.hpp"
 #include "stock_fixture.hpp"
+#include "customers/kesmo/stock_figures.hpp"
 
 using namespace event;
 
@@ -15,9 +16,9 @@ protected:
         StockTest::SetUp();
         seasons({"S26", "W25"});
         garments({{"000000000001", "MOD0001TES101", "1", "38", "ASS"},
-                  {"000000000002", "MOD0001TES101", "1", "38", "ASS"},
-                  {"000000000003", "MOD0002TES202", "1", "40", "ASS", "C0000777"},   // bound to a customer now
-                  {"000000000004", "MOD0009TES101", "1", "42", "ASS", "C0000000", "W25"}});
+                  {"000000000002", "MOD0001TES101", "1", "38", "SPE"},
+                  {"000000000003", "MOD0002TES202", "1", "40", "SPE", "C0000777"},   // bound to a customer now
+                  {"000000000004", "MOD0009TES101", "1", "42", "SPE", "C0000000", "W25"}});
         makeTable("Q_ARTICO", {{{"COD_ART", "MOD0001TES101"}, {"DESCRIZ", "Giacca lino"}, {"DESCRI2", "blu"}}});
         const base::Date today = base::Date::fromYmd(2026, 12, 19), before = base::Date::fromYmd(2026, 12, 18);
         // Stored as the workstations appended them: seasons, dates and
@@ -30,6 +31,7 @@ protected:
                                move("000006", before, "S26", "VE", "000000000002", "C0000200", -1),
                                move("000007", today, "S26", "VE", "000000000003", "C0000777", -1),
                                move("000008", today, "S26", "VE", "000000000002", "C0000300", -1, "01")});
+        kesmotest::sumEveryArticle();
     }
     static Row move(const char* num, base::Date d, const char* stag, const char* causal, const char* barcode,
                     const char* customer, double q, const char* nmag = "00", const char* art = "MOD0001TES101") {

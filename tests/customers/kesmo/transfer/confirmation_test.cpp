@@ -12,6 +12,7 @@
 #include "customers/kesmo/transfer/localize.hpp"
 #include "customers/kesmo/transfer/order_confirmation.hpp"
 #include "customers/kesmo/transfer/page_layouts.hpp"
+#include "documents/fulfilment.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/read.hpp"
@@ -127,6 +128,8 @@ protected:
             total += q[s];
         }
         r["QUANTIT"] = Value(total);
+        r["QTAORD"] = Value(total);
+        r["STATUS"] = Value(documents::orderRowState(total, total));
         return r;
     }
     std::vector<std::string> texts(std::size_t page) {

@@ -11,6 +11,7 @@
 #include "customers/kesmo/transfer/mag2adhoc.hpp"
 #include "platform/base/strings.hpp"
 #include "support/workstations.hpp"
+#include "customers/kesmo/stock_figures.hpp"
 
 using base::Value;
 using kesmo::transfer::transferCompany;
@@ -89,7 +90,7 @@ TEST_F(Mag2AdHocTest, TheMovementsOfTheRangeBecomeTheTransferFileByteForByte) {
     makeTable("KS_T_BAR", {{{"STAG", text("S16")}, {"COD_RIL", text("R000000001")}, {"COD_STAB", text("02")}},
                            {{"STAG", text("S16")}, {"COD_RIL", text("R000000002")}, {"COD_STAB", text("01")}},
                            {{"STAG", text("S16")}, {"COD_RIL", text("R000000003")}, {"COD_STAB", text("99")}}});
-    makeTable("KS_R_BAR", {{{"STAG", text("S16")}, {"BARCODE", text("000000000011")}, {"TAGLIA", text("44")}},
+    makeTable("KS_R_BAR", {{{"STAG", text("S16")}, {"BARCODE", text("000000000011")}, {"TAGLIA", text("44")}, {"X_STATUS", text("ASS")}},
                            {{"STAG", text("S16")}, {"BARCODE", text("000000000012")}, {"TAGLIA", text("46")}},
                            {{"STAG", text("S16")}, {"BARCODE", text("000000000013")}, {"TAGLIA", text("48")}}});
     // German lines in the tables' code page: o and s-z umlauts, u umlaut.
@@ -121,6 +122,7 @@ TEST_F(Mag2AdHocTest, TheMovementsOfTheRangeBecomeTheTransferFileByteForByte) {
         mov("000015", "20160309", "CA", 1, gia, bar11, rel1, "W15"),   // on the from-date
         mov("000016", "20160308", "CA", 1, gia, bar11, rel1),
     });
+    kesmotest::sumEveryArticle();
     ASSERT_EQ(kesmo::transfer::magTransfer(base::Date::fromYmd(2016, 3, 9), base::Date::fromYmd(2016, 3, 10), out_),
               kesmo::transfer::MagResult::Done);
     table::closeAll();

@@ -163,6 +163,8 @@ TEST_P(SiglaTransferTest, TheChosenSeasonsBecomeOrdersWithTheirRowsCustomersAndA
 }
 
 TEST_P(SiglaTransferTest, ASecondRunReplacesTheRowsAndKeepsWhatWasSetHere) {
+    testsupport::leavesBrokenBooks("the order's state is set by hand over its open rows, to show the run keeps it",
+                                   "ordine cliente 2015/000009: stato 'E'");
     answersOfACompleteRun();
     ASSERT_TRUE(transfer());
     table::closeAll();
