@@ -272,13 +272,12 @@ TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
 // the rows as the killed one left them whole (or as they were), every round.
 TEST_F(ScreensTest, TheSameSpreadAtAnotherWorkstationAfterAKillStands) {
     // Rows of unlike takings, each with its own share.
-    std::vector<Row> rows = saleRows(5);
+    std::vector<Row> rows = saleRows(5);  // the loads, then the sale's rows
     std::vector<kesmo::outlets::ReceiptRow> before;
     for (double takings : {70, 64, 61, 55, 50}) {
-        rows[before.size()]["INCASSO"] = base::Value(takings);
+        rows[5 + before.size()]["INCASSO"] = base::Value(takings);
         before.push_back({"VE", 100, 30, takings, 0});
     }
-    testsupport::leavesBrokenBooks("the sale's rows are given without the loads before them", "capo ");
     setPublic("tipomov", "VENDITA");
     using Figures = std::vector<std::string>;
     const auto spread = [](std::vector<kesmo::outlets::ReceiptRow> r, std::initializer_list<double> totals) {
@@ -323,8 +322,8 @@ TEST_F(ScreensTest, TheSameSpreadAtAnotherWorkstationAfterAKillStands) {
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         testsupport::expectBooksAgreeAfter("the next start");
         Figures now;
-        for (const Row& r : rowsOf("SCONTRI", {"INCASSO", "SCONTO1"}))
-            now.push_back(num(r.at("INCASSO")) + " " + num(r.at("SCONTO1")));
+        for (const Row& r : rowsOf("SCONTRI", {"NUM_SCO", "INCASSO", "SCONTO1"}))
+            if (r.at("NUM_SCO").text() == "000002") now.push_back(num(r.at("INCASSO")) + " " + num(r.at("SCONTO1")));
         EXPECT_TRUE(now == fromNone || now == fromKilled) << testing::PrintToString(now);
         if (!died) break;
         ++kills;
