@@ -31,6 +31,7 @@ TEST_F(SessionTest, BatchPostingJournalBookAndTakingsRegisterFromTheMenu) {
         appendRow("Q_RIFATT", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
                                {"TIPOREG", Value("A")}, {"DESCRIZ", Value("Trapano")}, {"QUANTIT", Value(1)},
                                {"PREZZO", Value(100)}, {"COD_IVA", Value("22")}});
+        indexTables();
         testsupport::settleDocuments();
         appendRow("Q_IVA", {{"ANN_IVA", Value("2026")}, {"NUM_IVA", Value("000050")}, {"COD_CAU", Value("05")},
                             {"CAUSALE", Value("CORRISPETTIVI")}, {"DAT_IVA", day(15, 3)}, {"DATA", day(15, 3)},

@@ -29,6 +29,7 @@ void smallFirm() {
     // A load of this year: a new movement takes the next number of the year it is made in.
     appendRow("Q_MOVMAG", {{"ANNOMAG", Value(thisYear())}, {"NUM_MAG", Value("000001")}, {"COD_ART", Value("VITE06")},
                            {"QUANTIT", Value(1000)}, {"NMAG", Value("01")}});
+    indexTables();
     testsupport::settleStock();
 }
 

@@ -47,6 +47,7 @@ TEST_F(SessionTest, TheAutomaticInvoicingPostsTheDocumentsTransportAccountAndThe
         appendRow("Q_RIFATT", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
                                {"TIPOREG", Value("A")}, {"COD_ART", Value("VITE")}, {"QUANTIT", Value(3)},
                                {"PREZZO", Value(162.5)}, {"CAMBIO", Value(0.92)}, {"COD_IVA", Value("22 ")}});
+        indexTables();
         testsupport::settleDocuments();  // its due row, as its save made it
         // Two documents of the day; the first carries the transport account.
         for (const auto& [num, charges, account] : std::vector<std::tuple<const char*, double, const char*>>{

@@ -86,6 +86,7 @@ void EInvoiceSession::exportAbroad(bool planted) {
         };
         row(1, "Trapano a percussione", 10, 45);
         row(2, "Punte in omaggio", 2, 0);
+        indexTables();
         testsupport::settleDocuments();
     });
     fs::create_directories(data_.path() / "FATT_PA");

@@ -44,6 +44,7 @@ protected:
                                        {"DESCRIZ", Value(what + n)}, {"QUANTIT", Value(qty)}, {"PREZZO", Value(price)},
                                        {"COD_IVA", Value("22")}});
             }
+            indexTables();
             testsupport::settleDocuments();  // its amounts and due rows, as its save makes them
         });
     }
@@ -138,6 +139,7 @@ TEST_F(InvoicePrintSession, AnInvoiceWithRowsAddedLaterPrintsThemAll) {
         row("2026", "000001", 3, "Rondella", 1, 20);
         head("2025", "000007");
         row("2025", "000007", 1, "Martello", 1, 5);
+        indexTables();
         testsupport::settleDocuments();
     });
     const std::string opened = standIn("xdg-open", "echo \"$@\" >> \"$out\"");

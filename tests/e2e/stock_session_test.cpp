@@ -93,6 +93,7 @@ TEST_F(SessionTest, AMovementOpenedAndSavedKeepsItsSignAndCodesNotOnFileAreToldO
         appendRow("Q_RIFATT", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value("000077")}, {"ITEM", Value(2)},
                                {"TIPOREG", Value("A")}, {"COD_ART", Value("VITE06")}, {"DESCRIZ", Value("Vite M6")},
                                {"QUANTIT", Value(1)}, {"PREZZO", Value(0.3)}});
+        indexTables();
         testsupport::settleDocuments();
     });
     ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
