@@ -127,8 +127,10 @@ void RowClickSession::rowsClicked(const DocumentKind& kind) {
         << "the quantities: " << testing::PrintToString(stored(kind, "QUANTIT"));
     EXPECT_EQ(stored(kind, "DESCRIZ"), (std::vector<std::string>{"Vite M6", "Dado M6"}));
 
-    // The document left as a clerk leaves it: Esc, "Si'" to saving when asked,
-    // Esc from its key form, then the program's end.
+    // The document left as a clerk leaves it: Esc (a new document whose
+    // header was not changed goes with its rows; "Si'" to saving when
+    // asked), Esc from its key form, then the program's end: the books of
+    // the folder are checked on what that leaves.
     if (const std::string box = opened({"Escape"}, 10s); !box.empty()) {
         ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
     }
