@@ -7,6 +7,7 @@
 // unbalances an entry in the journal entry's grid and leaves it with Esc.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/books_check.hpp"
 
 using namespace e2e;
 
@@ -30,6 +31,8 @@ TEST_F(SessionTest, BatchPostingJournalBookAndTakingsRegisterFromTheMenu) {
         appendRow("Q_RIFATT", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
                                {"TIPOREG", Value("A")}, {"DESCRIZ", Value("Trapano")}, {"QUANTIT", Value(1)},
                                {"PREZZO", Value(100)}, {"COD_IVA", Value("22")}});
+        indexTables();
+        testsupport::settleDocuments();
         appendRow("Q_IVA", {{"ANN_IVA", Value("2026")}, {"NUM_IVA", Value("000050")}, {"COD_CAU", Value("05")},
                             {"CAUSALE", Value("CORRISPETTIVI")}, {"DAT_IVA", day(15, 3)}, {"DATA", day(15, 3)},
                             {"PROTIVA", Value("000007")}});
@@ -171,6 +174,8 @@ TEST_F(SessionTest, AnEntryUnbalancedInTheGridAsksOnEsc) {
     screenshot("e2e_journal_key_again.png");
     ASSERT_TRUE(escapeFrom("Inserimento Primanota")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
+    testsupport::leavesBrokenBooks("the clerk, asked, keeps the entry unbalanced",
+                                   "registrazione " + year + "000001: sbilanciata");
     // The entry kept with the one row left: the customer's credit.
     EXPECT_EQ(fieldOfRecords(data_.path() / "Q_MOVIVA.DBF", "SEGNO"), std::vector<std::string>{"A"});
     EXPECT_EQ(fieldOfRecords(data_.path() / "Q_IVA.DBF", "NUM_IVA"), std::vector<std::string>{"000001"});
@@ -194,6 +199,14 @@ TEST_F(SessionTest, TheBankFileIsProposedInTheDataFolder) {
                                {"INDIRIZ", Value("Via Verdi 3")}, {"LOCALIT", Value("40100 Bologna")},
                                {"PROVINC", Value("BO")}, {"BANCA", Value("Banca di Rossi")}, {"ABI", Value("05034")},
                                {"CAB", Value("11701")}, {"COD_FIS", Value("IT01234567891")}});
+        // The invoice of the due row: 1000.41 and its VAT at 22.
+        appendRow("Q_TABE03", {{"COD_IVA", Value("22")}, {"DES_IVA", Value("Iva 22%")}, {"ALI_IVA", Value(22)}});
+        appendRow("Q_FATTUR", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"TIPO", Value("C")},
+                               {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}, {"DAT_FAT", Value(today)},
+                               {"IMPORTO", Value(1000.41)}, {"IVA", Value(220.09)}});
+        appendRow("Q_RIFATT", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
+                               {"TIPOREG", Value("A")}, {"DESCRIZ", Value("Trapano")}, {"QUANTIT", Value(1)},
+                               {"PREZZO", Value(1000.41)}, {"COD_IVA", Value("22")}});
         appendRow("Q_SCARIG", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
                                {"DAT_FAT", Value(today)}, {"TIPOP", Value("R")}, {"TIPODOC", Value("FT")},
                                {"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},

@@ -4,6 +4,7 @@
 // an invoice's header, and the texts of the boxes a clerk reads.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/books_check.hpp"
 
 using namespace e2e;
 using base::Value;
@@ -28,6 +29,8 @@ void smallFirm() {
     // A load of this year: a new movement takes the next number of the year it is made in.
     appendRow("Q_MOVMAG", {{"ANNOMAG", Value(thisYear())}, {"NUM_MAG", Value("000001")}, {"COD_ART", Value("VITE06")},
                            {"QUANTIT", Value(1000)}, {"NMAG", Value("01")}});
+    indexTables();
+    testsupport::settleStock();
 }
 
 } // namespace
@@ -391,6 +394,9 @@ TEST_F(SessionTest, ThePaymentsQuestionComesBeforeAnythingIsPaid) {
         appendRow("Q_FATTUR", {{"ANNOFAT", Value(thisYear())}, {"NUM_FAT", Value("000001")}, {"DAT_FAT", Value(day)},
                                {"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"IMPORTO", Value(571.34)},
                                {"IVA", Value(125.69)}});
+        appendRow("Q_RIFATT", {{"ANNOFAT", Value(thisYear())}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
+                               {"TIPOREG", Value("A")}, {"DESCRIZ", Value("Trapano a percussione")},
+                               {"QUANTIT", Value(1)}, {"PREZZO", Value(571.34)}, {"COD_IVA", Value("22")}});
         appendRow("Q_SCARIG", {{"ANNOFAT", Value(thisYear())}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
                                {"DAT_FAT", Value(day)}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
                                {"TIPODOC", Value("FT")}, {"TIPOP", Value("B")}, {"SCAD", Value(day + 30)},

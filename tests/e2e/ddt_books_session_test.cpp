@@ -9,6 +9,7 @@
 // euro and add up their lines.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/books_check.hpp"
 
 using namespace e2e;
 
@@ -46,6 +47,8 @@ TEST_F(SessionTest, TheAutomaticInvoicingPostsTheDocumentsTransportAccountAndThe
         appendRow("Q_RIFATT", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
                                {"TIPOREG", Value("A")}, {"COD_ART", Value("VITE")}, {"QUANTIT", Value(3)},
                                {"PREZZO", Value(162.5)}, {"CAMBIO", Value(0.92)}, {"COD_IVA", Value("22 ")}});
+        indexTables();
+        testsupport::settleDocuments();  // its due row, as its save made it
         // Two documents of the day; the first carries the transport account.
         for (const auto& [num, charges, account] : std::vector<std::tuple<const char*, double, const char*>>{
                  {"000001", 7.5, "TRASPDDT"}, {"000002", 2.5, ""}})

@@ -6,6 +6,7 @@
 // read back by the independent validator. A schema planted under the
 // published name is not used, and the save says so.
 #include "e2e/session.hpp"
+#include "support/books_check.hpp"
 
 using namespace e2e;
 using base::Value;
@@ -85,6 +86,8 @@ void EInvoiceSession::exportAbroad(bool planted) {
         };
         row(1, "Trapano a percussione", 10, 45);
         row(2, "Punte in omaggio", 2, 0);
+        indexTables();
+        testsupport::settleDocuments();
     });
     fs::create_directories(data_.path() / "FATT_PA");
     for (const auto& e : fs::directory_iterator(schema))

@@ -53,6 +53,13 @@ TEST_F(FormsSession, KeyFormsListTheirOwnDocumentsAndTheTransportPartyIsACustome
                               {"CODICE", Value("VERDI")}, {"RAG_SOC", Value("Verdi Spa")}, {"MAGASN", Value("N")}});
         appendRow("Q_BOLLE", {{"ANNOBOL", Value("2025")}, {"NUM_BOL", Value("000005")}, {"TIPO", Value("F")},
                               {"CODICE", Value("VERDI")}, {"RAG_SOC", Value("Verdi Spa")}});
+        // Each with a comment row, as a saved document has rows.
+        for (const auto& [rows, year, num, yearField, numField] : std::vector<std::array<const char*, 5>>{
+                 {"Q_RIFATT", "2024", "000003", "ANNOFAT", "NUM_FAT"},
+                 {"Q_RIACQ", "2025", "000007", "ANNOACQ", "NUM_ACQ"},
+                 {"Q_RIBOLL", "2025", "000005", "ANNOBOL", "NUM_BOL"}})
+            appendRow(rows, {{yearField, Value(year)}, {numField, Value(num)}, {"ITEM", Value(1)},
+                             {"TIPOREG", Value("C")}, {"DESCRIZ", Value("Come da accordi")}});
     });
     start("e2e_forms_keys.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));

@@ -7,6 +7,7 @@
 // layout from the same entry, written as a PDF and mailed.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/books_check.hpp"
 
 using namespace e2e;
 using base::Value;
@@ -29,7 +30,8 @@ protected:
             appendRow("Q_CLIENT", r);
         });
     }
-    // An invoice of ROSSI with `rows` rows of `article`, `qty` at `price`.
+    // An invoice of ROSSI with `rows` rows of `article`, `qty` at `price`, its
+    // amounts and due rows made from them.
     void invoice(const char* num, int rows, const std::string& article, const std::string& what, double qty,
                  double price) {
         inData([&] {
@@ -42,6 +44,8 @@ protected:
                                        {"DESCRIZ", Value(what + n)}, {"QUANTIT", Value(qty)}, {"PREZZO", Value(price)},
                                        {"COD_IVA", Value("22")}});
             }
+            indexTables();
+            testsupport::settleDocuments();  // its amounts and due rows, as its save makes them
         });
     }
     // A program `name` on the program's PATH running `script`, where $out
@@ -135,6 +139,8 @@ TEST_F(InvoicePrintSession, AnInvoiceWithRowsAddedLaterPrintsThemAll) {
         row("2026", "000001", 3, "Rondella", 1, 20);
         head("2025", "000007");
         row("2025", "000007", 1, "Martello", 1, 5);
+        indexTables();
+        testsupport::settleDocuments();
     });
     const std::string opened = standIn("xdg-open", "echo \"$@\" >> \"$out\"");
     ASSERT_NO_FATAL_FAILURE(startWithStandIns("e2e_invoice_later_rows.log", {"XDG_CURRENT_DESKTOP=GNOME"}));

@@ -17,7 +17,8 @@ TEST_F(SessionTest, AnOrderPrintedWithTheHeadingReachedByAutoSkip) {
                                {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
                                {"DAT_ORD", Value(dayOfThisYear(3, 2))}});
         appendRow("Q_RIORD", {{"ANNOORD", Value(thisYear())}, {"ORDINE", Value("000001")}, {"ITEM", Value(1)},
-                              {"DESCRIZ", Value("Trapano a percussione")}, {"QUANTIT", Value(2)}});
+                              {"TIPOREG", Value("A")}, {"DESCRIZ", Value("Trapano a percussione")},
+                              {"QUANTIT", Value(2)}, {"QTAORD", Value(2)}});  // nothing delivered yet
     });
     const NotingOpener opener;
     const std::string& opened = opener.opened();

@@ -33,6 +33,9 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
                                {"CONSUM", Value(2.5)}, {"COMPOSIT", Value("E")}});
         appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")},
                                {"COD_ART", Value("MORSETTO")}, {"QUANTIT", Value(100)}, {"NMAG", Value("00")}});
+        appendRow("Q_BOLLE", {{"ANNOBOL", Value("2026")}, {"NUM_BOL", Value("000001")},
+                              {"DAT_BOL", Value(base::Date::fromYmd(2026, 3, 2))}, {"TIPO", Value("C")},
+                              {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}});
         appendRow("Q_RIBOLL", {{"ANNOBOL", Value("2026")}, {"NUM_BOL", Value("000001")}, {"ITEM", Value(1)},
                                {"COD_ART", Value("QUADRO")}, {"N_SERIE", Value("SN-4477")}, {"QUANTIT", Value(1)}});
     });

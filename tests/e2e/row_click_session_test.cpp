@@ -53,7 +53,7 @@ protected:
 // The document's first row begun by "Ins." from the header, its article
 // typed with Return, a click on its quantity and 5 typed; a later row begun
 // from the grid, the same with 7. Each quantity is stored in its cell, and
-// each description is the article's.
+// each description is the article's; the document saved on leaving.
 void RowClickSession::rowsClicked(const DocumentKind& kind) {
     ASSERT_NO_FATAL_FAILURE(seed());
     ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
@@ -126,6 +126,18 @@ void RowClickSession::rowsClicked(const DocumentKind& kind) {
     EXPECT_TRUE(eventually([&] { return stored(kind, "QUANTIT") == std::vector<std::string>{"5.000", "7.000"}; }, 20s))
         << "the quantities: " << testing::PrintToString(stored(kind, "QUANTIT"));
     EXPECT_EQ(stored(kind, "DESCRIZ"), (std::vector<std::string>{"Vite M6", "Dado M6"}));
+
+    // The document left as a clerk leaves it: Esc (a new document whose
+    // header was not changed goes with its rows; "Si'" to saving when
+    // asked), Esc from its key form, then the program's end: the books of
+    // the folder are checked on what that leaves.
+    if (const std::string box = opened({"Escape"}, 10s); !box.empty()) {
+        ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
+    }
+    ASSERT_TRUE(settled());
+    screenshot(std::string("e2e_row_click_") + kind.name + "_left.png");
+    ASSERT_TRUE(escapeFrom(kind.title)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
 }
 
 TEST_F(RowClickSession, AnInvoicesFirstAndLaterRowTakeTheFirstClick) {

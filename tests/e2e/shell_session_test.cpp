@@ -269,6 +269,9 @@ TEST_F(SessionTest, AViewOnlyUserIsRefusedTheMenuActionsThatWrite) {
         }
         return out;
     };
+    testsupport::leavesBrokenBooks("the article's stock is given with no movement, so that a recomputation "
+                                   "the user must be refused would change it",
+                                   "articolo VITE: giacenza 5.00");
     const std::map<std::string, std::string> before = files();
     start("e2e_view_only.log");
     ASSERT_NO_FATAL_FAILURE(login("3", "Segreto3"));
