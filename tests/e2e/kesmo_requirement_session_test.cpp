@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "e2e/session.hpp"
+#include "support/books_check.hpp"
 #include "platform/base/strings.hpp"
 
 using namespace e2e;
@@ -38,13 +39,17 @@ protected:
                                    {"SGL_ORD", Value("2026-GPQ-000101")}, {"RAG_SOC", Value("ROSSI SPA")}});
             for (const auto& [item, art, qta] : {std::tuple{1, "GIACCA LIN101", 10}, std::tuple{2, "NOMOD  LIN101", 4}})
                 appendRow("Q_RIORD", {{"ANNOORD", Value("2026")}, {"ORDINE", Value("000001")}, {"ITEM", Value(item)},
-                                      {"COD_ART", Value(art)}, {"QUANTIT", Value(qta)}, {"QTAT01", Value(qta)}});
+                                      {"TIPOREG", Value("A")}, {"COD_ART", Value(art)}, {"QUANTIT", Value(qta)},
+                                      {"QTAORD", Value(qta)}, {"QTAT01", Value(qta)}});
             appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")}, {"NMAG", Value("02")},
                                    {"STAG", Value("S26")}, {"COD_ART", Value("B10       NERO   ---")},
                                    {"COD_VEN", Value("CI")}, {"QUANTIT", Value(50)}});
             appendRow("ORDRIG", {{"ANNOFOR", Value("2026")}, {"ORDFOR", Value("000001")}, {"ITEM", Value(1)},
                                  {"STAG", Value("S26")}, {"COD_ART", Value("B10       NERO   ---")},
                                  {"QUANTIT", Value(20)}, {"QTAORD", Value(5)}});
+            // The buttons' stock, as the load's posting sums it.
+            indexTables();
+            testsupport::settleStock();
         });
     }
     // F9 on the page in front, the range form confirmed, the print dialog's

@@ -4,6 +4,7 @@
 // from its list, the grouping by brand and the article rows, the print into
 // a PDF file read back, Esc.
 #include "e2e/session.hpp"
+#include "support/books_check.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 
@@ -46,6 +47,9 @@ protected:
             move("21", "VE", "NKMAG01", 20, 50, 35);
             move("12", "CA", "SAGIA01", 60, 150, 0);
             move("12", "VE", "SAGIA01", 60, 150, 120);
+            // The articles' stock, as the movements' postings sum it.
+            indexTables();
+            testsupport::settleStock();
         });
     }
 };

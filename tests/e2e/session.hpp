@@ -36,6 +36,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/index_rebuild.hpp"
 #include "shell/password.hpp"
 #include "support/damaged_index.hpp"
 #include "support/required_tool.hpp"
@@ -288,6 +289,20 @@ inline void appendRow(const std::string& name, const Fields& fields, bool first 
     for (const auto& [f, v] : fields) w.fieldPut(f, v);
     w.unlock();
     table::closeAll();
+}
+
+// Every table of the dictionary in the current folder given its index, as
+// the program's first start builds them: for a fixture that runs the
+// program's own postings on its tables (testsupport::settleDocuments,
+// settleStock) before the program has started on them.
+inline void indexTables() {
+    table::closeAll();
+    for (const dict::FileEntry& entry : dict::sys_zFile()) {
+        if (!fs::exists(entry.name + ".DBF")) continue;
+        ASSERT_EQ(table::use(entry.name, table::OpenMode::Exclusive), table::OpenResult::Ok) << entry.name;
+        ASSERT_TRUE(shell::rebuildTableIndex(entry, shell::TableReset::None)) << entry.name;
+        table::closeAll();
+    }
 }
 
 // The hours ledger's settings of a folder already in use: year 2026, factor
