@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "e2e/session.hpp"
-#include "support/books_check.hpp"
 #include "platform/base/strings.hpp"
 
 using namespace e2e;
@@ -47,9 +46,6 @@ protected:
             appendRow("ORDRIG", {{"ANNOFOR", Value("2026")}, {"ORDFOR", Value("000001")}, {"ITEM", Value(1)},
                                  {"STAG", Value("S26")}, {"COD_ART", Value("B10       NERO   ---")},
                                  {"QUANTIT", Value(20)}, {"QTAORD", Value(5)}});
-            // The buttons' stock, as the load's posting sums it.
-            indexTables();
-            testsupport::settleStock();
         });
     }
     // F9 on the page in front, the range form confirmed, the print dialog's
