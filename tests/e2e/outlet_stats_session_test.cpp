@@ -39,8 +39,8 @@ protected:
                 appendRow("Q_MOVMAG", {{"ANNOMAG", Value(base::StrZero(today.year(), 4))},
                                        {"NUM_MAG", Value(base::StrZero(++number, 6))}, {"DAT_MAG", Value(today)},
                                        {"NMAG", Value(nmag)}, {"COD_VEN", Value(code)}, {"STAG", Value("W26")},
-                                       {"COD_ART", Value(art)}, {"QUANTIT", Value(1.0)}, {"COSTO", Value(cost)},
-                                       {"PREZZO", Value(price)}, {"INCASSO", Value(takings)}});
+                                       {"COD_ART", Value(art)}, {"QUANTIT", Value(std::string(code) == "VE" ? -1.0 : 1.0)},
+                                       {"COSTO", Value(cost)}, {"PREZZO", Value(price)}, {"INCASSO", Value(takings)}});
             };
             move("21", "CA", "NKMAG01", 20, 50, 0);
             move("21", "CA", "NKMAG01", 20, 50, 0);
