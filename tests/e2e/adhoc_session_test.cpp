@@ -9,6 +9,7 @@
 #include "customers/kesmo/transfer/adhoc_export.hpp"
 #include "platform/devices/odbc_session.hpp"
 #include "e2e/session.hpp"
+#include "support/books_check.hpp"
 #include "support/odbc_sources.hpp"
 
 using namespace e2e;
@@ -50,6 +51,9 @@ protected:
                                    {"DAT_MAG", Value(base::Date::fromYmd(2009, 1, 1))}, {"COD_VEN", Value("SA")},
                                    {"QUANTIT", Value(-1)}, {"COD_ART", Value("GIA0001LIN1BL")}, {"STAG", Value("S26")},
                                    {"NMAG", Value("00")}});
+            // The article's stock, as the movement's posting sums it.
+            indexTables();
+            testsupport::settleStock();
             // The ERP's own files of its test company.
             fs::create_directories("MMM/IMPORT");
             ASSERT_TRUE(table::create("MMM/ART_ICOL", {{"arcodart", 'C', 20, 0}, {"ardesart", 'C', 40, 0},

@@ -4,6 +4,7 @@
 // defaults, the chart window shown (a screenshot of each), a style chosen
 // and drawn again, Esc back to the menu.
 #include "e2e/session.hpp"
+#include "support/books_check.hpp"
 #include "platform/base/numbers.hpp"
 
 using namespace e2e;
@@ -24,14 +25,18 @@ protected:
                 for (int m = 1; m <= 12; m += 2) {
                     const std::string num = base::StrZero(++n, 6), annofat = base::Str(y, 4, 0);
                     const char* code = m % 4 == 1 ? "ROSSI" : "BIANCHI";
+                    const double price = 100.0 + 40 * (y - year);
                     appendRow("Q_FATTUR", {{"ANNOFAT", Value(annofat)}, {"NUM_FAT", Value(num)},
                                            {"DAT_FAT", Value(base::Date::fromYmd(y, m, 10))}, {"TIPO", Value("C")},
                                            {"CODICE", Value(code)}, {"RAG_SOC", Value(std::string(code))},
-                                           {"IMPORTO", Value(100.0 * m)}, {"IVA", Value(22.0 * m)}});
+                                           {"IMPORTO", Value(price * m)}, {"IVA", Value(0.22 * price * m)}});
                     appendRow("Q_RIFATT", {{"ANNOFAT", Value(annofat)}, {"NUM_FAT", Value(num)}, {"ITEM", Value(1)},
                                            {"COD_ART", Value("VITE")}, {"QUANTIT", Value(m)},
-                                           {"PREZZO", Value(100.0 + 40 * (y - year))}, {"COD_IVA", Value("22 ")}});
+                                           {"PREZZO", Value(price)}, {"COD_IVA", Value("22 ")}});
                 }
+            // The invoices' due rows, as their saves make them.
+            indexTables();
+            testsupport::settleDocuments();
             appendRow("CCPCO", {{"COD_CCP", Value("00001")}, {"DES_CCP", Value("Banca di prova")}});
             double saldo = 0;
             for (int m = 1; m <= 12; ++m) {

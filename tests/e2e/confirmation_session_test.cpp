@@ -85,6 +85,7 @@ protected:
                                       {"ITEM", Value(r.item)}, {"TIPOREG", Value("A")}, {"COD_ART", Value(r.article)},
                                       {"DESCRIZ", Value("Giacca " + std::string(r.article).substr(0, 7))},
                                       {"QTAT01", Value(r.q1)}, {"QTAT02", Value(r.q2)}, {"QUANTIT", Value(r.q1 + r.q2)},
+                                      {"QTAORD", Value(r.q1 + r.q2)},
                                       {"PREZZO", Value(r.price)}});
         });
         const fs::path doc = data_.path() / "Q_DOC" / "S26";

@@ -38,7 +38,8 @@ protected:
                                    {"SGL_ORD", Value("2026-GPQ-000101")}, {"RAG_SOC", Value("ROSSI SPA")}});
             for (const auto& [item, art, qta] : {std::tuple{1, "GIACCA LIN101", 10}, std::tuple{2, "NOMOD  LIN101", 4}})
                 appendRow("Q_RIORD", {{"ANNOORD", Value("2026")}, {"ORDINE", Value("000001")}, {"ITEM", Value(item)},
-                                      {"COD_ART", Value(art)}, {"QUANTIT", Value(qta)}, {"QTAT01", Value(qta)}});
+                                      {"TIPOREG", Value("A")}, {"COD_ART", Value(art)}, {"QUANTIT", Value(qta)},
+                                      {"QTAORD", Value(qta)}, {"QTAT01", Value(qta)}});
             appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")}, {"NMAG", Value("02")},
                                    {"STAG", Value("S26")}, {"COD_ART", Value("B10       NERO   ---")},
                                    {"COD_VEN", Value("CI")}, {"QUANTIT", Value(50)}});

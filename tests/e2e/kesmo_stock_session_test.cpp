@@ -32,8 +32,9 @@ protected:
             appendRow("Q_ORDINI", {{"TIPO", Value("C")}, {"CODICE", Value("C0000100")}, {"STAG", Value("S26")},
                                    {"SGL_ORD", Value("ORD26AL10000001")}, {"RAG_SOC", Value("Boutique Alfa")}});
             appendRow("Q_RIORD", {{"STAG", Value("S26")}, {"SGL_ORDEXT", Value("ORD26AL10000001 0001")},
-                                  {"COD_ART", Value("MOD0001TES101")}, {"PREZZO", Value(100)}, {"QTAT01", Value(2)},
-                                  {"QTAT02", Value(1)}});
+                                  {"TIPOREG", Value("A")}, {"COD_ART", Value("MOD0001TES101")}, {"PREZZO", Value(100)},
+                                  {"QTAT01", Value(2)}, {"QTAT02", Value(1)}, {"QUANTIT", Value(3)},
+                                  {"QTAORD", Value(3)}});
             const auto garment = [](const char* barcode, const char* customer, const char* drop, const char* size,
                                     const char* status, const char* ordext) {
                 appendRow("KS_R_BAR", {{"STAG", Value("S26")}, {"COD_RIL", Value("R1")}, {"BARCODE", Value(barcode)},

@@ -4,6 +4,8 @@
 // and the day's difference, and not the till receipt that shares the
 // table); "~Errori Giacenza" shows every barcode, then with the filter on
 // only the garment loaded twice, and returns to the menu.
+#include <map>
+
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
 
@@ -28,10 +30,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(install());
         inData([&] {
             appendRow("Q_TABE01", {{"DES_DIT", Value("Kesmo Outlet Riva")}, {"NMAG", Value("12")}}, true);
+            std::map<std::string, double> items;  // each movement's rows numbered from 1
             for (const Movement& m : rows)
                 appendRow("SCONTRI",
                           {{"ANNOSCO", Value(base::StrZero(m.date.year(), 4))}, {"NUM_SCO", Value(std::string(m.num))},
-                           {"ITEM", Value(1.0)}, {"DAT_SCO", Value(m.date)}, {"TIPOREG", Value("A")},
+                           {"ITEM", Value(++items[m.num])}, {"DAT_SCO", Value(m.date)}, {"TIPOREG", Value("A")},
                            {"COD_ART", Value(std::string(m.art))}, {"DESCRIZ", Value("Giacca " + std::string(m.art))},
                            {"QUANTIT", Value(m.qty)}, {"SCONTO", Value(30.0)}, {"INCASSO", Value(m.incasso)},
                            {"COD_VEN", Value(std::string(m.code))}, {"BARCODE", Value(std::string(m.barcode))},
@@ -89,6 +92,8 @@ TEST_F(OutletReportsSession, TodaysReportIsPrintedFromTheMenu) {
 }
 
 TEST_F(OutletReportsSession, EveryBarcodeThenTheErrorsOnly) {
+    testsupport::leavesBrokenBooks("the screen of the stock errors is shown a garment loaded twice",
+                                   "capo 800000000012 allo spaccio");
     auto dec = [](int d) { return base::Date::fromYmd(2026, 12, d); };
     ASSERT_NO_FATAL_FAILURE(seed({{"000001", dec(28), "CA", "800000000011", "GIAA", 1, 0},
                                   {"000001", dec(28), "CA", "800000000012", "GIAB", 1, 0},

@@ -4,6 +4,7 @@
 // from its list, the grouping by brand and the article rows, the print into
 // a PDF file read back, Esc.
 #include "e2e/session.hpp"
+#include "support/books_check.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 
@@ -38,14 +39,17 @@ protected:
                 appendRow("Q_MOVMAG", {{"ANNOMAG", Value(base::StrZero(today.year(), 4))},
                                        {"NUM_MAG", Value(base::StrZero(++number, 6))}, {"DAT_MAG", Value(today)},
                                        {"NMAG", Value(nmag)}, {"COD_VEN", Value(code)}, {"STAG", Value("W26")},
-                                       {"COD_ART", Value(art)}, {"QUANTIT", Value(1.0)}, {"COSTO", Value(cost)},
-                                       {"PREZZO", Value(price)}, {"INCASSO", Value(takings)}});
+                                       {"COD_ART", Value(art)}, {"QUANTIT", Value(std::string(code) == "VE" ? -1.0 : 1.0)},
+                                       {"COSTO", Value(cost)}, {"PREZZO", Value(price)}, {"INCASSO", Value(takings)}});
             };
             move("21", "CA", "NKMAG01", 20, 50, 0);
             move("21", "CA", "NKMAG01", 20, 50, 0);
             move("21", "VE", "NKMAG01", 20, 50, 35);
             move("12", "CA", "SAGIA01", 60, 150, 0);
             move("12", "VE", "SAGIA01", 60, 150, 120);
+            // The articles' stock, as the movements' postings sum it.
+            indexTables();
+            testsupport::settleStock();
         });
     }
 };

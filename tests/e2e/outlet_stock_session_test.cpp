@@ -18,20 +18,22 @@ protected:
             struct Move {
                 const char *num, *art, *size, *code;
                 int item;
+                const char* sold = nullptr;  // a sale's: the barcode of the garment loaded
             };
             // GIAA 46: two loads and a sale; GIAB 48, GIAD 46, GIAE 50 and
             // GIAF 46: a load each; GIAC 46: a load and a sale (nothing left).
             const Move moves[] = {{"000001", "GIAA", "46", "CA", 1}, {"000001", "GIAB", "48", "CA", 2},
                                   {"000001", "GIAA", "46", "CA", 3}, {"000001", "GIAC", "46", "CA", 4},
                                   {"000001", "GIAE", "50", "CA", 5}, {"000001", "GIAD", "46", "CA", 6},
-                                  {"000001", "GIAF", "46", "CA", 7}, {"000002", "GIAA", "46", "VE", 1},
-                                  {"000002", "GIAC", "46", "VE", 2}};
+                                  {"000001", "GIAF", "46", "CA", 7}, {"000002", "GIAA", "46", "VE", 1, "800000100001"},
+                                  {"000002", "GIAC", "46", "VE", 2, "800000100004"}};
             for (const Move& m : moves)
                 appendRow("SCONTRI", {{"ANNOSCO", Value("2026")}, {"NUM_SCO", Value(m.num)}, {"ITEM", Value(static_cast<double>(m.item))},
                                       {"COD_ART", Value(m.art)}, {"TAGLIA", Value(m.size)},
                                       {"DESCRIZ", Value(std::string("Giacca ") + m.art)}, {"COD_VEN", Value(m.code)},
                                       {"QUANTIT", Value(std::string(m.code) == "CA" ? 1.0 : -1.0)},
-                                      {"BARCODE", Value(std::string("8") + m.num + "0000" + std::to_string(m.item))}});
+                                      {"BARCODE", Value(m.sold ? std::string(m.sold)
+                                                                   : std::string("8") + m.num + "0000" + std::to_string(m.item))}});
         });
     }
     // Kesmo S.p.a. > Spaccio > the entry of `letter` (reached from

@@ -3,6 +3,7 @@
 // first, then Vendite > Statistiche > the entry, the print with the form's
 // defaults into the user's print file (handed to the opener), Esc.
 #include "e2e/session.hpp"
+#include "support/books_check.hpp"
 
 using namespace e2e;
 
@@ -25,12 +26,16 @@ protected:
                                       const char* tipo, const char* codice) {
                 Fields h{{y, Value("2026")}, {n, Value("000007")}, {d, today}, {"TIPO", Value(tipo)},
                          {"CODICE", Value(codice)}};
-                if (std::string(head) == "Q_FATTUR")
+                if (std::string(head) == "Q_FATTUR" || std::string(head) == "Q_FTACQ")
                     h.insert(h.end(), {{"COD_PAG", Value("RD ")}, {"IMPORTO", Value(100)}, {"IVA", Value(22)}});
                 appendRow(head, h);
-                appendRow(rows, {{y, Value("2026")}, {n, Value("000007")}, {"ITEM", Value(1)},
-                                 {"COD_ART", Value("VITE")}, {"QUANTIT", Value(4)}, {"PREZZO", Value(25)},
-                                 {"COD_IVA", Value("22 ")}});
+                Fields r{{y, Value("2026")}, {n, Value("000007")}, {"ITEM", Value(1)}, {"TIPOREG", Value("A")},
+                         {"COD_ART", Value("VITE")}, {"QUANTIT", Value(4)}, {"PREZZO", Value(25)},
+                         {"COD_IVA", Value("22 ")}};
+                // An order's row as typed in: all of it still to deliver.
+                if (std::string(rows) == "Q_RIORD" || std::string(rows) == "ORDRIG")
+                    r.emplace_back("QTAORD", Value(4));
+                appendRow(rows, r);
             };
             document("Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "DAT_FAT", "C", "ROSSI");
             document("Q_FTACQ", "Q_RIACQ", "ANNOACQ", "NUM_ACQ", "DAT_FAT", "F", "FERRO");
@@ -40,6 +45,9 @@ protected:
             document("ORDFOR", "ORDRIG", "ANNOFOR", "ORDFOR", "DAT_ORD", "F", "FERRO");
             appendRow("Q_TABE02", {{"COD_PAG", Value("RD ")}, {"DES_PAG", Value("Rimessa diretta")},
                                    {"TIPOP", Value("D")}});
+            // The invoices' due rows, as their saves make them.
+            indexTables();
+            testsupport::settleDocuments();
         });
     }
 
