@@ -51,15 +51,7 @@ void checkLeftFolder(const std::filesystem::path& top) {
         std::string report;
         for (const std::string& line : leftFolderCheck(f))
             if (!brokenOnPurpose(line)) report += line + "\n";
-        if (report.empty()) continue;
-        // Told as a failure once every fixture's own data keeps the rules
-        // (QUIVO_BOOKS_TEARDOWN=strict); until then told on the error output.
-        const char* strict = std::getenv("QUIVO_BOOKS_TEARDOWN");
-        if (strict && std::string(strict) == "strict")
-            ADD_FAILURE() << "the books of " << f.string() << " as the test left them:\n" << report;
-        else
-            std::fprintf(stderr, "the books of %s as %s left them:\n%s", f.string().c_str(), currentTest().c_str(),
-                         report.c_str());
+        if (!report.empty()) ADD_FAILURE() << "the books of " << f.string() << " as the test left them:\n" << report;
     }
 }
 
