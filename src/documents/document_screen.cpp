@@ -292,7 +292,10 @@ bool Screen::open() {
         // its header) is finished first: its record must not outlive the
         // document numbered now. A kind numbered only by the next number
         // finishes every one of its own.
-        if (mayChange()) recoverInterruptedSaves(p_.program, kind_.nextNumberOnly ? std::string() : ctx_.key());
+        if (mayChange()) {
+            recoverInterruptedSaves(p_.program, kind_.nextNumberOnly ? std::string() : ctx_.key());
+            if (kind_.lookAtOtherMakers) kind_.lookAtOtherMakers(ctx_);
+        }
         if (kind_.beforeAppend) kind_.beforeAppend(ctx_);
         const NumberOrigin origin = kind_.nextNumberOnly      ? NumberOrigin::Next
                                     : ctx_.key() == proposed_ ? NumberOrigin::Proposed
@@ -330,7 +333,9 @@ bool Screen::open() {
             // is finished (or taken back) before it is edited again; then the
             // header is read again: one the recovery took away is not edited
             // (its number is looked for again, as the key form does).
-            if (recoverInterruptedSaves(p_.program, ctx_.key()) > 0 && !keyedAt(headerRec_)) return reopen();
+            const int dealt = recoverInterruptedSaves(p_.program, ctx_.key()) +
+                              (kind_.lookAtOtherMakers ? kind_.lookAtOtherMakers(ctx_) : 0);
+            if (dealt > 0 && !keyedAt(headerRec_)) return reopen();
             w = &header();
             w->goTo(headerRec_);
             if (!intent_.begin(kind_, ctx_, SaveStep::Edit, headerRec_)) {

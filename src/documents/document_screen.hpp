@@ -159,6 +159,11 @@ struct ScreenKind {
     std::function<void(DocumentContext&, table::WorkArea&)> fillNew;
     // After the append, for a chosen import source: import or copy.
     std::function<void(DocumentContext&)> importInto;
+    // The records of another action that may have half made a document of
+    // this kind (the till receipt's conversion, for an invoice), dealt with
+    // as the kind's own saves' records are: before a new one is numbered and
+    // under the header's lock before one is edited. How many were dealt with.
+    std::function<int(const DocumentContext&)> lookAtOtherMakers;
     // The document opened (`isNew`: appended in this cycle), before it is logged.
     std::function<void(DocumentContext&, bool isNew)> opened;
     // The order fulfilment: false gives it back before editing (false: the

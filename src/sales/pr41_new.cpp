@@ -20,6 +20,7 @@
 #include "sales/pr41_pag.hpp"
 #include "accounting/invoice_journal.hpp"
 #include "sales/pr41_sca.hpp"
+#include "sales/pr49s.hpp"
 #include "sales/profiles.hpp"
 
 namespace sales {
@@ -199,6 +200,7 @@ const documents::ScreenKind& invoiceScreen() {
                 pr41_importaz(ctx);
             }
         };
+        k.lookAtOtherMakers = [](const DocumentContext& ctx) { return lookAtConversionOf(ctx.key()); };
         k.fulfil = [](DocumentContext& ctx, bool apply) { return pr41_ord(ctx, apply); };
         k.headerFields = headerFields;
         k.beforeRead = [](DocumentContext& ctx, get::GetList& list) {

@@ -209,6 +209,10 @@ bool pr49s_st();
 // now (a table it needs held elsewhere) stops this one, the user told.
 bool convertReceipt(TillReceipt& r, bool* failed = nullptr);
 void registerConversionRecovery();
+// The conversions another workstation left half-way whose invoice is
+// `invoiceKey` (year and number), finished or taken back under the caller's
+// locks (the invoice screen's, as it opens that invoice). How many were.
+int lookAtConversionOf(const std::string& invoiceKey);
 // The start's recoveries of the till receipts' postings and conversions
 // (registered by the sales start-up).
 void registerTillReceiptRecoveries();

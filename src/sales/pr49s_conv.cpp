@@ -38,6 +38,7 @@
 #include "sales/pr49s_rows.hpp"
 #include "sales/profiles.hpp"
 #include "shell/log_add.hpp"
+#include "stock/movement.hpp"
 #include "shell/look_again.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -179,59 +180,193 @@ bool deleteKeyed(const char* alias, const std::string& key, const char* year, co
     return true;
 }
 
-// A conversion a kill cut short, from its record: an invoice that was never
-// named, or is not on the record named, is not this conversion's; one not
-// yet whole goes (rows and header) and the receipt stays; one whole has the
-// receipt's rows it was made of removed and both stocks posted. A row the
-// receipt took after the kill was never invoiced: it stays, named (a record
-// of the release before, without its rows, removes every row of the
-// receipt).
-bool finishConversion(const documents::IntentLines& lines, const std::string&, bool tell) {
-    const table::KeepArea keep;
+// Whether record `rec` of `w` stands undeleted holding `image`, the bytes
+// this conversion wrote there (its delete flag aside).
+bool holdsImage(table::WorkArea& w, std::uint32_t rec, const std::string& image) {
+    if (rec < 1 || rec > w.recCount() || image.empty()) return false;
+    w.goTo(rec);
+    const std::string_view now = w.record().bytes();
+    return !w.deleted() && now.size() == image.size() && now.substr(1) == std::string_view(image).substr(1);
+}
+
+// Whether the current record of `w` carries the key `key` (year and number fields).
+bool keyed(const table::WorkArea& w, const char* year, const char* number, const std::string& key) {
+    return !w.deleted() && w.fieldGet(year).text() + w.fieldGet(number).text() == key;
+}
+
+// What a conversion's record says it wrote of its invoice.
+struct Written {
     std::string receipt, invoice;
+    std::vector<std::string> headerImages;  // each listed before its write: the header holds one of them
     std::uint32_t header = 0;
-    bool whole = false;
-    std::vector<std::uint32_t> converted;
+    bool whole = false, imaged = false;  // imaged: the record lists what it wrote (else: one of the release before)
+    std::vector<std::uint32_t> converted;                         // the receipt's rows
+    std::vector<std::pair<std::uint32_t, std::string>> rows;      // the invoice's rows and their bytes
+};
+
+Written writtenOf(const documents::IntentLines& lines) {
+    Written w;
     for (const auto& [name, value] : lines) {
-        if (name == "SCONTRINO") receipt = value;
-        else if (name == "FATTURA") invoice = value;
-        else if (name == "TESTATA") header = static_cast<std::uint32_t>(base::Val(value));
-        else if (name == "COMPLETA") whole = true;
-        else if (name == "RIGA") converted.push_back(static_cast<std::uint32_t>(base::Val(value)));
+        if (name == "SCONTRINO") w.receipt = value;
+        else if (name == "FATTURA") w.invoice = value;
+        else if (name == "TESTATA") w.header = static_cast<std::uint32_t>(base::Val(value));
+        else if (name == "IMMAGINE") w.headerImages.push_back(value), w.imaged = true;
+        else if (name == "COMPLETA") w.whole = true;
+        else if (name == "RIGA") w.converted.push_back(static_cast<std::uint32_t>(base::Val(value)));
+        else if (name == "RIGAFAT") {
+            const std::vector<std::string> parts = shell::partsOf(value, '|');
+            const std::size_t bar = value.find('|');
+            w.rows.emplace_back(static_cast<std::uint32_t>(base::Val(parts[0])),
+                                bar == std::string::npos ? std::string() : value.substr(bar + 1));
+            w.imaged = true;
+        }
     }
-    if (invoice.size() != 10 || receipt.size() != 10 || !ui::GSelect("Q_FATTUR")) return true;
-    table::WorkArea& h = *table::current();
-    if (header < 1 || header > h.recCount()) return true;
-    h.goTo(header);
-    if (h.deleted() || h.fieldGet("ANNOFAT").text() + h.fieldGet("NUM_FAT").text() != invoice) return true;
-    const std::string shown = receipt.substr(0, 4) + "/" + receipt.substr(4), made = invoice.substr(0, 4) + "/" +
-                                                                                      invoice.substr(4);
-    if (!whole) {
-        if (!h.rlock(header)) return false;
-        if (!deleteKeyed("Q_RIFATT", invoice, "ANNOFAT", "NUM_FAT")) {
-            ui::GSelect("Q_FATTUR");
-            h.unlock(header);
+    return w;
+}
+
+// Whether anything but this conversion wrote on invoice `key`: a row of its
+// key the record does not list or that changed since, its stock movements or
+// its due rows (which a save posts). A record of the release before lists no
+// rows: each of the key counts as its.
+bool savedSince(const Written& c, const std::string& shown, shell::LaterChanges& later) {
+    const table::KeepArea keep;
+    bool since = false;
+    if (ui::GSelect("Q_RIFATT")) {
+        table::WorkArea& w = *table::current();
+        w.setOrder(1);
+        for (w.seek(Value(c.invoice), true); !w.eof() && keyed(w, "ANNOFAT", "NUM_FAT", c.invoice); w.skip(1)) {
+            const auto listed = std::find_if(c.rows.begin(), c.rows.end(), [&](const auto& r) { return r.first == w.recNo(); });
+            const std::uint32_t rec = w.recNo();
+            const bool ours = !c.imaged || (listed != c.rows.end() && holdsImage(w, rec, listed->second));
+            w.goTo(rec);
+            if (!ours) since = true;
+        }
+    }
+    // Its movements (year, kind "4", number on the document tag) and its due rows.
+    if (ui::GSelect("Q_MOVMAG")) {
+        table::WorkArea& w = *table::current();
+        const int order = w.order();
+        w.setOrder(stock::kMovByDocument);
+        const std::string key = c.invoice.substr(0, 4) + "4" + c.invoice.substr(4);
+        if (w.seek(Value(key), true) && w.fieldGet("ANNOMAG").text() + w.fieldGet("ZZ").text() + w.fieldGet("NUM_BOL").text() == key) {
+            since = true;
+            later.add("i movimenti di magazzino della fattura " + shown);
+        }
+        w.setOrder(order);
+    }
+    if (ui::GSelect("Q_SCARIG")) {
+        table::WorkArea& w = *table::current();
+        const int order = w.order();
+        w.setOrder(1);
+        for (w.seek(Value(c.invoice), true); !w.eof() && keyed(w, "ANNOFAT", "NUM_FAT", c.invoice); w.skip(1))
+            if (w.fieldGet("TIPODOC").text() == "FT") {
+                since = true;
+                later.add("le scadenze della fattura " + shown);
+                break;
+            }
+        w.setOrder(order);
+    }
+    return since;
+}
+
+// Deletes the records `recs` of `alias`, each locked first (false, with none
+// deleted, when a lock is refused).
+bool deleteRecords(const char* alias, const std::vector<std::uint32_t>& recs) {
+    if (recs.empty()) return true;
+    if (!ui::GSelect(alias)) return false;
+    table::WorkArea& w = *table::current();
+    for (std::uint32_t rec : recs)
+        if (!w.rlock(rec)) {
+            w.unlock();
             return false;
         }
-        ui::GSelect("Q_FATTUR");
-        h.goTo(header);
-        h.deleteRecord();
-        h.commit();
-        h.unlock(header);
+    for (std::uint32_t rec : recs) {
+        w.goTo(rec);
+        w.deleteRecord();
+    }
+    w.commit();
+    w.unlock();
+    return true;
+}
+
+// An invoice not yet whole taken back: of its rows and header those alone
+// that still hold what the conversion wrote (listed in its record before each
+// write, so a header a power cut lost leaves no row standing); an invoice
+// that a save wrote on since (a row of its own, a row changed, its movements
+// or due rows) stays whole, named, and so does the receipt.
+bool takeBackInvoice(const Written& c, bool tell) {
+    const std::string shown = c.receipt.substr(0, 4) + "/" + c.receipt.substr(4),
+                      made = c.invoice.substr(0, 4) + "/" + c.invoice.substr(4);
+    if (!ui::GSelect("Q_FATTUR") || !ui::GSelect("Q_RIFATT")) return false;
+    table::WorkArea& h = *table::area("Q_FATTUR");
+    const bool headerOurs = c.imaged ? std::any_of(c.headerImages.begin(), c.headerImages.end(),
+                                                   [&](const std::string& i) { return holdsImage(h, c.header, i); })
+                                     : c.header >= 1 && c.header <= h.recCount() &&
+                                           (h.goTo(c.header), keyed(h, "ANNOFAT", "NUM_FAT", c.invoice));
+    const bool headerKeyed = c.header >= 1 && c.header <= h.recCount() &&
+                             (h.goTo(c.header), keyed(h, "ANNOFAT", "NUM_FAT", c.invoice));
+    shell::LaterChanges later;
+    if ((headerKeyed && !headerOurs) || (headerKeyed && savedSince(c, made, later))) {
         if (tell)
             ui::Msg("Ripristino", "La conversione dello scontrino " + shown + " era incompleta:;la fattura " + made +
-                                      " e' stata tolta, lo scontrino e' rimasto com'era.", "K", "!");
+                                      " e' stata salvata dopo ed e' rimasta com'era,;lo scontrino anche." + later.told(),
+                    "K", "!");
         return true;
     }
+    std::vector<std::uint32_t> rows;
+    table::WorkArea& r = *table::area("Q_RIFATT");
+    if (c.imaged) {
+        for (const auto& [rec, image] : c.rows)
+            if (holdsImage(r, rec, image)) rows.push_back(rec);
+    } else if (headerOurs) {
+        r.setOrder(1);
+        for (r.seek(Value(c.invoice), true); !r.eof() && keyed(r, "ANNOFAT", "NUM_FAT", c.invoice); r.skip(1))
+            rows.push_back(r.recNo());
+    }
+    if (headerOurs && !h.rlock(c.header)) return false;
+    if (!deleteRecords("Q_RIFATT", rows)) {
+        if (headerOurs) h.unlock(c.header);
+        return false;
+    }
+    if (headerOurs) {
+        h.goTo(c.header);
+        h.deleteRecord();
+        h.commit();
+        h.unlock(c.header);
+    }
+    if (tell && (headerOurs || !rows.empty()))
+        ui::Msg("Ripristino", "La conversione dello scontrino " + shown + " era incompleta:;la fattura " + made +
+                                  " e' stata tolta, lo scontrino e' rimasto com'era.", "K", "!");
+    return true;
+}
+
+// A conversion a kill cut short, from its record: one whose invoice is not
+// yet whole is taken back (takeBackInvoice) and the receipt stays; one whole
+// (its invoice on the record named) has the receipt's rows it was made of
+// removed and both stocks posted. A row the receipt took after the kill was
+// never invoiced: it stays, named (a record of the release before, without
+// its rows, removes every row of the receipt).
+bool finishConversion(const documents::IntentLines& lines, const std::string&, bool tell) {
+    const table::KeepArea keep;
+    const Written c = writtenOf(lines);
+    if (c.invoice.size() != 10 || c.receipt.size() != 10) return true;
+    if (!c.whole) return takeBackInvoice(c, tell);
+    if (!ui::GSelect("Q_FATTUR")) return true;
+    table::WorkArea& h = *table::current();
+    if (c.header < 1 || c.header > h.recCount()) return true;
+    h.goTo(c.header);
+    if (!keyed(h, "ANNOFAT", "NUM_FAT", c.invoice)) return true;
+    const std::string shown = c.receipt.substr(0, 4) + "/" + c.receipt.substr(4),
+                      made = c.invoice.substr(0, 4) + "/" + c.invoice.substr(4);
     shell::LaterChanges later;
-    if (!deleteKeyed("SCONTRI", receipt, "ANNOSCO", "NUM_SCO", converted.empty() ? nullptr : &converted, &later))
+    if (!deleteKeyed("SCONTRI", c.receipt, "ANNOSCO", "NUM_SCO", c.converted.empty() ? nullptr : &c.converted, &later))
         return false;
     documents::DocumentContext inv;
     inv.profile = &invoiceProfile();
     inv.company = documents::loadCompanySwitches();
-    inv.annofat = invoice.substr(0, 4);
-    inv.num_fat = invoice.substr(4);
-    if (!postConversion(receipt, inv)) return false;
+    inv.annofat = c.invoice.substr(0, 4);
+    inv.num_fat = c.invoice.substr(4);
+    if (!postConversion(c.receipt, inv)) return false;
     if (tell)
         ui::Msg("Ripristino", "Conversione scontrino " + shown + " in fattura " + made +
                                   ";completata dopo un'interruzione." + later.told(), "K", "!");
@@ -253,8 +388,16 @@ void registerConversionRecovery() {
     documents::registerIntentRecovery(kConversionProgram,
                                       {shell::textLine("SCONTRINO", 10).needed(), shell::recordLine("RIGA"),
                                        shell::textLine("FATTURA", 10), shell::recordLine("TESTATA"),
+                                       shell::imageLine("IMMAGINE"),
+                                       shell::partsLine("RIGAFAT", '|', {shell::recordLine("record"), shell::imageLine("immagine")}),
                                        shell::choiceLine("COMPLETA", {"S"})},
                                       finishConversion);
+}
+
+int lookAtConversionOf(const std::string& invoiceKey) {
+    return shell::lookAgainAfterLocks(kConversionProgram, [&invoiceKey](const documents::IntentLines& l) {
+        return shell::lineOf(l, "FATTURA") == invoiceKey;
+    });
 }
 
 bool convertReceipt(TillReceipt& r, bool* failed) {
@@ -322,10 +465,6 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     }
     const documents::NewHeader got =
         documents::appendHeader(invoiceProfile(), inv, documents::NumberOrigin::Proposed, [&](table::WorkArea& h) {
-            // Named before its key is stored, under the numbering lock.
-            record.emplace_back("FATTURA", inv.key());
-            record.emplace_back("TESTATA", std::to_string(h.recNo()));
-            intent.lines(record);
             documents::fillNewHeader(invoiceProfile(), inv, h);
             h.fieldPut("TIPO", Value(std::string("C")));
             h.fieldPut("CODICE", Value(customer));
@@ -334,6 +473,12 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
             h.fieldPut("TRASPOR", Value(desVen));
             h.fieldPut("MAGASN", Value(std::string(stock ? "S" : " ")));
             h.fieldPut("NMAG", Value(stock ? inv.company.nmag : std::string("  ")));
+            // Named, with the bytes it is stored with, before its key is
+            // stored, under the numbering lock.
+            record.emplace_back("FATTURA", inv.key());
+            record.emplace_back("TESTATA", std::to_string(h.recNo()));
+            record.emplace_back("IMMAGINE", std::string(h.record().bytes()));
+            intent.lines(record);
         });
     if (got != documents::NewHeader::Appended) {
         intent.end();
@@ -357,6 +502,10 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
         }
         invoiceRows.push_back(rows.recNo());
         fillRow(rows, inv, ++item, e);
+        // Listed with its bytes before they are stored (the blank an append
+        // left the start's sweep removes).
+        record.emplace_back("RIGAFAT", std::to_string(rows.recNo()) + "|" + std::string(rows.record().bytes()));
+        intent.lines(record);
     }
     rows.commit();
     {
@@ -366,6 +515,8 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
         ui::GSelect("Q_FATTUR");
         table::current()->goTo(header);
         documents::prcomm_totfatt();
+        record.emplace_back("IMMAGINE", std::string(table::current()->record().bytes()));
+        intent.lines(record);
         table::current()->commit();
     }
     // The invoice is whole: from here on the conversion is finished, never taken back.
