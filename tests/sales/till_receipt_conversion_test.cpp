@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <map>
 
 #include "documents/save_intent.hpp"
 #include "sales/till_receipt_fixture.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -33,6 +36,17 @@ protected:
         openNumber(num);
         keys({sales::kConvertEvent});
         hl.answer(a);                     // "Vuoi convertire questo scontrino in fattura?"
+    }
+    // Receipt 1 opened and converted, the invoice entry left at once;
+    // `opened` runs once the receipt is open.
+    void convertAndLeave(const std::function<void()>& opened = {}) {
+        openNumber("1");
+        if (opened) probe(opened);
+        keys({sales::kConvertEvent});
+        hl.answer(Answer::Yes);   // "Vuoi convertire questo scontrino in fattura?"
+        hl.answer(Answer::Ok);    // "Conversione scontrino ... in fattura ..."
+        keys({K_ESC, K_ESC});     // the invoice entry's key form, then the receipt's
+        run();
     }
     std::vector<Row> invoices() {
         return rowsOf("Q_FATTUR", {"ANNOFAT", "NUM_FAT", "DAT_FAT", "TIPO", "CODICE", "RAG_SOC", "COD_VEN", "TRASPOR",
@@ -242,15 +256,8 @@ TEST_F(TillReceiptConversionTest, AConversionKilledAtAWriteIsTakenBackOrFinished
         keys({K_ESC, K_ESC});  // left once: the receipt's movements are there
         run();
         ASSERT_EQ(movementsOf("5").size(), 2u);
-        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            openNumber("1");
-            probe([&fs, n] { fs.arm(n); });
-            keys({sales::kConvertEvent});
-            hl.answer(Answer::Yes);
-            hl.answer(Answer::Ok);
-            keys({K_ESC, K_ESC});
-            run();
-        });
+        const bool killed = testsupport::runUntilKilled(
+            [&](testsupport::KillingFileSystem& fs) { convertAndLeave([&fs, n] { fs.arm(n); }); });
         table::closeAll();
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();
@@ -280,4 +287,199 @@ TEST_F(TillReceiptConversionTest, AConversionKilledAtAWriteIsTakenBackOrFinished
     EXPECT_GT(undone, 2);
     EXPECT_GT(finished, 2);
     std::printf("conversion kills %d: %d taken back, %d finished\n", kills, undone, finished - 1);
+}
+
+// The receipt's state after a conversion cut short and the next start: the
+// receipt stands with no row of an invoice made of it, or its invoice stands
+// whole (header and both rows) and the receipt is gone; never both, never
+// rows without their header.
+class InterruptedConversionTest : public TillReceiptConversionTest {
+protected:
+    void SetUp() override {
+        TillReceiptConversionTest::SetUp();
+        invoicesBefore_ = invoices();
+        loads_ = rowsOf("Q_MOVMAG", {"ANNOMAG", "NUM_MAG", "COD_ART", "QUANTIT", "NMAG"});
+    }
+    // Receipt 1 of two rows, its goods posted, no invoice of it.
+    void lay() {
+        table::closeAll();
+        stored({{"000001", 1, "PANE", 12.2, 1, 12.2}, {"000001", 2, "LATTE", 2.2, 1, 2.2}});
+        makeTable("Q_FATTUR", invoicesBefore_);
+        makeTable("Q_RIFATT");
+        makeTable("Q_SCARIG");
+        makeTable("Q_MOVMAG", loads_);
+        // What the invoice screen opens besides.
+        for (const char* t : {"Q_CAUCON", "LISTINI", "Q_FATBOL", "Q_ORDINI", "Q_RIORD", "Q_AGENTE", "Q_TABE02", "Q_DESTIN"})
+            makeTable(t);
+        loaded();
+        openNumber("1");
+        keys({K_ESC, K_ESC});
+        run();
+    }
+    // The invoice 2026/000001's header stands.
+    bool invoiceStands() {
+        const auto h = invoices();
+        return std::any_of(h.begin(), h.end(), [](const Row& r) {
+            return r.at("ANNOFAT").text() + r.at("NUM_FAT").text() == "2026000001";
+        });
+    }
+    std::size_t rowsOfInvoice() {
+        std::size_t n = 0;
+        for (const Row& r : invoiceRows()) n += r.at("ANNOFAT").text() + r.at("NUM_FAT").text() == "2026000001";
+        return n;
+    }
+    // Either the receipt or its invoice, whole (`extra`: rows a clerk added).
+    void expectReceiptOrInvoice(std::size_t extra = 0) {
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        testsupport::expectBooksAgreeAfter("the next start");
+        if (receiptRows().empty()) {
+            EXPECT_TRUE(invoiceStands());
+            EXPECT_EQ(rowsOfInvoice(), 2u + extra);
+        } else {
+            EXPECT_EQ(receiptRows().size(), 2u);
+            EXPECT_EQ(rowsOfInvoice(), extra);
+            EXPECT_EQ(invoiceStands(), extra > 0);
+        }
+    }
+    std::vector<Row> invoicesBefore_, loads_;
+};
+
+// A power cut at a write of the conversion (every write since each file's
+// last sync lost; the folder's names kept, their removals lost, or every
+// change since the folder's last sync lost): the next start leaves the
+// receipt or its invoice, and converting the receipt again then makes one
+// invoice of its two rows.
+TEST_F(InterruptedConversionTest, APowerCutAtAnyWriteNeverInvoicesTheReceiptTwice) {
+    lay();
+    const testsupport::FolderSnapshot laid(std::filesystem::current_path(), "laid");
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::Kept, Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names: " + std::to_string(static_cast<int>(names)));
+        int cuts = 0;
+        bool ended = false;
+        for (long n = 1; n < 900 && !ended; n += 4) {
+            SCOPED_TRACE("cut at write " + std::to_string(n));
+            laid.restore();
+            ended = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
+                testsupport::PowerCut power(names);
+                power.cutAtWrite(n);
+                convertAndLeave();
+            });
+            cuts += !ended;
+            table::closeAll();
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            expectReceiptOrInvoice();
+            if (!receiptRows().empty()) {
+                convertAndLeave();
+                expectReceiptOrInvoice();
+                EXPECT_TRUE(receiptRows().empty());
+            }
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_GT(cuts, 30);
+    }
+}
+
+// A conversion killed at a write, then a clerk at another workstation opening
+// its invoice in the invoice screen (when its header stands) and adding a row
+// of PANE: the screen first takes a half-made invoice back (the clerk then
+// leaves the new one empty) or finishes a whole one, which the clerk saves
+// with the row; the next start deletes nothing of the clerk's.
+TEST_F(InterruptedConversionTest, AClerkOpeningTheInvoiceOfAKilledConversionNeverLosesWhatTheClerkSaves) {
+    lay();
+    const testsupport::FolderSnapshot laid(std::filesystem::current_path(), "laid");
+    int takenBack = 0, saved = 0;
+    bool ended = false;
+    for (long n = 1; n < 900 && !ended; n += 3) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        laid.restore();
+        ended = !testsupport::runUntilKilled(
+            [&](testsupport::KillingFileSystem& fs) { convertAndLeave([&fs, n] { fs.arm(n); }); });
+        table::closeAll();
+        bool recorded = false, whole = false;
+        shell::intentLeft("pr49s_conv", [&](const shell::IntentLines& l) {
+            recorded = true;
+            whole = shell::lineOf(l, "COMPLETA") == "S";
+            return true;
+        });
+        std::size_t extra = 0;
+        if (invoiceStands()) {
+            const std::size_t before = hl.messageBoxes().size();
+            keys({K_ENTER});  // the invoice's key form: the year proposed, its number typed
+            type("1");
+            keys({K_PGDN});
+            if (recorded) hl.answer(Answer::Ok);  // "Ripristino": taken back, or completed
+            if (recorded && !whole) {
+                ++takenBack;
+                keys({K_ESC, K_ESC});  // the new invoice of that number left empty, then the key form
+            } else {
+                ++saved;
+                extra = 1;
+                for (int i = 0; i < 17; ++i) keys({K_ENTER});  // through the header to the rows
+                keys({K_CTRL_INS, K_ENTER, K_ENTER});
+                type("PANE");
+                keys({K_ENTER, K_RIGHT, K_RIGHT, K_ENTER});
+                type("1");
+                keys({K_ENTER, K_LEFT, K_LEFT, K_LEFT});
+                keys({K_ESC});
+                hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+                keys({K_ESC});
+            }
+            runProgram("pr41_menu");
+            table::closeAll();
+            if (recorded && !whole) {
+                ASSERT_GT(boxes().size(), before);
+                EXPECT_EQ(boxes()[before], "Ripristino: La conversione dello scontrino 2026/000001 era incompleta:\r\nla "
+                                           "fattura 2026/000001 e' stata tolta, lo scontrino e' rimasto com'era.");
+            }
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        }
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        expectReceiptOrInvoice(extra);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(takenBack, 2);
+    EXPECT_GE(saved, 2);
+}
+
+// The start killed at each write while it takes back a half-made invoice
+// (both rows written, not yet whole), then started again: the receipt stands
+// and no row of its invoice is left.
+TEST_F(InterruptedConversionTest, AStartKilledWhileItTakesAnInvoiceBackLeavesNoRowOfIt) {
+    lay();
+    const testsupport::FolderSnapshot laid(std::filesystem::current_path(), "laid");
+    bool half = false;
+    for (long n = 1; n < 900 && !half; ++n) {
+        laid.restore();
+        testsupport::runUntilKilled(
+            [&](testsupport::KillingFileSystem& fs) { convertAndLeave([&fs, n] { fs.arm(n); }); });
+        table::closeAll();
+        half = shell::intentLeft("pr49s_conv", [](const shell::IntentLines& l) {
+            return shell::lineOf(l, "COMPLETA").empty() &&
+                   std::count_if(l.begin(), l.end(), [](const auto& line) { return line.first == "RIGAFAT"; }) == 2;
+        });
+    }
+    ASSERT_TRUE(half);
+    ASSERT_TRUE(invoiceStands());
+    const testsupport::FolderSnapshot halfMade(std::filesystem::current_path(), "half");
+    int kills = 0;
+    bool ended = false;
+    for (long m = 1; m < 400 && !ended; ++m) {
+        SCOPED_TRACE("start killed at write " + std::to_string(m));
+        halfMade.restore();
+        ended = !testsupport::runUntilKilled([m](testsupport::KillingFileSystem& fs) {
+            fs.arm(m);
+            documents::recoverInterruptedSaves({}, {}, false);
+        });
+        kills += !ended;
+        table::closeAll();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        expectReceiptOrInvoice();
+        EXPECT_EQ(receiptRows().size(), 2u);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(kills, 3);
 }

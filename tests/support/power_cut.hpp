@@ -14,6 +14,7 @@
 // sync, a file never synced gone. Files written around the file system
 // (streams) count as never synced; a folder synced around it, as not
 // synced. Header-only.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,28 +66,18 @@ public:
     // the closing writes is lost with the rest), the watch ended, and every
     // name of the folder given its file as it was at its last sync.
     void cut() {
-        namespace fs = std::filesystem;
         try {
             table::closeAll();
         } catch (const std::exception&) {
         }
         table::setFileSystem(nullptr);
-        std::lock_guard<std::mutex> hold(state_->mutex);
-        std::map<std::string, int> names = state_->names == Names::SinceFolderSync ? state_->durable : state_->current;
-        if (state_->names == Names::RemovalsLost)
-            for (const auto& [name, id] : state_->durable) {
-                bool still = false;
-                for (const auto& [n, i] : state_->current) still = still || i == id;
-                if (!still) names.emplace(name, id);
-            }
-        std::error_code ec;
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(state_->folder, ec))
-            if (e.is_regular_file()) files.push_back(e.path());
-        for (const fs::path& f : files) fs::remove(f, ec);
-        for (const auto& [name, id] : names)
-            if (fs::exists(state_->kept(id))) fs::copy_file(state_->kept(id), state_->folder / name, ec);
+        state_->restore();
     }
+    // The power goes at the `n`th write from now to a file of the folder
+    // (that write lost too): the folder left as cut() leaves it and the
+    // process killed on the spot, its tables as they stood. For a process of
+    // its own (runUntilKilled).
+    void cutAtWrite(long n) { state_->cutAt = n; }
     // The files synced so far, by name, each time it was.
     std::vector<std::string> synced() const {
         std::lock_guard<std::mutex> hold(state_->mutex);
@@ -103,7 +94,34 @@ private:
         // Which file each name holds now, and at the folder's last sync.
         std::map<std::string, int> current, durable;
         std::vector<std::string> syncs;
+        long cutAt = 0;  // the writes left before the power goes (0: none counted)
         std::filesystem::path kept(int id) const { return synced / std::to_string(id); }
+        // Each name given its file as it was at that file's last sync.
+        void restore() {
+            namespace fs = std::filesystem;
+            std::lock_guard<std::mutex> hold(mutex);
+            std::map<std::string, int> after = names == Names::SinceFolderSync ? durable : current;
+            if (names == Names::RemovalsLost)
+                for (const auto& [name, id] : durable) {
+                    bool still = false;
+                    for (const auto& [n, i] : current) still = still || i == id;
+                    if (!still) after.emplace(name, id);
+                }
+            std::error_code ec;
+            std::vector<fs::path> files;
+            for (const auto& e : fs::directory_iterator(folder, ec))
+                if (e.is_regular_file()) files.push_back(e.path());
+            for (const fs::path& f : files) fs::remove(f, ec);
+            for (const auto& [name, id] : after)
+                if (fs::exists(kept(id))) fs::copy_file(kept(id), folder / name, ec);
+        }
+        // A write to come: at the one cutAt names, the power goes.
+        void writing() {
+            if (cutAt > 0 && --cutAt == 0) {
+                restore();
+                std::raise(SIGKILL);
+            }
+        }
         int newFile(const std::string& name) { return current[name] = ++files; }
         // The file a name holds, a new one when the watch has not seen it.
         int fileOf(const std::string& name) {
@@ -141,6 +159,14 @@ private:
     public:
         Watched(std::unique_ptr<table::File> f, std::shared_ptr<State> state, int id)
             : FileWrapper(std::move(f)), state_(std::move(state)), id_(id) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            state_->writing();
+            return FileWrapper::write(offset, data, n);
+        }
+        bool store(std::uint64_t offset, const void* data, std::size_t n) override {
+            state_->writing();
+            return FileWrapper::store(offset, data, n);
+        }
         bool sync() override {
             if (!FileWrapper::sync()) return false;
             std::lock_guard<std::mutex> hold(state_->mutex);
