@@ -11,11 +11,13 @@
 // recorded (an intent file of program "pr49s_conv") before the invoice is
 // numbered, the header and rows of the invoice stay locked until all are
 // written, and a step that fails takes back what was written before it. The
-// record names the invoice from the moment it is numbered and, once the
-// invoice is whole, says so before the receipt's rows go: the next start
-// takes back an invoice left without all its rows or its totals, and
-// finishes a conversion cut after that (the receipt's rows it was made of
-// gone, both stocks posted, the schedule written).
+// record lists, before each write, the invoice's header and each of its rows
+// with the bytes written there, and once the invoice is whole says so before
+// the receipt's rows go: the next start (or the next conversion, or the
+// invoice screen opening that invoice) takes back an invoice left without all
+// its rows or its totals, removing only what still holds what the conversion
+// wrote, and finishes a conversion cut after that (the receipt's rows it was
+// made of gone, both stocks posted, the schedule written).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -239,7 +241,10 @@ bool savedSince(const Written& c, const std::string& shown, shell::LaterChanges&
             const std::uint32_t rec = w.recNo();
             const bool ours = !c.imaged || (listed != c.rows.end() && holdsImage(w, rec, listed->second));
             w.goTo(rec);
-            if (!ours) since = true;
+            if (!ours) {
+                since = true;
+                later.add(w.alias(), rec);
+            }
         }
     }
     // Its movements (year, kind "4", number on the document tag) and its due rows.

@@ -341,6 +341,25 @@ protected:
             EXPECT_EQ(invoiceStands(), extra > 0);
         }
     }
+    // The conversion killed at the first write that leaves its invoice half
+    // made with both rows listed in its record (the second about to be
+    // written), its record left.
+    bool killedHalfWay() {
+        lay();
+        const testsupport::FolderSnapshot laid(std::filesystem::current_path(), "laid");
+        for (long n = 1; n < 900; ++n) {
+            laid.restore();
+            testsupport::runUntilKilled(
+                [&](testsupport::KillingFileSystem& fs) { convertAndLeave([&fs, n] { fs.arm(n); }); });
+            table::closeAll();
+            if (shell::intentLeft("pr49s_conv", [](const shell::IntentLines& l) {
+                    return shell::lineOf(l, "COMPLETA").empty() &&
+                           std::count_if(l.begin(), l.end(), [](const auto& line) { return line.first == "RIGAFAT"; }) == 2;
+                }))
+                return invoiceStands();
+        }
+        return false;
+    }
     std::vector<Row> invoicesBefore_, loads_;
 };
 
@@ -448,21 +467,7 @@ TEST_F(InterruptedConversionTest, AClerkOpeningTheInvoiceOfAKilledConversionNeve
 // (both rows written, not yet whole), then started again: the receipt stands
 // and no row of its invoice is left.
 TEST_F(InterruptedConversionTest, AStartKilledWhileItTakesAnInvoiceBackLeavesNoRowOfIt) {
-    lay();
-    const testsupport::FolderSnapshot laid(std::filesystem::current_path(), "laid");
-    bool half = false;
-    for (long n = 1; n < 900 && !half; ++n) {
-        laid.restore();
-        testsupport::runUntilKilled(
-            [&](testsupport::KillingFileSystem& fs) { convertAndLeave([&fs, n] { fs.arm(n); }); });
-        table::closeAll();
-        half = shell::intentLeft("pr49s_conv", [](const shell::IntentLines& l) {
-            return shell::lineOf(l, "COMPLETA").empty() &&
-                   std::count_if(l.begin(), l.end(), [](const auto& line) { return line.first == "RIGAFAT"; }) == 2;
-        });
-    }
-    ASSERT_TRUE(half);
-    ASSERT_TRUE(invoiceStands());
+    ASSERT_TRUE(killedHalfWay());
     const testsupport::FolderSnapshot halfMade(std::filesystem::current_path(), "half");
     int kills = 0;
     bool ended = false;
@@ -482,4 +487,44 @@ TEST_F(InterruptedConversionTest, AStartKilledWhileItTakesAnInvoiceBackLeavesNoR
     }
     EXPECT_TRUE(ended);
     EXPECT_GT(kills, 3);
+}
+
+// A half-made invoice that another program wrote on before the next start (a
+// row changed, or a due row of its own): the start takes nothing of it back
+// and leaves the receipt too, and says which invoice stayed.
+TEST_F(InterruptedConversionTest, AHalfMadeInvoiceWrittenOnSinceStaysWholeAndIsNamed) {
+    for (const char* finding : {"fattura 2026000001", "scadenzario FT2026000001"})
+        testsupport::leavesBrokenBooks("the half-made invoice another program wrote on stays as it was", finding);
+    ASSERT_TRUE(killedHalfWay());
+    const std::size_t written = rowsOfInvoice();
+    ASSERT_GT(written, 0u);
+    const testsupport::FolderSnapshot halfMade(std::filesystem::current_path(), "half");
+    for (const bool dueRow : {false, true}) {
+        SCOPED_TRACE(dueRow ? "a due row" : "a row changed");
+        halfMade.restore();
+        if (dueRow) {
+            makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                                    {"IMPO", 14.4}, {"SCAD", base::Date::fromYmd(2026, 12, 31)}}});
+        } else {
+            ASSERT_EQ(table::use("Q_RIFATT"), table::OpenResult::Ok);
+            table::WorkArea& w = *table::current();
+            w.goTop();
+            ASSERT_TRUE(w.rlock());
+            w.fieldPut("QUANTIT", 3.0);
+            w.unlock();
+            table::closeAll();
+        }
+        const std::size_t before = hl.messageBoxes().size();
+        hl.answer(Answer::Ok);
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        ASSERT_EQ(hl.messageBoxes().size(), before + 1);
+        EXPECT_EQ(boxes()[before].substr(0, boxes()[before].find("\r\n\r\n")),
+                  "Ripristino: La conversione dello scontrino 2026/000001 era incompleta:\r\nla fattura 2026/000001 "
+                  "e' stata salvata dopo ed e' rimasta com'era,\r\nlo scontrino anche.");
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_TRUE(invoiceStands());
+        EXPECT_EQ(rowsOfInvoice(), written);
+        EXPECT_EQ(receiptRows().size(), 2u);
+    }
 }
