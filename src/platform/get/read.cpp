@@ -230,7 +230,12 @@ void ReadStatus::postActiveGet() {
     DISPSCOREBOARD();
 }
 
-int clickedPos(const Get& g, int p) { return g.type() == 'C' ? std::min(p, g.textEnd()) : p; }
+int clickedPos(const Get& g, int p) {
+    if (g.type() == 'C') return std::min(p, g.textEnd());
+    // A blank date is typed from its day, wherever it was clicked.
+    if (g.type() == 'D' && g.textEnd() == std::max(1, g.firstEditable())) return g.textEnd();
+    return p;
+}
 
 void ReadStatus::LbClick(int nMouseRow, int nMouseCol, event::EventTarget* obj) {
     const int nLen = static_cast<int>(getList.size());
