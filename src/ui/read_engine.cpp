@@ -20,6 +20,7 @@
 #include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
 #include "ui/cmd_date.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/table_browse.hpp"
@@ -261,6 +262,7 @@ bool READMODAL(const GetList& list, int nPos, bool continuing) {
         }
         ~ForgetSkip() { skipEndingLastRead() = std::exchange(skippedFrom(), {}); }
     } forget{continuing};
+    tableDomains(list);
     const auto running = macro::runningPrograms();
     return get::READMODAL(list, nPos, running.empty() ? std::string() : running.front());
 }
