@@ -38,6 +38,7 @@
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/startup.hpp"
+#include "ui/view_only.hpp"
 #include "ui/data_folder.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -690,7 +691,8 @@ bool ToBackup() {
         for (const fs::path& part : archive.parent_path().lexically_relative(dataFolder()))
             if (!part.empty() && part != ".") row += base::utf8ToCp858(part.string()) + "\\";
     }
-    if (!row.empty() && row.size() <= kSettingWidth) shell::SaveIni("SYSTEM", "backup", row);
+    // A user who may only look leaves the firm's setting as it is.
+    if (!row.empty() && row.size() <= kSettingWidth && !ui::viewOnly()) shell::SaveIni("SYSTEM", "backup", row);
     closeTable("Z_INI");
     std::vector<LeftOut> left;
     std::string error;

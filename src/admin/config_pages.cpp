@@ -12,6 +12,7 @@
 #include "platform/window/dialogs.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
@@ -51,8 +52,11 @@ void listField(get::GetList& list, Value& var, const char* name, const char* pic
     ui::GetSet("list", list, [&items](get::Get&) { return ui::CmdList(items); });
 }
 
+// A count (days, hours) stepped by its spin buttons: never below 0.
 void spinField(get::GetList& list, Value& var, const char* name, const char* picture) {
-    get::addGetAtCursor(list, get::varOf(var), name, picture);
+    get::Get& g = get::addGetAtCursor(list, get::varOf(var), name, picture);
+    const std::string_view p = picture;
+    ui::checkDomain(g, get::countDomain(static_cast<int>(p.size() - p.rfind(' ') - 1), 0));
     ui::GetSet("spin", list);
 }
 

@@ -38,6 +38,34 @@ const std::vector<DomainRule>& domainRules() {
         // withholding and social-security shares of an invoice
         {"Q_FATTUR", "RITEPERC", get::percentDomain},
         {"Q_FATTUR", "CONTRPERC", get::percentDomain},
+        // the employees' hours ledger: advances, hours taken, strikes,
+        // nursing and lay-off hours, optional absences never below 0; the
+        // part-time shares of a contract are percentages over its months
+        {"CONT_DIP", "ACCONTO*", get::countDomain},
+        {"CONT_DIP", "OFRU*", get::countDomain},
+        {"CONT_DIP", "SCI_MAT", get::countDomain},
+        {"CONT_DIP", "ALL_MAT", get::countDomain},
+        {"CONT_DIP", "CAS_MAT", get::countDomain},
+        {"CONT_DIP", "AF_*", get::countDomain},
+        {"CONT_DIP", "RAPP1_MAT", month},
+        {"CONT_DIP", "RAPP2_MAT", month},
+        {"CONT_DIP", "RAPP1_VAL", get::percentDomain},
+        {"CONT_DIP", "RAPP2_VAL", get::percentDomain},
+        // a service report's pause, hours, kilometres and expenses; an
+        // installed service's price and seats
+        {"RAPPO", "PAUSA", get::countDomain},
+        {"RAPPO", "ORE", get::countDomain},
+        {"RAPPO", "KM", get::countDomain},
+        {"RAPPO", "HVIAGGIO", get::countDomain},
+        {"RAPPO", "SPESE", get::countDomain},
+        {"RAPPO", "AUTO", get::countDomain},
+        {"APPARECC", "PREZZO", get::countDomain},
+        {"APPARECC", "NPOSTI", get::countDomain},
+        // a haberdashery component's and a fabric's cost and price
+        {"KS_COMP", "COSTO", get::countDomain},
+        {"KS_COMP", "PREZZO", get::countDomain},
+        {"KS_TES", "COSTO", get::countDomain},
+        {"KS_TES", "PREZZO", get::countDomain},
         // every table: commissions and shares are percentages, discounts at most 100
         // (a negative one a surcharge, where a form allows it), packages,
         // weights, row numbers and a row's exchange rate never below 0

@@ -95,6 +95,7 @@ bool menuActionWrites(const MenuCall& call)
         "pr99",          // ricalcola Giacenza di magazzino: rewrites the stock of every article
         "pr72",          // Riorganizzazione: rebuilds every table
         "ord_conf_note", // Note Conferme d'Ordine: rewrites the notes
+        "ord s2q",       // Trasferim. Sigla >> Quivo: rewrites the orders, adds headers, customers, articles
         "pr394",         // Contabilizzazione Fatture: posts the invoices
         "pr67",          // Esplosione Ordini pianificati: writes the orders
         "pr90",          // Duplica distinta base: replaces a bill of materials

@@ -60,4 +60,11 @@ void checkDomains(const get::GetList& list, std::string_view alias, std::size_t 
         if (list[i]) checkFieldDomain(*list[i], alias);
 }
 
+void tableDomains(const get::GetList& list) {
+    for (const get::GetPtr& g : list) {
+        if (!g || g->tableAlias().empty() || get::hasTag(*g, kTag)) continue;
+        if (std::optional<get::FieldDomain> d = domainOf(g->tableAlias(), g->tableField())) checkDomain(*g, std::move(*d));
+    }
+}
+
 } // namespace ui

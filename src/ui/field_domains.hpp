@@ -24,5 +24,8 @@ void checkDomain(get::Get& g, get::FieldDomain d);
 bool checkFieldDomain(get::Get& g, std::string_view alias);
 // checkFieldDomain on every field of `list` from position `from` (0-based).
 void checkDomains(const get::GetList& list, std::string_view alias, std::size_t from = 0);
+// Every field of `list` that stands on a table's field (get::fieldVar) takes
+// that field's domain: every read does this, whatever helpers built its form.
+void tableDomains(const get::GetList& list);
 
 } // namespace ui

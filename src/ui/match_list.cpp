@@ -180,7 +180,7 @@ ListForm openList(const dict::MatchEntry& e) {
     if (!GSelect(e.table)) return out;
     table::WorkArea& w = *table::current();
     out.order = w.order();
-    w.setOrder(e.browseOrder);
+    entryOrder(w, e.browseOrder);
     if (w.eof()) w.goTop();
     double larg = 5;
     for (std::size_t i = 0; i < columns.size(); ++i) {

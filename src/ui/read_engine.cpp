@@ -9,6 +9,7 @@
 
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/event/clock.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -19,6 +20,7 @@
 #include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
 #include "ui/cmd_date.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/table_browse.hpp"
@@ -160,6 +162,13 @@ Reached reachedBySkip(const Get& obj) {
 
 } // namespace
 
+// How soon after the key before a key still belongs to the figure being
+// typed (a retype follows a pause, once the refusal shows).
+constexpr double kTypedOn = 0.5;
+
+const char* const kClickOnHeld = "Valore rifiutato: correggerlo prima di passare ad un altro campo";
+const std::string kFigurePutBack = "Valore rifiutato: il campo lasciato torna a ";
+
 bool continuesNumber(int key, int decimals, bool refusing) {
     const bool point = key == '.' || key == ',', digit = key >= '0' && key <= '9';
     return decimals > 0 ? point || digit : (point && !refusing) || (digit && refusing);
@@ -253,6 +262,7 @@ bool READMODAL(const GetList& list, int nPos, bool continuing) {
         }
         ~ForgetSkip() { skipEndingLastRead() = std::exchange(skippedFrom(), {}); }
     } forget{continuing};
+    tableDomains(list);
     const auto running = macro::runningPrograms();
     return get::READMODAL(list, nPos, running.empty() ? std::string() : running.front());
 }
@@ -294,10 +304,13 @@ void GetEventReader(Get& obj) {
     const int decimals = fromNumber ? left->decimals() : 0;
     bool refusingDecimals = false;
     // A number filled by typing and refused as it moved on is held: the
-    // digits and points typed on straight after are still its own, refused
-    // with the word, never the first keys of a retype.
+    // digits and points typed on straight after, each within a moment of the
+    // key before (kTypedOn), are still its own, refused with the word; a key
+    // typed after a pause, once the refusal shows, is a retype, which
+    // replaces the held figure as its selection shows.
     int heldDecimals = -1;  // its decimals while so held, -1 not held so
     bool refusingHeld = false;
+    double keyAt = -kTypedOn;  // when the clerk's last key was taken
     bool skipped = false;  // this field was left by auto-skip
     std::uint64_t taken = 0;  // events taken before the last one was handled
     int previous = -1;  // no event yet
@@ -320,8 +333,10 @@ void GetEventReader(Get& obj) {
                 skipPending = refusingDecimals = false;
                 if (k == K_ENTER && returnGoneOn) continue;
             }
+            const double before = keyAt;
+            if (isClerksKey(e.code)) keyAt = event::clock().now();
             if (heldDecimals >= 0 && isClerksKey(e.code)) {
-                if (continuesNumber(keyOf(e), heldDecimals, refusingHeld)) {
+                if (keyAt - before < kTypedOn && continuesNumber(keyOf(e), heldDecimals, refusingHeld)) {
                     refusingHeld = true;
                     get::notice(get::decimalsText(heldDecimals));
                     continue;
@@ -340,6 +355,19 @@ void GetEventReader(Get& obj) {
             obj.setBuffer(b.substr(0, 6) + std::to_string(base::Date::today().year()));
         const bool filled = obj.type() == 'N' && obj.typeOut();
         if (!get::GETPOSTVALIDATE(obj)) {
+            // A click on another field, cell or button of the form while the
+            // value is refused never leaves the caret where the clerk no
+            // longer looks: a figure is put back to its value before the
+            // edit, with the word, and the click moves on; any other value
+            // keeps the caret, and the word says so at the click. Either way
+            // the figure typed next goes where the caret is shown.
+            const bool clickedAway =
+                obj.exitState == get::GE_JUMP || (get::hasTag(obj, "_cell") && cellClick().code != 0);
+            if (clickedAway && obj.type() == 'N') {
+                obj.drop();
+                get::notice(kFigurePutBack + base::Alltrim(obj.buffer()));
+                break;
+            }
             // A move refused by the field's check leaves it the keys, also
             // when a part of the form (a browse) took them on the way.
             if (obj.exitState == get::GE_JUMP)
@@ -352,6 +380,7 @@ void GetEventReader(Get& obj) {
             heldDecimals = filled && skipped ? obj.decimals() : -1;
             refusingHeld = false;
             obj.hold();
+            if (clickedAway) get::notice(kClickOnHeld);
         }
     }
     if (skipped && obj.exitState == get::GE_ENTER && taken == AppEventsTaken())

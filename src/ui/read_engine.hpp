@@ -54,6 +54,12 @@ void GetToMousePos(Get& oGet, int nMouseCol);
 // form that ended it, which acts once the editor has gone. Code 0 when none.
 event::Event& cellClick();
 
+// What a click away from a field whose value its check refused is told: the
+// caret stays in the field; a figure is put back to its value before the
+// edit (shown after these words) and the click moves on.
+extern const char* const kClickOnHeld;
+extern const std::string kFigurePutBack;
+
 // Whether `key`, typed right after a number with `decimals` decimals moved on
 // by itself filled to its last digit, still belongs to that number (and is
 // refused): any digit or point after its decimals; with none, a point, and

@@ -178,6 +178,11 @@ std::string browseCellText(const base::Value& v, std::string_view picture, int w
     return base::Transform(v, "");
 }
 
+void entryOrder(table::WorkArea& w, int order) {
+    if (w.order() != 0 && (w.scopeTop() || w.scopeBottom())) return;
+    w.setOrder(order);
+}
+
 TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, const base::Value& r1v,
                              const base::Value& c1v, const base::Value& cNomeTab, const base::Value& cEditType) {
     window::Form* f = currentForm();
@@ -222,7 +227,7 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
         editLevel = e->editLevel;
         alias = e->table;
         if (!GSelect(alias)) return nullptr;
-        table::current()->setOrder(e->browseOrder);
+        entryOrder(*table::current(), e->browseOrder);
         if (table::current()->eof()) table::current()->goTop();
     } else {
         table::WorkArea* w = table::current();

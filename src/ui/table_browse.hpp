@@ -91,6 +91,11 @@ window::BrowseSource tableBrowseSource(TableBrowse& b);
 // background, data font, row height) applied to `b`.
 void applyBrowsePresentation(TableBrowse& b);
 
+// Puts `w` in `order`, the order a browse or list of a dictionary entry
+// reads; an area scoped in the order it stands in (a screen that shows only
+// some rows, such as one user's log lines) keeps that order, and so its scope.
+void entryOrder(table::WorkArea& w, int order);
+
 // Builds a table browse in the current form (the GetBrowse steps up to the
 // field of the read): rectangle r0, c0, r1, c1 in cells (a non-number takes its
 // default: 1, 1, last row - 4, last column - 4), cNomeTab the key of a lookup

@@ -272,6 +272,14 @@ TEST_F(BackupTest, NamesProposedAndCompleted) {
     backupTo((deep / "lontano.zip").string());
     EXPECT_TRUE(fs::exists(deep / "lontano.zip"));
     EXPECT_EQ(shell::ReadIni("SYSTEM", "backup"), before);
+    // A user who may only look makes the backup where chosen; the firm's
+    // setting stays.
+    fs::create_directories(dir_.path() / "Altrove");
+    setPublic("sys_liv", 3);
+    backupTo((dir_.path() / "Altrove" / "vista.zip").string());
+    setPublic("sys_liv", 1);
+    EXPECT_TRUE(fs::exists(dir_.path() / "Altrove" / "vista.zip"));
+    EXPECT_EQ(shell::ReadIni("SYSTEM", "backup"), before);
     // Cancelled: nothing, no message.
     hl.answerFile(std::nullopt);
     EXPECT_FALSE(admin::ToBackup());

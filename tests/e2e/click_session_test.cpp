@@ -1,6 +1,8 @@
 // Sessions of the real program under a virtual X display, as a clerk uses
 // it with the mouse: a number field reached by a click takes the digits
-// typed as one reached by Return does.
+// typed as one reached by Return does; a click away from a figure refused as
+// too wide puts it back and moves on, so the figure typed next lands where
+// the clerk clicked.
 #include "e2e/session.hpp"
 
 using namespace e2e;
@@ -223,4 +225,87 @@ TEST_F(SessionTest, AnArticlesNegativeCommissionAndCostAreRefusedWithAWord) {
     inData([&] { articles = readTable("Q_ARTICO", {"COD_ART", "PROVVI", "COSTO"}); });
     ASSERT_EQ(articles.size(), 1u);
     EXPECT_EQ(articles[0], (std::vector<std::string>{"NUOVO2" + std::string(14, ' '), "5", "8"}));
+}
+
+
+// The article card: "123456789012" into "Prezzo imponibile" is refused; a
+// click on "Costo" and "15": the cost is 15, the price stays as it was.
+TEST_F(SessionTest, AClickOnTheCostWhileThePriceIsRefusedTakesTheFigureTypedNext) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] { appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}}, true); });
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    start("e2e_held_click_article.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(openEntry(*screen_, "Anagrafica ~Articoli"));
+    const std::string card = "Anagrafica Articoli";
+    ASSERT_TRUE(window(card)) << titles();
+    ASSERT_TRUE(settled());
+    type("NUOVO3");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    screen_->clickCell(windows(card).back(), 41, 125, 11, 24);  // the price
+    ASSERT_TRUE(settled());
+    type("123456789012");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_held_click_article_held.png");
+    screen_->clickCell(windows(card).back(), 41, 125, 19, 24);  // the cost
+    ASSERT_TRUE(settled());
+    screenshot("e2e_held_click_article_clicked.png");
+    type("15");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_held_click_article_typed.png");
+    ASSERT_TRUE(press({"F10"})) << titles();
+    ASSERT_TRUE(escapeFrom(card)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> articles;
+    inData([&] { articles = readTable("Q_ARTICO", {"COD_ART", "PREZZO", "COSTO"}); });
+    ASSERT_EQ(articles.size(), 1u);
+    EXPECT_EQ(base::Trim(articles[0][0]), "NUOVO3");
+    EXPECT_EQ(base::Trim(articles[0][1]), "0");
+    EXPECT_EQ(base::Trim(articles[0][2]), "15");
+}
+
+// An invoice row: its quantity 7, then "123456789012" typed over it is
+// refused; a click on the price cell and "50": the row is 7 at 50.00.
+TEST_F(SessionTest, AClickOnTheRowsPriceWhileItsQuantityIsRefusedTakesTheFigureTypedNext) {
+    ASSERT_NO_FATAL_FAILURE(newInvoiceToRossi("e2e_held_click_invoice.log"));
+    keys({"ctrl+Insert", "Return", "Return"});
+    type("vite");
+    keys({"Return", "Right", "Right"});  // on the quantity
+    ASSERT_TRUE(settled());
+    const fs::path artefacts(QUIVO_ARTEFACTS);
+    screenshot("e2e_held_click_invoice_a.ppm");
+    keys({"Right"});  // on the price
+    ASSERT_TRUE(settled());
+    screenshot("e2e_held_click_invoice_b.ppm");
+    const auto price = newlyNavy(readShot(artefacts / "e2e_held_click_invoice_a.ppm"),
+                                 readShot(artefacts / "e2e_held_click_invoice_b.ppm"));
+    ASSERT_GT(price[2], 0) << "the price cell was not found on the screen";
+    ASSERT_LT(price[3], 40);
+    keys({"Left", "Return"});
+    type("7");
+    keys({"Return", "Left", "Return"});
+    type("123456789012");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_held_click_invoice_held.png");
+    screen_->xdo({"mousemove", std::to_string(price[0] + price[2] / 2), std::to_string(price[1] + price[3] / 2),
+                  "click", "1"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_held_click_invoice_clicked.png");
+    type("50");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_held_click_invoice_typed.png");
+    ASSERT_NO_FATAL_FAILURE(saveTheRows());
+    ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> lines;
+    inData([&] { lines = readTable("Q_RIFATT", {"COD_ART", "QUANTIT", "PREZZO"}); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(base::Trim(lines[0][0]), "VITE");
+    EXPECT_EQ(base::Trim(lines[0][1]), "7");
+    EXPECT_EQ(base::Trim(lines[0][2]), "50");
 }

@@ -46,10 +46,7 @@ TEST_F(SessionTest, AnInvoiceRowsQuantityReachedByAClickTakesTheDigitsAsOneReach
     keys({"Return"});
     ASSERT_TRUE(settled());
     screenshot("e2e_click_invoice_rows.png");
-    keys({"Escape"});  // "Salvo i dati modificati?": Si'
-    ASSERT_TRUE(settled());
-    keys({"Left", "Left", "space"});
-    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(saveTheRows());
     screenshot("e2e_click_invoice_saved.png");
     ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());

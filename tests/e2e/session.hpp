@@ -935,6 +935,14 @@ protected:
     // Esc on the window `title` whose data were changed: "Salvo i dati
     // modificati?" answered "Si'" (the box has "Annulla" preselected), and
     // the window gone (callers wrap it in ASSERT_NO_FATAL_FAILURE).
+    // Leaves an invoice's rows with Esc, saving them ("Salvo i dati
+    // modificati?": Si'), the screen at rest after each step.
+    void saveTheRows() {
+        keys({"Escape"});
+        ASSERT_TRUE(settled());
+        keys({"Left", "Left", "space"});
+        ASSERT_TRUE(settled());
+    }
     void leaveSaving(const std::string& title) {
         ASSERT_EQ(opened({"Escape"}), "Uscita Editing") << titles();
         ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, "Uscita Editing")) << titles();

@@ -66,10 +66,7 @@ TEST_F(SessionTest, AnInvoiceRowsDiscountsStoreWhatIsTyped) {
     keys({"Return"});
     ASSERT_TRUE(settled());
     screenshot("e2e_typing_discounts.png");
-    keys({"Escape"});  // "Salvo i dati modificati?": Si'
-    ASSERT_TRUE(settled());
-    keys({"Left", "Left", "space"});
-    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(saveTheRows());
     ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
     std::vector<std::vector<std::string>> rows;

@@ -190,7 +190,8 @@ TEST_F(FprTest, AViewOnlyUserIsRefusedTheActionsThatWriteAtTheirStart) {
             return {};
         });
     const std::string before = position();
-    for (const char* caption : {"~Riorganizzazione", "ricalcola ~Giacenza di magazzino", "~Note Conferme d'Ordine"}) {
+    for (const char* caption : {"~Riorganizzazione", "ricalcola ~Giacenza di magazzino", "~Note Conferme d'Ordine",
+                                "~Trasferim. Sigla >> Quivo"}) {
         SCOPED_TRACE(caption);
         hl.answer(Answer::Ok);
         EXPECT_TRUE(shell::Fpr(caption));

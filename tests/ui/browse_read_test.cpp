@@ -16,6 +16,7 @@
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/browse_read.hpp"
+#include "support/read_settings.hpp"
 #include "ui/table_browse.hpp"
 
 using window::Answer;
@@ -180,6 +181,30 @@ TEST_F(BrowseReadTest, AClickOnAnotherCellEndsTheCellTypedAndMovesThere) {
         EXPECT_EQ(b->colPos(), 3);
         EXPECT_EQ(window::AppWindow(), ui::topForm());
         EXPECT_EQ(rows().recCount(), 2u) << "no row appended";
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    EXPECT_TRUE(rows().lockList().empty());
+}
+
+// A figure its cell refuses (wider than the cell) and a click on another
+// cell: the figure goes back to its value before the edit, with the word,
+// and the browse moves where the click aimed, so the figure typed next is
+// never the refused cell's.
+TEST_F(BrowseReadTest, AClickOnAnotherCellWhileAFigureIsRefusedPutsItBackAndMovesThere) {
+    ASSERT_NE(browse("C"), nullptr);
+    std::vector<std::string> words;
+    ui::ReadStatus();  // the program's word handler installed first
+    const testsupport::NoticesTo notices(words);
+    hl.type("123456789012345");
+    hl.script(event::K_ENTER);  // held
+    hl.script(event::E_LBCLICK, base::Value(base::Array{base::Value(2), base::Value(3)}), {}, b);
+    probe([&] {
+        EXPECT_EQ(cell(1, "ITEM"), "1");
+        EXPECT_EQ(b->rowPos(), 2);
+        EXPECT_EQ(b->colPos(), 3);
+        EXPECT_EQ(window::AppWindow(), ui::topForm()) << "the cell editor closed";
+        EXPECT_EQ(words.empty() ? std::string() : words.back(), ui::kFigurePutBack + "1");
     });
     hl.script(event::K_ESC);
     ui::GRead(list);

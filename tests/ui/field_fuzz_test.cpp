@@ -66,6 +66,7 @@ public:
         beats_.fetch_add(1);
         inner_.wait(seconds);
     }
+    void takeWaiting() override { inner_.takeWaiting(); }
     void setCase(std::string what) {
         std::lock_guard<std::mutex> l(m_);
         case_ = std::move(what);

@@ -277,9 +277,11 @@ TEST_F(NumericCellsTest, EveryPercentageFieldRefusesAValueWiderThanItself) {
 TEST_F(NumericCellsTest, EveryFieldThatTakesNoNegativeRefusesOneInItsCellWithItsWord) {
     const int fields = overCells(
         [](const dict::StruEntry& s, const table::FieldDef& f) {
-            // "-1" fills a field of two places, which then moves on by itself.
+            // "-1" fills a field of two places, which then moves on by itself,
+            // and a whole place the sign takes leaves none for the digit.
             const std::optional<get::FieldDomain> d = dict::fieldDomain(s.file, f.name);
-            return f.length >= 3 && d && !d->negative;
+            const int whole = f.length - (f.decimals > 0 ? f.decimals + 1 : 0);
+            return f.length >= 3 && whole >= 2 && d && !d->negative;
         },
         [this](ui::TableBrowse& b, const Column& c) {
             auto boxes = std::make_shared<std::size_t>();

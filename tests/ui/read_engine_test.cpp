@@ -6,6 +6,9 @@
 #include "platform/window/menu.hpp"
 #include "ui/get_set.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
+
+#include <algorithm>
 
 namespace {
 
@@ -180,9 +183,10 @@ TEST_F(ReadTest, AClickPastTheEndOfATextPutsTheCaretAtItsEnd) {
 // taken: typed past its width with no Return (the field moved on by itself
 // and was refused), a whole number filling its places, with a sign taking one
 // of them. The digits typed on straight after a refused skip are still the
-// figure's; a retype after a click replaces the held figure whole, never
-// mixes with it. Nothing reaches the next field. "~" is a click on the
-// field's third cell, "\r" Return, "\x1b" Esc.
+// figure's; a key typed after a pause ("_"), once the refusal shows, is a
+// retype, which replaces the held figure whole, as does a retype after a
+// click, never mixing with it. Nothing reaches the next field. "~" is a click
+// on the field's third cell, "\r" Return, "\x1b" Esc.
 TEST_F(ReadTest, AFigureTheFieldCannotTakeIsHeldWithAWordAndTheNextEventTaken) {
     const std::string wide2 = "Valore troppo grande: il campo accetta al massimo 2 cifre prima della virgola";
     const std::string wide3 = "Valore troppo grande: il campo accetta al massimo 3 cifre prima della virgola";
@@ -194,6 +198,8 @@ TEST_F(ReadTest, AFigureTheFieldCannotTakeIsHeldWithAWordAndTheNextEventTaken) {
     } const cases[] = {
         {"@K 99.99", "150.01\x1b", 7, wide2},              // the reader takes the Esc
         {"@K 99.99", "150.011\x1b", 7, "Il campo accetta al massimo 2 decimali"},
+        {"@K 99.99", "150.01_45\r", 45, ""},   // typed after a pause: a retype
+        {"@K 99.99", "150.011_5\r", 5, ""},
         {"@K 99.99", "150.01\r\x1b", 7, wide2},            // told again at the Return
         {"@K 99.99", "-150\r~-5\r", -5, ""},
         {"@K 99.99", "-150\r\x1b", 7, wide2.substr(0, 50) + "1 cifra prima della virgola con il segno meno"},
@@ -212,6 +218,7 @@ TEST_F(ReadTest, AFigureTheFieldCannotTakeIsHeldWithAWordAndTheNextEventTaken) {
         field(Value(0.0), 3, 10, "@K 999.99");
         for (const char* k = c.keys; *k; ++k) {
             if (*k == '~') hl.clickCell(form(), 2, 12);
+            else if (*k == '_') hl.pause(1);
             else hl.script(static_cast<unsigned char>(*k));
         }
         if (std::string(c.keys).back() != '\x1b') hl.script(K_PGDN);
@@ -629,3 +636,82 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterACheckLetterStaysInTheNextField) {
 }
 
 } // namespace
+
+// A click on another field while the value is refused never leaves the
+// caret where the clerk no longer looks: a figure goes back to its value
+// before the edit, with the word, and the click moves on, so the figure
+// typed next is the clicked field's; a text keeps the caret, with the word
+// at the click, and what is typed next is its own. Once mended, a click moves
+// as ever. "~" is a click on the second field, "\r" Return.
+TEST_F(ReadTest, AClickAwayFromARefusedValueMovesWithTheFigurePutBackOrIsRefusedWithAWord) {
+    const std::string back = ui::kFigurePutBack + "10.00";
+    struct Case {
+        const char* picture;
+        const char* keys;
+        Value first, second;
+        std::string word;  // the last one
+    } const cases[] = {
+        {"@K 99999999.99", "123456789012\r~15", Value(10.0), Value(15.0), back},  // held past its width
+        {"@K 99999999.99", "123456789012~15", Value(10.0), Value(15.0), back},     // refused by the click itself
+        {"@K 99999999.99", "-4\r~15", Value(10.0), Value(15.0), back},             // held by its check
+        {"@K 99999999.99", "123456789012\r4~15", Value(4.0), Value(15.0), ""},     // mended, then clicked away
+        {"@!", "-X\r~15\r", Value("15"), Value(3.0), ui::kClickOnHeld},          // a text keeps the caret
+    };
+    std::vector<std::string> words;
+    const testsupport::NoticesTo notices(words);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        list.clear();
+        vars.clear();
+        words.clear();
+        const bool text = c.first.isText();
+        field(text ? Value("  ") : Value(10.0), 2, 10, c.picture).postBlock = [](get::Get& g) {
+            const Value v = g.varGet();
+            return v.isText() ? v.text()[0] != '-' : v.number() >= 0;
+        };
+        field(Value(3.0), 4, 10, "@K 99999999.99");
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '~') hl.clickCell(form(), 4, 12);
+            else hl.script(static_cast<unsigned char>(*k));
+        }
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(vars[0], c.first);
+        EXPECT_EQ(vars[1], c.second);
+        if (!c.word.empty()) {
+            EXPECT_EQ(words.empty() ? std::string() : words.back(), c.word);
+        }
+        EXPECT_EQ(std::count(words.begin(), words.end(), std::string(ui::kClickOnHeld)), text ? 1 : 0);
+    }
+}
+
+// A blank picture field (a time, a date) clicked anywhere while it has the
+// caret takes what is typed from its start; one already typed in takes it
+// where the click falls.
+TEST_F(ReadTest, AClickInABlankPictureFieldPutsTheCaretAtItsStart) {
+    struct Case {
+        Value start;
+        const char* picture;
+        int clickCol;
+        const char* typed;
+        Value stored;
+    } const cases[] = {
+        {Value("     "), "99:99", 13, "0800", Value("08:00")},
+        {Value("     "), "99:99", 14, "0800", Value("08:00")},
+        {Value(base::Date()), "", 17, "24122026", Value(base::Date::fromYmd(2026, 12, 24))},
+        {Value(base::Date::fromYmd(2026, 1, 5)), "", 13, "07", Value(base::Date::fromYmd(2026, 7, 5))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        list.clear();
+        vars.clear();
+        field(c.start, 2, 10, c.picture);
+        field(Value(0.0), 4, 10, "999");
+        hl.clickCell(form(), 2, c.clickCol);
+        hl.type(c.typed);
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(base::Transform(vars[0], ""), base::Transform(c.stored, ""));
+        EXPECT_EQ(vars[1], Value(0.0));
+    }
+}

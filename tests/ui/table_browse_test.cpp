@@ -8,6 +8,11 @@
 #include "platform/macro/functions.hpp"
 #include "platform/window/push_button.hpp"
 #include "ui/table_browse.hpp"
+#include "dictionary/z_match.hpp"
+#include "ui/browse_read.hpp"
+#include "platform/macro/compile.hpp"
+
+#include <set>
 
 using window::Answer;
 
@@ -353,4 +358,55 @@ TEST_F(RowsBrowseTest, TheContextMenuOpensOnlyWhileTheBrowseIsTheActiveField) {
     ASSERT_EQ(m.itemCount(), 5);
     EXPECT_EQ(m.item(1).caption, "~Aggiungi");
     EXPECT_EQ(m.item(5).caption, "~Riorganizza");
+}
+
+// Every browse and list of the dictionary opened over its table scoped in an
+// order other than its own (a screen showing one user's log lines, one
+// document's rows): the rows it reads are the scope's, in every order it
+// could switch to. Two records whose keys differ in that order, the scope on
+// the first.
+TEST_F(BrowseScreenTest, EveryBrowseOfTheDictionaryKeepsTheScopeItIsOpenedIn) {
+    macro::setPublic("sys_liv", 0);
+    makeTable("Q_TABE01", [](table::WorkArea& w) { row(w, {{"NDECIM", 2}}); });
+    int tried = 0;
+    std::set<std::string> made{"Q_TABE01"};
+    for (const dict::MatchEntry& e : dict::sys_zMatch()) {
+        const dict::StruEntry* s = dict::z_stru(e.table);
+        if (!s) continue;
+        if (made.insert(e.table).second)
+            makeTable(e.table, [s](table::WorkArea& w) {
+                for (const char* mark : {"A", "B"}) {
+                    ASSERT_TRUE(w.appendBlank());
+                    for (const table::FieldDef& f : dict::engineFields(*s)) {
+                        if (f.type == 'C') w.fieldPut(f.name, base::Value(std::string(mark)));
+                        if (f.type == 'N') w.fieldPut(f.name, base::Value(mark[0] == 'A' ? 1.0 : 2.0));
+                    }
+                }
+            });
+        openForm();
+        ASSERT_TRUE(ui::GSelect("Q_TABE01"));  // the pictures' decimals
+        ASSERT_TRUE(ui::GSelect(e.table)) << e.key;
+        table::WorkArea& w = *table::current();
+        for (int n = 1; n <= w.orderCount(); ++n) {
+            if (n == e.browseOrder) continue;
+            ASSERT_TRUE(w.setOrder(n));
+            w.setScope(std::nullopt, std::nullopt);
+            w.goTo(1);
+            const base::Value first = macro::evaluate(w.orderKey(n));
+            w.goTo(2);
+            if (macro::evaluate(w.orderKey(n)) == first) continue;
+            w.setScope(first, first);
+            get::GetList list;
+            ASSERT_NE(ui::GetBrowse(list, {}, {}, {}, {}, base::Value(e.key), base::Value(std::string("N"))), nullptr)
+                << e.key;
+            ASSERT_TRUE(ui::GSelect(e.table));
+            std::vector<std::uint32_t> rows;
+            for (w.goTop(); !w.eof(); w.skip(1)) rows.push_back(w.recNo());
+            EXPECT_EQ(rows, std::vector<std::uint32_t>{1}) << e.key << " scoped in order " << n;
+            w.setScope(std::nullopt, std::nullopt);
+            ++tried;
+        }
+        ui::GForm();
+    }
+    EXPECT_GT(tried, 20);
 }

@@ -23,6 +23,7 @@
 #include "platform/window/form.hpp"
 #include "platform/window/static_text.hpp"
 #include "print/print_job.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
@@ -125,8 +126,10 @@ void jobForm(const std::string& stag) {
     get::addGetAtCursor(list, get::varByName("cDrp_ext"), "cDrp_ext", "@K!");
     ui::GetSet("list", list, [](get::Get&) { return etich_drop_v(); });
     ui::labelTo(7, 16, "Totale Etichette");
-    get::addGetAtCursor(list, get::varByName("nEtichMax"), "nEtichMax", "@K 999",
-                        [](get::Get&) { return etich_r_calc(); });
+    // A count of labels: never below 0, refused with its word.
+    ui::checkDomain(get::addGetAtCursor(list, get::varByName("nEtichMax"), "nEtichMax", "@K 999",
+                                        [](get::Get&) { return etich_r_calc(); }),
+                    get::countDomain(3, 0));
     openJob().status = addStatusCaption(f, 7, f.cursorCol() + 6);
     ui::labelTo(9, 16, "Note");
     get::addGet(list, 9, 17, get::varByName("cNote1"), "cNote1", "@K");

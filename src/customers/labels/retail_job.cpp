@@ -18,6 +18,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "print/print_job.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -66,8 +67,10 @@ void jobForm(const std::string& stag) {
         ui::GetSet("false", list, {}, false);
     }
     ui::labelTo(7, 16, "Totale Etichette");
-    get::addGetAtCursor(list, get::varByName("nEtichMax"), "nEtichMax", "@K 9999",
-                        [](get::Get&) { return nv_etich_r_calc(); });
+    // A count of labels: never below 0, refused with its word.
+    ui::checkDomain(get::addGetAtCursor(list, get::varByName("nEtichMax"), "nEtichMax", "@K 9999",
+                                        [](get::Get&) { return nv_etich_r_calc(); }),
+                    get::countDomain(4, 0));
     openJob().status = addStatusCaption(f, 7, f.cursorCol() + 6);
     ui::labelTo(9, 16, "Lista Stampe");
     ui::GSelect(kJob);

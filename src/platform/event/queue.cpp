@@ -136,6 +136,7 @@ const Event& LastAppEvent() { return state().last; }
 std::uint64_t AppEventsTaken() { return state().taken; }
 
 void ClearTypeahead() {
+    if (state().pump) state().pump->takeWaiting();
     auto& q = state().events;
     q.erase(std::remove_if(q.begin(), q.end(),
                            [](const Event& e) { return isKey(e.code) || e.code == E_KEYBOARD; }),

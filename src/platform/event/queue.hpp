@@ -21,6 +21,10 @@ public:
     // (nullopt: until one arrives). May post into the queue. Returning early
     // without posting anything is allowed; the queue loops.
     virtual void wait(std::optional<double> seconds) = 0;
+    // Takes in what the screen has already sent (keys typed while the program
+    // was busy) without waiting for more. A scripted source, whose events are
+    // typed only once the program waits, takes in nothing.
+    virtual void takeWaiting() { wait(0.0); }
 };
 
 // Installs the backend's pump; nullptr (the start state) means there is no
@@ -58,7 +62,8 @@ const Event& LastAppEvent();
 // compares two readings to tell whether anything was taken in between.
 std::uint64_t AppEventsTaken();
 
-// Removes every key event waiting in the queue (type-ahead); other events stay.
+// Removes every key event typed ahead: those waiting in the queue and those
+// the screen has sent but the queue has not taken in yet; other events stay.
 void ClearTypeahead();
 
 // Removes every waiting event.

@@ -38,9 +38,12 @@ VarBlock fieldVar(std::string alias, std::string name) {
         if (!h) throw base::RuntimeError("Campo non esistente", name);
         return std::make_pair(fa, *h);
     };
-    return {[handle] { auto [fa, h] = handle(); return fa->read(h); },
-            [handle](const Value& v) { auto [fa, h] = handle(); fa->write(h, v); },
-            [handle] { auto [fa, h] = handle(); return fa->shape(h); }};
+    VarBlock v{[handle] { auto [fa, h] = handle(); return fa->read(h); },
+               [handle](const Value& v) { auto [fa, h] = handle(); fa->write(h, v); },
+               [handle] { auto [fa, h] = handle(); return fa->shape(h); }};
+    v.alias = std::move(alias);
+    v.field = std::move(name);
+    return v;
 }
 
 namespace {

@@ -47,6 +47,9 @@ struct VarBlock {
     std::function<base::Value()> get;
     std::function<void(const base::Value&)> set;
     std::function<std::optional<macro::FieldShape>()> shape;
+    // The table field the variable stands on (fieldVar): the alias of its
+    // work area and its name; empty for another variable.
+    std::string alias, field;
 };
 // A memory variable by name (public or private, through platform/macro).
 VarBlock varByName(std::string name);
@@ -146,6 +149,10 @@ public:
     // The table field the variable stands on: its type, width and decimals
     // (nullopt for another variable).
     std::optional<macro::FieldShape> shape() const;
+    // Its work area's alias and its name, as fieldVar gave them ("" for
+    // another variable).
+    const std::string& tableAlias() const { return var_.alias; }
+    const std::string& tableField() const { return var_.field; }
 
     void setFocus();
     void killFocus();

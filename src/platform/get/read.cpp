@@ -78,23 +78,25 @@ namespace {
 
 // How many digits go before the point: a minus sign takes one of their
 // places, and the word says so.
+// A one-place field the sign fills takes no digit before the point.
 std::string wholeDigitsText(int places, bool sign) {
     const int n = std::max(0, places - (sign ? 1 : 0));
-    return "al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") + " prima della virgola" +
+    if (n == 0) return std::string("non accetta cifre prima della virgola") + (sign ? " con il segno meno" : "");
+    return "accetta al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") + " prima della virgola" +
            (sign ? " con il segno meno" : "");
 }
 
 } // namespace
 
 std::string numberFullText(const Get& g) {
-    if (!g.pointTyped()) return "Il campo accetta " + wholeDigitsText(g.integerDigits(), g.signTyped());
+    if (!g.pointTyped()) return "Il campo " + wholeDigitsText(g.integerDigits(), g.signTyped());
     return decimalsText(g.decimals());
 }
 
 std::string overflowText(const Get& g) { return overflowText(g.integerDigits(), g.signTyped()); }
 
 std::string overflowText(int places, bool sign) {
-    return "Valore troppo grande: il campo accetta " + wholeDigitsText(places, sign);
+    return "Valore troppo grande: il campo " + wholeDigitsText(places, sign);
 }
 
 std::string decimalsText(int decimals) {
@@ -230,7 +232,12 @@ void ReadStatus::postActiveGet() {
     DISPSCOREBOARD();
 }
 
-int clickedPos(const Get& g, int p) { return g.type() == 'C' ? std::min(p, g.textEnd()) : p; }
+int clickedPos(const Get& g, int p) {
+    if (g.type() == 'C') return std::min(p, g.textEnd());
+    // A blank date is typed from its day, wherever it was clicked.
+    if (g.type() == 'D' && g.textEnd() == std::max(1, g.firstEditable())) return g.textEnd();
+    return p;
+}
 
 void ReadStatus::LbClick(int nMouseRow, int nMouseCol, event::EventTarget* obj) {
     const int nLen = static_cast<int>(getList.size());

@@ -117,7 +117,8 @@ public:
 };
 
 // Where a click on buffer position p of a focused field puts its caret: there,
-// or in a text at the latest just past its last character.
+// or in a text at the latest just past its last character; in a blank text
+// or date (a time "  :  ", a date "  /  /    ") at its start.
 int clickedPos(const Get& g, int p);
 
 // ReadStatus(): the one read status of the process.

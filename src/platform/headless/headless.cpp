@@ -25,12 +25,14 @@ Headless::~Headless() {
 }
 
 void Headless::script(int code, base::Value mp1, base::Value mp2, event::EventTarget* target) {
-    script_.push_back({code, std::move(mp1), std::move(mp2), target});
+    script_.push_back({{code, std::move(mp1), std::move(mp2), target}});
 }
 
 void Headless::type(std::string_view keys) {
     for (char c : keys) script(static_cast<unsigned char>(c));
 }
+
+void Headless::pause(double seconds) { script_.push_back({{}, seconds}); }
 
 bool Headless::click(Window& w) {
     if (!w.acceptsInput()) return false;
@@ -51,7 +53,12 @@ bool Headless::clickCell(Form& f, int row, int col) {
 
 void Headless::wait(std::optional<double> seconds) {
     if (!script_.empty() && (!seconds || timedWaitsScripted_)) {
-        event::Event e = std::move(script_.front());
+        if (const double p = script_.front().pause; p > 0) {
+            script_.pop_front();
+            event::clock().sleep(p);
+            return;
+        }
+        event::Event e = std::move(script_.front().e);
         script_.pop_front();
         if (!e.target && event::isKey(e.code)) e = KeyEvent(e.code);
         event::PostAppEvent(e.code, std::move(e.mp1), std::move(e.mp2), e.target);

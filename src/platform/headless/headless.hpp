@@ -30,6 +30,9 @@ public:
     void script(int code, base::Value mp1 = {}, base::Value mp2 = {}, event::EventTarget* target = nullptr);
     // Scripts each character of `keys` as its key code.
     void type(std::string_view keys);
+    // A pause of the clerk's: the wait that reaches it lets `seconds` pass on
+    // the event clock and delivers nothing.
+    void pause(double seconds);
     std::size_t scripted() const { return script_.size(); }
     // Off: a wait with a time limit (a lock retry's pause, a poll for
     // type-ahead) delivers no scripted event, only a wait for input does, as a
@@ -88,9 +91,15 @@ public:
 
     // Pump.
     void wait(std::optional<double> seconds) override;
+    // Scripted events are typed once the program waits: none is ahead of it.
+    void takeWaiting() override {}
 
 private:
-    std::deque<event::Event> script_;
+    struct Scripted {
+        event::Event e;
+        double pause = 0;  // a pause: the seconds it lasts
+    };
+    std::deque<Scripted> script_;
     std::deque<window::Answer> answers_;
     std::optional<window::Answer> anyBox_;
     std::deque<std::optional<std::string>> files_;

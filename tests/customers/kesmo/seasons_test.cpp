@@ -92,6 +92,22 @@ TEST_F(SeasonsTest, ASeasonThatExistsIsRefusedAndNoneIsEverDeleted) {
     EXPECT_EQ(boxes[1], "Errore di inserimento: Stagione gia' presente");
 }
 
+// A year that is no season's ("-5", which the code's two digits would read as
+// 2005) is refused with its word; the year typed next makes the season.
+TEST_F(SeasonsTest, AYearOutOfRangeIsRefusedAndTheYearTypedNextMakesTheSeason) {
+    hl.script(K_CTRL_INS);
+    hl.type("-5");
+    hl.script(K_ENTER);            // refused with its box
+    hl.answer(Answer::Ok);
+    hl.type("2026");               // typed over (full: on to the kind, the first)
+    hl.script(screen::kOk);
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(run("stagione"));
+    EXPECT_EQ(kesmo::currentSeason(), "S26");
+    EXPECT_EQ(rowsOf("KS_STAG", {"COD"}).back(), (Row{{"COD", "S26"}}));
+    EXPECT_NE(boxTexts().front().find("2099"), std::string::npos) << boxTexts().front();
+}
+
 TEST_F(SeasonsTest, AReadOnlyUserOnlyChooses) {
     setPublic("sys_liv", 3);
     hl.answer(Answer::Ok);

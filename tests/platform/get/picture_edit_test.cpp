@@ -123,6 +123,7 @@ TEST_F(GetTest, NumbersTakeThePointAndTheCommaAndRefuseWhatHasNoRoom) {
         {"99", std::nullopt, Value(0.0), "123", Value(12.0), "Il campo accetta al massimo 2 cifre prima della virgola"},
         {"999", std::nullopt, Value(0.0), "-150", Value(-15.0),
          "Il campo accetta al massimo 2 cifre prima della virgola con il segno meno"},
+        {"9", std::nullopt, Value(0.0), "-5", Value(0.0), "Il campo non accetta cifre prima della virgola con il segno meno"},
     };
     std::vector<std::string> words;
     const get::NoticeHandler before = get::setNoticeHandler([&words](const std::string& w) { words.push_back(w); });

@@ -17,6 +17,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "shell/log_add.hpp"
+#include "ui/field_domains.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
@@ -110,7 +111,10 @@ bool stag_ins() {
     ui::PBUTT("ok");
     for (;;) {
         get::GetList list;
-        get::addGet(list, 2, 2, get::varOf(year), "nAnno", "@S 9999");
+        // A season's year (its code keeps the last two digits): a year of
+        // four digits, never a negative or short figure taken as another.
+        ui::checkDomain(get::addGet(list, 2, 2, get::varOf(year), "nAnno", "@S 9999"),
+                        get::rangeDomain(4, 0, 1900, 2099));
         ui::GetSet("spin", list);
         get::addGet(list, 2, 10, get::varOf(kind), "cStag", "@K");
         ui::GetSet("list", list, [descriptions](get::Get&) { return ui::CmdList(descriptions); });

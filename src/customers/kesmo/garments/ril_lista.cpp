@@ -146,6 +146,8 @@ bool ril_ass_disp() {
         for (const Value& row : v->array())
             if (row.isArray() && row.array().size() >= 4 && row.array()[0].isText() && row.array()[3].isText())
                 plants.push_back(row.array()[0].text() + " - " + row.array()[3].text());
+    // Keys typed ahead answer nothing of this form.
+    event::ClearTypeahead();
     table::KeepArea keep;
     table::WorkArea* h = table::area(kReleaseHeaders);
     if (!h || h->eof()) return true;

@@ -131,6 +131,9 @@ Value cicli_prod() {
             selectArea("KS_CIC_R");
             key = ui::GRead(list, level <= 2 ? 0 : -1);
         }
+        // Keys typed ahead of the form's end (an Enter right after PgDn)
+        // answer none of the dialogs its key opens.
+        event::ClearTypeahead();
         if (haberdashery::isEsc(key)) break;
         if (key == event::K_PGUP && level <= 2) emptyList();
         else if (key == K_ALT_C) cicli_cod();

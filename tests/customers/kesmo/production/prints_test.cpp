@@ -5,6 +5,7 @@
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
 #include "production_fixture.hpp"
 #include "support/raw_terminal.hpp"
 #include "support/required_tool.hpp"
@@ -220,6 +221,24 @@ TEST_F(PrintsTest, TheCartDialogAndTheChecksStopWithTheirMessages) {
     keys({K_ESC});
     openTables();
     EXPECT_TRUE(cicli_prod_st());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "FILE007.TXT"));
+}
+
+// An Enter typed right after PgDn on the carts screen, while the screen was
+// busy (both wait in the queue), answers no dialog: the cart dialog takes the
+// clerk's next key, here Esc, and nothing is printed.
+TEST_F(PrintsTest, AnEnterTypedAheadOfTheCartsScreensPgDnAnswersNoDialog) {
+    makeTable("KS_CIC_R", {carts(2, 10), carts(3, 5)});
+    type("GIACCA");
+    keys({K_ENTER});
+    during([] {
+        event::PostAppEvent(K_PGDN);
+        event::PostAppEvent(K_ENTER);
+    });
+    keys({K_ESC});  // the cart dialog
+    keys({K_ESC});  // the carts screen
+    EXPECT_EQ(runProgram("cicli_prod"), base::Value(true));
+    EXPECT_EQ(hl.scripted(), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FILE007.TXT"));
 }
 

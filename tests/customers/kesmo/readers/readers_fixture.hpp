@@ -47,6 +47,8 @@ public:
     // Runs `check` when the program gets there.
     void then(std::function<void()> check) { steps_.emplace_back(std::move(check)); }
     std::size_t left() const { return steps_.size(); }
+    // Its steps are played once the program waits: none is ahead of it.
+    void takeWaiting() override {}
 
     void wait(std::optional<double> seconds) override {
         if (steps_.empty()) {
