@@ -136,7 +136,13 @@ inline std::vector<bool> runWorkstations(int n, const std::function<bool(int)>& 
             event::setClock(&clock);
             char c;
             (void)!read(start[0], &c, 1);
-            _exit(part(w) ? 0 : 1);
+            bool ok = false;
+            try {
+                ok = part(w);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "workstation %d ended on an error: %s\n", w, e.what());
+            }
+            _exit(ok ? 0 : 1);
         }
         pids.push_back(pid);
     }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <fstream>
 #include <functional>
@@ -736,4 +737,14 @@ TEST(ForkGuard, AForkBesideARunningThreadIsRefused) {
             (void)fork();
         },
         "fork\\(\\) with 1 other thread\\(s\\) alive");
+}
+
+// A forked branch that an error takes back into the tests ends there (with
+// 3), rather than running the rest of the program beside its parent.
+TEST(ForkGuard, AForkedCopyThatComesBackIntoTheTestsEndsThere) {
+    const pid_t pid = fork();
+    if (pid == 0) throw std::runtime_error("an error out of the forked branch");
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
 }
