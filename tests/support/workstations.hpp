@@ -190,7 +190,7 @@ inline bool changeElsewhere(const std::string& table, std::uint32_t rec,
             // A lock held a moment elsewhere (the write this process's
             // parent finished for a kill's cut write) is waited for.
             ok = table::current()->rlock();
-            for (int tries = 0; !ok && tries < 100; ++tries) {
+            for (int tries = 0; !ok && tries < 3000; ++tries) {
                 usleep(10000);
                 ok = table::current()->rlock();
             }
