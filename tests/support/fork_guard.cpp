@@ -25,12 +25,14 @@
 
 namespace {
 
-void refuseForkBesideThreads() {
+// The other threads of the process: how many, and their ids and names in
+// `names`.
+int otherThreads(char (&names)[512]) {
+    names[0] = '\0';
     DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) return;  // no /proc: nothing to count with
+    if (!tasks) return 0;  // no /proc: nothing to count with
     const long self = static_cast<long>(gettid());
     int others = 0;
-    char names[512] = "";
     while (const dirent* e = readdir(tasks)) {
         if (e->d_name[0] == '.' || std::atol(e->d_name) == self) continue;
         ++others;
@@ -44,6 +46,18 @@ void refuseForkBesideThreads() {
         std::snprintf(names + used, sizeof names - used, "%s%s (%s)", used ? ", " : "", e->d_name, name);
     }
     closedir(tasks);
+    return others;
+}
+
+void refuseForkBesideThreads() {
+    char names[512];
+    int others = otherThreads(names);
+    // A thread just joined may still be listed while the kernel ends it: a
+    // second is given for it to go.
+    for (int tries = 0; others > 0 && tries < 1000; ++tries) {
+        usleep(1000);
+        others = otherThreads(names);
+    }
     if (others == 0) return;
     std::fprintf(stderr,
                  "fork() with %d other thread(s) alive: %s. The child would be a copy of this thread "
