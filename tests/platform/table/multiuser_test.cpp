@@ -740,11 +740,17 @@ TEST(ForkGuard, AForkBesideARunningThreadIsRefused) {
 }
 
 // A forked branch that an error takes back into the tests ends there (with
-// 3), rather than running the rest of the program beside its parent.
+// 3), rather than running the rest of the program beside its parent; a
+// workstation's error ends that workstation, told as not succeeded.
 TEST(ForkGuard, AForkedCopyThatComesBackIntoTheTestsEndsThere) {
     const pid_t pid = fork();
     if (pid == 0) throw std::runtime_error("an error out of the forked branch");
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_EQ(testsupport::runWorkstations(2, [](int w) -> bool {
+                  if (w == 0) throw std::runtime_error("Script esaurito");
+                  return true;
+              }),
+              (std::vector<bool>{false, true}));
 }
