@@ -34,7 +34,7 @@ function(quivo_test name)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${QT_DEPS} test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${QT_DEPS} test_support fork_guard GTest::gtest GTest::gmock)
   # Every program over the modules checks the books of each folder its tests
   # leave (tests/support/books_check.hpp).
   if("modules" IN_LIST QT_DEPS AND NOT "books_check" IN_LIST QT_DEPS)

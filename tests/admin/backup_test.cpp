@@ -673,7 +673,7 @@ protected:
         ASSERT_TRUE(fs::create_directory(folder_[0]));
         for (const auto& e : fs::directory_iterator(dir_.path()))
             if (e.is_regular_file()) fs::copy_file(e.path(), folder_[0] / e.path().filename());
-        for (int i = 0; i < 100 && !fs::exists(folder_[1] / "USER.DBF"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 1500 && !fs::exists(folder_[1] / "USER.DBF"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         fs::current_path(folder_[0]);
         base::setDataFolder(folder_[0]);
     }

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -75,8 +76,9 @@ inline base::Date dayOfThisYear(int month, int day) {
 inline const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
                                                    "CUPS_SERVER=/nonexistent/cups.sock"};
 
-// An argument vector and an environment made ready before a fork, so that
-// the child (of a process that may run threads) only calls exec.
+// An argument vector and an environment, started as a process of its own
+// by posix_spawn: the test runs threads (a crawl's sessions side by side),
+// and no copy of a process of several threads is made to run code of ours.
 class Command {
 public:
     Command(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
@@ -85,16 +87,24 @@ public:
         a_.push_back(nullptr);
         for (auto& s : env_) e_.push_back(s.data());
         e_.push_back(nullptr);
+        posix_spawn_file_actions_init(&actions_);
     }
-    // In a child: replaces it by the command.
-    [[noreturn]] void exec() const {
-        execvpe(a_[0], a_.data(), e_.data());
-        _exit(127);
+    ~Command() { posix_spawn_file_actions_destroy(&actions_); }
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+    posix_spawn_file_actions_t* actions() { return &actions_; }
+    // The process started, its id; a program that cannot be started throws.
+    pid_t start() {
+        pid_t pid = -1;
+        if (const int e = posix_spawnp(&pid, a_[0], &actions_, nullptr, a_.data(), e_.data()); e != 0)
+            throw std::runtime_error("cannot start " + argv_[0] + ": " + std::strerror(e));
+        return pid;
     }
 
 private:
     std::vector<std::string> argv_, env_;
     std::vector<char*> a_, e_;
+    posix_spawn_file_actions_t actions_;
 };
 
 // Starts `argv` in `cwd` with `extraEnv`; stdout and stderr into `log` when
@@ -102,21 +112,15 @@ private:
 // Returns the process id.
 inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
                    const std::string& cwd = {}, const std::string& log = {}, int keep = -1) {
-    const Command command(argv, extraEnv);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (keep >= 0) fcntl(keep, F_SETFD, 0);
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
-        if (!log.empty()) {
-            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-        }
-        command.exec();
+    Command command(argv, extraEnv);
+    posix_spawn_file_actions_t* a = command.actions();
+    if (keep >= 0) posix_spawn_file_actions_adddup2(a, keep, keep);  // onto itself: kept open across exec
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(a, cwd.c_str());
+    if (!log.empty()) {
+        posix_spawn_file_actions_addopen(a, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(a, 1, 2);
     }
-    return pid;
+    return command.start();
 }
 
 inline int run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {}) {
@@ -147,17 +151,20 @@ inline bool onPath(const std::string& program) {
 // The whole output of `argv` (stdout only), with its exit code.
 inline std::pair<int, std::string> capture(const std::vector<std::string>& argv,
                                            const std::vector<std::string>& extraEnv) {
-    const Command command(argv, extraEnv);
+    Command command(argv, extraEnv);
     // Closed on exec: a program started meanwhile by another thread must not
     // keep the write end open (the read would never see its end).
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {-1, {}};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, 2);
-        command.exec();
+    posix_spawn_file_actions_adddup2(command.actions(), fds[1], 1);
+    posix_spawn_file_actions_addopen(command.actions(), 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    try {
+        pid = command.start();
+    } catch (...) {
+        close(fds[0]);
+        close(fds[1]);
+        throw;
     }
     close(fds[1]);
     std::string out;

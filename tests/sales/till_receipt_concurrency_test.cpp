@@ -25,13 +25,15 @@ namespace {
 
 constexpr int kReceipts = 5;  // per till
 
-// Till t waits at round n until the other till is there too.
+// Till t waits at round n until the other till is there too: its file is
+// the sign, however long the other takes on a loaded machine (a minute at
+// most, for a till that ended on an error).
 bool meet(const std::filesystem::path& dir, int t, int n) {
     std::ofstream(dir / ("till" + std::to_string(t) + "." + std::to_string(n))).put('x');
     const auto other = dir / ("till" + std::to_string(1 - t) + "." + std::to_string(n));
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         if (std::filesystem::exists(other)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
 }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace testsupport {
 namespace {
 
@@ -81,9 +83,11 @@ TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quivo-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
+    owner_ = static_cast<int>(getpid());
 }
 
 TempDir::~TempDir() {
+    if (getpid() != owner_) return;  // the folder of the parent, which goes on with it
     checkLeftFolder(path_);
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it when the
-// object goes. Tests that need a data folder make one of these and work inside it.
+// object goes in the process that made it (a forked copy leaves it alone). Tests that need a data folder make one of these and work inside it.
 // Before it goes, what the test left in it (and in each folder directly inside
 // it) is looked at by the check of the folder a test program registers (the
 // books check, in every program that links it): each finding fails the test,
@@ -26,6 +26,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    int owner_ = 0;  // the process that made it
 };
 
 // The check run on a folder a test leaves (the folder given; the data folder

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -33,17 +34,27 @@ namespace testsupport {
 
 // The queue's clock in a workstation process: each wait of the lock retry
 // passes a real moment, so a lock held by the other process is let go before
-// the retries run out, while the retry counts stay those of the program.
+// the retries run out, while the retry counts stay those of the program. The
+// moments of one run of waits grow from 10 ms to 100 ms: the lock let go is
+// taken soon after, and the retries last some seconds in all, however slow
+// a loaded machine makes the other's write (the lock is the sign waited for).
 class ShortWaitClock : public event::Clock {
 public:
     double now() override { return now_; }
     void sleep(double seconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        using namespace std::chrono;
+        // A wait that follows other work starts a new run.
+        if (steady_clock::now() - lastEnd_ > milliseconds(200)) pause_ = microseconds(10000);
+        std::this_thread::sleep_for(pause_);
+        pause_ = std::min(pause_ * 21 / 20, microseconds(100000));
+        lastEnd_ = steady_clock::now();
         now_ += seconds;
     }
 
 private:
     double now_ = 0;
+    std::chrono::microseconds pause_{10000};
+    std::chrono::steady_clock::time_point lastEnd_{};
 };
 
 // The clock of a workstation that tells, once, when it first pauses a second
@@ -125,7 +136,13 @@ inline std::vector<bool> runWorkstations(int n, const std::function<bool(int)>& 
             event::setClock(&clock);
             char c;
             (void)!read(start[0], &c, 1);
-            _exit(part(w) ? 0 : 1);
+            bool ok = false;
+            try {
+                ok = part(w);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "workstation %d ended on an error: %s\n", w, e.what());
+            }
+            _exit(ok ? 0 : 1);
         }
         pids.push_back(pid);
     }
@@ -173,7 +190,7 @@ inline bool changeElsewhere(const std::string& table, std::uint32_t rec,
             // A lock held a moment elsewhere (the write this process's
             // parent finished for a kill's cut write) is waited for.
             ok = table::current()->rlock();
-            for (int tries = 0; !ok && tries < 100; ++tries) {
+            for (int tries = 0; !ok && tries < 3000; ++tries) {
                 usleep(10000);
                 ok = table::current()->rlock();
             }

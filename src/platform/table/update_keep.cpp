@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -31,12 +30,11 @@ struct Held {
 
 struct Keeper {
     std::mutex m;
-    // Made anew in a forked child, over the parent's (whose waiter is not
-    // there: its end would wait for it).
     std::condition_variable wake;
     std::vector<Held> held;
     std::atomic<std::size_t> kept{0};  // how many of held are kept
-    bool running = false;              // the keeper's thread, in this process
+    std::thread thread;                // the keeper's, while it runs
+    bool stop = false;                 // ... told to end
     bool idle = false;                 // ... waiting for a byte to be kept
 
     std::vector<Held>::iterator find(File& f) {
@@ -58,13 +56,14 @@ struct Keeper {
 
     void run() {
         std::unique_lock<std::mutex> lock(m);
-        for (;;) {
+        while (!stop) {
             if (!kept.load(std::memory_order_relaxed)) {
                 idle = true;
-                wake.wait(lock, [this] { return kept.load(std::memory_order_relaxed) != 0; });
+                wake.wait(lock, [this] { return stop || kept.load(std::memory_order_relaxed) != 0; });
                 idle = false;
+                continue;
             }
-            wake.wait_for(lock, kKeepFor);
+            wake.wait_for(lock, kKeepFor, [this] { return stop; });
             auto now = Clock::now();
             for (auto it = held.begin(); it != held.end();)
                 if (it->kept && now - it->since >= kKeepFor) {
@@ -74,21 +73,38 @@ struct Keeper {
                 }
         }
     }
+
+    // Before a fork: the keeper's thread ended and every kept byte given
+    // back, so the child is the copy of a process with no thread of ours (a
+    // lock some thread held at the fork, the allocator's say, would stay
+    // taken there for ever). m stays held across the fork; the next byte
+    // kept on either side starts the thread again.
+    void beforeFork() {
+        m.lock();
+        while (thread.joinable()) {
+            std::thread t = std::move(thread);
+            stop = true;
+            m.unlock();
+            wake.notify_all();
+            t.join();
+            m.lock();
+            stop = false;
+        }
+        giveBackAll();
+    }
 };
 
 Keeper& keeper() {
     // Never destroyed: a table closed by a destructor at exit still finds it.
     static Keeper* k = [] {
         auto* made = new Keeper;
-        pthread_atfork([] { keeper().m.lock(); }, [] { keeper().m.unlock(); },
+        pthread_atfork([] { keeper().beforeFork(); }, [] { keeper().m.unlock(); },
                        [] {
-                           // The child has no keeper thread, and what the parent
-                           // holds is not the child's to give back.
+                           // What the parent holds (taken in a write under
+                           // way) is not the child's to give back.
                            Keeper& c = keeper();
                            c.held.clear();
-                           c.kept.store(0, std::memory_order_relaxed);
-                           c.running = c.idle = false;
-                           new (&c.wake) std::condition_variable;
+                           c.idle = false;
                            c.m.unlock();
                        });
         return made;
@@ -140,10 +156,7 @@ void keepUpdate(File& f) {
         }
         it->kept = true;
         k.kept.fetch_add(1, std::memory_order_relaxed);
-        if (!k.running) {
-            std::thread([&k] { k.run(); }).detach();
-            k.running = true;
-        }
+        if (!k.thread.joinable()) k.thread = std::thread([&k] { k.run(); });
         wake = k.idle;
     }
     if (wake) k.wake.notify_one();

@@ -8,6 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -39,6 +44,12 @@ template <class F> pid_t spawn(F body) {
         _exit(ok ? 0 : 1);
     }
     return pid;
+}
+
+int threads() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) n += e.is_directory();
+    return n;
 }
 
 int waitFor(pid_t pid) {
@@ -374,10 +385,14 @@ TEST_F(MultiUser, AWriterThatStopsAfterItsAppendHoldsNoOtherOff) {
     makeTable(1);
     ASSERT_EQ(table::use("SHARED"), OpenResult::Ok);
     WorkArea& w = *table::current();
-    ASSERT_TRUE(w.appendBlank());
-    // While this process waits for the other, it calls nothing of the engine.
-    pid_t other = spawn([] {
+    // The other is forked first (a fork gives back what this process
+    // keeps); it appends once this one has.
+    int appended[2];
+    ASSERT_EQ(pipe(appended), 0);
+    pid_t other = spawn([&] {
         alarm(20);  // held off for good: the child ends, the test fails
+        char c;
+        if (read(appended[0], &c, 1) != 1) return false;
         if (table::use("SHARED", OpenMode::Shared, "OTHER") != OpenResult::Ok) return false;
         WorkArea& o = *table::current();
         auto t0 = std::chrono::steady_clock::now();
@@ -386,6 +401,11 @@ TEST_F(MultiUser, AWriterThatStopsAfterItsAppendHoldsNoOtherOff) {
         o.unlock();
         return std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2);
     });
+    close(appended[0]);
+    ASSERT_TRUE(w.appendBlank());
+    // While this process waits for the other, it calls nothing of the engine.
+    EXPECT_EQ(write(appended[1], "a", 1), 1);
+    close(appended[1]);
     EXPECT_EQ(waitFor(other), 0);
     w.fieldPut("CODE", std::string("PRIMO"));
     w.unlock();
@@ -685,4 +705,52 @@ TEST_F(MultiUser, LocksKeptThroughAStepStayHeldWhateverItUnlocks) {
     }
     a.unlock();
     EXPECT_TRUE(othersGet(1));
+}
+
+// The keeper's thread, alive while a byte is kept, is ended by a fork (the
+// child is the copy of a process of one thread) and started again by the
+// next byte kept.
+TEST_F(MultiUser, AForkEndsTheKeeperThreadAndTheNextKeptByteStartsItAgain) {
+    makeTable(1);
+    ASSERT_EQ(table::use("SHARED"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    ASSERT_TRUE(w.appendBlank());
+    w.unlock();
+    ASSERT_EQ(threads(), 2);
+    EXPECT_EQ(waitFor(spawn([] { return std::make_unique<std::string>(64, 'x') != nullptr; })), 0);
+    EXPECT_EQ(threads(), 1);
+    ASSERT_TRUE(w.appendBlank());
+    w.unlock();
+    EXPECT_EQ(threads(), 2);
+    EXPECT_EQ(w.recCount(), 3u);
+}
+
+// A test program refuses a fork made beside another running thread, with a
+// word of why, rather than leaving a child that may hang.
+TEST(ForkGuard, AForkBesideARunningThreadIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // from a process of one thread
+    EXPECT_DEATH(
+        {
+            std::mutex m;
+            m.lock();
+            std::thread t([&m] { std::lock_guard<std::mutex> held(m); });
+            (void)fork();
+        },
+        "fork\\(\\) with 1 other thread\\(s\\) alive");
+}
+
+// A forked branch that an error takes back into the tests ends there (with
+// 3), rather than running the rest of the program beside its parent; a
+// workstation's error ends that workstation, told as not succeeded.
+TEST(ForkGuard, AForkedCopyThatComesBackIntoTheTestsEndsThere) {
+    const pid_t pid = fork();
+    if (pid == 0) throw std::runtime_error("an error out of the forked branch");
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_EQ(testsupport::runWorkstations(2, [](int w) -> bool {
+                  if (w == 0) throw std::runtime_error("Script esaurito");
+                  return true;
+              }),
+              (std::vector<bool>{false, true}));
 }

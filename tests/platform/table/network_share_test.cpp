@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(std::filesystem::create_directory(volume_->mount(1) / name));
         folder_[0] = volume_->mount(1) / name;
         folder_[1] = volume_->mount(2) / name;
-        for (int i = 0; i < 100 && !std::filesystem::exists(folder_[1]); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 1500 && !std::filesystem::exists(folder_[1]); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     void TearDown() override {
         std::filesystem::current_path(dir_.path());

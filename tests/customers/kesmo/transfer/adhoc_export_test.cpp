@@ -332,7 +332,7 @@ TEST_P(AdhocExportTest, AnExportKilledHalfWayLeavesTheOldRows) {
     }
     // Killed once its transaction has begun writing.
     bool writing = false;
-    for (int i = 0; i < 3000 && !writing; ++i) {
+    for (int i = 0; i < 12000 && !writing; ++i) {
         writing = std::filesystem::exists(journal);
         if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -4,7 +4,6 @@
 // holding one of them); the company text checked before it names a folder.
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "customers/kesmo/base/fpr_kesmo.hpp"
 #include "customers/kesmo/kesmo_fixture.hpp"
@@ -194,18 +193,21 @@ TEST_F(Mag2AdHocTest, AMovementAnotherUserExportedMeanwhileAbandonsTheTransfer) 
     });
     ASSERT_TRUE(other.locked());
     hl.setTimedWaitsScripted(false);
-    testsupport::ShortWaitClock retries;   // the lock's retries take real time
+    // The other lets go once this one pauses between two tries of the lock.
+    struct LetGoAtTheWait : testsupport::ShortWaitClock {
+        explicit LetGoAtTheWait(testsupport::LockHolder& o) : other(o) {}
+        void sleep(double seconds) override {
+            other.release();
+            ShortWaitClock::sleep(seconds);
+        }
+        testsupport::LockHolder& other;
+    } retries(other);
     event::setClock(&retries);
-    std::thread letGo([&other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        other.release();
-    });
     try {
         transfer();
     } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
     }
-    letGo.join();
     event::setClock(&clock);
     EXPECT_EQ(hl.messageBoxes().size(), 1u);   // the lock was waited for, never given up
     EXPECT_EQ(lastBox(), "Esportazione Mov. Magazzino: Esportazione Movimenti Magazzino ABBANDONATA.");
