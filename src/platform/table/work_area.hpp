@@ -481,19 +481,22 @@ private:
     friend bool commitTogether(const std::vector<WorkArea*>& areas);
     bool indexDamaged_ = false;
     std::string readOnly_;
-    bool codePageOnly_ = false;  // readOnly_ is the code-page look's alone
+    // readOnly_ is the code-page look's alone, or a damaged index's found
+    // at the open: a rebuild is the way out.
+    bool rebuildLifts_ = false;
     // Throws the read-only error when the table is read-only.
     void requireWritable() const;
-    // Open exclusively, a rebuild (reindex, pack, zap) writes every key
-    // anew in this engine's code page, the way out of the read-only state
-    // the code-page look alone set: that state is lifted while the rebuild
-    // runs, gone once it is done, and back when it fails.
-    class CodePageLift {
+    // Open exclusively, a rebuild (reindex, a new tag set, pack, zap) writes
+    // every key anew in this engine's code page, from the records as they
+    // stand, the way out of the read-only state the code-page look or a
+    // damaged index alone set: that state is lifted while the rebuild runs,
+    // gone once it is done, and back when it fails.
+    class RebuildLift {
     public:
-        explicit CodePageLift(WorkArea& w);
-        ~CodePageLift();
-        CodePageLift(const CodePageLift&) = delete;
-        CodePageLift& operator=(const CodePageLift&) = delete;
+        explicit RebuildLift(WorkArea& w);
+        ~RebuildLift();
+        RebuildLift(const RebuildLift&) = delete;
+        RebuildLift& operator=(const RebuildLift&) = delete;
         void done();
 
     private:

@@ -183,23 +183,23 @@ bool WorkArea::buildTags(TagDefs defs) {
     return true;
 }
 
-WorkArea::CodePageLift::CodePageLift(WorkArea& w) : w_(w) {
-    if (!w_.shared_ && w_.codePageOnly_) kept_ = std::exchange(w_.readOnly_, {});
+WorkArea::RebuildLift::RebuildLift(WorkArea& w) : w_(w) {
+    if (!w_.shared_ && w_.rebuildLifts_) kept_ = std::exchange(w_.readOnly_, {});
 }
 
-WorkArea::CodePageLift::~CodePageLift() {
+WorkArea::RebuildLift::~RebuildLift() {
     if (!kept_.empty()) w_.readOnly_ = std::move(kept_);
 }
 
-void WorkArea::CodePageLift::done() {
+void WorkArea::RebuildLift::done() {
     if (kept_.empty()) return;
     kept_.clear();
-    w_.codePageOnly_ = false;
+    w_.rebuildLifts_ = false;
 }
 
 bool WorkArea::reindex() {
     if (shared_ && !flocked_) return false;
-    CodePageLift lift(*this);
+    RebuildLift lift(*this);
     requireWritable();
     flushRecord();
     TagDefs defs = damagedDefs_;
@@ -276,6 +276,7 @@ void WorkArea::rewriteTags(TagDefs defs) {
 
 bool WorkArea::createTag(std::string_view name, std::string_view expression) {
     if (shared_ && !flocked_) return false;
+    RebuildLift lift(*this);
     flushRecord();
     TagDefs defs;
     if (cdx_)
@@ -283,12 +284,14 @@ bool WorkArea::createTag(std::string_view name, std::string_view expression) {
     const std::string tag = putTagDef(defs, name, expression);
     if (defs.size() > static_cast<std::size_t>(CdxIndex::kMaxTags)) return false;
     rewriteTags(std::move(defs));
+    lift.done();
     order_ = orderPos(tag);
     return true;
 }
 
 bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>& tags) {
     if ((shared_ && !flocked_) || tags.empty()) return false;
+    RebuildLift lift(*this);
     flushRecord();
     TagDefs defs;
     std::string last;
@@ -296,6 +299,7 @@ bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>
     // No more than a file can hold and be read back.
     if (defs.size() > static_cast<std::size_t>(CdxIndex::kMaxTags)) return false;
     rewriteTags(std::move(defs));
+    lift.done();
     order_ = orderPos(last);
     return true;
 }
@@ -305,19 +309,21 @@ bool WorkArea::deleteTag(std::string_view name) {
     if (!cdx_) return false;
     int i = cdx_->find(name);
     if (i < 0) return false;
+    RebuildLift lift(*this);
     flushRecord();
     TagDefs defs;
     for (int j = 0; j < cdx_->tagCount(); ++j)
         if (j != i) defs.push_back(cdx_->tag(j).def());
     int keep = order_ == i + 1 ? 0 : (order_ > i + 1 ? order_ - 1 : order_);
     rewriteTags(std::move(defs));
+    lift.done();
     order_ = keep;
     return true;
 }
 
 bool WorkArea::pack() {
     if (shared_) return false;
-    CodePageLift lift(*this);
+    RebuildLift lift(*this);
     requireWritable();
     flushRecord();
     syncPoint();
@@ -354,7 +360,7 @@ bool WorkArea::pack() {
 
 bool WorkArea::zap() {
     if (shared_) return false;
-    CodePageLift lift(*this);
+    RebuildLift lift(*this);
     requireWritable();
     dirty_ = keysPending_ = false;
     markWriting();

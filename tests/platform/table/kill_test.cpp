@@ -265,8 +265,21 @@ protected:
             ++found_.whole;
             return;
         }
+        // Told at the open, and no write until the rebuild: a record
+        // written now would lack its keys in the index every program that
+        // still uses it reads.
+        WorkArea& w = *table::current();
+        EXPECT_NE(w.readOnlyReason().find("L'indice KILLED.CDX e' danneggiato"), std::string::npos) << w.readOnlyReason();
+        const std::string files = testsupport::readFile("KILLED.DBF") + testsupport::readFile("KILLED.CDX");
         try {
-            table::current()->seek(std::string("0000"));
+            w.appendBlank();
+            ADD_FAILURE() << "an append beside a damaged index";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.operation(), w.readOnlyReason());
+        }
+        EXPECT_TRUE(files == testsupport::readFile("KILLED.DBF") + testsupport::readFile("KILLED.CDX")) << "the files changed";
+        try {
+            w.seek(std::string("0000"));
             ADD_FAILURE() << "a seek over a damaged index";
         } catch (const base::RuntimeError& e) {
             EXPECT_TRUE(table::indexDamage(e));
@@ -274,7 +287,9 @@ protected:
         }
         table::closeAll();
         ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::IndexDamaged);
+        EXPECT_TRUE(table::current()->readOnly());
         ASSERT_TRUE(table::current()->reindex());
+        EXPECT_FALSE(table::current()->readOnly()) << table::current()->readOnlyReason();
         table::closeAll();
         ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
         ++found_.rebuilt;
