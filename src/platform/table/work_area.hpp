@@ -403,11 +403,16 @@ private:
     // that differ from their records' keys here only in letters outside
     // ASCII: another program made them in another code page (or case
     // table) than this engine's 858.
-    std::vector<std::string> tagsOfAnotherCodePage();
+    // Every entry is walked; bounded: a sample of each tag spread over it
+    // and the entries whose keys begin with a letter outside ASCII (they
+    // sort last), a look of a few hundred entries a tag.
+    std::vector<std::string> tagsOfAnotherCodePage(bool bounded = false);
     // The same, looked at once for each state of the index in this process
     // (its headers' counters, its length and stamp, the table's count) and
     // then remembered: another program's index is looked at again only
-    // when it changed.
+    // when it changed, and every entry only the first time its file (with
+    // these tags) is met; after a change of a file whose walk found every
+    // tag in 858, the bounded look.
     std::vector<std::string> tagsOfAnotherCodePageOnce();
     std::string codePageLookKey();
     // What makes a tag's keys: its expression and FOR condition compiled,
