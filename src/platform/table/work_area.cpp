@@ -169,8 +169,12 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     // would be missing from it for every program that still uses it, until
     // the rebuild that is the way out. Told at once, with the reason.
     if (wa->indexDamaged_ && wa->readOnly_.empty()) {
-        wa->readOnly_ = damagedIndexMessage(indexPath, path);
-        wa->rebuildLifts_ = true;
+        if (wa->shared_) {
+            wa->readOnly_ = damagedIndexMessage(indexPath, path);
+            wa->rebuildLifts_ = true;
+        } else {
+            wa->writesRefused_ = damagedIndexMessage(indexPath, path);
+        }
     }
     wa->scopes_.resize(static_cast<std::size_t>(wa->orderCount()) + 1);
     wa->goTop();

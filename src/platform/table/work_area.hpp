@@ -214,7 +214,11 @@ public:
     // writes safely, or its index holds tags this engine cannot keep (which
     // another program keeps: a write here would leave them behind). Every
     // write then throws RuntimeError("Errore di scrittura", readOnlyReason())
-    // before anything changes; locks are taken as usual.
+    // before anything changes; locks are taken as usual. So is a table open
+    // shared whose index the open found damaged, until the rebuild; open
+    // exclusively (for the rebuild, as a rule) it is not read-only, but
+    // every write other than the rebuild throws the same way, with the
+    // same reason.
     bool readOnly() const { return !readOnly_.empty(); }
     // The message that says why, for the user (";" breaks the line).
     const std::string& readOnlyReason() const { return readOnly_; }
@@ -489,6 +493,9 @@ private:
     // readOnly_ is the code-page look's alone, or a damaged index's found
     // at the open: a rebuild is the way out.
     bool rebuildLifts_ = false;
+    // Open exclusively, the reason a damaged index takes no write but the
+    // rebuild (which lifts it as it lifts the read-only state).
+    std::string writesRefused_;
     // Throws the read-only error when the table is read-only.
     void requireWritable() const;
     // Open exclusively, a rebuild (reindex, a new tag set, pack, zap) writes
@@ -506,7 +513,7 @@ private:
 
     private:
         WorkArea& w_;
-        std::string kept_;
+        std::string kept_, refused_;
     };
     TagDefs damagedDefs_;
     std::vector<std::string> lostTags_;

@@ -184,14 +184,18 @@ bool WorkArea::buildTags(TagDefs defs) {
 }
 
 WorkArea::RebuildLift::RebuildLift(WorkArea& w) : w_(w) {
-    if (!w_.shared_ && w_.rebuildLifts_) kept_ = std::exchange(w_.readOnly_, {});
+    if (w_.shared_) return;
+    if (w_.rebuildLifts_) kept_ = std::exchange(w_.readOnly_, {});
+    refused_ = std::exchange(w_.writesRefused_, {});
 }
 
 WorkArea::RebuildLift::~RebuildLift() {
     if (!kept_.empty()) w_.readOnly_ = std::move(kept_);
+    if (!refused_.empty()) w_.writesRefused_ = std::move(refused_);
 }
 
 void WorkArea::RebuildLift::done() {
+    refused_.clear();
     if (kept_.empty()) return;
     kept_.clear();
     w_.rebuildLifts_ = false;

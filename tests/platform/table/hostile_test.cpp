@@ -160,15 +160,15 @@ TEST_F(Hostile, DamagedIndexPagesEndAsDamageAndLeaveTheTableAlone) {
         }
         EXPECT_EQ(dbfAfter, dbfBefore);
         ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-        // Read-only until the rebuild, from the tags the file still names; a
+        // No write until the rebuild, from the tags the file still names; a
         // directory that cannot be read names none, and the tags come from
         // the dictionary instead.
-        EXPECT_TRUE(table::current()->readOnly());
+        EXPECT_THROW(table::current()->appendBlank(), base::RuntimeError);
         if (!table::current()->reindex()) {
             ASSERT_TRUE(table::current()->createTag("CODE", "CODE"));
         }
-        EXPECT_FALSE(table::current()->readOnly()) << table::current()->readOnlyReason();
         EXPECT_TRUE(table::current()->indexConsistent());
+        EXPECT_TRUE(table::current()->appendBlank());
         table::closeAll();
     }
 }

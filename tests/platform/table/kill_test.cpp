@@ -286,10 +286,10 @@ protected:
             EXPECT_NE(e.operation().find("KILLED.CDX"), std::string::npos) << e.operation();
         }
         table::closeAll();
+        // Open alone for the rebuild: no write but the rebuild, which lifts that.
         ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::IndexDamaged);
-        EXPECT_TRUE(table::current()->readOnly());
+        EXPECT_THROW(table::current()->appendBlank(), base::RuntimeError);
         ASSERT_TRUE(table::current()->reindex());
-        EXPECT_FALSE(table::current()->readOnly()) << table::current()->readOnlyReason();
         table::closeAll();
         ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
         ++found_.rebuilt;
