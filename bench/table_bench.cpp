@@ -327,19 +327,21 @@ void openAndClose(const std::string& dir, int pass) {
     for (const char* ext : {".DBF", ".CDX"}) std::filesystem::remove(std::string("OPENED") + ext);
 }
 
-// The shared open and close of a table of 20,000 records with text tags
-// (two, then twelve) whose accented keys sort last: with this engine's own
-// index, and with that index kept since by another program (its counters
-// moved on past the stamp), whose keys the open looks at for another code
-// page: the first open, which looks, and the opens after it, which go by
-// what it found while the index stays as it was.
-void openOtherIndex(const std::string& dir, int pass) {
+// The shared open and close of a table of 200,000 records (20,000 on a
+// small run) with text tags (two, then twelve) whose accented keys sort
+// last: with this engine's own index, and with that index kept since by
+// another program (its counters moved on past the stamp), whose keys the
+// open looks at for another code page: the first open that meets the file,
+// which walks every entry; the opens after it, which go by what it found
+// while the index stays as it was; and the first open after the other
+// program's next change, which looks at a bounded sample.
+void openOtherIndex(const std::string& dir, int pass, std::uint32_t records) {
     if (::chdir(dir.c_str()) != 0) return;
     for (int tags : {2, 12}) {
         table::create("OTHERS", {{"CODE", 'C', 10, 0}, {"NAME", 'C', 12, 0}, {"CITY", 'C', 12, 0}});
         table::use("OTHERS", table::OpenMode::Exclusive);
         table::WorkArea* w = table::current();
-        for (int i = 0; i < 20000; ++i) {
+        for (std::uint32_t i = 0; i < records; ++i) {
             w->appendBlank();
             w->fieldPut(1, code(static_cast<std::uint64_t>(i) * 7919));
             // One in twenty accented (a grave, sorting after every plain letter).
@@ -358,11 +360,14 @@ void openOtherIndex(const std::string& dir, int pass) {
             }
             return seconds(t0) / n * 1e3;
         };
-        const double own = opens(1000);
+        const double own = opens(200);
+        table::CdxIndex::touch("OTHERS.CDX");
+        const double walk = opens(1);
+        const double after = opens(200);
         table::CdxIndex::touch("OTHERS.CDX");
         const double first = opens(1);
-        const double after = opens(1000);
         std::printf("open_own_index_%dtags_run%d: %.3f ms\n", tags, pass, own);
+        std::printf("open_other_index_walk_%dtags_run%d: %.3f ms\n", tags, pass, walk);
         std::printf("open_other_index_first_%dtags_run%d: %.3f ms\n", tags, pass, first);
         std::printf("open_other_index_%dtags_run%d: %.3f ms\n", tags, pass, after);
         for (const char* ext : {".DBF", ".CDX", ".JNL"}) std::filesystem::remove(std::string("OTHERS") + ext);
@@ -420,7 +425,7 @@ int main(int argc, char** argv) {
         if (movementRecords) measured("movements", pass, [&] { movements(dir, movementRecords, pass); });
         if (killRecords) measured("open_after_kill", pass, [&] { openAfterKill(dir, killRecords, pass); });
         measured("open_close", pass, [&] { openAndClose(dir, pass); });
-        measured("open_other_index", pass, [&] { openOtherIndex(dir, pass); });
+        measured("open_other_index", pass, [&] { openOtherIndex(dir, pass, smallRun ? 20000 : 200000); });
     }
     // The growth of memory with the table: twice the records, once.
     if (largeRecords) measured("exclusive_large", 1, [&] { run("exclusive_large", dir, table::OpenMode::Exclusive, largeRecords, 1); });

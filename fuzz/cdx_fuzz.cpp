@@ -1,8 +1,9 @@
 // The compound-index reader: any bytes as the index of a small table with
 // text, number and date fields, opened shared, read in every order, and then
 // changed (a key change, an append), as a workstation would after opening a
-// damaged index. Each run starts from the same table; every other run keeps
-// so few decoded nodes that the leaves seeks read stay packed.
+// damaged index. Each input runs from the same table at every node bound of
+// fuzzing::nodeBounds() in turn (at the smallest, the leaves seeks read stay
+// packed and every few pages send others out).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,6 @@
 #include "fuzz_folder.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
-#include "platform/table/node_cache.hpp"
 
 namespace {
 
@@ -46,34 +46,35 @@ const std::string& tableBytes() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::enterFolder();
     const std::string& dbf = tableBytes();
-    fuzzing::writeFile("FUZZ.DBF", reinterpret_cast<const unsigned char*>(dbf.data()), dbf.size());
-    fuzzing::writeFile("FUZZ.CDX", data, size);
-    table::CacheBounds bounds;
-    if (size % 2) bounds.nodeBytes = bounds.sharedNodeBytes = 4096;
-    table::setCacheBounds(bounds);
-    try {
-        table::OpenResult r = table::use("FUZZ", table::OpenMode::Shared);
-        if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {
-            table::WorkArea& w = *table::current();
-            fuzzing::exercise(w);
-            w.setOrder(w.orderCount());
-            w.goTo(5);
-            if (w.rlock()) {
-                w.fieldPut("CODE", std::string("Z"));
-                w.fieldPut("NAME", std::string("ZZZZZZZZZZZZ"));
-                w.unlock();
+    for (std::size_t bound : fuzzing::nodeBounds()) {
+        fuzzing::writeFile("FUZZ.DBF", reinterpret_cast<const unsigned char*>(dbf.data()), dbf.size());
+        fuzzing::writeFile("FUZZ.CDX", data, size);
+        fuzzing::setNodeBound(bound);
+        try {
+            table::OpenResult r = table::use("FUZZ", table::OpenMode::Shared);
+            if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {
+                table::WorkArea& w = *table::current();
+                fuzzing::exercise(w);
+                w.setOrder(w.orderCount());
+                w.goTo(5);
+                if (w.rlock()) {
+                    w.fieldPut("CODE", std::string("Z"));
+                    w.fieldPut("NAME", std::string("ZZZZZZZZZZZZ"));
+                    w.unlock();
+                }
+                if (w.appendBlank()) {
+                    w.fieldPut("CODE", std::string("000000"));
+                    w.unlock();
+                }
+                fuzzing::exercise(w);
             }
-            if (w.appendBlank()) {
-                w.fieldPut("CODE", std::string("000000"));
-                w.unlock();
-            }
-            fuzzing::exercise(w);
+        } catch (const base::RuntimeError&) {
         }
-    } catch (const base::RuntimeError&) {
+        try {
+            table::closeAll();
+        } catch (const base::RuntimeError&) {
+        }
     }
-    try {
-        table::closeAll();
-    } catch (const base::RuntimeError&) {
-    }
+    fuzzing::setNodeBound(0);
     return 0;
 }

@@ -3,7 +3,8 @@
 // (one kind byte and four numbers each) run on a table and on the model side
 // by side, every answer compared, also by a reader that opens the table
 // afresh (a new work area after every table is closed, under one of three
-// node bounds) and, on a shared table, by a second work area that keeps it
+// node bounds: the default, nodes never kept packed, and the smallest a
+// cache keeps to) and, on a shared table, by a second work area that keeps it
 // open. A difference ends the run (libFuzzer keeps the sequence, and
 // -minimize_crash shortens it).
 #include <cstddef>
@@ -23,7 +24,7 @@ namespace {
 void setBounds(int bounds) {
     table::CacheBounds b;
     if (bounds == 1) b.packed = false;
-    if (bounds == 2) b.nodeBytes = b.sharedNodeBytes = 8192;
+    if (bounds == 2) b.nodeBytes = b.sharedNodeBytes = table::CacheBounds::kLeastNodeBytes;
     table::setCacheBounds(b);
 }
 

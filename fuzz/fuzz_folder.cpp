@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/base/settings.hpp"
+#include "platform/table/node_cache.hpp"
 
 namespace fuzzing {
 
@@ -25,6 +26,17 @@ void enterFolder() {
         std::filesystem::remove_all(made, ec);
     });
     base::setDeletedHidden(true);
+}
+
+const std::vector<std::size_t>& nodeBounds() {
+    static const std::vector<std::size_t> bounds{table::CacheBounds::kLeastNodeBytes, 8192, table::CacheBounds{}.sharedNodeBytes};
+    return bounds;
+}
+
+void setNodeBound(std::size_t bytes) {
+    table::CacheBounds b;
+    if (bytes) b.nodeBytes = b.sharedNodeBytes = bytes;
+    table::setCacheBounds(b);
 }
 
 void writeFile(const std::string& name, const unsigned char* data, std::size_t size) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer and runs each for a bounded
-# time (default 25 s) on a copy of its seed corpus. Fails when clang is missing
+# time (default 25 s) on a copy of its seed corpus (the index targets open
+# each input at several node bounds, the smallest the engine keeps to among
+# them: fuzzing::nodeBounds in fuzz/fuzz_folder.hpp). Fails when clang is missing
 # (scripts/setup.sh installs it) or the targets do not build.
 # Usage: fuzz/run.sh [seconds] [extra libFuzzer options...]
 set -euo pipefail

@@ -15,12 +15,19 @@ The check fails when
   library (archives, XML, databases, cryptography, printing);
 - a file outside src/platform includes a POSIX header of files, folders or
   descriptors, or calls one of their functions by its global name
-  (::open, ::unlink, ...): files are reached through the platform (the
-  whole-file writer, the table engine's file system, its work folders);
+  (::open, ::unlink, ...), or a path function no program names its own
+  with no qualifier (unlink, rmdir, ...): files are reached through the
+  platform (the whole-file writer, the table engine's file system, its work
+  folders);
+- anywhere, such a function is found however it is reached: by the system
+  call's number (syscall(SYS_open, ...)), or named for a macro or a pointer
+  ("#define OPEN ::open", "&::unlink", "= &unlink;");
 - a file outside src/platform makes a file call of the standard library
   (std::filesystem's exists, remove, rename, directory_iterator, ...,
   matched by the name whatever the qualifier: the namespace, an alias of
-  it, or none after a using directive; fstream and basic_fstream, filebuf;
+  it, or none after a using directive, or none at all where the argument,
+  a path, finds the call; fstream and basic_fstream, filebuf, by any
+  qualifier or none, and any other name a header gives such a type;
   fopen, fopen64, the C library's temporary files; <cstdio>'s remove and
   rename, told from the algorithm by their arguments): every file of the data folder is opened through the one
   open beneath the folder (src/platform/base/folder_open.hpp), which
@@ -130,8 +137,8 @@ CSTDIO_CALL = re.compile(r"(?<![\w.>:])(?:std::|::)?(remove|rename)\s*\(")
 # call they need.
 ONE_OPEN = {"platform/base/folder_open.cpp", "platform/base/folder_open.hpp"}
 # The calls other files may make, each named as the check tells it. A serial
-# port and a reader terminal are opened by their device's name, the table
-# engine's file system and the whole-file writer work on descriptors the one
+# reader terminal is opened by its device's name, the table engine's file
+# system and the whole-file writer work on descriptors the one
 # open gave, the launcher starts the programs.
 EXEMPT = {
     # A print file outside the data folder, opened where the clerk named it.
@@ -140,8 +147,6 @@ EXEMPT = {
     # the folder's file system; a table's size taken on its descriptor.
     "platform/table/file_system.cpp": {"std::filesystem::canonical", "std::filesystem::directory_iterator",
                                        "std::filesystem::exists", "std::fopen(", "::stat", "::statfs", "::statx"},
-    # The serial port by its device's name.
-    "platform/devices/serial_port.cpp": {"::open"},
     # The launcher itself.
     "platform/devices/process_launcher.cpp": {"posix_spawnp"},
     # A viewer handed a file outside the data folder, the clerk's own choice,
@@ -167,6 +172,46 @@ POSIX_PATH_CALL = re.compile(
     r"(?<![\w.>:])(?:::)?(open|open64|openat|openat64|openat2|creat|creat64|truncate|truncate64|unlink|unlinkat|rmdir|mkdir|mkdirat|rename|renameat|renameat2"
     r"|link|linkat|symlink|symlinkat|readlink|readlinkat|stat|lstat|fstatat|statx|access|faccessat|chmod|fchmodat"
     r"|chown|fchownat|lchown|utimensat|utimes|mkdtemp|mkstemp|mkfifo|mknod|opendir|chdir|statfs|statvfs|stat64|lstat64)\s*\(")
+# The file functions' names: the descriptor calls outside src/platform, the
+# path calls inside it.
+POSIX_FILE_NAMES = POSIX_FILE_CALL.pattern.split("::(")[1].split(")\\s*")[0]
+POSIX_PATH_NAMES = POSIX_PATH_CALL.pattern.split("(?:::)?(")[1].split(")\\s*")[0]
+# A file function taken rather than called: named by "::" or "std::" with no
+# call after it (a macro's body, a pointer to it: "#define OPEN ::open",
+# "auto f = &::unlink"), or its address taken unqualified ("&unlink").
+# Path calls no program names a function of its own: found unqualified
+# outside src/platform too ("unlink(p)"), and by their address ("&unlink").
+DISTINCT_PATH_NAMES = ("unlink|unlinkat|rmdir|mkdir|mkdirat|renameat|renameat2|linkat|symlink|symlinkat|readlink"
+                       "|readlinkat|truncate|truncate64|creat|creat64|chmod|fchmodat|chown|fchownat|lchown|utimensat"
+                       "|utimes|mkdtemp|mkstemp|mkfifo|mknod|opendir|chdir|statfs|statvfs|lstat|lstat64|stat64"
+                       "|openat|openat64|openat2|faccessat|fstatat|statx|open64")
+DISTINCT_PATH_CALL = re.compile(r"(?<![\w.>:])(" + DISTINCT_PATH_NAMES + r")\s*\(")
+
+
+def taken(names, addressed=DISTINCT_PATH_NAMES):
+    return re.compile(r"(?<![\w.>:])(?:std)?::(" + names + r")\b(?!\s*[(:])"
+                      r"|(?:(?<=[=(,])|(?<=[=(,]\s))&\s*(" + addressed + r")\b(?=\s*[;),])")
+
+
+POSIX_FILE_TAKEN = taken(POSIX_FILE_NAMES)
+POSIX_PATH_TAKEN = taken(POSIX_PATH_NAMES)
+STD_FILE_TAKEN = taken("f(?:re)?open(?:64)?|mkstemps?|mkostemps?|tmpnam|tempnam|tmpfile", "f(?:re)?open(?:64)?|tmpfile")
+# The system call by its number: syscall(SYS_open, ...), syscall(__NR_unlink, ...).
+SYSCALL_FILE = re.compile(r"\bsyscall\s*\(\s*(?:SYS_|__NR_)(" + POSIX_PATH_NAMES + r")\b")
+# The stream types of files by their names, whatever the qualifier (none
+# after a using directive), and aliases of them a header gives.
+STREAM_NAME = re.compile(r"(?<![\w.>])(?:(?:\w+)?::)?((?:basic_)?(?:i|o)?fstream|(?:basic_)?filebuf)\b")
+STREAM_ALIAS = re.compile(r"\busing\s+(\w+)\s*=[^;]*?\b(?:(?:basic_)?(?:i|o)?fstream|(?:basic_)?filebuf)\b"
+                          r"|\btypedef\s+[^;]*?\b(?:(?:basic_)?(?:i|o)?fstream|(?:basic_)?filebuf)\b[^;]*?\b(\w+)\s*;")
+# std::filesystem's calls found by the type of their argument (an unqualified
+# call on a path finds them with no using directive): the names no other
+# library gives a free function.
+FS_ARGUMENT_NAMES = ("exists|remove_all|copy_file|copy_symlink|create_directory|create_directories|create_symlink"
+                     "|create_directory_symlink|create_hard_link|file_size|hard_link_count|last_write_time"
+                     "|is_regular_file|is_directory|is_symlink|is_fifo|is_block_file|is_character_file|is_socket"
+                     "|symlink_status|resize_file|permissions|canonical|weakly_canonical|read_symlink"
+                     "|temp_directory_path|directory_iterator|recursive_directory_iterator")
+FS_UNQUALIFIED = re.compile(r"(?<![\w.>:~])(" + FS_ARGUMENT_NAMES + r")\s*[({]")
 # The outside libraries' calls that open a file by its name.
 LIBRARY_PATH_CALL = re.compile(
     r"(?<![\w.>:])(xmlReadFile|xmlParseFile|xmlCtxtReadFile|xmlCtxtUseOptions|xmlRecoverFile|xmlSAXParseFile"
@@ -213,6 +258,8 @@ PATH_VALUE = re.compile(r"resolveDataPath|resolveOutsidePath|userPrintPath|userP
                         r"|\.string\(\)|->string\(\)|\.c_str\(\)|\b(?:path|file|pdf|attach)\b")
 HANDED = re.compile(r"handedCopy|privateCopy|\bcopy\b|\bhanded\b")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+# Alias -> the header that gives it (filled by main()).
+STREAM_ALIASES = {}
 
 
 def read_graph(src):
@@ -284,7 +331,17 @@ def declared(code, start):
     declarator before it: "int open(", "bool Folder::remove("), not called."""
     before = code[code.rfind("\n", 0, start) + 1:start]
     m = re.search(r"([\w>&*]+)\s+$", before)
-    return bool(m) and m.group(1) not in ("return", "co_return", "else", "do", "case", "throw")
+    return bool(m) and m.group(1) not in ("return", "co_return", "else", "do", "case", "throw") and m.group(1).strip("&*") != ""
+
+
+def own_functions(code, names):
+    """The names of `names` (a pattern) that the file declares or defines as
+    functions of its own: an unqualified call of one is of that function."""
+    own = set()
+    for m in re.finditer(r"(?<![\w.>:~])(?:\w+::)*(" + names + r")\s*\(", code):
+        if declared(code, m.start()):
+            own.add(m.group(1))
+    return own
 
 
 def filesystem_calls(code):
@@ -319,6 +376,18 @@ def path_calls(path, code):
     where = "outside src/platform" if not path.startswith("platform/") else "outside the one open"
     std_calls = set(m.group(0).strip() for m in STD_FILE_CALL.finditer(code))
     std_calls.update(filesystem_calls(code))
+    for m in STD_FILE_TAKEN.finditer(code):
+        std_calls.add(m.group(0).lstrip("&").strip())
+    own = own_functions(code, FS_ARGUMENT_NAMES)
+    for m in FS_UNQUALIFIED.finditer(code):
+        if m.group(1) not in own and not declared(code, m.start()):
+            std_calls.add(m.group(1))
+    lines = "\n".join(l for l in code.split("\n") if not l.lstrip().startswith("#"))
+    for m in STREAM_NAME.finditer(lines):
+        std_calls.add(m.group(0))
+    for name, header in STREAM_ALIASES.items():
+        if header != path and re.search(r"(?<![\w.>])" + name + r"\b", lines):
+            std_calls.add(name)
     for m in CSTDIO_CALL.finditer(code):
         args = arguments(code, m.end())
         count = 0 if not args.strip() else 1 + sum(1 for c in top_level(args) if c == ",")
@@ -330,8 +399,12 @@ def path_calls(path, code):
         for m in POSIX_PATH_CALL.finditer(code):
             if not declared(code, m.start()):
                 posix.add(m.group(1))
-        for call in sorted(posix):
-            found.append(("::" + call, f"calls the POSIX file function ::{call} outside the one open"))
+        for m in POSIX_PATH_TAKEN.finditer(code):
+            posix.add(m.group(1) or m.group(2))
+    for m in SYSCALL_FILE.finditer(code):
+        posix.add(m.group(1))
+    for call in sorted(posix):
+        found.append(("::" + call, f"calls the POSIX file function ::{call} {where}"))
     for call in sorted(set(LIBRARY_PATH_CALL.findall(code))):
         found.append((call, f"hands {call} a path to open by itself: give it the bytes read through the one open"))
     qt = set()
@@ -392,6 +465,14 @@ def main():
             faults.append(f"library {name} stands on itself through its dependencies")
 
     below = {name: closure(name, deps) for name in deps}
+    # The file stream types the headers give under other names.
+    for dirpath, _, files in os.walk(src):
+        for f in files:
+            if f.endswith((".hpp", ".h")):
+                header = os.path.relpath(os.path.join(dirpath, f), src)
+                text = COMMENT.sub("", open(os.path.join(src, header), encoding="utf-8", errors="replace").read())
+                for m in STREAM_ALIAS.finditer(text):
+                    STREAM_ALIASES[m.group(1) or m.group(2)] = header
     exempt_seen = set()
     for dirpath, _, files in os.walk(src):
         for f in sorted(files):
@@ -402,7 +483,13 @@ def main():
             text = open(os.path.join(src, path), encoding="utf-8", errors="replace").read()
             code = COMMENT.sub("", text)
             if not path.startswith("platform/"):
-                for call in sorted(set(POSIX_FILE_CALL.findall(code))):
+                posix = set(POSIX_FILE_CALL.findall(code))
+                posix.update(m.group(1) or m.group(2) for m in POSIX_FILE_TAKEN.finditer(code))
+                # The path calls written without "::" too.
+                own = own_functions(code, DISTINCT_PATH_NAMES)
+                posix.update(m.group(1) for m in DISTINCT_PATH_CALL.finditer(code)
+                             if m.group(1) not in own and not declared(code, m.start()))
+                for call in sorted(posix):
                     faults.append(f"src/{path}: calls the POSIX file function ::{call} outside src/platform")
             if path not in ONE_OPEN:
                 for call, told in path_calls(path, code):

@@ -3,7 +3,7 @@
 
 Each case writes a tree of four libraries (base, accounting, sales, admin,
 ranked as the real ones) plus one file with the include (or the call) under
-trial, runs the check on it and compares its verdict and the line it prints.
+trial (and any other file it needs, such as a header it includes), runs the check on it and compares its verdict and the line it prints.
 Tells every case the check judges wrongly and then exits 1.
 """
 import os
@@ -59,10 +59,10 @@ CASES = [
     ("platform/base/folder_open.cpp", "#include <fcntl.h>\nint f() { return ::open(\"x\", O_RDONLY); }", False,
      "every include"),
     # An exemption allows the calls it names in its file, no other.
-    ("platform/devices/serial_port.cpp", "int f(const char* d) { return ::open(d, O_RDWR); }", False, "every include"),
-    ("platform/devices/serial_port.cpp", "int f(const char* d) { return ::unlink(d); }", True,
+    ("platform/base/whole_file.cpp", "int f(const char* d) { return ::open(d, O_RDWR); }", False, "every include"),
+    ("platform/base/whole_file.cpp", "int f(const char* d) { return ::unlink(d); }", True,
      "calls the POSIX file function ::unlink outside the one open"),
-    ("platform/devices/serial_port.cpp", "int f() { return 0; }", False,
+    ("platform/base/whole_file.cpp", "int f() { return 0; }", False,
      "no longer makes ::open: remove it from EXEMPT"),
     # The libraries' calls that open a file by its name; their calls on bytes.
     ("platform/devices/xml.cpp", "void f(const char* p) { xmlReadFile(p, nullptr, 0); }", True,
@@ -152,6 +152,31 @@ CASES = [
      "calls the POSIX file function ::stat outside the one open"),
     ("platform/base/strings.cpp", "struct P { bool open(const std::string& n); };\nbool P::open(const std::string& n) "
      "{ return n.empty(); }\nvoid g(P& p) { p.open(\"x\"); }", False, "every include"),
+    # A file function named with no qualifier, by the system call's number,
+    # through a macro or a pointer; a stream type under another name.
+    ("admin/backup.cpp", "bool f(const std::filesystem::path& p) { return exists(p) && is_directory(p / \"x\"); }", True,
+     "makes the file call is_directory outside src/platform"),
+    ("admin/backup.cpp", "bool exists(const std::string& p);\nbool f() { return exists(\"x\"); }", False, "every include"),
+    ("admin/backup.cpp", "void f(const char* p) { unlink(p); }", True,
+     "calls the POSIX file function ::unlink outside src/platform"),
+    ("admin/backup.cpp", "bool rmdir(int n);\nvoid f() { rmdir(3); }\ntemplate <class F> void g(F&& read) { read(1); }",
+     False, "every include"),
+    ("admin/backup.cpp", "long f(const char* p) { return syscall(SYS_open, p, 0); }", True,
+     "calls the POSIX file function ::open outside src/platform"),
+    ("platform/base/strings.cpp", "long f(const char* p) { return syscall(__NR_unlink, p); }", True,
+     "calls the POSIX file function ::unlink outside the one open"),
+    ("admin/backup.cpp", "#define OPEN ::open\nint f(const char* p) { return OPEN(p, 0); }", True,
+     "calls the POSIX file function ::open outside src/platform"),
+    ("admin/backup.cpp", "int (*gone)(const char*) = &::unlink;", True,
+     "calls the POSIX file function ::unlink outside src/platform"),
+    ("platform/base/strings.cpp", "void f(const char* p) { auto gone = &unlink; gone(p); }", True,
+     "calls the POSIX file function ::unlink outside the one open"),
+    ("admin/backup.cpp", "#define OPENF std::fopen\nvoid f() { OPENF(\"x\", \"r\"); }", True,
+     "makes the file call std::fopen"),
+    ("admin/backup.cpp", "using namespace std;\nvoid f() { ofstream out(\"x\"); }", True, "makes the file call ofstream"),
+    ("admin/backup.cpp", "void f() { base::OutFile out(\"x\"); }", True, "makes the file call OutFile",
+     {"platform/base/folder_open.hpp": "namespace base { using OutFile = std::ofstream; }"}),
+    ("admin/backup.cpp", "void f(std::ostream& out) { out << 1; }", False, "every include"),
     # Programs run other than through the launcher.
     ("admin/backup.cpp", "void f() { std::system(\"rm x\"); }", True, "runs a program through system"),
     ("admin/backup.cpp", "void f() { FILE* p = popen(\"lp\", \"w\"); }", True, "runs a program through popen"),
@@ -172,7 +197,7 @@ CASES = [
 ]
 
 
-def run_case(file, line):
+def run_case(file, line, extra=None):
     with tempfile.TemporaryDirectory() as root:
         src = os.path.join(root, "src")
         for folder, text in LIBRARIES.items():
@@ -183,16 +208,18 @@ def run_case(file, line):
             open(os.path.join(src, header), "w", encoding="utf-8").close()
         open(os.path.join(root, "outside.hpp"), "w", encoding="utf-8").close()
         os.makedirs(os.path.dirname(os.path.join(src, file)), exist_ok=True)
-        with open(os.path.join(src, file), "w", encoding="utf-8") as f:
-            f.write(line + "\n")
+        for name, text in {**(extra or {}), file: line}.items():
+            os.makedirs(os.path.dirname(os.path.join(src, name)), exist_ok=True)
+            with open(os.path.join(src, name), "w", encoding="utf-8") as f:
+                f.write(text + "\n")
         done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
         return done.returncode, done.stdout
 
 
 def main():
     wrong = 0
-    for file, line, fails, told in CASES:
-        rc, out = run_case(file, line)
+    for file, line, fails, told, *extra in CASES:
+        rc, out = run_case(file, line, *extra)
         if (rc != 0) != fails or told not in out:
             wrong += 1
             print(f"layers test: {file}: {line}: expected {'a fault' if fails else 'no fault'} "

@@ -272,6 +272,7 @@ struct SheetLoader {
         int rowNo = 0, colNo = 0;
         std::size_t cells = 0, text = 0;
         Pending c;
+        auto textOver = [&] { return fail("il foglio ha piu' di " + std::to_string(kMaxCellText >> 20) + " MB di testo"); };
         // Stores the cell read so far; false (with the error) when it is not a
         // value the sheet may hold.
         auto finish = [&]() -> bool {
@@ -279,7 +280,7 @@ struct SheetLoader {
             c.open = false;
             WorkbookCell cell;
             if (c.type == "inlineStr") {
-                if (c.hasInline) cell = {WorkbookCell::Kind::Text, c.inlineText, 0};
+                if (c.hasInline) cell = {WorkbookCell::Kind::Text, std::move(c.inlineText), 0};
             } else if (c.hasValue) {
                 if (c.type == "s") {
                     std::size_t i = 0;
@@ -289,7 +290,7 @@ struct SheetLoader {
                         return fail("stringa condivisa mancante nella cella " + c.ref);
                     cell = {WorkbookCell::Kind::Text, shared[i], 0};
                 } else if (c.type == "str") {
-                    cell = {WorkbookCell::Kind::Text, c.value, 0};
+                    cell = {WorkbookCell::Kind::Text, std::move(c.value), 0};
                 } else if (c.type == "b") {
                     cell = {WorkbookCell::Kind::Logical, c.value, c.value == "1" ? 1.0 : 0.0};
                 } else if (c.type == "e") {
@@ -302,8 +303,7 @@ struct SheetLoader {
             }
             if (cell.empty()) return true;
             if (++cells > kMaxCells) return fail("il foglio ha piu' di " + std::to_string(kMaxCells) + " celle");
-            if ((text += cell.text.size()) > kMaxCellText)
-                return fail("il foglio ha piu' di " + std::to_string(kMaxCellText >> 20) + " MB di testo");
+            if ((text += cell.text.size()) > kMaxCellText) return textOver();
             auto& rows = sheet.rows_;
             if (rows.empty() || rows.back().row != rowNo) rows.push_back({rowNo, {}});
             rows.back().cells.emplace_back(colNo, std::move(cell));
@@ -353,10 +353,18 @@ struct SheetLoader {
             [&](const char* v, const std::vector<std::string>& open) {
                 // worksheet > sheetData > row > c > v, or c > is > t, or c > is > r > t
                 if (!c.open || open.size() < 5 || open[3] != "c") return true;
-                if (open.size() == 5 && open[4] == "v") c.value += v;
+                std::string* into = nullptr;
+                if (open.size() == 5 && open[4] == "v") into = &c.value;
                 else if (open[4] == "is" && ((open.size() == 6 && open[5] == "t") ||
                                              (open.size() == 7 && open[5] == "r" && open[6] == "t")))
-                    c.inlineText += v;
+                    into = &c.inlineText;
+                if (!into) return true;
+                // The cell's text counts against the sheet's as it is read: a
+                // value of many runs, or of text split into many nodes, is
+                // refused at the bound, never held whole first.
+                const std::size_t n = std::strlen(v);
+                if (text + c.value.size() + c.inlineText.size() + n > kMaxCellText) return textOver();
+                into->append(v, n);
                 return true;
             });
         if (!read || !finish()) return false;

@@ -9,9 +9,11 @@
 // A workbook comes from outside, so nothing in it is trusted: row and column
 // numbers are bounded by the layout's own last row and column, the cells kept
 // by kMaxCells and the text they hold by kMaxCellText (a shared string is
-// copied into every cell that names it), and every part by the bytes it may
-// unpack to: what a sheet read holds stays within some tens of megabytes,
-// however small its package. A sheet beyond
+// copied into every cell that names it; a cell's text counted as it is
+// read, so a value of many runs or parts is refused at the bound, never
+// held whole first), and every part by the bytes it actually unpacks to:
+// what a sheet read holds stays within some tens of megabytes, however small
+// its package. A sheet beyond
 // any bound is refused as a whole, with a message, before anything is used.
 #include <cstddef>
 #include <cstdint>

@@ -44,6 +44,10 @@ struct Node {
     bool spared = false;           // interior: passed over once unasked
     bool packedCopy = false;       // its cache keeps its page packed too
     bool bounded = false;          // its entries were found within the separators above it
+    // Read for a tag of keyLen bytes whose entries are records of the table
+    // (the tag directory's are header offsets): a page is checked for the
+    // tag that reads it, and is no other tag's.
+    bool records = true;
     std::uint32_t counted = 0;     // bytes its cache counts for it
     // Interior nodes: where their children were found in the cache, by
     // entry (a node, or a packed page with the lowest bit set), while the

@@ -112,7 +112,7 @@ void put32(char* p, std::uint32_t v) {
 constexpr std::size_t kMaxDepth = 34;
 
 void CdxTag::initialise(const Text& text) {
-    Node& rootNode = cache_.create(true, type_.length, type_.pad());
+    Node& rootNode = cache_.create(true, type_.length, type_.pad(), !directory_);
     rootNode.root = true;
     root_ = rootNode.page;
     writeHeader(text);
@@ -285,7 +285,7 @@ void CdxTag::split(Node* cur, int hint, std::size_t level) {
         if (cur->leaf)
             while (m > 1 && cur->leafBytesOfFirst(m) > static_cast<int>(kNodeSize)) --m;
         m = std::clamp(m, 1, n - 1);
-        Node& right = cache_.create(cur->leaf, type_.length, type_.pad());
+        Node& right = cache_.create(cur->leaf, type_.length, type_.pad(), !directory_);
         cur->moveTail(m, right);
         right.left = static_cast<std::int32_t>(cur->page);
         right.right = cur->right;
@@ -297,7 +297,7 @@ void CdxTag::split(Node* cur, int hint, std::size_t level) {
         cur->right = static_cast<std::int32_t>(right.page);
         cache_.markDirty(*cur);
         if (level == 0) {
-            Node& top = cache_.create(false, type_.length, type_.pad());
+            Node& top = cache_.create(false, type_.length, type_.pad(), !directory_);
             top.insertAt(0, cur->key(cur->size() - 1), cur->recs.back(), cur->page);
             top.insertAt(1, right.key(right.size() - 1), right.recs.back(), right.page);
             cur->root = false;
@@ -571,9 +571,15 @@ bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
     if (!placed(c) || !place_.page || place_.epoch != cache_.epoch()) cache_.trim();
     if (placed(c)) {
         const PackedPage* p = place_.epoch == cache_.epoch() ? place_.page : nullptr;
-        if (!p && (p = cache_.packedPage(c.leaf)) && p->leaf()) {
-            place_.page = p;
-            place_.epoch = cache_.epoch();
+        if (!p && (p = cache_.packedPage(c.leaf, type_.length, !directory_)) && p->leaf()) {
+            // Another copy of the page than the reader's (read again, or
+            // packed anew from its decoded node): the reader is made again
+            // over it.
+            if ((p != place_.made || place_.madeEpoch != cache_.epoch()) && !replace(p, c.pos)) p = nullptr;
+            else {
+                place_.page = place_.made = p;
+                place_.epoch = place_.madeEpoch = cache_.epoch();
+            }
         }
         if (p && p->leaf()) {
             // On through the packed leaf as it stands.
@@ -636,6 +642,14 @@ std::size_t CdxTag::nextMany(TagCursor& c, std::size_t most, std::vector<TagCurs
     return got;
 }
 
+bool CdxTag::replace(const PackedPage* p, int pos) {
+    LeafReader r(p->bytes(), p->keysEnd(), type_.length, type_.pad());
+    while (r.pos() < pos)
+        if (!r.next()) return false;
+    place_.reader = r;
+    return true;
+}
+
 bool CdxTag::enterRight(std::uint32_t from, std::int32_t right, std::string_view lastKey, std::uint32_t lastRec, TagCursor& c,
                         std::string_view& k, std::uint32_t& r) {
     NodeCache::Found f = cache_.find(static_cast<std::uint32_t>(right), type_.length, type_.pad(), !directory_);
@@ -645,7 +659,7 @@ bool CdxTag::enterRight(std::uint32_t from, std::int32_t right, std::string_view
         if (rd.left() != static_cast<std::int32_t>(from) || !rd.next() || compareEntry(lastKey, lastRec, rd.key(), rd.rec()) >= 0)
             cache_.damaged();
         c = {static_cast<std::uint32_t>(right), 0};
-        place(c, rd);
+        place(c, rd, f.packed);
         k = place_.reader.key();
         r = place_.reader.rec();
         return true;
@@ -663,12 +677,12 @@ std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
     int pos = c.pos + ahead;
     std::uint32_t page = c.leaf;
     for (int steps = 0; steps <= ahead + 1; ++steps) {
-        if (const Node* n = cache_.cached(page)) {
+        if (const Node* n = cache_.cached(page, type_.length, !directory_)) {
             if (pos < n->size()) return n->recs[static_cast<std::size_t>(pos)];
             if (n->right == -1) return 0;
             pos -= n->size();
             page = static_cast<std::uint32_t>(n->right);
-        } else if (const PackedPage* p = cache_.packedPage(page); p && p->leaf()) {
+        } else if (const PackedPage* p = cache_.packedPage(page, type_.length, !directory_); p && p->leaf()) {
             LeafReader rd(p->bytes(), p->keysEnd(), type_.length, type_.pad());
             if (pos < rd.size()) return rd.recAt(pos);
             if (rd.right() == -1) return 0;
@@ -778,11 +792,11 @@ void CdxTag::readWhole() {
         // Pages that did not come (no valid node: left for the read that
         // needs them to report) lead nowhere.
         for (std::uint32_t page : level) {
-            if (const PackedPage* p = cache_.packedPage(page)) {
+            if (const PackedPage* p = cache_.packedPage(page, type_.length, !directory_)) {
                 if (p->leaf()) continue;
                 Interior v(*p, type_.length);
                 for (int i = 0; i < v.size(); ++i) below.push_back(v.kid(i));
-            } else if (const Node* n = cache_.cached(page); n && !n->leaf) {
+            } else if (const Node* n = cache_.cached(page, type_.length, !directory_); n && !n->leaf) {
                 below.insert(below.end(), n->kids.begin(), n->kids.end());
             }
         }
@@ -833,7 +847,7 @@ bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
                 // to when the prefix is past every separator, may be).
                 if (b.high && compareEntry(r.key(), r.rec(), b.highKey, b.highRec) > 0) cache_.damaged();
                 c = {page, r.pos()};
-                place(c, r);
+                place(c, r, p);
                 return true;
             }
             n = &node(page);

@@ -190,17 +190,28 @@ private:
         // epoch is the one it was found at.
         const PackedPage* page = nullptr;
         std::uint64_t epoch = 0;
+        // The page the reader's place (offsets into it) was taken on, and
+        // the epoch at which it was known to be in memory: a reader goes on
+        // only over that page, never over another copy, which another
+        // packing may lay out otherwise.
+        const PackedPage* made = nullptr;
+        std::uint64_t madeEpoch = 0;
     };
     bool placed(const TagCursor& c) const {
         return c.leaf == place_.at.leaf && c.pos == place_.at.pos && place_.version == version_ && place_.generation == cache_.generation();
     }
-    void place(const TagCursor& c, const LeafReader& r) {
+    void place(const TagCursor& c, const LeafReader& r, const PackedPage* on) {
         place_.at = c;
         place_.version = version_;
         place_.generation = cache_.generation();
         place_.reader = r;
         place_.page = nullptr;
+        place_.made = on;
+        place_.madeEpoch = cache_.epoch();
     }
+    // The reader made again over the leaf's page p, at entry pos; false when
+    // the page has no such entry.
+    bool replace(const PackedPage* p, int pos);
     // From the last entry (lastKey, lastRec) of the leaf at `from` to the
     // first of its right neighbour, which must link back and go on in order.
     bool enterRight(std::uint32_t from, std::int32_t right, std::string_view lastKey, std::uint32_t lastRec, TagCursor& c,

@@ -522,6 +522,10 @@ public:
     void finishSplitRecords();
     // Whether another program counted records where the write was to append.
     bool othersCounted() const { return !theirs_.empty(); }
+    // Whether another program's count takes in records the write appended,
+    // as it appended them, where the write had not counted them yet (that
+    // program counts records by the file's length).
+    bool appendsCounted() const { return appendsCounted_; }
     // Whether another program wrote the index since (bytes of it the write
     // wrote or found, such as its change counters): that program's index
     // then holds the table as the kill left it.
@@ -587,7 +591,7 @@ private:
     std::uint64_t first_ = 0, recordLength_ = 0;  // the table's header length, record length
     std::uint64_t recordsNow_ = 0;  // where the records the count takes in now end
     Last last_state_ = Last::Whole;
-    bool lastBegun_ = false, movedEarlier_ = false;
+    bool lastBegun_ = false, movedEarlier_ = false, appendsCounted_ = false;
 };
 
 void WriteCutShort::findTheirs() {
@@ -620,6 +624,37 @@ void WriteCutShort::findTheirs() {
                 if (b && b->bytes[r - b->at] == 0x1A && c.bytes[r - c.at] != 0x1A) ours = r;
             }
         }
+    }
+    if (!counted) {
+        // Records the write appended from there on, each whole as it
+        // appended it (its first byte perhaps over the end mark), that
+        // another program's count takes in: that program counted the
+        // write's appends (it counts by the file's length) and wrote the
+        // count the write was to write, so they are the write's, counted;
+        // that program's own come after them.
+        auto appendedWhole = [&](std::uint64_t r) {
+            std::string now = bytesOf(*files_[Journal::Table], r, static_cast<std::size_t>(length), paths_[Journal::Table]);
+            if (r + length > recordsNow_ || now.size() != length) return false;
+            std::vector<const Change*> by(static_cast<std::size_t>(length), nullptr);
+            bool appended = false;
+            for (const Change& c : after_) {
+                if (c.target != Journal::Table || c.end() <= r || c.at >= r + length) continue;
+                if (c.kind == kAppended) {
+                    if (c.at < r || c.end() > r + length || appendedSum(now.data() + (c.at - r), c.len) != get32(c.bytes)) return false;
+                    appended = true;
+                }
+                if (c.kind == kAppended || c.kind == kAfter)
+                    for (std::uint64_t x = std::max(c.at, r); x < std::min(c.end(), r + length); ++x) by[x - r] = &c;
+            }
+            for (std::uint64_t x = r; x < r + length; ++x) {
+                const Change* c = by[x - r];
+                if (!c || (c->kind == kAfter && c->bytes[x - c->at] != now[x - r])) return false;
+            }
+            return appended;
+        };
+        const std::uint64_t from = ours;
+        while (ours < recordsNow_ && appendedWhole(ours)) ours += length;
+        appendsCounted_ = ours != from;
     }
     if (ours < recordsNow_) theirs_.add(ours, recordsNow_, [](std::uint64_t, std::uint64_t) {});
 }
@@ -1139,6 +1174,17 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     // write left past the count, which then stand, counted.
     const bool keptAsKilled =
         cut.indexMoved() && ((!session && !cut.changedSeveralRecords()) || lastNamedPastCount(table, namedPast) != 0);
+    // Another program counted the appends of an exclusive session's commit
+    // (or of a write of several records) and wrote the count the write was
+    // to write: those records cannot go back, and the commit wrote every
+    // record it changed before its appends, so nothing of it goes back: it
+    // stands whole, its index as the table's now is judged (below).
+    if ((session || cut.changedSeveralRecords()) && cut.appendsCounted()) {
+        if (cut.lastIsRecords()) cut.finishSplitRecords();
+        cut.countChangedPastCount();
+        cutPast();
+        return settled(Outcome::Moved);
+    }
     if (moved && !keptAsKilled && cut.movedAround()) {
         // Another program changed records the write wrote as they were:
         // they stand as it left them, and the rest goes back.

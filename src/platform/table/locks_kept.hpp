@@ -20,12 +20,13 @@ public:
 };
 
 namespace inner {
-// What the standing guards keep of area `w`: its file lock, its records.
+// What the standing guards keep of area `w`: its file lock, its records
+// (sorted). Gathered once as each guard is made; good until a guard goes.
 struct Kept {
     bool file = false;
     std::vector<std::uint32_t> records;
 };
-Kept keptOf(const WorkArea& w);
+const Kept& keptOf(const WorkArea& w);
 } // namespace inner
 
 } // namespace table

@@ -27,7 +27,11 @@ CacheBounds& bounds() {
 
 } // namespace
 
-void setCacheBounds(const CacheBounds& b) { bounds() = b; }
+void setCacheBounds(const CacheBounds& b) {
+    bounds() = b;
+    bounds().nodeBytes = std::max(b.nodeBytes, CacheBounds::kLeastNodeBytes);
+    bounds().sharedNodeBytes = std::max(b.sharedNodeBytes, CacheBounds::kLeastNodeBytes);
+}
 const CacheBounds& cacheBounds() { return bounds(); }
 
 template <class T> void PageMap<T>::grow() {
@@ -100,7 +104,7 @@ std::unique_ptr<Node> NodeCache::spare() {
     return n;
 }
 
-void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen, bool own) {
+void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen, bool records, bool own) {
     std::size_t count = PackedPage::pageEntries(encoded);
     bool leaf = (static_cast<unsigned char>(encoded[0]) & 2) != 0;
     std::size_t head = leaf ? 24 + count * static_cast<std::size_t>(static_cast<unsigned char>(encoded[23])) : 12 + count * static_cast<std::size_t>(keyLen + 8);
@@ -115,6 +119,8 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
     p->used = true;
     p->spared = p->bounded = false;
     p->own = own;
+    p->keyLen = static_cast<std::uint8_t>(keyLen);
+    p->records = records;
     std::memcpy(p->bytes(), encoded, head);
     std::memcpy(p->bytes() + head, encoded + kNodeSize - tail, tail);
     std::memset(p->bytes() + head + tail, 0, kPackedSlack);
@@ -126,11 +132,12 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
     if (Node* node = map_.find(page)) node->packedCopy = true;
 }
 
-void NodeCache::keepEncoded(std::uint32_t page, const char* encoded, int keyLen, bool own) {
+void NodeCache::keepEncoded(const Node& node, const char* encoded) {
     std::size_t n = PackedPage::pageEntries(encoded);
     std::size_t free = static_cast<unsigned char>(encoded[12]) | (static_cast<std::size_t>(static_cast<unsigned char>(encoded[13])) << 8);
     bool leaf = (static_cast<unsigned char>(encoded[0]) & 2) != 0;
-    keepPacked(page, encoded, leaf ? kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free : 0, keyLen, own);
+    keepPacked(node.page, encoded, leaf ? kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free : 0, node.keyLen, node.records,
+               node.fits());
 }
 
 void NodeCache::dropPacked(std::uint32_t page) {
@@ -221,9 +228,12 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     auto node = spare();
     if (PackedPage* p = packedMap_.find(page)) {
         // A clean page kept packed: decoded again, with no read; a leaf,
-        // checked when it was read or written here, with no check.
+        // checked when it was read or written here for this tag, with no
+        // check.
+        if (!p->readAs(keyLen, records)) damaged();
         if (p->leaf()) {
             decodeKeptLeaf(p->bytes(), p->keysEnd(), page, keyLen, pad, p->own, *node);
+            node->records = records;
             node->packedCopy = true;
             return hold(std::move(node));
         }
@@ -232,10 +242,12 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
         std::memcpy(buf + kNodeSize - p->tail, p->bytes() + p->head, p->tail);
         std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
         if (!decodeNode(buf, page, keyLen, pad, limit, *node)) damaged();
+        node->records = records;
         node->packedCopy = true;
         return hold(std::move(node));
     }
     read(page, buf, keyLen, pad, records, *node);
+    node->records = records;
     return hold(std::move(node));
 }
 
@@ -244,10 +256,12 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
     // decoded (a change drops the packed copy), so it is looked for there
     // first.
     if (PackedPage* p = packedMap_.find(page)) {
+        if (!p->readAs(keyLen, records)) damaged();
         p->used = true;
         return {nullptr, p};
     }
     if (Node* n = map_.find(page)) {
+        if (n->keyLen != keyLen || n->records != records) damaged();
         n->used = true;
         return {n, nullptr};
     }
@@ -265,12 +279,12 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
     char run[kLeafRun * kNodeSize];
     if (!read(page, run, keyLen, pad, records, *node, &keyBytes, kLeafRun, &pages)) {
         // An interior node, decoded to be checked.
-        keepPacked(page, run, 0, keyLen);
+        keepPacked(page, run, 0, keyLen, records);
         putSpare(std::move(node));
         if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
         return {&load(page, keyLen, pad, records), nullptr};
     }
-    keepPacked(page, run, keyBytes, keyLen);
+    keepPacked(page, run, keyBytes, keyLen, records);
     for (std::size_t i = 1; i < pages; ++i) {
         const char* prev = run + (i - 1) * kNodeSize;
         const char* next = run + i * kNodeSize;
@@ -284,7 +298,7 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
         std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
         std::size_t bytes = 0;
         if (!checkLeaf(next, at, keyLen, pad, limit, *node, bytes)) break;
-        keepPacked(at, next, bytes, keyLen);
+        keepPacked(at, next, bytes, keyLen, records);
     }
     putSpare(std::move(node));
     if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
@@ -325,7 +339,7 @@ void NodeCache::readPages(const std::vector<std::uint32_t>& pages, int keyLen, c
             std::size_t keyBytes = 0;
             bool leaf = (static_cast<unsigned char>(bytes[0]) & 2) != 0;
             if (leaf ? checkLeaf(bytes, page, keyLen, pad, limit, *node, keyBytes) : decodeNode(bytes, page, keyLen, pad, limit, *node))
-                keepPacked(page, bytes, keyBytes, keyLen);
+                keepPacked(page, bytes, keyBytes, keyLen, records);
         }
         trim();
     }
@@ -343,7 +357,7 @@ std::uint32_t NodeCache::reserve(std::uint32_t bytes) {
     return at;
 }
 
-Node& NodeCache::create(bool leaf, int keyLen, char pad) {
+Node& NodeCache::create(bool leaf, int keyLen, char pad, bool records) {
     std::uint32_t page = takePage();
     dropPacked(page);
     auto node = spare();
@@ -352,6 +366,7 @@ Node& NodeCache::create(bool leaf, int keyLen, char pad) {
     node->leaf = leaf;
     node->keyLen = keyLen;
     node->pad = pad;
+    node->records = records;
     Node& n = hold(std::move(node));
     markDirty(n);
     return n;
@@ -419,7 +434,7 @@ void NodeCache::write(const std::vector<Node*>& todo, bool keep) {
             // Its packed copy, if any, is what it was before the change.
             if (todo[j]->packedCopy) dropPacked(todo[j]->page);
             // A node that leaves memory stays packed, as written.
-            if (keep && cacheBounds().packed) keepEncoded(todo[j]->page, encoded, todo[j]->keyLen, todo[j]->fits());
+            if (keep && cacheBounds().packed) keepEncoded(*todo[j], encoded);
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
@@ -539,7 +554,7 @@ void NodeCache::evict() {
         if (map_.find(n->page) != n) continue;
         if (packing && !n->packedCopy) {
             char encoded[kNodeSize];
-            if (encodeNode(*n, n->root, encoded)) keepEncoded(n->page, encoded, n->keyLen, n->fits());
+            if (encodeNode(*n, n->root, encoded)) keepEncoded(*n, encoded);
         }
         n->packedCopy = false;
         map_.erase(n->page);

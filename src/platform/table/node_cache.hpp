@@ -30,6 +30,10 @@ struct CacheBounds {
     // what a few changes keep decoded.
     std::size_t nodeBytes = 20u << 20;
     std::size_t sharedNodeBytes = 3u << 20;
+    // The smallest node bound a cache keeps to (a smaller one set is taken
+    // as this): eight pages, so a tree operation's path and its leaf's
+    // neighbours fit beside each other.
+    static constexpr std::size_t kLeastNodeBytes = 4096;
     // A node a seek or walk reads from the file is kept as its page stands
     // (a leaf without its free gap: about a quarter of the room of a decoded
     // one), searched as it is by later seeks and walks, and decoded, with no
@@ -62,6 +66,11 @@ struct PackedPage {
     mutable bool spared;   // interior: passed over once unasked
     mutable bool bounded;  // its entries were found within the separators above it
     bool own;              // this engine encoded it (a leaf packed as it packs)
+    // The tag it was checked for: its key length, and whether its entries
+    // are records (see Node::records). Read by any other, it is damage.
+    std::uint8_t keyLen;
+    bool records;
+    bool readAs(int len, bool recs) const { return keyLen == len && records == recs; }
     char* bytes() { return reinterpret_cast<char*>(this + 1); }
     const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
     const char* keysEnd() const { return bytes() + head + tail; }
@@ -131,8 +140,12 @@ public:
     // read or is not a valid node. afterLoad runs after every page read.
     // records: the node's record numbers are records of the table, so none
     // may exceed recordLimit() (the tag directory holds header offsets).
+    // A page in memory that was read for a tag of another key length (or
+    // the directory's page read for a tag, or the other way round) is damage:
+    // each page is read as the tag it was checked for.
     Node& get(std::uint32_t page, int keyLen, char pad, bool records = true) {
         if (Node* n = map_.find(page)) {
+            if (n->keyLen != keyLen || n->records != records) damaged();
             n->used = true;
             return *n;
         }
@@ -149,13 +162,21 @@ public:
     Found find(std::uint32_t page, int keyLen, char pad, bool records = true);
     // Raises base::RuntimeError("Indice danneggiato", path).
     [[noreturn]] void damaged() const;
-    // The node at a page when it is in memory already, else nullptr (no read).
-    Node* cached(std::uint32_t page) const { return map_.find(page); }
-    // The page kept packed (a leaf or an interior node), else nullptr (no read).
-    const PackedPage* packedPage(std::uint32_t page) const { return packedMap_.find(page); }
+    // The node at a page when it is in memory already, read for a tag of
+    // this key length, else nullptr (no read).
+    Node* cached(std::uint32_t page, int keyLen, bool records = true) const {
+        Node* n = map_.find(page);
+        return n && n->keyLen == keyLen && n->records == records ? n : nullptr;
+    }
+    // The page kept packed (a leaf or an interior node) for a tag of this
+    // key length, else nullptr (no read).
+    const PackedPage* packedPage(std::uint32_t page, int keyLen, bool records = true) const {
+        const PackedPage* p = packedMap_.find(page);
+        return p && p->readAs(keyLen, records) ? p : nullptr;
+    }
     // A new empty node (dirty) on a page from the free list, else on a fresh
     // page at the end of the file.
-    Node& create(bool leaf, int keyLen, char pad);
+    Node& create(bool leaf, int keyLen, char pad, bool records = true);
     // The free list: a chain of free pages through the first four bytes of
     // each (the rest zero), its head at byte 4 of the file header, ended by
     // -1 or by 0 (writers differ; a chain keeps the end its file has). head:
@@ -289,10 +310,10 @@ private:
     // Keeps a page as read (kNodeSize bytes, checked) packed: a leaf whose
     // keys take keyBytes at the end, or an interior node of keys of keyLen
     // bytes.
-    void keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen, bool own = false);
+    void keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen, bool records, bool own = false);
     // The same for a node this engine encoded (a leaf's free gap says its
     // keyBytes); own: packed as this engine packs (Node::fits()).
-    void keepEncoded(std::uint32_t page, const char* encoded, int keyLen, bool own);
+    void keepEncoded(const Node& n, const char* encoded);
     // Reads and decodes a page from the file into node; throws when it is
     // no valid node. With leafKeyBytes, a leaf is only checked (node gets its
     // header's fields, *leafKeyBytes the bytes of its keys); true when it was.

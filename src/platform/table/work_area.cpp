@@ -132,7 +132,7 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
                 std::vector<std::string> foreign = wa->tagsOfAnotherCodePageOnce();
                 if (!foreign.empty() && wa->readOnly_.empty()) {
                     wa->readOnly_ = codePageMessage(indexPath, path, foreign);
-                    wa->codePageOnly_ = true;
+                    wa->rebuildLifts_ = true;
                 }
             }
         }
@@ -164,6 +164,17 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
             wa->indexFailed();
         }
         if (wa->indexDamaged_) result = OpenResult::IndexDamaged;
+    }
+    // A damaged index takes no write: records written without their keys
+    // would be missing from it for every program that still uses it, until
+    // the rebuild that is the way out. Told at once, with the reason.
+    if (wa->indexDamaged_ && wa->readOnly_.empty()) {
+        if (wa->shared_) {
+            wa->readOnly_ = damagedIndexMessage(indexPath, path);
+            wa->rebuildLifts_ = true;
+        } else {
+            wa->writesRefused_ = damagedIndexMessage(indexPath, path);
+        }
     }
     wa->scopes_.resize(static_cast<std::size_t>(wa->orderCount()) + 1);
     wa->goTop();

@@ -214,7 +214,11 @@ public:
     // writes safely, or its index holds tags this engine cannot keep (which
     // another program keeps: a write here would leave them behind). Every
     // write then throws RuntimeError("Errore di scrittura", readOnlyReason())
-    // before anything changes; locks are taken as usual.
+    // before anything changes; locks are taken as usual. So is a table open
+    // shared whose index the open found damaged, until the rebuild; open
+    // exclusively (for the rebuild, as a rule) it is not read-only, but
+    // every write other than the rebuild throws the same way, with the
+    // same reason.
     bool readOnly() const { return !readOnly_.empty(); }
     // The message that says why, for the user (";" breaks the line).
     const std::string& readOnlyReason() const { return readOnly_; }
@@ -403,11 +407,16 @@ private:
     // that differ from their records' keys here only in letters outside
     // ASCII: another program made them in another code page (or case
     // table) than this engine's 858.
-    std::vector<std::string> tagsOfAnotherCodePage();
+    // Every entry is walked; bounded: a sample of each tag spread over it
+    // and the entries whose keys begin with a letter outside ASCII (they
+    // sort last), a look of a few hundred entries a tag.
+    std::vector<std::string> tagsOfAnotherCodePage(bool bounded = false);
     // The same, looked at once for each state of the index in this process
     // (its headers' counters, its length and stamp, the table's count) and
     // then remembered: another program's index is looked at again only
-    // when it changed.
+    // when it changed, and every entry only the first time its file (with
+    // these tags) is met; after a change of a file whose walk found every
+    // tag in 858, the bounded look.
     std::vector<std::string> tagsOfAnotherCodePageOnce();
     std::string codePageLookKey();
     // What makes a tag's keys: its expression and FOR condition compiled,
@@ -481,24 +490,30 @@ private:
     friend bool commitTogether(const std::vector<WorkArea*>& areas);
     bool indexDamaged_ = false;
     std::string readOnly_;
-    bool codePageOnly_ = false;  // readOnly_ is the code-page look's alone
+    // readOnly_ is the code-page look's alone, or a damaged index's found
+    // at the open: a rebuild is the way out.
+    bool rebuildLifts_ = false;
+    // Open exclusively, the reason a damaged index takes no write but the
+    // rebuild (which lifts it as it lifts the read-only state).
+    std::string writesRefused_;
     // Throws the read-only error when the table is read-only.
     void requireWritable() const;
-    // Open exclusively, a rebuild (reindex, pack, zap) writes every key
-    // anew in this engine's code page, the way out of the read-only state
-    // the code-page look alone set: that state is lifted while the rebuild
-    // runs, gone once it is done, and back when it fails.
-    class CodePageLift {
+    // Open exclusively, a rebuild (reindex, a new tag set, pack, zap) writes
+    // every key anew in this engine's code page, from the records as they
+    // stand, the way out of the read-only state the code-page look or a
+    // damaged index alone set: that state is lifted while the rebuild runs,
+    // gone once it is done, and back when it fails.
+    class RebuildLift {
     public:
-        explicit CodePageLift(WorkArea& w);
-        ~CodePageLift();
-        CodePageLift(const CodePageLift&) = delete;
-        CodePageLift& operator=(const CodePageLift&) = delete;
+        explicit RebuildLift(WorkArea& w);
+        ~RebuildLift();
+        RebuildLift(const RebuildLift&) = delete;
+        RebuildLift& operator=(const RebuildLift&) = delete;
         void done();
 
     private:
         WorkArea& w_;
-        std::string kept_;
+        std::string kept_, refused_;
     };
     TagDefs damagedDefs_;
     std::vector<std::string> lostTags_;

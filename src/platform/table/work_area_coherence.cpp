@@ -52,6 +52,12 @@ std::string codePageMessage(const std::string& indexPath, const std::string& pat
            ";Ricostruire l'indice con il programma impostato sulla code page 858.";
 }
 
+std::string damagedIndexMessage(const std::string& indexPath, const std::string& path) {
+    return "L'indice " + std::filesystem::path(indexPath).filename().string() + " e' danneggiato:;l'archivio " +
+           base::Upper(std::filesystem::path(path).stem().string()) +
+           " e' aperto in sola lettura.;Ricostruire gli indici con Servizi, Riorganizzazione.";
+}
+
 } // namespace inner
 
 // ---------------------------------------------------------------- coherence

@@ -72,6 +72,8 @@ std::string foreignTagsMessage(const std::string& indexPath, const std::string& 
 // The read-only reason of a table whose index holds `tags` with keys made in
 // another code page.
 std::string codePageMessage(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags);
+// The read-only reason of a table whose index the open found damaged.
+std::string damagedIndexMessage(const std::string& indexPath, const std::string& path);
 
 // A tag walked in its own order: an ascending one as its tree stands, a
 // descending one from its greatest entry back.

@@ -26,7 +26,7 @@ bool WorkArea::rlock(std::uint32_t rec) {
 
 void WorkArea::unlock() {
     flushRecord();
-    const Kept kept = keptOf(*this);
+    const Kept& kept = keptOf(*this);
     if (kept.file && flocked_) {
         locks_.clear();
         return;  // the file lock a guard keeps stays, with what it covers
@@ -54,7 +54,7 @@ void WorkArea::unlock(std::uint32_t rec) {
     if (rec == recno_) flushRecord();
     auto it = std::find(locks_.begin(), locks_.end(), rec);
     if (it == locks_.end()) return;
-    const Kept kept = keptOf(*this);
+    const Kept& kept = keptOf(*this);
     if (std::binary_search(kept.records.begin(), kept.records.end(), rec)) return;
     if (shared_) locks::unlockRecord(dbf_->file(), rec);
     locks_.erase(it);

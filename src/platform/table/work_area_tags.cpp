@@ -183,23 +183,27 @@ bool WorkArea::buildTags(TagDefs defs) {
     return true;
 }
 
-WorkArea::CodePageLift::CodePageLift(WorkArea& w) : w_(w) {
-    if (!w_.shared_ && w_.codePageOnly_) kept_ = std::exchange(w_.readOnly_, {});
+WorkArea::RebuildLift::RebuildLift(WorkArea& w) : w_(w) {
+    if (w_.shared_) return;
+    if (w_.rebuildLifts_) kept_ = std::exchange(w_.readOnly_, {});
+    refused_ = std::exchange(w_.writesRefused_, {});
 }
 
-WorkArea::CodePageLift::~CodePageLift() {
+WorkArea::RebuildLift::~RebuildLift() {
     if (!kept_.empty()) w_.readOnly_ = std::move(kept_);
+    if (!refused_.empty()) w_.writesRefused_ = std::move(refused_);
 }
 
-void WorkArea::CodePageLift::done() {
+void WorkArea::RebuildLift::done() {
+    refused_.clear();
     if (kept_.empty()) return;
     kept_.clear();
-    w_.codePageOnly_ = false;
+    w_.rebuildLifts_ = false;
 }
 
 bool WorkArea::reindex() {
     if (shared_ && !flocked_) return false;
-    CodePageLift lift(*this);
+    RebuildLift lift(*this);
     requireWritable();
     flushRecord();
     TagDefs defs = damagedDefs_;
@@ -276,6 +280,7 @@ void WorkArea::rewriteTags(TagDefs defs) {
 
 bool WorkArea::createTag(std::string_view name, std::string_view expression) {
     if (shared_ && !flocked_) return false;
+    RebuildLift lift(*this);
     flushRecord();
     TagDefs defs;
     if (cdx_)
@@ -283,12 +288,14 @@ bool WorkArea::createTag(std::string_view name, std::string_view expression) {
     const std::string tag = putTagDef(defs, name, expression);
     if (defs.size() > static_cast<std::size_t>(CdxIndex::kMaxTags)) return false;
     rewriteTags(std::move(defs));
+    lift.done();
     order_ = orderPos(tag);
     return true;
 }
 
 bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>& tags) {
     if ((shared_ && !flocked_) || tags.empty()) return false;
+    RebuildLift lift(*this);
     flushRecord();
     TagDefs defs;
     std::string last;
@@ -296,6 +303,7 @@ bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>
     // No more than a file can hold and be read back.
     if (defs.size() > static_cast<std::size_t>(CdxIndex::kMaxTags)) return false;
     rewriteTags(std::move(defs));
+    lift.done();
     order_ = orderPos(last);
     return true;
 }
@@ -305,19 +313,21 @@ bool WorkArea::deleteTag(std::string_view name) {
     if (!cdx_) return false;
     int i = cdx_->find(name);
     if (i < 0) return false;
+    RebuildLift lift(*this);
     flushRecord();
     TagDefs defs;
     for (int j = 0; j < cdx_->tagCount(); ++j)
         if (j != i) defs.push_back(cdx_->tag(j).def());
     int keep = order_ == i + 1 ? 0 : (order_ > i + 1 ? order_ - 1 : order_);
     rewriteTags(std::move(defs));
+    lift.done();
     order_ = keep;
     return true;
 }
 
 bool WorkArea::pack() {
     if (shared_) return false;
-    CodePageLift lift(*this);
+    RebuildLift lift(*this);
     requireWritable();
     flushRecord();
     syncPoint();
@@ -354,7 +364,7 @@ bool WorkArea::pack() {
 
 bool WorkArea::zap() {
     if (shared_) return false;
-    CodePageLift lift(*this);
+    RebuildLift lift(*this);
     requireWritable();
     dirty_ = keysPending_ = false;
     markWriting();
@@ -424,6 +434,9 @@ namespace {
 struct CodePageLooks {
     std::mutex m;
     std::unordered_map<std::string, std::vector<std::string>> found;
+    // Index files walked whole (their identity and tags, see fileKey), and
+    // the tags the walk named.
+    std::unordered_map<std::string, std::vector<std::string>> walked;
 };
 CodePageLooks& codePageLooks() {
     static CodePageLooks looks;
@@ -462,20 +475,39 @@ std::vector<std::string> WorkArea::tagsOfAnotherCodePageOnce() {
     const std::string key = codePageLookKey();
     if (key.empty()) return tagsOfAnotherCodePage();
     CodePageLooks& looks = codePageLooks();
+    // The file (its device and node: the first two words of its version)
+    // with its tags where they are, whatever it holds now.
+    std::string file = indexPath_ + '\0' + cdx_->file().version().substr(0, 16);
+    for (int i = 0; i < cdx_->tagCount(); ++i) {
+        const IndexTag& t = cdx_->tag(i);
+        file += t.name + '\0' + t.expression + '\0' + t.condition + '\0' + std::to_string(t.tree->headerOffset()) + '\0';
+    }
+    bool clean = false;
     {
         std::lock_guard<std::mutex> lock(looks.m);
         if (auto it = looks.found.find(key); it != looks.found.end()) return it->second;
+        if (auto it = looks.walked.find(file); it != looks.walked.end()) clean = it->second.empty();
     }
-    std::vector<std::string> found = tagsOfAnotherCodePage();
+    // A program that kept the keys of this file in this engine's code page
+    // when it was walked keeps them so: after its changes a bounded look
+    // (which finds a tag it made again in another code page where the
+    // sample or the keys that sort last hold a letter outside ASCII). A
+    // file walked with tags of another code page is walked again: the
+    // program may have made it anew in 858 since.
+    std::vector<std::string> found = tagsOfAnotherCodePage(clean);
     std::lock_guard<std::mutex> lock(looks.m);
     // (Bounded: a process that meets many indexes, or one index changing
-    // all the time, starts its list again.)
+    // all the time, starts its lists again.)
     if (looks.found.size() >= 256) looks.found.clear();
     looks.found.emplace(key, found);
+    if (!clean) {
+        if (looks.walked.size() >= 256) looks.walked.clear();
+        looks.walked[file] = found;
+    }
     return found;
 }
 
-std::vector<std::string> WorkArea::tagsOfAnotherCodePage() {
+std::vector<std::string> WorkArea::tagsOfAnotherCodePage(bool bounded) {
     // Keys made in another code page differ from this engine's only where a
     // letter outside ASCII is, and such keys may sort anywhere (last, when
     // they begin with one): each entry whose key holds a byte of 0x80 or
@@ -483,6 +515,9 @@ std::vector<std::string> WorkArea::tagsOfAnotherCodePage() {
     // puts it, and so is a sample of the others spread over the whole tag
     // (another program may make plain letters of accented ones).
     constexpr std::uint32_t kSample = 1024;
+    // The bounded look: runs of entries at so many places spread over the
+    // tag, and at most so many entries of those sorting last.
+    constexpr int kRuns = 16, kRun = 16, kLast = 256;
     std::vector<std::string> found;
     const std::uint32_t count = dbf_->recordCount();
     const std::uint64_t spread = std::max<std::uint32_t>(1, count / kSample);
@@ -491,25 +526,45 @@ std::vector<std::string> WorkArea::tagsOfAnotherCodePage() {
         CdxTag& tree = *t.tree;
         if (tree.keyType().type != 'C') continue;
         bool other = false, ascii = false;
+        // One entry against its record's key.
+        auto look = [&](std::string_view k, std::uint32_t r) {
+            if (r < 1 || r > count) return;
+            const std::string rec(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+            if (!inTag(t, rec)) return;
+            const std::string ours = keyOf(t, rec);
+            if (ours.size() != k.size()) return;
+            for (std::size_t b = 0; b < k.size(); ++b) {
+                if (ours[b] == k[b]) continue;
+                if (static_cast<unsigned char>(ours[b]) < 0x80 && static_cast<unsigned char>(k[b]) < 0x80) ascii = true;
+                else other = true;
+            }
+        };
+        auto high = [](std::string_view k) { return std::any_of(k.begin(), k.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; }); };
         try {
             TagCursor c;
             std::string_view k;
             std::uint32_t r = 0;
-            // (Bounded: a damaged tree's leaves may lead round in a ring.)
-            std::uint64_t left = 2 * std::uint64_t{count} + 16, n = 0;
-            for (bool entry = tree.first(c) && (k = tree.key(c), r = tree.rec(c), true); entry && left-- > 0 && !ascii; entry = tree.next(c, k, r)) {
-                const bool high = std::any_of(k.begin(), k.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
-                if (!high && n++ % spread != 0) continue;
-                if (r < 1 || r > count) continue;
-                const std::string rec(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
-                if (!inTag(t, rec)) continue;
-                const std::string ours = keyOf(t, rec);
-                if (ours.size() != k.size()) continue;
-                for (std::size_t b = 0; b < k.size(); ++b) {
-                    if (ours[b] == k[b]) continue;
-                    if (static_cast<unsigned char>(ours[b]) < 0x80 && static_cast<unsigned char>(k[b]) < 0x80) ascii = true;
-                    else other = true;
+            if (bounded) {
+                for (int run = 0; run < kRuns && !ascii; ++run) {
+                    if (!tree.atFraction(static_cast<double>(run) / (kRuns - 1), c)) break;
+                    k = tree.key(c), r = tree.rec(c);
+                    for (int n = 0; n < kRun && !ascii; ++n) {
+                        look(k, r);
+                        if (!tree.next(c, k, r)) break;
+                    }
                 }
+                // (Keys beginning with a letter outside ASCII sort after
+                // every plain one.)
+                const std::string past(1, '\x80');
+                int n = 0;
+                for (bool entry = tree.seekFirst(past, false, c) && (k = tree.key(c), r = tree.rec(c), true); entry && n++ < kLast && !ascii;
+                     entry = tree.next(c, k, r))
+                    look(k, r);
+            } else {
+                // (Bounded: a damaged tree's leaves may lead round in a ring.)
+                std::uint64_t left = 2 * std::uint64_t{count} + 16, n = 0;
+                for (bool entry = tree.first(c) && (k = tree.key(c), r = tree.rec(c), true); entry && left-- > 0 && !ascii; entry = tree.next(c, k, r))
+                    if (high(k) || n++ % spread == 0) look(k, r);
             }
         } catch (const base::RuntimeError&) {
             // A page or record that cannot be read is the other checks' to find.

@@ -8,6 +8,7 @@ using namespace inner;
 
 void WorkArea::requireWritable() const {
     if (!readOnly_.empty()) throw base::RuntimeError("Errore di scrittura", readOnly_);
+    if (!writesRefused_.empty()) throw base::RuntimeError("Errore di scrittura", writesRefused_);
 }
 
 void WorkArea::beginWrite() {

@@ -236,7 +236,9 @@ int swapCurrent(int n) {
 
 namespace {
 
-// One standing guard's keep: what each area open at its making held.
+// What the standing guards keep, as of each guard: the innermost one's
+// holds, for each area, what it and every guard around it found (so an
+// unlock asks one short list, with no guard standing none).
 using Keep = std::vector<std::pair<const WorkArea*, inner::Kept>>;
 std::vector<Keep>& keeps() {
     static std::vector<Keep> k;
@@ -246,9 +248,17 @@ std::vector<Keep>& keeps() {
 } // namespace
 
 LocksKept::LocksKept() {
-    Keep keep;
-    for (auto& [n, w] : areas().open)
-        if (w->fileLocked() || !w->lockList().empty()) keep.emplace_back(w.get(), inner::Kept{w->fileLocked(), w->lockList()});
+    Keep keep = keeps().empty() ? Keep{} : keeps().back();
+    for (auto& [n, w] : areas().open) {
+        if (!w->fileLocked() && w->lockList().empty()) continue;
+        auto it = std::find_if(keep.begin(), keep.end(), [&](const auto& k) { return k.first == w.get(); });
+        if (it == keep.end()) it = keep.insert(keep.end(), {w.get(), inner::Kept{}});
+        inner::Kept& kept = it->second;
+        kept.file = kept.file || w->fileLocked();
+        kept.records.insert(kept.records.end(), w->lockList().begin(), w->lockList().end());
+        std::sort(kept.records.begin(), kept.records.end());
+        kept.records.erase(std::unique(kept.records.begin(), kept.records.end()), kept.records.end());
+    }
     keeps().push_back(std::move(keep));
 }
 
@@ -256,17 +266,12 @@ LocksKept::~LocksKept() { keeps().pop_back(); }
 
 namespace inner {
 
-Kept keptOf(const WorkArea& w) {
-    Kept out;
-    for (const Keep& keep : keeps())
-        for (const auto& [area, kept] : keep) {
-            if (area != &w) continue;
-            out.file = out.file || kept.file;
-            out.records.insert(out.records.end(), kept.records.begin(), kept.records.end());
-        }
-    std::sort(out.records.begin(), out.records.end());
-    out.records.erase(std::unique(out.records.begin(), out.records.end()), out.records.end());
-    return out;
+const Kept& keptOf(const WorkArea& w) {
+    static const Kept none;
+    if (keeps().empty()) return none;
+    for (const auto& [area, kept] : keeps().back())
+        if (area == &w) return kept;
+    return none;
 }
 
 } // namespace inner

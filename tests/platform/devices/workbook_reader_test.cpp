@@ -162,6 +162,15 @@ TEST(WorkbookReaderTest, PartsAreBoundedByWhatTheyUnpackTo) {
     EXPECT_LT(std::filesystem::file_size(path), 64u * 1024u);
     EXPECT_EQ(refused(path), "il foglio ha piu' di 32 MB di testo");
 
+    // One cell of 40 MB in runs of a kilobyte (a package of some tens of
+    // kilobytes), the sheet's XML broken right after it: refused as its text
+    // passes the bound, while it is read, never held whole first.
+    std::string cell = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>";
+    for (int i = 0; i < 40 * 1024; ++i) cell += "<r><t>" + std::string(1024, 'x') + "</t></r>";
+    const std::string big = rawSheet(dir, cell + "<<");
+    EXPECT_LT(std::filesystem::file_size(big), 1024u * 1024u);
+    EXPECT_EQ(refused(big), "il foglio ha piu' di 32 MB di testo");
+
     // A package beyond what any sheet read needs is not opened at all.
     std::filesystem::resize_file(path, std::uintmax_t{65} << 20);
     EXPECT_EQ(refused(path), "il file supera i 64 MB");

@@ -160,12 +160,15 @@ TEST_F(Hostile, DamagedIndexPagesEndAsDamageAndLeaveTheTableAlone) {
         }
         EXPECT_EQ(dbfAfter, dbfBefore);
         ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-        // From the tags the file still names; a directory that cannot be read
-        // names none, and the tags come from the dictionary instead.
+        // No write until the rebuild, from the tags the file still names; a
+        // directory that cannot be read names none, and the tags come from
+        // the dictionary instead.
+        EXPECT_THROW(table::current()->appendBlank(), base::RuntimeError);
         if (!table::current()->reindex()) {
             ASSERT_TRUE(table::current()->createTag("CODE", "CODE"));
         }
         EXPECT_TRUE(table::current()->indexConsistent());
+        EXPECT_TRUE(table::current()->appendBlank());
         table::closeAll();
     }
 }
@@ -630,3 +633,66 @@ TEST_F(Hostile, ATableGrownToASparseFileIsRefusedNotRebuilt) {
 }
 
 } // namespace
+
+// A page is checked for the key length of the tag that reads it. Another
+// tag of the file that names the same page (a crafted index: its root or a
+// link leads into the other tag's leaves) reads it with its own key length,
+// where the counts of its entries reach past the key: found as damage,
+// whatever the cache keeps of the page (decoded, kept packed, or gone), at
+// the open's look at the keys and in every order. (The index fuzz target's
+// finding: a write before the decoded keys at a 4 KB node bound.)
+TEST_F(Hostile, APageAnotherTagOfOtherKeyLengthsReadIsDamageNeverACrash) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 120; ++i) rows.emplace_back(base::StrZero(i * 7 % 120, 6), std::string(1 + i % 3, static_cast<char>(i % 2 ? '\xC8' : 'A' + i % 5)));
+    table::closeAll();
+    sample(rows, false);
+    table::closeAll();
+    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    dbf[28] = 1;
+    cdxwrite::Tag code, name;
+    code.name = code.key = "CODE";
+    code.keyLength = 6;
+    name.name = name.key = "NAME";
+    name.keyLength = 10;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        code.entries.push_back({rows[i].first, static_cast<std::uint32_t>(i + 1)});
+        name.entries.push_back({base::Padr(rows[i].second, 10), static_cast<std::uint32_t>(i + 1)});
+    }
+    cdxwrite::Style style;
+    style.leafBytes = 200;
+    for (bool longFirst : {true, false}) {
+        // The second tag's root: the first tag's second leaf.
+        cdxwrite::Written f = longFirst ? cdxwrite::write({name, code}, style) : cdxwrite::write({code, name}, style);
+        ASSERT_GE(f.tags[0].levels[0].size(), 2u);
+        put(f.bytes, f.tags[1].header, f.tags[0].levels[0][1], 4);
+        for (std::size_t nodeBytes : {std::size_t{4096}, std::size_t{8192}, table::CacheBounds{}.sharedNodeBytes}) {
+            SCOPED_TRACE(std::string(longFirst ? "a page of the longer keys" : "a page of the shorter keys") + ", node bound " +
+                         std::to_string(nodeBytes));
+            table::CacheBounds b;
+            b.nodeBytes = b.sharedNodeBytes = nodeBytes;
+            table::setCacheBounds(b);
+            for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+                testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+                cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+                OpenResult r = table::use("SAMPLE", mode);
+                ASSERT_TRUE(r == OpenResult::Ok || r == OpenResult::IndexDamaged) << static_cast<int>(r);
+                WorkArea& w = *table::current();
+                bool damage = r == OpenResult::IndexDamaged;
+                for (int order = 1; order <= w.orderCount() && !damage; ++order) {
+                    try {
+                        w.setOrder(order);
+                        for (w.goTop(); !w.eof(); w.skip()) {
+                        }
+                        w.seek(std::string("A"));
+                    } catch (const base::RuntimeError& e) {
+                        EXPECT_EQ(e.description(), "Indice danneggiato");
+                        damage = true;
+                    }
+                }
+                EXPECT_TRUE(damage);
+                table::closeAll();
+            }
+            table::setCacheBounds({});
+        }
+    }
+}

@@ -265,15 +265,30 @@ protected:
             ++found_.whole;
             return;
         }
+        // Told at the open, and no write until the rebuild: a record
+        // written now would lack its keys in the index every program that
+        // still uses it reads.
+        WorkArea& w = *table::current();
+        EXPECT_NE(w.readOnlyReason().find("L'indice KILLED.CDX e' danneggiato"), std::string::npos) << w.readOnlyReason();
+        const std::string files = testsupport::readFile("KILLED.DBF") + testsupport::readFile("KILLED.CDX");
         try {
-            table::current()->seek(std::string("0000"));
+            w.appendBlank();
+            ADD_FAILURE() << "an append beside a damaged index";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.operation(), w.readOnlyReason());
+        }
+        EXPECT_TRUE(files == testsupport::readFile("KILLED.DBF") + testsupport::readFile("KILLED.CDX")) << "the files changed";
+        try {
+            w.seek(std::string("0000"));
             ADD_FAILURE() << "a seek over a damaged index";
         } catch (const base::RuntimeError& e) {
             EXPECT_TRUE(table::indexDamage(e));
             EXPECT_NE(e.operation().find("KILLED.CDX"), std::string::npos) << e.operation();
         }
         table::closeAll();
+        // Open alone for the rebuild: no write but the rebuild, which lifts that.
         ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::IndexDamaged);
+        EXPECT_THROW(table::current()->appendBlank(), base::RuntimeError);
         ASSERT_TRUE(table::current()->reindex());
         table::closeAll();
         ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
@@ -1095,8 +1110,9 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
 // at each of its writes in turn, torn or not; then another program's shared
 // changes of three other records (their marks), the header written back
 // with the count and the change counter it read (or the counter cleared),
-// in some rounds its append of a record of its own, its upkeep of the index
-// or its own index written anew. The next open finds
+// in some rounds its append of a record of its own (after the records by
+// the header's count, or after every record the file holds), deletes, its
+// upkeep of the index or its own index written anew. The next open finds
 // the commit whole or not at all, around that program's records, none of
 // which is lost, and the index the table's or found damaged and rebuilt.
 TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
@@ -1104,18 +1120,27 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     // What it does to the index: nothing, its upkeep of marks that change no
     // key (the directory's change counter moved on), or its own written anew.
     enum Index { Untouched, Kept, Anew };
+    // How it counts the records it finds: by the header's count, or by the
+    // file's length (its append then follows the commit's appends, whether
+    // or not the commit counted them).
     struct Variant {
         const char* what;
         bool clearsCounter, appends;
         Index index;
         bool small;
+        bool bySize = false, deletes = false;
     };
     const Variant variants[] = {{"counter kept", false, false, Untouched, false},
                                 {"counter cleared", true, false, Untouched, false},
                                 {"an append of its own", false, true, Untouched, false},
                                 {"its index kept", false, false, Kept, false},
                                 {"its index written its way", false, false, Anew, false},
-                                {"an append, its index, the writer's blocks written out as it goes", true, true, Anew, true}};
+                                {"an append, its index, the writer's blocks written out as it goes", true, true, Anew, true},
+                                {"an append after every record the file holds", false, true, Untouched, false, true},
+                                {"an append after every record the file holds, its index written its way", false, true, Anew, false, true},
+                                {"an append after every record the file holds, the counter cleared", true, true, Untouched, false, true},
+                                {"deletes", false, false, Untouched, false, false, true},
+                                {"deletes, its index written its way", false, false, Anew, false, false, true}};
     int kills = 0;
     for (const Variant& v : variants) {
         for (long at = 1;; ++at) {
@@ -1164,12 +1189,14 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
             // the commit writes, the other in one it does not), perhaps a
             // record of its own, perhaps its index written anew.
             std::string f = testsupport::readFile("KILLED.DBF");
-            const std::uint32_t count = cdxwrite::get(f, 4, 4);
+            const std::uint32_t count =
+                v.bySize ? static_cast<std::uint32_t>((f.size() - kHeaderLength) / kRecordLength) : cdxwrite::get(f, 4, 4);
             std::vector<std::pair<std::uint32_t, std::string>> theirs;
             for (std::uint32_t r : {11u, 150u, 492u}) {
                 std::string rec = f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength);
                 rec.replace(25, 8, "2031" + base::StrZero(static_cast<int>(r % 12) + 1, 2) + "01");
                 rec[33] = 'T';
+                if (v.deletes && r != 492) rec[0] = '*';
                 theirs.emplace_back(r, rec);
             }
             if (v.appends) theirs.emplace_back(count + 1, " " + base::Padr("X001", 6) + base::Padr("ALTRO", 10) + base::Str(3, 8, 2) + "20310101T");
@@ -1217,7 +1244,21 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                     if (i >= want.size() || i >= now.size() || !(want[i] == now[i])) d += " " + std::to_string(i + 1);
                 return d;
             };
-            EXPECT_TRUE(now == none || now == all) << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all);
+            // Counting by the file's length, it may write its record over an
+            // append the kill cut: the commit's records before it stand,
+            // counted, and the commit with them (no record of another
+            // program is ever moved to take one back).
+            Table overCut = after;
+            const bool cutOver = v.bySize && count > kRecords && count < kRecords + 2;
+            if (cutOver) {
+                overCut.resize(count);
+                for (const auto& [r, rec] : theirs) {
+                    if (r <= count) overCut[r - 1] = parse(rec);
+                    else overCut.push_back(parse(rec));
+                }
+            }
+            EXPECT_TRUE(now == none || now == all || (cutOver && now == overCut))
+                << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all);
             rebuildIfDamaged(opened);
             if (HasFatalFailure()) return;
             EXPECT_EQ(table::current()->orderCount(), 3);
