@@ -216,6 +216,17 @@ protected:
     }
 
     // The files of `root` holding any of the clerk's secrets (links not followed).
+    // The backup place, the only one of the workstation's settings.
+    const devices::OutsidePlace* backupAlone() {
+        for (const devices::OutsidePlace& p : devices::outsidePlaces()) {
+            if (std::string(p.key) != "backup") continue;
+            testsupport::writeFile(station / "quivo.ini", "[percorsi]\nbackup = " + where(p).folder.string() + "\n");
+            own(station / "quivo.ini", users.clerk(), 0600);
+            return &p;
+        }
+        return nullptr;
+    }
+
     std::vector<std::string> holdingSecrets(const fs::path& root) {
         std::vector<std::string> out;
         for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -286,13 +297,9 @@ TEST_F(OutsidePlaces, NothingOfTheClerksIsReachedThroughAnyPlaceTheProgramKnows)
 // marked name as the clerk: the folder is not the one the record proves (its
 // inode is another), and nothing of it goes.
 TEST_F(OutsidePlaces, AFolderOfTheClerksRenamedToAWorkFoldersNameIsNotSwept) {
-    const devices::OutsidePlace* backup = nullptr;
-    for (const devices::OutsidePlace& p : devices::outsidePlaces())
-        if (std::string(p.key) == "backup") backup = &p;
+    const devices::OutsidePlace* backup = backupAlone();
     ASSERT_NE(backup, nullptr);
     const Where w = where(*backup);
-    testsupport::writeFile(station / "quivo.ini", "[percorsi]\nbackup = " + w.folder.string() + "\n");
-    own(station / "quivo.ini", users.clerk(), 0600);
     fs::create_directories(w.folder);
     fs::permissions(w.folder, fs::perms::all);
     const fs::path archives = w.folder / "Archivi";
@@ -328,6 +335,26 @@ TEST_F(OutsidePlaces, AFolderOfTheClerksRenamedToAWorkFoldersNameIsNotSwept) {
         EXPECT_EQ(testsupport::readFile(work / name), text);
     }
     EXPECT_TRUE(fs::exists(w.folder / "copie.zip")) << told;
+}
+
+// The backup place itself swapped for a link to the clerk's own folder by a
+// colleague who can write the folder above it: the clerk's backup writes
+// nothing there, and says it could not.
+TEST_F(OutsidePlaces, ABackupPlaceSwappedForALinkLeadsNowhere) {
+    const devices::OutsidePlace* backup = backupAlone();
+    ASSERT_NE(backup, nullptr);
+    const Where w = where(*backup);
+    const pid_t colleague = Users::start(users.colleague(), [&] {
+        std::error_code ec;
+        fs::create_directory_symlink(home, w.folder, ec);
+        return !ec;
+    });
+    ASSERT_TRUE(Users::ended(colleague));
+    const std::string told = reach(*backup, w, {});
+    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(told.find("eccezione"), std::string::npos) << told;
+    EXPECT_TRUE(snapshot(home) == mine) << told;
+    EXPECT_TRUE(fs::is_symlink(w.folder));
 }
 
 } // namespace

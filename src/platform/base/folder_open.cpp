@@ -71,6 +71,7 @@ struct Place {
     std::string rel;           // beneath base; "." for the folder itself
     bool beneath = false;
     bool inData = false;       // beneath the data folder (not a place root)
+    bool linked = false;       // a place root whose own name is a link now: nothing is reached
     int dirfd() const { return base ? base->fd : AT_FDCWD; }
 };
 
@@ -125,9 +126,17 @@ std::optional<Place> rootPlace(const fs::path& whole) {
     if (!best) return std::nullopt;
     struct stat st {};
     if (!best->fd || ::fstat(best->fd->fd, &st) != 0 || st.st_nlink == 0) {
-        // The root's own path is opened as the workstation gives it.
-        const int fd = ::open(best->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
+        // The root's own path is opened as the workstation gives it, its
+        // last name not followed: a place someone swapped for a link (to a
+        // folder of the clerk's) leads nowhere.
+        const int fd = ::open(best->folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            struct stat link {};
+            if (::lstat(best->folder.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+            Place p;
+            p.linked = true;
+            return p;
+        }
         best->fd = std::make_shared<Fd>(fd);
     }
     Place p;
@@ -163,7 +172,10 @@ std::optional<Place> place(const fs::path& path) {
     Place p;
     const std::optional<std::string> under = beneathOf(folder, whole);
     if (!under) {
-        if (std::optional<Place> root = rootPlace(whole)) return root;
+        if (std::optional<Place> root = rootPlace(whole)) {
+            if (root->linked) return errno = ELOOP, std::nullopt;
+            return root;
+        }
         p.rel = path.native();
         return p;
     }

@@ -35,8 +35,9 @@ namespace base {
 // folder, the sync server's folder, a picture's folder: devices/places.hpp).
 // While a PlaceRoot of it lives, a path beneath its folder is reached as a
 // path of the data folder is: relative to a handle of the folder (opened as
-// the workstation's settings give it, taken once), no link followed on the
-// way or at the last name, only as the kind meant; listFolder and fileInfo
+// the workstation's settings give it, its own last name not followed: a
+// place swapped for a link is reached by nothing, errno ELOOP; taken once),
+// no link followed on the way or at the last name, only as the kind meant; listFolder and fileInfo
 // look at links there as links. Roots nest: the longest one holding a path
 // is the one used.
 class PlaceRoot {
