@@ -161,18 +161,19 @@ constexpr std::string_view kBackupMark = "copia-in-corso ";
 
 // Removes what backups of this workstation stopped half-way left: each work
 // folder it marked, once it holds it (no backup of it is under way), opened
-// following no link and emptied beneath its own handle; a folder that is no
-// longer the one marked (its record not its own) is left and forgotten.
+// following no link, proved by its own record (its token and the folder's
+// inode) and emptied beneath that handle; a folder that is no longer the one
+// marked (a folder of the clerk's renamed to its name, another user's) is
+// left and forgotten.
 void clearBackupLeftovers() {
     for (const std::string& mark : devices::stationMarks(kBackupMark)) {
         const fs::path folder = mark.substr(kBackupMark.size());
         const base::PlaceRoot root(folder.parent_path());
-        // A name that is no longer a folder (a link now) is left, and so is a
-        // folder of another user's (removeOwnFolder refuses it).
+        // A name that is no longer a folder (a link now) is left.
         bool done = !base::isFolder(folder) || table::workFolderToken(folder, dict::kBackupWork).empty();
         if (!done)
             if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(folder))
-                done = base::removeOwnFolder(folder) || errno == EPERM;
+                done = table::removeProvenWorkFolder(folder, dict::kBackupWork) || errno == EPERM;
         if (done) devices::unmarkStation(mark);
     }
 }
@@ -196,8 +197,12 @@ std::optional<fs::path> makeBackupWork(const fs::path& folder, std::unique_ptr<t
     });
 }
 
+// The backup's own work folder, once it is done: only while its record
+// proves it is that folder (another may have been renamed to its name
+// meanwhile); else the mark is forgotten and the folder left.
 void removeBackupWork(const fs::path& work) {
-    if (base::removeOwnFolder(work)) devices::unmarkStation(std::string(kBackupMark) + work.string());
+    if (table::removeProvenWorkFolder(work, dict::kBackupWork) || errno == EPERM)
+        devices::unmarkStation(std::string(kBackupMark) + work.string());
 }
 
 // The archive written whole at `whole` takes the name `archive`: pushed to

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "admin/dbf_edit_table.hpp"
 #include "platform/base/folder_open.hpp"
@@ -110,22 +111,31 @@ std::string tableNameOf(const std::string& chosen) {
 
 std::string orderStatus(const table::WorkArea& w) { return "Ord.= " + w.orderKey(w.order()); }
 
-// Builds the work table DBU_STRU from the structure and holds it exclusively.
-bool buildStructureTable(const DbfEditor& e) {
-    const std::string path = dataTablePath(kStru);
+// Builds the editor's own work table (alias DBU_STRU, a name drawn for it)
+// from the structure and holds it exclusively.
+bool buildStructureTable(DbfEditor& e) {
+    e.struTable = workTableName("STRU");
+    const std::string path = dataTablePath(e.struTable);
     try {
         // A name that holds no plain file of its own (a link planted there)
         // is refused by the engine: nothing is written through it.
         if (!table::create(path, {{"ITEM", 'N', 3, 0}, {"CAMPO", 'C', 10, 0}, {"TIPO", 'C', 1, 0},
                                   {"LUNG", 'N', 4, 0}, {"DEC", 'N', 4, 0}, {"ORIG", 'C', 30, 0}})) {
             ui::Msg("DBFEDIT", "Impossibile creare l'archivio di lavoro " + std::string(kStru) + ".", "K", "X");
+            e.struTable.clear();
             return false;
         }
     } catch (const base::RuntimeError&) {
+        eraseWorkTable(std::exchange(e.struTable, {}));  // what a write cut short left of it
         return false;
     }
     const int area = table::currentArea();
-    if (!ui::NetFunz(std::string("XUSE ") + kStru)) return false;
+    table::select(0);
+    if (table::use(path, table::OpenMode::Exclusive, kStru) != table::OpenResult::Ok) {
+        eraseWorkTable(e.struTable);
+        e.struTable.clear();
+        return false;
+    }
     table::WorkArea& s = *table::current();
     s.createTag("INDEX", "ITEM");
     int item = 0;
@@ -269,7 +279,8 @@ void leaveTable(DbfEditor& e) {
             table::select(kStru);
             table::closeArea();
         }
-        eraseWorkFiles();
+        // Its own work table alone: another workstation's editor has its own.
+        if (!e.struTable.empty()) eraseWorkTable(std::exchange(e.struTable, {}));
     }
     if (table::area(e.cFile)) {
         table::select(e.cFile);

@@ -36,7 +36,8 @@ struct DbfEditor {
     std::vector<std::string> aTag;             // "<NO INDEX>" and the tag names, each 10 wide
     std::string cOrd;                          // the order name shown in "Ordina per"
     window::StaticText* oTagVal = nullptr;     // "Ord.= " + key of the current order, when there are tags
-    bool structurePage = false;                // the "~Struttura" page and DBU_STRU are offered
+    bool structurePage = false;                // the "~Struttura" page and its work table are offered
+    std::string struTable;                     // that work table's name of its own (alias DBU_STRU)
 };
 
 // The editor running now, nullptr outside it.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
+#include "dictionary/own_names.hpp"
 #include "dictionary/z_file.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/error.hpp"
@@ -15,6 +17,7 @@
 #include "platform/base/whole_file.hpp"
 #include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/journal.hpp"
 #include "platform/table/key_expression.hpp"
 #include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -34,6 +37,8 @@ namespace fs = std::filesystem;
 // it stays as it was left.
 enum class PairEnd { None, Completed, PutBack, Changed, Failed };
 
+// The work table's alias, and the name a change of the release before gave
+// every work table (its record names none).
 constexpr const char* kTemp = "DBU_TEMP";
 
 void removeFile(const std::string& path) {
@@ -66,6 +71,12 @@ std::string keptPath(const std::string& cFile, const std::string& ext) {
 }
 
 bool exists(const std::string& path) { return base::fileExists(path); }
+
+// Whether a record's work table is one of the editor's: a plain name of its
+// prefix.
+bool workName(const std::string& name) {
+    return base::plainName(name) && base::Upper(base::Left(name, static_cast<int>(dict::kTableEditorWork.size()))) == dict::kTableEditorWork;
+}
 
 // `to` replaced whole by a copy of `from`: a copy cut short leaves no half
 // file under `to`.
@@ -120,8 +131,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 // With `mark` (the new data file's, from the change's record), a data file
 // that is neither the old one nor the new one was written since (Changed):
 // it stays, with the old index back when it is the old data file (the new
-// one, the work table, never took its name), else with the new index.
-PairEnd settlePair(const std::string& cFile, const std::string& mark = {}) {
+// one, the work table `work`, never took its name), else with the new index.
+PairEnd settlePair(const std::string& cFile, const std::string& mark = {}, const std::string& work = kTemp) {
     const std::string path = dataTablePath(cFile), index = dataTablePath(cFile, ".CDX");
     const std::string keptData = keptPath(cFile, ui::sysExt()), keptIndex = keptPath(cFile, ".CDX");
     table::FileSystem& files = table::fileSystem();
@@ -133,7 +144,7 @@ PairEnd settlePair(const std::string& cFile, const std::string& mark = {}) {
     bool changed = false;
     if (exists(path) && !sameFile(path, keptData)) {
         const bool asLeft = mark.empty() || markOf(path) == mark;
-        if (asLeft || markOf(dataTablePath(kTemp)) != mark) {
+        if (asLeft || markOf(dataTablePath(work)) != mark) {
             // The new pair is whole in place (or its data file written
             // since): the old one goes, its index first.
             removeFile(keptIndex);
@@ -209,7 +220,7 @@ bool settledUnderHold(const std::string& cFile) {
            }) > 0;
 }
 
-Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRecord& record) {
+Rebuild rebuild(const TableRebuild& r, const std::string& path, const std::string& work, shell::IntentRecord& record) {
     const std::string ext = ui::sysExt();
     if (!openAlone(r, path)) return Rebuild::Busy;
     // What the table holds is read only once a change of it cut short is
@@ -228,8 +239,9 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRec
         if (!copyWhole(path, r.backup)) return Rebuild::Backup;
     }
 
-    const std::string temp = dataTablePath(kTemp, ext), tempIndex = dataTablePath(kTemp, ".CDX");
-    removeFile(tempIndex);
+    // A name of this change's own: nobody else's file stands there, and
+    // no other change opens it meanwhile.
+    const std::string temp = dataTablePath(work, ext), tempIndex = dataTablePath(work, ".CDX");
     const std::vector<table::FieldDef> fields = r.fields.empty() ? old.layout().fields() : r.fields;
     try {
         if (!table::create(temp, fields)) return Rebuild::Create;
@@ -261,6 +273,7 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRec
     // here a change cut short is settled by the pair it keeps.
     record.lines({{"tabella", base::Upper(r.cFile)},
                   {"copia", copyName(r)},
+                  {"lavoro", work},
                   {"passo", "sostituzione"},
                   {"nuova", markOf(temp)}});
     return replacePair(r.cFile, path, temp, tags.empty() ? std::string() : tempIndex) ? Rebuild::Done
@@ -274,9 +287,19 @@ std::string dataTablePath(const std::string& name, const std::string& ext) {
     return table::resolveFile((base::dataFolder() / (name + e)).string(), e);
 }
 
-void eraseWorkFiles() {
-    for (const base::FolderEntry& entry : base::listFolder(base::dataFolder()))
-        if (base::Upper(base::Left(entry.name, 4)) == "DBU_") table::fileSystem().remove(entry.path.string());
+std::string workTableName(const std::string& kind) {
+    std::random_device random;
+    std::string token;
+    for (int i = 0; i < 8; ++i) token += "0123456789ABCDEF"[random() % 16];
+    return std::string(dict::kTableEditorWork) + kind + "_" + token;
+}
+
+void eraseWorkTable(const std::string& name) {
+    const std::string temp = dataTablePath(name), tempIndex = dataTablePath(name, ".CDX");
+    removeFile(tempIndex);
+    removeFile(table::Journal::pathFor(tempIndex));
+    for (const std::string& f : table::WorkArea::scratchFiles(temp, tempIndex)) removeFile(f);
+    removeFile(temp);
 }
 
 AllRecordsVisible::AllRecordsVisible() : hidden_(base::deletedHidden()) { base::setDeletedHidden(false); }
@@ -284,23 +307,14 @@ AllRecordsVisible::~AllRecordsVisible() { base::setDeletedHidden(hidden_); }
 
 namespace {
 
-// The work table's index, what a build of it cut short left beside them
-// (the engine's scratch files), and then the work table itself.
-void removeWorkFiles() {
-    const std::string temp = dataTablePath(kTemp), tempIndex = dataTablePath(kTemp, ".CDX");
-    removeFile(tempIndex);
-    for (const std::string& f : table::WorkArea::scratchFiles(temp, tempIndex)) removeFile(f);
-    removeFile(temp);
-}
-
-// The work table a change writes beside the old one, removed unless another
-// workstation's change has it open now.
-void removeWorkTable() {
+// The work table `work` a change cut short wrote beside the old one (named
+// by its record), removed unless a workstation has it open now.
+void removeWorkTable(const std::string& work) {
     // Held as an open table holds it (a work table cut short need not be
     // one that opens): nobody has it meanwhile.
     std::unique_ptr<table::FileHold> hold;
-    if (const std::string temp = dataTablePath(kTemp); exists(temp) && !(hold = table::FileHold::take(temp))) return;
-    removeWorkFiles();
+    if (const std::string temp = dataTablePath(work); exists(temp) && !(hold = table::FileHold::take(temp))) return;
+    eraseWorkTable(work);
 }
 
 // The side files a cut copy to `path` left.
@@ -350,17 +364,22 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
     // A table of the data folder is one plain name: a record naming any
     // other file is not obeyed.
     if (!base::plainName(cFile)) return shell::setAside("Modifica Struttura", cFile, tell);
+    // Its work table: the one it names (of the editor's names), or the one
+    // name of the release before.
+    std::string work = shell::lineOf(lines, "lavoro");
+    if (work.empty()) work = kTemp;
+    if (!workName(work)) return shell::setAside("Modifica Struttura", work, tell);
     if (!alone(cFile)) return false;
     const std::string mark = shell::lineOf(lines, "nuova");
-    PairEnd end = settlePair(cFile, mark);
+    PairEnd end = settlePair(cFile, mark, work);
     if (end == PairEnd::Failed) return false;
     // No pair kept: the change had not begun to put its files in place, or
     // had put them all (its work table is then gone).
-    if (end == PairEnd::None && shell::lineOf(lines, "passo") == "sostituzione" && !exists(dataTablePath(kTemp)))
+    if (end == PairEnd::None && shell::lineOf(lines, "passo") == "sostituzione" && !exists(dataTablePath(work)))
         end = mark.empty() || markOf(dataTablePath(cFile)) == mark ? PairEnd::Completed : PairEnd::Changed;
     removeSideFiles(shell::lineOf(lines, "copia"));
     removeKeptSideFiles(cFile);
-    removeWorkTable();
+    removeWorkTable(work);
     if (tell) tellSettled(cFile, end);
     return true;
 }
@@ -370,7 +389,7 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
 void registerTableChangeRecovery() {
     // Before any table is opened at the start: its files whole first.
     shell::registerIntentRecovery(kChangeProgram,
-                                  {shell::nameLine("tabella").needed(), shell::nameLine("copia"),
+                                  {shell::nameLine("tabella").needed(), shell::nameLine("copia"), shell::nameLine("lavoro"),
                                    shell::choiceLine("passo", {"sostituzione"}),
                                    shell::partsLine("nuova", ':',
                                                     {shell::numberLine("byte", 0, 1e15), shell::numberLine("somma", 0, 2e19)})},
@@ -401,14 +420,16 @@ int settleReplacedTables(bool leaveRecorded) {
         // A pair a recorded change left is settled by the mark its record
         // keeps of the new data file: at the start, by that record's
         // recovery, which tells what it finds.
-        std::string mark;
+        std::string mark, work;
         const bool recorded = shell::intentLeft(kChangeProgram, [&](const shell::IntentLines& l) {
             if (base::Upper(shell::lineOf(l, "tabella")) != base::Upper(name)) return false;
             mark = shell::lineOf(l, "nuova");
+            work = shell::lineOf(l, "lavoro");
             return true;
         });
         if (recorded && leaveRecorded) continue;
-        const PairEnd end = settlePair(name, mark);
+        if (work.empty() || !workName(work)) work = kTemp;
+        const PairEnd end = settlePair(name, mark, work);
         if (end == PairEnd::PutBack) {
             ++done;
             ui::Msg("Modifica Struttura",
@@ -432,10 +453,12 @@ Rebuild rebuildTable(const TableRebuild& r) {
     Rebuild result = Rebuild::Fill;
     // Recorded before the first write, gone after the last: a change cut
     // short anywhere is settled by the next start (see recoverChange).
+    const std::string work = workTableName("TEMP");
     shell::IntentRecord record;
-    if (!record.begin(kChangeProgram, {{"tabella", base::Upper(r.cFile)}, {"copia", copyName(r)}})) return Rebuild::Backup;
+    if (!record.begin(kChangeProgram, {{"tabella", base::Upper(r.cFile)}, {"copia", copyName(r)}, {"lavoro", work}}))
+        return Rebuild::Backup;
     try {
-        result = rebuild(r, path, record);
+        result = rebuild(r, path, work, record);
     } catch (const base::RuntimeError&) {
         result = Rebuild::Fill;
     }
@@ -448,7 +471,7 @@ Rebuild rebuildTable(const TableRebuild& r) {
     if (result != Rebuild::Done) {
         removeSideFiles(r.backup);
         removeKeptSideFiles(r.cFile);
-        removeWorkFiles();
+        eraseWorkTable(work);
     }
     record.end();
     table::select(area);

@@ -15,8 +15,13 @@ namespace admin {
 // when empty), in the letter case the file has when it exists.
 std::string dataTablePath(const std::string& name, const std::string& ext = {});
 
-// Erases every file of the data folder whose name begins with "DBU_".
-void eraseWorkFiles();
+// A work table's name of its own for one action of the editor: "DBU_" +
+// `kind` + "_" + a token drawn for it, so that no other workstation's action
+// meets it; the action that made it is the one that removes it.
+std::string workTableName(const std::string& kind);
+// Removes work table `name` of the data folder (its index, its journal and
+// what a build of it cut short left beside it, then the data file).
+void eraseWorkTable(const std::string& name);
 
 // Shows every record, deleted ones included, while it lives.
 class AllRecordsVisible {
@@ -47,13 +52,15 @@ struct TableRebuild {
     std::function<void(const std::string&)> tagShown;
 };
 // Runs the change: the table (closed first when open here) held exclusively
-// from start to end, the backup, "DBU_TEMP" made and filled, its index built
+// from start to end, the backup, a work table of its own ("DBU_TEMP_" + a
+// token, workTableName) made and filled, its index built
 // (the dictionary's tags, or for a table the dictionary does not list the old
 // tags whose keys still compile), then the index and the data file renamed
 // over the old ones. Any failure leaves the old table as it was, and nothing
 // beside it. The table is closed when it returns; the caller's area number
 // is current again. The change is an action of its own (its record,
-// shell/intent_record.hpp, names the table and the backup copy): a kill at
+// shell/intent_record.hpp, names the table, the backup copy and the work
+// table): a kill at
 // any step is settled by the next start, before any table is opened, or by
 // the next change of the table once it holds the table alone (a table
 // written since the kill is left as it stands, and said so). The two

@@ -30,12 +30,21 @@ bool holdsEntryTags(table::WorkArea& wa, const dict::FileEntry& entry) {
     return true;
 }
 
-// Removes the table's own index files: "<name>.CDX" beside it, in any letter case.
-void removeIndexFiles(const fs::path& table) {
-    const fs::path folder = table.has_parent_path() ? table.parent_path() : fs::path(".");
-    const std::string want = table.stem().string() + ".CDX";
+// An entry without tags: the table's index file (in any letter case) goes,
+// and the table is opened again without it. Nothing is built, so nothing is
+// lost by a kill between the two.
+bool dropIndex(table::WorkArea& wa) {
+    if (wa.orderCount() == 0 && !wa.indexDamaged() && wa.lostTags().empty()) return true;
+    const fs::path path = wa.path();
+    const std::string alias = wa.alias();
+    const table::OpenMode mode = wa.shared() ? table::OpenMode::Shared : table::OpenMode::Exclusive;
+    table::closeArea();
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string want = path.stem().string() + ".CDX";
     for (const base::FolderEntry& e : base::listFolder(folder))
         if (base::iequals(e.name, want)) table::fileSystem().remove(e.path.string());
+    const table::OpenResult r = table::use(path.string(), mode, alias);
+    return r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged;
 }
 
 void resetRecords(table::WorkArea& wa, TableReset reset) {
@@ -55,23 +64,24 @@ bool rebuild(const dict::FileEntry& entry, TableReset reset, const std::function
         resetRecords(*wa, reset);  // both rebuild the tags they find
         return true;
     }
-    // The table is ours alone: its old index goes only now, and the table is
-    // opened again at once without it.
-    const std::string path = wa->path(), alias = wa->alias();
-    const table::OpenMode mode = wa->shared() ? table::OpenMode::Shared : table::OpenMode::Exclusive;
-    table::closeArea();
-    removeIndexFiles(path);
-    const table::OpenResult r = table::use(path, mode, alias);
-    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
-    wa = table::current();
-    resetRecords(*wa, reset);
-    if (entry.tags.empty()) return true;
+    if (entry.tags.empty()) {
+        if (!dropIndex(*wa)) return false;
+        resetRecords(*table::current(), reset);
+        return true;
+    }
+    // The new index is made whole beside the old one, which keeps its name
+    // until the new one takes it in one step: a kill on the way leaves the
+    // table with its old index (damaged as it was: the next start builds it
+    // again) or with the new one, never without one. The records are packed
+    // or emptied after, over the entry's tags.
     std::vector<std::pair<std::string, std::string>> tags;
     for (const dict::FileTag& tag : entry.tags) {
         show(tag.name);
         tags.emplace_back(tag.name, tag.key);
     }
-    return wa->createTags(tags);
+    if (!wa->replaceIndex(tags)) return false;
+    resetRecords(*wa, reset);
+    return true;
 }
 
 } // namespace

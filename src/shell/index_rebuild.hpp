@@ -15,14 +15,17 @@ enum class TableReset { None, Pack, Zap };
 
 // Builds the index of the table open exclusively in the current work area from
 // `entry`, after packing or emptying it as `reset` says. `tagShown` (may be
-// empty) hears each tag name before its tag is built. An index file that holds
-// exactly the entry's tags is rebuilt in place in one pass; any other (stale,
-// damaged, a tag too many) is removed and the tags are created one by one; an
-// entry without tags leaves the table without index file. Returns true with
-// the table still open exclusively and current. False when a tag cannot be
-// built (a key naming a missing field, a write error): the tags built stay and
-// the table stays open; or when the table could not be opened again after its
-// old index file was removed: then no table is open in the current area.
+// empty) hears each tag name before its tag is built. The index is built whole
+// beside the old one and takes its name in one step, so a kill at any write
+// leaves the old index or the new one in place, never none: one that holds
+// exactly the entry's tags is rebuilt as it is; any other (stale, damaged, a
+// tag too many, tags of another program) is replaced by one of the entry's
+// tags. An entry without tags leaves the table without index file. Returns
+// true with the table still open exclusively and current. False when a tag
+// cannot be built (a key naming a missing field, a write error): the old index
+// stays and the table stays open; or when the table could not be opened again
+// after an index it should not have was removed: then no table is open in the
+// current area.
 bool rebuildTableIndex(const dict::FileEntry& entry, TableReset reset,
                        const std::function<void(const std::string&)>& tagShown = {});
 

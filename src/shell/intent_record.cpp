@@ -624,19 +624,29 @@ bool indexesSound(int* rebuilt) {
         if (dict::z_file(name) && !table::area(name)) tables.push_back(name);
     }
     for (const std::string& t : tables) {
+        const dict::FileEntry& entry = *dict::z_file(t);
         table::select(0);
         table::OpenResult r = table::use(t, table::OpenMode::Shared);
-        if (r == table::OpenResult::Ok) {
+        // Without the index file its entry gives it tags for (a rebuild of
+        // the release before, killed after it removed the old one): built
+        // when the table can be had alone, else left for a later start.
+        const bool missing = r == table::OpenResult::Ok && !entry.tags.empty() && table::current()->orderCount() == 0 &&
+                             !table::current()->indexDamaged();
+        if (r == table::OpenResult::Ok && !missing) {
             table::closeArea();
             continue;
         }
-        if (r == table::OpenResult::IndexDamaged) table::closeArea();
+        if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) table::closeArea();
         table::select(0);
         r = table::use(t, table::OpenMode::Exclusive);
+        if (missing && r != table::OpenResult::Ok) {
+            if (table::current()) table::closeArea();
+            continue;
+        }
         if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
         bool built = false;
         try {
-            built = rebuildTableIndex(*dict::z_file(t), TableReset::None);
+            built = rebuildTableIndex(entry, TableReset::None);
         } catch (const std::exception&) {
             built = false;
         }
@@ -644,8 +654,8 @@ bool indexesSound(int* rebuilt) {
             table::select(t);
             table::closeArea();
         }
-        if (!built) return false;
-        if (rebuilt) ++*rebuilt;
+        if (!built && !missing) return false;
+        if (rebuilt && !missing) ++*rebuilt;
     }
     return true;
 }

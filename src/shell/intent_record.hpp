@@ -211,7 +211,9 @@ bool intentLeft(const std::string& program, const std::function<bool(const Inten
 // process that a kill left damaged or behind, built again (the table opened
 // exclusively for that). False when one needs building and another
 // workstation has its table open, or the build failed. *rebuilt counts the
-// indexes built.
+// indexes built. A table whose entry gives it tags and that has no index file
+// gets one when it can be had alone (else it is left for a later start; not
+// counted).
 bool indexesSound(int* rebuilt = nullptr);
 
 // A field's value as a record's line holds it: its type, then its text ("C"

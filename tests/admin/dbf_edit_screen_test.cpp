@@ -1,6 +1,8 @@
 // The table editor driven by keys: who may open it, the "~Tabella" page with
 // its order, seek and typed filter, the "~Struttura" page with a structure
 // change from its button, and the work files gone when the form closes.
+#include <algorithm>
+
 #include "dbf_edit_fixture.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/window/form.hpp"
@@ -47,6 +49,14 @@ protected:
         return false;
     }
     std::vector<Look> looks;
+    // The names of the editor's work files in the data folder, sorted.
+    std::vector<std::string> workFiles() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (const std::string n = e.path().filename().string(); n.rfind("DBU_", 0) == 0) out.push_back(n);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 };
 
 TEST_F(DbfEditScreenTest, OnlyTheAdministratorOpensIt) {
@@ -127,7 +137,11 @@ TEST_F(DbfEditScreenTest, SeekSoundsAndTheNaturalOrder) {
     EXPECT_EQ(looks[0].status, "Ord.= ");
 }
 
+// Another workstation's structure change under way beside it: its work
+// tables stay, this editor's own go.
 TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
+    const std::vector<std::string> others{"DBU_STRU_0123ABCD.DBF", "DBU_TEMP_0123ABCD.DBF"};
+    for (const std::string& name : others) std::filesystem::copy_file(dir_.path() / "PROVA.DBF", dir_.path() / name);
     hl.answerFile((dir_.path() / "PROVA.DBF").string());
     keys({event::altLetter('S')});
     screen::bindAction(screen::kAct, [this] {
@@ -161,24 +175,32 @@ TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
     ASSERT_EQ(rows.size(), 4u);  // the deleted record hidden to this reader
     EXPECT_EQ(rows[0].at("QTA").text(), "    150.00");
     EXPECT_TRUE(exists("PROVA.BAK"));
-    EXPECT_FALSE(exists("DBU_STRU.DBF"));
-    EXPECT_FALSE(exists("DBU_TEMP.DBF"));
+    EXPECT_EQ(workFiles(), others);
+    for (const std::string& name : others) std::filesystem::remove(dir_.path() / name);  // that change ends
 }
 
-// A link planted under the work table's name (another user's file behind it)
-// is never written through: the structure page says it cannot make its table
-// and the editor closes, the linked file as it was.
-TEST_F(DbfEditScreenTest, ALinkPlantedForTheWorkTableIsRefused) {
+// A link planted under the work table's name of the release before (another
+// user's file behind it) is neither written through nor removed: the
+// structure page makes a work table of its own name.
+TEST_F(DbfEditScreenTest, ALinkPlantedForTheWorkTableIsLeftAlone) {
     const std::filesystem::path victim = dir_.path() / "altrui.txt";
     testsupport::writeFile(victim, "dati di un altro");
     std::filesystem::create_symlink(victim, dir_.path() / "DBU_STRU.DBF");
     hl.answerFile((dir_.path() / "PROVA.DBF").string());
+    std::size_t rows = 0;
+    screen::bindAction(screen::kAct, [&rows] {
+        if (table::WorkArea* s = table::area("DBU_STRU")) rows = s->recCount();
+    });
     keys({event::altLetter('S')});
-    hl.answer(window::Answer::Ok);
+    hl.script(screen::kAct);
+    keys({event::K_ESC});
     hl.answerFile(std::nullopt);
     admin::DbfEdit();
+    EXPECT_EQ(rows, provaFields().size());
     EXPECT_EQ(testsupport::readFile(victim), "dati di un altro");
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"DBFEDIT: Impossibile creare l'archivio di lavoro DBU_STRU."});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "DBU_STRU.DBF"));
+    EXPECT_EQ(workFiles(), std::vector<std::string>{"DBU_STRU.DBF"});
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 } // namespace

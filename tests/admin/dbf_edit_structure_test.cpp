@@ -2,9 +2,13 @@
 // read back by an independent reader, a change killed half-way, the failures
 // of each step (the table byte for byte as it was), order and packing; and
 // the cell check of the structure rows.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 #include "admin/dbf_edit_table.hpp"
 #include "dbf_edit_fixture.hpp"
@@ -567,3 +571,142 @@ TEST_F(DbfEditStructureTest, ARecordNamingATableOutsideTheFolderIsSetAside) {
 }
 
 } // namespace
+
+namespace {
+
+// A file system that stops the process at its n-th write, rename or removal
+// (before it), tells so by a byte on `told`, and goes on once a byte comes
+// on `go`: the moment another workstation's action starts.
+class PausingFileSystem : public table::FileSystemWrapper {
+public:
+    PausingFileSystem(long n, int told, int go) : left_(n), told_(told), go_(go) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<Pausing>(std::move(f), *this) : nullptr;
+    }
+    bool rename(const std::string& from, const std::string& to) override { return step(), FileSystemWrapper::rename(from, to); }
+    bool remove(const std::string& path) override { return step(), FileSystemWrapper::remove(path); }
+    bool paused() const { return paused_; }
+
+private:
+    void step() {
+        if (left_ <= 0 || --left_ > 0) return;
+        paused_ = true;
+        char c = 'x';
+        if (::write(told_, &c, 1) != 1 || ::read(go_, &c, 1) != 1) _exit(3);
+    }
+    struct Pausing : table::FileWrapper {
+        Pausing(std::unique_ptr<table::File> f, PausingFileSystem& fs) : FileWrapper(std::move(f)), fs_(fs) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            fs_.step();
+            return FileWrapper::write(offset, data, n);
+        }
+        PausingFileSystem& fs_;
+    };
+    long left_;
+    int told_, go_;
+    bool paused_ = false;
+};
+
+} // namespace
+
+// Two workstations change the structures of two tables, the second starting
+// at each step of the first: each table ends with its own new fields and its
+// own records (or, refused, as it was), nothing of either change is left,
+// and both open with their index.
+TEST_F(DbfEditStructureTest, TwoChangesOfTwoTablesAtOnceLeaveEachItsOwn) {
+    const auto makeAltra = [] {
+        table::closeAll();
+        ASSERT_TRUE(table::create("ALTRA", {{"COD", 'C', 6, 0}, {"NOME", 'C', 10, 0}}));
+        ASSERT_EQ(table::use("ALTRA", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        for (int i = 0; i < 150; ++i) {
+            ASSERT_TRUE(w.appendBlank());
+            w.fieldPut("COD", base::StrZero((i * 37) % 150, 6));
+            w.fieldPut("NOME", std::string("nome ") + std::to_string(i));
+        }
+        ASSERT_TRUE(w.createTag("COD", "COD"));
+        table::closeAll();
+    };
+    std::vector<TargetField> prova = sameAsProva();
+    prova.push_back({{"NUOVO", 'C', 5, 0}, ""});
+    const std::vector<TargetField> altra{{{"COD", 'C', 6, 0}, "COD"}, {{"NOME", 'C', 10, 0}, "UPPER(NOME)"},
+                                         {{"PREZZO", 'N', 8, 2}, ""}};
+    const auto lay = [&] {
+        makeProva();
+        makeAltra();
+        for (const char* bak : {"PROVA.BAK", "ALTRA.BAK"}) std::filesystem::remove(dir_.path() / bak);
+    };
+    lay();
+    auto counting = std::make_shared<CountingFileSystem>();
+    counting->countNames = true;
+    table::setFileSystem(counting);
+    ASSERT_EQ(admin::changeStructure("PROVA", prova, 0, false).failedStep, 0);
+    table::setFileSystem(nullptr);
+    const long steps = counting->writes + counting->names;
+    ASSERT_GT(steps, 10);
+    // A table as it stands: its fields' names, its records and its tag.
+    struct Stands {
+        std::vector<std::string> fields;
+        std::uint32_t records = 0;
+        std::string tag;
+    };
+    const auto standing = [](const std::string& name) {
+        Stands out;
+        EXPECT_EQ(table::use(name), table::OpenResult::Ok) << name;
+        if (table::WorkArea* w = table::current()) {
+            for (int n = 1; n <= w->fieldCount(); ++n) out.fields.push_back(w->field(n).name);
+            out.records = w->recCount();
+            out.tag = w->orderCount() ? w->orderName(1) : std::string();
+            EXPECT_TRUE(w->indexConsistent()) << name;
+        }
+        table::closeAll();
+        return out;
+    };
+    for (long at = 1; at <= steps + 1; ++at) {
+        SCOPED_TRACE("the second started at step " + std::to_string(at) + " of " + std::to_string(steps));
+        lay();
+        const std::string provaBefore = file("PROVA.DBF"), altraBefore = file("ALTRA.DBF");
+        int told[2], go[2];
+        ASSERT_EQ(::pipe(told), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const std::vector<bool> done = testsupport::runWorkstations(2, [&](int w) {
+            if (w == 0) {
+                auto fs = std::make_shared<PausingFileSystem>(at, told[1], go[0]);
+                table::setFileSystem(fs);
+                const bool ok = admin::changeStructure("PROVA", prova, 0, false).failedStep == 0;
+                table::setFileSystem(nullptr);
+                char c = 'x';
+                if (!fs->paused() && ::write(told[1], &c, 1) != 1) return false;  // the other starts after it
+                return ok;
+            }
+            char c = 0;
+            if (::read(told[0], &c, 1) != 1) return false;
+            const bool ok = admin::changeStructure("ALTRA", altra, 0, false).failedStep == 0;
+            return ::write(go[1], &c, 1) == 1 && ok;
+        });
+        for (int fd : {told[0], told[1], go[0], go[1]}) ::close(fd);
+        ASSERT_EQ(done.size(), 2u);
+        const Stands p = standing("PROVA"), a = standing("ALTRA");
+        if (done[0]) {
+            EXPECT_EQ(p.fields, (std::vector<std::string>{"CODICE", "DESCR", "QTA", "DATA", "FLAG", "NUOVO"}));
+            EXPECT_EQ(p.records, provaRows().size());
+        } else {
+            EXPECT_EQ(file("PROVA.DBF"), provaBefore);
+        }
+        if (done[1]) {
+            EXPECT_EQ(a.fields, (std::vector<std::string>{"COD", "NOME", "PREZZO"}));
+            EXPECT_EQ(a.records, 150u);
+        } else {
+            EXPECT_EQ(file("ALTRA.DBF"), altraBefore);
+        }
+        EXPECT_EQ(p.tag, "CODICE");
+        EXPECT_EQ(a.tag, "COD");
+        EXPECT_TRUE(done[0] && done[1]) << "both changes are of tables of their own";
+        EXPECT_FALSE(shell::intentLeft("DbfEdit"));
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+            const std::string n = e.path().filename().string();
+            for (const char* left : {"QRS_", "DBU_"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+        }
+    }
+}

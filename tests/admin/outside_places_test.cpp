@@ -20,9 +20,12 @@
 #include "backup_fixture.hpp"
 #include "customers/kesmo/readers/reader_link.hpp"
 #include "customers/kesmo/stock/bar_ord_lista.hpp"
+#include "dictionary/own_names.hpp"
 #include "platform/devices/places.hpp"
+#include "platform/devices/registry.hpp"
 #include "platform/devices/serial_port.hpp"
 #include "platform/window/form.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/window/toolkit.hpp"
 #include "sales/sync.hpp"
 #include "shell/def_load.hpp"
@@ -213,6 +216,17 @@ protected:
     }
 
     // The files of `root` holding any of the clerk's secrets (links not followed).
+    // The backup place, the only one of the workstation's settings.
+    const devices::OutsidePlace* backupAlone() {
+        for (const devices::OutsidePlace& p : devices::outsidePlaces()) {
+            if (std::string(p.key) != "backup") continue;
+            testsupport::writeFile(station / "quivo.ini", "[percorsi]\nbackup = " + where(p).folder.string() + "\n");
+            own(station / "quivo.ini", users.clerk(), 0600);
+            return &p;
+        }
+        return nullptr;
+    }
+
     std::vector<std::string> holdingSecrets(const fs::path& root) {
         std::vector<std::string> out;
         for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -274,6 +288,73 @@ TEST_F(OutsidePlaces, NothingOfTheClerksIsReachedThroughAnyPlaceTheProgramKnows)
             fs::remove_all(elsewhere / w.name.filename(), ec);
         }
     }
+}
+
+// A backup of the clerk's cut short leaves its work folder in the shared
+// backup place, marked as the workstation's; a colleague who can write the
+// place renames it away and gives its name to a folder of the clerk's that
+// holds his archives. The clerk's next start and his next backup sweep the
+// marked name as the clerk: the folder is not the one the record proves (its
+// inode is another), and nothing of it goes.
+TEST_F(OutsidePlaces, AFolderOfTheClerksRenamedToAWorkFoldersNameIsNotSwept) {
+    const devices::OutsidePlace* backup = backupAlone();
+    ASSERT_NE(backup, nullptr);
+    const Where w = where(*backup);
+    fs::create_directories(w.folder);
+    fs::permissions(w.folder, fs::perms::all);
+    const fs::path archives = w.folder / "Archivi";
+    const std::map<std::string, std::string> kept{{"gennaio.zip", "copia di gennaio"}, {"febbraio.zip", "copia di febbraio"}};
+    // The cut backup, and the clerk's folder of archives.
+    const pid_t clerk = Users::start(users.clerk(), [&] {
+        setenv("HOME", run.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        setenv("QUIVO_INI", (station / "quivo.ini").c_str(), 1);
+        const auto work = table::makeWorkFolder(w.folder, dict::kBackupWork);
+        if (!work || !devices::markStation("copia-in-corso " + work->string())) return false;
+        testsupport::writeFile(*work / "USER.DBF", "copia");
+        fs::create_directory(archives);
+        for (const auto& [name, text] : kept) testsupport::writeFile(archives / name, text);
+        return true;
+    });
+    ASSERT_TRUE(Users::ended(clerk));
+    fs::path work;
+    for (const auto& e : fs::directory_iterator(w.folder))
+        if (e.path().filename().string().rfind(".copia-", 0) == 0) work = e.path();
+    ASSERT_FALSE(work.empty());
+    const pid_t colleague = Users::start(users.colleague(), [&] {
+        std::error_code ec;
+        fs::rename(work, w.folder / "vecchia", ec);
+        if (!ec) fs::rename(archives, work, ec);
+        return !ec;
+    });
+    ASSERT_TRUE(Users::ended(colleague));
+    const std::string told = reach(*backup, w, {});
+    EXPECT_EQ(told.find("eccezione"), std::string::npos) << told;
+    for (const auto& [name, text] : kept) {
+        ASSERT_TRUE(fs::exists(work / name)) << name << "; " << told;
+        EXPECT_EQ(testsupport::readFile(work / name), text);
+    }
+    EXPECT_TRUE(fs::exists(w.folder / "copie.zip")) << told;
+}
+
+// The backup place itself swapped for a link to the clerk's own folder by a
+// colleague who can write the folder above it: the clerk's backup writes
+// nothing there, and says it could not.
+TEST_F(OutsidePlaces, ABackupPlaceSwappedForALinkLeadsNowhere) {
+    const devices::OutsidePlace* backup = backupAlone();
+    ASSERT_NE(backup, nullptr);
+    const Where w = where(*backup);
+    const pid_t colleague = Users::start(users.colleague(), [&] {
+        std::error_code ec;
+        fs::create_directory_symlink(home, w.folder, ec);
+        return !ec;
+    });
+    ASSERT_TRUE(Users::ended(colleague));
+    const std::string told = reach(*backup, w, {});
+    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(told.find("eccezione"), std::string::npos) << told;
+    EXPECT_TRUE(snapshot(home) == mine) << told;
+    EXPECT_TRUE(fs::is_symlink(w.folder));
 }
 
 } // namespace

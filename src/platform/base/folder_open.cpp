@@ -71,6 +71,7 @@ struct Place {
     std::string rel;           // beneath base; "." for the folder itself
     bool beneath = false;
     bool inData = false;       // beneath the data folder (not a place root)
+    bool linked = false;       // a place root whose own name is a link now: nothing is reached
     int dirfd() const { return base ? base->fd : AT_FDCWD; }
 };
 
@@ -125,9 +126,17 @@ std::optional<Place> rootPlace(const fs::path& whole) {
     if (!best) return std::nullopt;
     struct stat st {};
     if (!best->fd || ::fstat(best->fd->fd, &st) != 0 || st.st_nlink == 0) {
-        // The root's own path is opened as the workstation gives it.
-        const int fd = ::open(best->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
+        // The root's own path is opened as the workstation gives it, its
+        // last name not followed: a place someone swapped for a link (to a
+        // folder of the clerk's) leads nowhere.
+        const int fd = ::open(best->folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            struct stat link {};
+            if (::lstat(best->folder.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+            Place p;
+            p.linked = true;
+            return p;
+        }
         best->fd = std::make_shared<Fd>(fd);
     }
     Place p;
@@ -163,7 +172,10 @@ std::optional<Place> place(const fs::path& path) {
     Place p;
     const std::optional<std::string> under = beneathOf(folder, whole);
     if (!under) {
-        if (std::optional<Place> root = rootPlace(whole)) return root;
+        if (std::optional<Place> root = rootPlace(whole)) {
+            if (root->linked) return errno = ELOOP, std::nullopt;
+            return root;
+        }
         p.rel = path.native();
         return p;
     }
@@ -348,7 +360,9 @@ bool inPlace(const fs::path& path) {
     return p && p->beneath && !p->inData;
 }
 
-bool removeOwnFolder(const fs::path& path) {
+bool removeOwnFolder(const fs::path& path) { return removeOwnFolder(path, {}); }
+
+bool removeOwnFolder(const fs::path& path, const std::function<bool(const OpenedFolder&)>& ours) {
     const std::optional<NameAt> at = parentOf(path);
     if (!at) return false;
     const int fd = ::openat(at->fd(), at->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -371,6 +385,29 @@ bool removeOwnFolder(const fs::path& path) {
         struct stat in {};
         if (::fstatat(::dirfd(d), e->d_name, &in, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(in.st_mode)) folderInside = true;
         else names.push_back(n);
+    }
+    if (ours) {
+        OpenedFolder seen{static_cast<std::uint64_t>(st.st_ino), names, folderInside, {}};
+        const int folder = ::dirfd(d);
+        seen.read = [folder](const std::string& name, std::size_t bound) -> std::optional<std::string> {
+            const int f = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (f < 0) return std::nullopt;
+            struct stat fs {};
+            std::optional<std::string> text;
+            if (::fstat(f, &fs) == 0 && S_ISREG(fs.st_mode) && static_cast<std::uint64_t>(fs.st_size) <= bound) {
+                text.emplace();
+                char buf[4096];
+                ssize_t n = 0;
+                while (text->size() <= bound && (n = ::read(f, buf, sizeof buf)) > 0) text->append(buf, static_cast<std::size_t>(n));
+                if (n < 0 || text->size() > bound) text.reset();
+            }
+            ::close(f);
+            return text;
+        };
+        if (!ours(seen)) {
+            ::closedir(d);
+            return errno = EPERM, false;
+        }
     }
     bool ok = !folderInside;
     for (const std::string& n : names) ok = (::unlinkat(::dirfd(d), n.c_str(), 0) == 0 || errno == ENOENT) && ok;

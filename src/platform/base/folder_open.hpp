@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,9 @@ namespace base {
 // folder, the sync server's folder, a picture's folder: devices/places.hpp).
 // While a PlaceRoot of it lives, a path beneath its folder is reached as a
 // path of the data folder is: relative to a handle of the folder (opened as
-// the workstation's settings give it, taken once), no link followed on the
-// way or at the last name, only as the kind meant; listFolder and fileInfo
+// the workstation's settings give it, its own last name not followed: a
+// place swapped for a link is reached by nothing, errno ELOOP; taken once),
+// no link followed on the way or at the last name, only as the kind meant; listFolder and fileInfo
 // look at links there as links. Roots nest: the longest one holding a path
 // is the one used.
 class PlaceRoot {
@@ -58,6 +60,20 @@ bool inPlace(const std::filesystem::path& path);
 // removed (a link as a name), then the folder. A folder inside leaves it
 // standing. False, errno telling why, when something stayed.
 bool removeOwnFolder(const std::filesystem::path& path);
+// What a sweep sees of a folder it opened that way, before anything goes.
+struct OpenedFolder {
+    std::uint64_t inode = 0;
+    std::vector<std::string> names;  // the names in it that are no folder
+    bool folderInside = false;
+    // The bytes of the plain file `name` in it (no link followed), read
+    // beneath the folder's descriptor; nullopt when it is anything else, or
+    // longer than `bound`.
+    std::function<std::optional<std::string>(const std::string& name, std::size_t bound)> read;
+};
+// removeOwnFolder, only when `ours` accepts the folder as it was opened:
+// what is looked at and what is removed are one folder, whatever is renamed
+// meanwhile. False with errno EPERM when `ours` refuses it.
+bool removeOwnFolder(const std::filesystem::path& path, const std::function<bool(const OpenedFolder&)>& ours);
 
 // Whether `path` lies in the data folder (see above).
 bool inDataFolder(const std::filesystem::path& path);

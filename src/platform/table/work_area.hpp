@@ -198,6 +198,12 @@ public:
     // longer than CdxIndex::kMaxTags. Throws RuntimeError for an expression
     // the key compiler refuses, before anything is written.
     bool createTags(const std::vector<std::pair<std::string, std::string>>& tags);
+    // createTags on a table open exclusively, also when its index holds tags
+    // this engine cannot keep or keys of another code page (the table
+    // read-only for that alone): a rebuild that knows every tag the index
+    // must hold replaces the file, the old one in place until the new one
+    // takes its name, and the table is writable after. False when shared.
+    bool replaceIndex(const std::vector<std::pair<std::string, std::string>>& tags);
     bool deleteTag(std::string_view name);
     // Rebuilds every tag as it was (key, FOR condition, kind) into a fresh
     // index file. False when the table is shared and not file-locked, or no

@@ -308,6 +308,25 @@ bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>
     return true;
 }
 
+bool WorkArea::replaceIndex(const std::vector<std::pair<std::string, std::string>>& tags) {
+    if (shared_) return false;
+    CodePageLift lift(*this);
+    // Read-only for the tags the new index leaves out alone: lifted for the
+    // rebuild, back when it fails.
+    std::string kept;
+    if (!lostTags_.empty() && readOnly_ == foreignTagsMessage(indexPath_, path(), lostTags_)) kept = std::exchange(readOnly_, {});
+    bool built = false;
+    try {
+        built = createTags(tags);
+    } catch (...) {
+        if (!kept.empty()) readOnly_ = std::move(kept);
+        throw;
+    }
+    if (!built && !kept.empty()) readOnly_ = std::move(kept);
+    if (built) lift.done();
+    return built;
+}
+
 bool WorkArea::deleteTag(std::string_view name) {
     if (shared_ && !flocked_) return false;
     if (!cdx_) return false;

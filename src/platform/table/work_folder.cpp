@@ -1,6 +1,8 @@
 #include "platform/table/work_folder.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <random>
 #include <system_error>
 
@@ -103,6 +105,19 @@ WorkFolderOwner workFolderOwner(const fs::path& folder, std::string_view prefix,
     for (const base::FolderEntry& e : base::listFolder(folder))
         if (!isOwnFile(e.path)) return WorkFolderOwner::Foreign;
     return WorkFolderOwner::Empty;
+}
+
+bool removeProvenWorkFolder(const fs::path& folder, std::string_view prefix) {
+    const std::string token = workFolderToken(folder, prefix);
+    if (token.empty()) return errno = EPERM, false;
+    return base::removeOwnFolder(folder, [&](const base::OpenedFolder& seen) {
+        if (seen.folderInside) return false;
+        if (std::find(seen.names.begin(), seen.names.end(), kWorkRecord) == seen.names.end())
+            return std::all_of(seen.names.begin(), seen.names.end(), [](const std::string& n) { return isOwnFile(n); });
+        const std::optional<std::string> text = seen.read(kWorkRecord, kRecordBound);
+        const std::string identity = std::string(kIdentity) + token + " " + std::to_string(seen.inode) + "\n";
+        return text && text->compare(0, identity.size(), identity) == 0;
+    });
 }
 
 std::vector<std::string> removeWorkFiles(const fs::path& folder) {

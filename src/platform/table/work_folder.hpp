@@ -61,6 +61,16 @@ WorkFolderOwner workFolderOwner(const std::filesystem::path& folder, std::string
 // one line each.
 std::vector<std::string> removeWorkFiles(const std::filesystem::path& folder);
 
+// Removes `folder` only as the work folder of `prefix` that its own record
+// proves it is: opened without links, its record (read beneath that handle)
+// repeating the token of its name and the inode of the folder opened, or
+// holding nothing but its mark and a record being written (a process stopped
+// while it made it); emptied beneath the same handle, and of this process's
+// user only (base::removeOwnFolder). A folder renamed to a work folder's name
+// is never one. False, errno EPERM, when it is not one; otherwise as
+// removeOwnFolder.
+bool removeProvenWorkFolder(const std::filesystem::path& folder, std::string_view prefix);
+
 // Holds `folder` for this process: nullptr when another process holds it
 // (or the mark cannot be made). The folder is held until the handle goes.
 std::unique_ptr<File> holdWorkFolder(const std::filesystem::path& folder);

@@ -306,6 +306,33 @@ TEST_F(Foreign, ATagThatCannotBeKeptIsNamedAndTheIndexNeverRebuiltWithoutIt) {
     EXPECT_EQ(testsupport::readFile(path()), broken);
 }
 
+// A rebuild that knows every tag the index must hold (the tables'
+// dictionary's) replaces an index of tags that cannot be kept, open
+// exclusively: the new index takes the old one's name in one step and the
+// table is writable after; shared, nothing is written.
+TEST_F(Foreign, AnIndexOfTagsThatCannotBeKeptIsReplacedByOneOfKnownTags) {
+    table({{"B", "Y", 2}, {"A", "X", 1}});
+    cdxwrite::Written f = cdxwrite::write({tag("CODE", "CODE"), tag("THEIRS", "THEIRFUNC(CODE)")});
+    cdxwrite::save(path(), f);
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Shared), OpenResult::Ok);
+    ASSERT_TRUE(table::current()->readOnly());
+    EXPECT_FALSE(table::current()->replaceIndex({{"CODE", "CODE"}, {"NAME", "NAME"}}));
+    table::closeAll();
+    EXPECT_EQ(testsupport::readFile(path()), f.bytes);
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::Ok);
+    ASSERT_TRUE(table::current()->replaceIndex({{"CODE", "CODE"}, {"NAME", "NAME"}}));
+    EXPECT_FALSE(table::current()->readOnly());
+    table::closeAll();
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Shared), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    EXPECT_FALSE(w.readOnly()) << w.readOnlyReason();
+    EXPECT_TRUE(w.lostTags().empty());
+    ASSERT_EQ(w.orderCount(), 2);
+    EXPECT_EQ(w.orderName(2), "NAME");
+    EXPECT_TRUE(w.indexConsistent());
+    table::closeAll();
+}
+
 // Another program's UPPER() and LOWER() tags over accented names, their keys
 // made in another code page than 858 (its accented letters as they were, or
 // at other bytes): the table opens read-only naming the tags, and nothing is
