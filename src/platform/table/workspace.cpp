@@ -245,6 +245,10 @@ std::vector<Keep>& keeps() {
 
 } // namespace
 
+void readCurrentAgain() {
+    for (auto& [n, w] : areas().open) w->readAgain();
+}
+
 LocksKept::LocksKept() {
     Keep keep;
     for (auto& [n, w] : areas().open)

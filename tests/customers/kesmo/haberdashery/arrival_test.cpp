@@ -460,6 +460,61 @@ TEST_F(ArrivalTest, TwoWorkstationsExchangingAtOnceEachGetConsecutiveNumbers) {
     EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
 }
 
+// Two workstations loading (or exchanging) the same article at once, each
+// positioned on its rows before either holds the lock (a third holds the
+// table until both wait for it): the second serves what the first left, so
+// R1 is served once and the rest goes on to R2.
+TEST_F(ArrivalTest, TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce) {
+    const struct {
+        const char* what;
+        const char* table;  // the one the action locks whole
+        std::function<bool()> load;
+        std::vector<std::string> rows;   // R1, the other season's row and R2 after both
+        std::vector<std::string> moves;  // their movements, numbers aside, in file order
+    } cases[] = {
+        {"arrival", "ORDRIG",
+         [] {
+             ui::GSelect("ORDRIG");
+             table::current()->seek(base::Value(kArt), true);  // the rows read before the lock
+             return loadArrival({"", "DDT7", "C", kArt, 4}).movements == 1;
+         },
+         {"0|E", "5| ", "6|I"}, {"000001|1|F1|4", "000002|2|F2|4"}},
+        {"exchange", "Q_MOVMAG", [] { return exchange("BOT01", "ZIP20", 2).has_value(); }, {"4| ", "5| ", "10| "},
+         {"|0||-2", "|0||2", "|0||-2", "|0||2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshOrders();
+        table::closeAll();
+        testsupport::LockHeldUntilWaited holder(c.table, 2);
+        ASSERT_TRUE(holder.locked());
+        const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int) {
+            testsupport::TellingWaitClock clock(holder.toldFd());
+            event::setClock(&clock);
+            hl.setTimedWaitsScripted(false);
+            for (int i = 0; i < 10; ++i) hl.answer(Answer::Yes);
+            bool done = false;
+            try {
+                openOrders();
+                done = c.load();
+                table::closeAll();
+            } catch (...) {
+            }
+            event::setClock(nullptr);
+            return done;
+        });
+        EXPECT_EQ(ok, std::vector<bool>(2, true));
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        std::vector<std::string> findings = testsupport::booksFindings();
+        for (std::string& m : testsupport::moduleFindings()) findings.push_back(std::move(m));
+        EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
+        EXPECT_EQ(rowStates(), c.rows);
+        std::vector<std::string> moves;
+        for (const std::string& m : movements()) moves.push_back(m.substr(m.find('|') + 1));
+        EXPECT_EQ(moves, c.moves);
+    }
+}
+
 // A load or an exchange killed at each of its writes, then another
 // workstation (a fresh process) doing the same on the same rows and
 // articles, then the next start: the later one stands whole, as if the
