@@ -579,6 +579,58 @@ TEST_F(ArrivalTest, TheSameActionAtAnotherWorkstationAfterAKillStandsWhole) {
     }
 }
 
+// A load killed with all its writes done, the next start killed at each of
+// its own writes while taking it back, then a third start and another load:
+// the rows, the headers and the movements agree, and the later load closes
+// the order it serves whole.
+TEST_F(ArrivalTest, AStartKilledWhileTakingALoadBackLeavesTheThirdStartRowsAndHeadersThatAgree) {
+    table::closeAll();
+    const std::function<void()> load = [this] {
+        for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+        openOrders();
+        loadArrival({"", "DDT7", "C", kArt, 4});
+    };
+    const std::filesystem::path folder = std::filesystem::current_path();
+    long n = 0;
+    {
+        const testsupport::FolderSnapshot fresh(folder, "fresh");
+        n = testsupport::killAtLastRecordedStep(fresh, load, [] { return testsupport::recordsLeft("QSAVE_") == 1; });
+    }
+    ASSERT_GT(n, 0);
+    const testsupport::FolderSnapshot killed(folder, "killed");
+    int kills = 0;
+    bool ended = false;
+    for (long m = 1; m < 400 && !ended; ++m) {
+        SCOPED_TRACE("the start killed at its write " + std::to_string(m));
+        killed.restore();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(m);
+            documents::recoverInterruptedSaves({}, {}, false);
+        });
+        table::closeAll();
+        ended = !died;
+        kills += died;
+        ASSERT_TRUE(shell::indexesSound());
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(rowStates(), (std::vector<std::string>{"4| ", "5| ", "10| "}));
+        EXPECT_EQ(headerStates(), "   ");
+        openOrders();
+        EXPECT_EQ(loadArrival({"", "DDT7", "C", kArt, 4}).movements, 1);
+        table::closeAll();
+        std::vector<std::string> findings = testsupport::booksFindings();
+        for (std::string& f : testsupport::moduleFindings()) findings.push_back(std::move(f));
+        EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
+        EXPECT_EQ(rowStates(), (std::vector<std::string>{"0|E", "5| ", "10| "}));
+        EXPECT_EQ(headerStates(), "E  ");
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(kills, 3);
+}
+
 // A load killed before its first movement was whole, then R1 and its order
 // served and closed by hand at another workstation: the next start leaves
 // both as they stand (the load never lowered the row), and takes back only
