@@ -14,6 +14,7 @@
 #include "haberdashery_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
 #include "support/power_cut.hpp"
@@ -486,22 +487,17 @@ TEST_F(ArrivalTest, TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce) {
         SCOPED_TRACE(c.what);
         freshOrders();
         table::closeAll();
-        testsupport::LockHeldUntilWaited holder(c.table, 2);
-        ASSERT_TRUE(holder.locked());
-        const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int) {
-            testsupport::TellingWaitClock clock(holder.toldFd());
-            event::setClock(&clock);
+        const std::vector<bool> ok = testsupport::sameActionAtOnce(c.table, [&](int) {
             hl.setTimedWaitsScripted(false);
             for (int i = 0; i < 10; ++i) hl.answer(Answer::Yes);
-            bool done = false;
             try {
                 openOrders();
-                done = c.load();
+                const bool done = c.load();
                 table::closeAll();
+                return done;
             } catch (...) {
+                return false;
             }
-            event::setClock(nullptr);
-            return done;
         });
         EXPECT_EQ(ok, std::vector<bool>(2, true));
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
