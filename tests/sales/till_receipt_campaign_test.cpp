@@ -14,6 +14,7 @@
 #include "documents/save_intent.hpp"
 #include "sales/till_receipt_fixture.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
@@ -186,6 +187,30 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
         EXPECT_GT(left, 1) << "no kill left the action's record for the other workstation";
         std::printf("%s: %d kills, %d with the action's record left\n", c.what, kills, left);
     }
+}
+
+// Two workstations rounding the receipt to the same total at once, each
+// having summed its rows before either holds them: the second finds the
+// total already rounded, and the receipt is rounded once.
+TEST_F(TillReceiptCampaignTest, TheSameRoundingAtTwoWorkstationsAtOnceRoundsOnce) {
+    leaveReceipt();
+    run();
+    table::closeAll();
+    const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+    ASSERT_EQ(testsupport::runWorkstations(1, [](int) { return roundTo(27); }), std::vector<bool>{true});
+    const std::string once = state();
+    before.restore();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce("SCONTRI", [this](int) {
+        hl.setTimedWaitsScripted(false);
+        hl.answerEveryBox(Answer::Ok);
+        const bool done = roundTo(27);
+        table::closeAll();
+        return done;
+    });
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(state(), once);
+    testsupport::expectBooksAgreeAfter("both roundings");
 }
 
 // A conversion of receipt 1 left half-way whose invoice cannot be taken back
