@@ -189,28 +189,49 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
     }
 }
 
-// Two workstations rounding the receipt to the same total at once, each
-// having summed its rows before either holds them: the second finds the
-// total already rounded, and the receipt is rounded once.
-TEST_F(TillReceiptCampaignTest, TheSameRoundingAtTwoWorkstationsAtOnceRoundsOnce) {
-    leaveReceipt();
-    run();
+// Two workstations doing the same action on receipt 1 at once, each having
+// read the receipt before either holds it: the receipt's goods posted once;
+// the second rounding finds the total already rounded, and the receipt is
+// rounded once.
+TEST_F(TillReceiptCampaignTest, TheSameActionAtTwoWorkstationsAtOnceStandsOnce) {
+    const struct {
+        const char* what;
+        bool posted;  // the receipt's goods posted before the action
+        std::function<bool()> action;
+    } cases[] = {
+        {"the posting of the goods", false,
+         [this] {
+             leaveReceipt();
+             return sales::pr49s();
+         }},
+        {"the rounding", true, [] { return roundTo(27); }},
+    };
     table::closeAll();
-    const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
-    ASSERT_EQ(testsupport::runWorkstations(1, [](int) { return roundTo(27); }), std::vector<bool>{true});
-    const std::string once = state();
-    before.restore();
-    const std::vector<bool> ok = testsupport::sameActionAtOnce("SCONTRI", [this](int) {
-        hl.setTimedWaitsScripted(false);
-        hl.answerEveryBox(Answer::Ok);
-        const bool done = roundTo(27);
+    const testsupport::FolderSnapshot pristine(std::filesystem::current_path(), "pristine");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pristine.restore();
+        if (c.posted) {
+            leaveReceipt();
+            run();
+        }
         table::closeAll();
-        return done;
-    });
-    EXPECT_EQ(ok, std::vector<bool>(2, true));
-    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
-    EXPECT_EQ(state(), once);
-    testsupport::expectBooksAgreeAfter("both roundings");
+        const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+        ASSERT_EQ(testsupport::runWorkstations(1, [&](int) { return c.action(); }), std::vector<bool>{true});
+        const std::string once = state();
+        before.restore();
+        const std::vector<bool> ok = testsupport::sameActionAtOnce("SCONTRI", [&](int) {
+            hl.setTimedWaitsScripted(false);
+            hl.answerEveryBox(Answer::Ok);
+            const bool done = c.action();
+            table::closeAll();
+            return done;
+        });
+        EXPECT_EQ(ok, std::vector<bool>(2, true));
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(state(), once);
+        testsupport::expectBooksAgreeAfter("both");
+    }
 }
 
 // A conversion of receipt 1 left half-way whose invoice cannot be taken back
