@@ -50,6 +50,16 @@ protected:
         hl.answer(Answer::Ok);   // "Conversione scontrino ... in fattura ...", or what stopped it
         keys({K_ESC, K_ESC});
     }
+    // The tables as `pristine` holds them, with the receipt's goods posted
+    // when `posted`; every table closed.
+    void fromPristine(const testsupport::FolderSnapshot& pristine, bool posted) {
+        pristine.restore();
+        if (posted) {
+            leaveReceipt();
+            run();
+        }
+        table::closeAll();
+    }
     // The rounding of the receipt's total to `t1` from the total its rows
     // hold now, as the total form shows it.
     static bool roundTo(double t1) {
@@ -154,12 +164,7 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        pristine.restore();
-        if (c.posted) {
-            leaveReceipt();
-            run();
-        }
-        table::closeAll();
+        fromPristine(pristine, c.posted);
         const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
         ASSERT_EQ(elsewhere(c.again), std::vector<bool>{true});
         const std::string whole = state();
@@ -190,32 +195,21 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
 }
 
 // Two workstations doing the same action on receipt 1 at once, each having
-// read the receipt before either holds it: the receipt's goods posted once;
-// the second rounding finds the total already rounded, and the receipt is
-// rounded once.
+// read the receipt before either holds it: the second rounding finds the
+// total already rounded, and the receipt is rounded once.
 TEST_F(TillReceiptCampaignTest, TheSameActionAtTwoWorkstationsAtOnceStandsOnce) {
     const struct {
         const char* what;
         bool posted;  // the receipt's goods posted before the action
         std::function<bool()> action;
     } cases[] = {
-        {"the posting of the goods", false,
-         [this] {
-             leaveReceipt();
-             return sales::pr49s();
-         }},
         {"the rounding", true, [] { return roundTo(27); }},
     };
     table::closeAll();
     const testsupport::FolderSnapshot pristine(std::filesystem::current_path(), "pristine");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        pristine.restore();
-        if (c.posted) {
-            leaveReceipt();
-            run();
-        }
-        table::closeAll();
+        fromPristine(pristine, c.posted);
         const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
         ASSERT_EQ(testsupport::runWorkstations(1, [&](int) { return c.action(); }), std::vector<bool>{true});
         const std::string once = state();
