@@ -143,18 +143,24 @@ ui::Appended createRecord(const OpenRecord& r) {
         unique.exists = "Codice " + base::Trim(r.code) + " gia' esistente;(creato da un'altra postazione).";
     unique.keepLocked = true;
     unique.keepFileLocked = r.wholeTable;
-    // The code's record before the append, the new record named in it under
-    // the append's file lock: a workstation that ends before the screen
-    // settles the record leaves it, and the next start takes the blank
-    // record back.
+    // The code's record before the append, the place the append takes named
+    // in it under the append's file lock before the append, then what the
+    // fill left: a workstation that ends before the screen settles the
+    // record leaves it, and the next start takes the blank record back.
     table::WorkArea* w = table::current();
     if (!w) return ui::Appended::Refused;
+    bool unrecorded = false;
+    unique.check = [check = r.record.check, &unrecorded](table::WorkArea& a) {
+        const ui::Appended verdict = check ? check(a) : ui::Appended::New;
+        if (verdict != ui::Appended::New || newCodeAppending(a)) return verdict;
+        unrecorded = true;
+        return ui::Appended::Refused;
+    };
     unique.fill = [fill = r.record.fill](table::WorkArea& a) {
         if (fill) fill(a);
         newCodeAppended(a);
     };
     ui::Appended result = ui::Appended::Refused;
-    bool unrecorded = false;
     shell::savedOnDisk([&] {
         // A full disk refuses the record as it would the table: told as such.
         if (!beginNewCode(*w, base::Trim(r.code))) {

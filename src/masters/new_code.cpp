@@ -7,6 +7,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/structure.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
 #include "shell/look_again.hpp"
@@ -34,18 +35,27 @@ bool takeBack(const shell::IntentLines& lines, const std::string& host, bool tel
     const std::string name = shell::lineOf(lines, "tabella"), key = base::Trim(shell::lineOf(lines, "chiave"));
     const auto rec = static_cast<std::uint32_t>(base::Val(shell::lineOf(lines, "record")));
     const std::string image = shell::lineOf(lines, "immagine");
-    // No record named: the append was not reached (or not whole); what it
-    // may have left blank the table's own sweep removes.
-    if (name.empty() || rec == 0 || image.empty()) return true;
+    // No record named: the append was not reached.
+    if (name.empty() || rec == 0) return true;
     table::KeepArea keep;
     if (!ui::GSelect(name)) return false;
     table::WorkArea& w = *table::current();
     if (rec > w.recCount()) return true;
     w.goTo(rec);
     if (w.deleted()) return true;
+    // The record is the code's while it holds what the append wrote (the
+    // blank record) or what the fill left (on the disk once committed);
+    // the deletion mark aside.
     const std::string_view now = w.record().bytes();
+    const auto holds = [&](std::string_view bytes) {
+        return !bytes.empty() && now.size() == bytes.size() && now.substr(1) == bytes.substr(1);
+    };
+    const std::string blank = table::blankRecord(w.layout());
+    // Named before the append and never filled: a record there that is not
+    // blank is not this code's (the append was not reached; another came).
+    if (image.empty() && !holds(blank)) return true;
     shell::LaterChanges later;
-    if (now.size() == image.size() && now.substr(1) == std::string_view(image).substr(1)) {
+    if (holds(blank) || holds(image)) {
         if (!w.rlock(rec)) return false;
         w.deleteRecord();
         w.commit();
@@ -75,6 +85,14 @@ bool beginNewCode(table::WorkArea& w, const std::string& key) {
     }
     pending().push_back(std::move(p));
     return true;
+}
+
+bool newCodeAppending(table::WorkArea& w) {
+    if (pending().empty() || pending().back().appended) return true;
+    Pending& p = pending().back();
+    shell::IntentLines lines = p.record->current();
+    lines.emplace_back("record", std::to_string(w.recCount() + 1));
+    return p.record->lines(lines);
 }
 
 void newCodeAppended(table::WorkArea& w) {

@@ -500,24 +500,23 @@ bool roundReceipt(double t0, double t1) {
     // A rounding of this receipt another workstation left half-way is
     // written whole under these locks, before the rows are read: the total
     // shown may be that of half its rows, and this rounding starts from
-    // what that one left.
-    if (shell::lookAgainAfterLocks(kRoundingProgram, [&](const documents::IntentLines& l) {
-            return recordedKey(l) == key;
-        }) > 0) {
-        t0 = 0;
-        for (std::uint32_t rec : rows) {
-            s.goTo(rec);
-            t0 = base::Round(t0 + s.fieldGet("INCASSO").number(), 2);
-        }
-        const double wanted = base::Round(t1, 2);
-        if (wanted == t0 || wanted > t0 || t0 == 0) {
-            // Already the total asked for, or no longer above it.
-            s.goTop();
-            s.unlock();
-            if (wanted == t0) return true;
-            ui::Msg("Errore", t0 == 0 ? kZeroTotal : "Importo arrotondato MAGGIORE del totale originale", "K", "!");
-            return false;
-        }
+    // what that one left. The total is summed again under the locks
+    // whatever the look found: a rounding another workstation ended while
+    // this one waited changed the rows just as much.
+    shell::lookAgainAfterLocks(kRoundingProgram, [&](const documents::IntentLines& l) { return recordedKey(l) == key; });
+    t0 = 0;
+    for (std::uint32_t rec : rows) {
+        s.goTo(rec);
+        t0 = base::Round(t0 + s.fieldGet("INCASSO").number(), 2);
+    }
+    const double wanted = base::Round(t1, 2);
+    if (wanted == t0 || wanted > t0 || t0 == 0) {
+        // Already the total asked for, or no longer above it.
+        s.goTop();
+        s.unlock();
+        if (wanted == t0) return true;
+        ui::Msg("Errore", t0 == 0 ? kZeroTotal : "Importo arrotondato MAGGIORE del totale originale", "K", "!");
+        return false;
     }
     // Every row's new figures first; recorded, then written: a kill half-way
     // leaves a record the next start writes again whole.

@@ -16,6 +16,7 @@
 #include "support/power_cut.hpp"
 #include "support/temp_dir.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/workstations.hpp"
 
 using namespace production;
@@ -407,6 +408,30 @@ TEST_F(ProductionConcurrencyTest, TheSameDuplicationAtAnotherWorkstationAfterAKi
         EXPECT_EQ(billOf("A"), fresh);
     }
     EXPECT_GE(killed, 3);
+}
+
+// Two workstations duplicating the same bill onto the same article at once,
+// each having found the copy's rows before either holds the bills: the copy
+// holds the bill once.
+TEST_F(ProductionConcurrencyTest, TheSameDuplicationAtTwoWorkstationsAtOnceLeavesTheBillOnce) {
+    const std::vector<std::string> fresh{"B", "C", "D"};
+    table::closeAll();
+    makeTable("Q_ARTICO", articles());
+    testsupport::settleStock();
+    makeTable("Q_DIBASE", bills());
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce("Q_DIBASE", [&](int) {
+        hl.setTimedWaitsScripted(false);
+        for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);
+        const bool done = duplicateBill(code("A"), code("X"));
+        table::closeAll();
+        return done;
+    });
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(billOf("X"), fresh);
+    EXPECT_EQ(billOf("A"), fresh);
+    expectBooksAgree();
 }
 
 // The record the release before kept of a posting ("QPROD_" + year + "_" +

@@ -12,6 +12,7 @@
 #include "platform/macro/functions.hpp"
 #include "sales/pr41_pag.hpp"
 #include "sales/schedule_fixture.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/workstations.hpp"
@@ -223,25 +224,43 @@ protected:
     // The payment of `amount` at another workstation whose working date is
     // `day` (its paid rows carry it): whether it was told it stored.
     bool payElsewhere(const std::string& amount, Date day) {
-        return testsupport::runWorkstations(1, [&](int) {
-            macro::setPublic("sys_data", Value(day));
-            type("CLI1");
-            keys({K_TAB});
-            type(amount);
-            keys({K_PGDN});
-            for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok}) hl.answer(a);
-            try {
-                macro::callFunction("pr41_pag_menu");
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "the second workstation ended on an error: %s\n", e.what());
-                return false;
-            }
-            for (const auto& box : hl.messageBoxes())
-                if (box.text == "Scadenziario aggiornato con successo.") return true;
+        return testsupport::runWorkstations(1, [&](int) { return paying(amount, day); })[0];
+    }
+    // The same, run in the workstation's own process.
+    bool paying(const std::string& amount, Date day) {
+        macro::setPublic("sys_data", Value(day));
+        type("CLI1");
+        keys({K_TAB});
+        type(amount);
+        keys({K_PGDN});
+        for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok}) hl.answer(a);
+        try {
+            macro::callFunction("pr41_pag_menu");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the second workstation ended on an error: %s\n", e.what());
             return false;
-        })[0];
+        }
+        for (const auto& box : hl.messageBoxes())
+            if (box.text == "Scadenziario aggiornato con successo.") return true;
+        return false;
     }
 };
+
+// Two workstations paying the same instalment at once, each having listed
+// it open before either holds the schedule: one pays it, the other is told
+// the list changed and pays nothing.
+TEST_F(PaymentRecoveryTest, TheSameItemPaidAtTwoWorkstationsAtOnceIsPaidOnce) {
+    const Date day = Date::fromYmd(2026, 12, 23);
+    const std::vector<bool> stored = testsupport::sameActionAtOnce("Q_SCARIG", [&](int) {
+        hl.setTimedWaitsScripted(false);
+        return paying("109.80", day);
+    });
+    EXPECT_EQ(stored[0] + stored[1], 1);
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
+    EXPECT_EQ(rows(), std::vector<std::string>{"000001/1|S|Saldo   in FT/cash/|" + day.dtos() + "|109.80"});
+    EXPECT_EQ(paidStates().substr(0, 1), "S");
+}
 
 TEST_F(PaymentRecoveryTest, APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveTheSecondPaymentStanding) {
     const testsupport::FolderSnapshot fresh(std::filesystem::current_path());

@@ -14,6 +14,7 @@
 #include "documents/save_intent.hpp"
 #include "sales/till_receipt_fixture.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
@@ -48,6 +49,16 @@ protected:
         hl.answer(Answer::Yes);  // "Vuoi convertire questo scontrino in fattura?"
         hl.answer(Answer::Ok);   // "Conversione scontrino ... in fattura ...", or what stopped it
         keys({K_ESC, K_ESC});
+    }
+    // The tables as `pristine` holds them, with the receipt's goods posted
+    // when `posted`; every table closed.
+    void fromPristine(const testsupport::FolderSnapshot& pristine, bool posted) {
+        pristine.restore();
+        if (posted) {
+            leaveReceipt();
+            run();
+        }
+        table::closeAll();
     }
     // The rounding of the receipt's total to `t1` from the total its rows
     // hold now, as the total form shows it.
@@ -153,12 +164,7 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        pristine.restore();
-        if (c.posted) {
-            leaveReceipt();
-            run();
-        }
-        table::closeAll();
+        fromPristine(pristine, c.posted);
         const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
         ASSERT_EQ(elsewhere(c.again), std::vector<bool>{true});
         const std::string whole = state();
@@ -185,6 +191,40 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
         EXPECT_GT(kills, 3);
         EXPECT_GT(left, 1) << "no kill left the action's record for the other workstation";
         std::printf("%s: %d kills, %d with the action's record left\n", c.what, kills, left);
+    }
+}
+
+// Two workstations doing the same action on receipt 1 at once, each having
+// read the receipt before either holds it: the second rounding finds the
+// total already rounded, and the receipt is rounded once.
+TEST_F(TillReceiptCampaignTest, TheSameActionAtTwoWorkstationsAtOnceStandsOnce) {
+    const struct {
+        const char* what;
+        bool posted;  // the receipt's goods posted before the action
+        std::function<bool()> action;
+    } cases[] = {
+        {"the rounding", true, [] { return roundTo(27); }},
+    };
+    table::closeAll();
+    const testsupport::FolderSnapshot pristine(std::filesystem::current_path(), "pristine");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fromPristine(pristine, c.posted);
+        const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+        ASSERT_EQ(testsupport::runWorkstations(1, [&](int) { return c.action(); }), std::vector<bool>{true});
+        const std::string once = state();
+        before.restore();
+        const std::vector<bool> ok = testsupport::sameActionAtOnce("SCONTRI", [&](int) {
+            hl.setTimedWaitsScripted(false);
+            hl.answerEveryBox(Answer::Ok);
+            const bool done = c.action();
+            table::closeAll();
+            return done;
+        });
+        EXPECT_EQ(ok, std::vector<bool>(2, true));
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(state(), once);
+        testsupport::expectBooksAgreeAfter("both");
     }
 }
 

@@ -178,8 +178,13 @@ public:
     // Releases every lock of this area (record locks and file lock).
     void unlock();
     void unlock(std::uint32_t rec);
-    // Locks the whole table; the record locks are merged into it.
+    // Locks the whole table; the record locks are merged into it. The
+    // current record is read again when locked, as by rlock.
     bool flock();
+    // The current record read again from the file (another workstation may
+    // have changed it since it was read): a shared table's, not at the end
+    // and with no change of this area's pending.
+    void readAgain();
     bool fileLocked() const { return flocked_; }
     const std::vector<std::uint32_t>& lockList() const { return locks_; }
 

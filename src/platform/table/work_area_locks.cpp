@@ -15,13 +15,16 @@ bool WorkArea::rlock(std::uint32_t rec) {
     if (flocked_ || std::find(locks_.begin(), locks_.end(), rec) != locks_.end()) return true;
     if (shared_ && !locks::lockRecord(dbf_->file(), rec)) return false;
     locks_.push_back(rec);
-    if (rec == recno_ && !eof_ && shared_ && !dirty_) {
-        // Another workstation may have changed the record before the lock.
-        reading([&] {
-            if (recno_ <= dbf_->recordCount()) load(recno_);
-        });
-    }
+    if (rec == recno_) readAgain();
     return true;
+}
+
+void WorkArea::readAgain() {
+    if (eof_ || !shared_ || dirty_) return;
+    // Another workstation may have changed the record before the lock.
+    reading([&] {
+        if (recno_ <= dbf_->recordCount()) load(recno_);
+    });
 }
 
 void WorkArea::unlock() {
@@ -65,6 +68,7 @@ bool WorkArea::flock() {
     if (shared_ && !locks::lockFile(dbf_->file())) return false;
     locks_.clear();
     flocked_ = true;
+    readAgain();
     return true;
 }
 

@@ -310,7 +310,7 @@ bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>
 
 bool WorkArea::replaceIndex(const std::vector<std::pair<std::string, std::string>>& tags) {
     if (shared_) return false;
-    CodePageLift lift(*this);
+    RebuildLift lift(*this);
     // Read-only for the tags the new index leaves out alone: lifted for the
     // rebuild, back when it fails.
     std::string kept;

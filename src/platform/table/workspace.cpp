@@ -247,6 +247,10 @@ std::vector<Keep>& keeps() {
 
 } // namespace
 
+void readCurrentAgain() {
+    for (auto& [n, w] : areas().open) w->readAgain();
+}
+
 LocksKept::LocksKept() {
     Keep keep = keeps().empty() ? Keep{} : keeps().back();
     for (auto& [n, w] : areas().open) {

@@ -64,6 +64,11 @@ void closeArea();
 // every table is closed.
 void closeAll();
 
+// The current record of every open area read again from its file
+// (WorkArea::readAgain): what an action holds positioned before a step that
+// may have changed the tables is what the files hold after it.
+void readCurrentAgain();
+
 // Every table this process wrote since its last commit, open or closed
 // since, on the storage (commitTogether over every open area): the step
 // before an action's record goes, so that what the action wrote is on the

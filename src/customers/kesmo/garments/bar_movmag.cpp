@@ -237,13 +237,14 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
     // A posting of the garment another workstation left half-way is taken
     // back under the lock first; then the garment is read again: the status
     // the caller saw must still stand, or the movement would post a change
-    // that did not happen here.
+    // that did not happen here (one standing at the new status already had
+    // its change, and its movement, at another workstation meanwhile).
     shell::lookAgainAfterLocks(kProgram, [&](const shell::IntentLines& l) {
         return base::Padr(shell::lineOf(l, "BARCODE"), 12) == barcode;
     });
     table::select(g.alias());
     g.goTo(grec);
-    if (raw(g, "X_STATUS") != heldStatus && raw(g, "X_STATUS") != newStatus) {
+    if (raw(g, "X_STATUS") != heldStatus) {
         release();
         ui::Msg("Stato Barcode",
                 "Il capo " + base::Trim(barcode) + " e' stato modificato;da un'altra postazione (stato " +

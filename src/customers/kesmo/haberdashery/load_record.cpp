@@ -70,23 +70,14 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
     }
     // What the load wrote goes back while it holds what the load left there
     // (or still what it held before): one changed since at another
-    // workstation stays as it is, and is named.
+    // workstation stays as it is, and is named. The rows and headers first,
+    // on the disk before any movement goes: the movements are what tells
+    // which rows the load lowered, so a take-back cut short leaves them for
+    // the next one to read.
     shell::LaterChanges later;
     for (const auto& [name, value] : lines) {
         const std::vector<std::string> part = shell::partsOf(value, '|');
         const auto rec = static_cast<std::uint32_t>(base::Val(part[0]));
-        if (name == "movimenti") {
-            // A movement appended after the load began and left without its
-            // fields (a kill before the record named it) goes too: under the
-            // file lock no other workstation is half-way through one.
-            for (std::uint32_t r = rec + 1; r <= moves.recCount(); ++r) {
-                moves.goTo(r);
-                if (!moves.deleted() && base::Trim(moves.fieldGet("COD_ART").text()).empty() &&
-                    base::Trim(moves.fieldGet("ZZ").text()).empty() && base::Trim(moves.fieldGet("COD_VEN").text()).empty())
-                    moves.deleteRecord();
-            }
-            continue;
-        }
         if (rec == 0) continue;
         if (name == "riga" && rec <= rows.recCount() && part.size() >= 2) {
             rows.goTo(rec);
@@ -124,7 +115,23 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
                 continue;
             }
             headers.fieldPut("STATUS", status);
-        } else if (name == "movimento" && rec <= moves.recCount()) {
+        }
+    }
+    rows.commit();
+    headers.commit();
+    for (const auto& [name, value] : lines) {
+        const auto rec = static_cast<std::uint32_t>(base::Val(shell::partsOf(value, '|')[0]));
+        if (name == "movimenti") {
+            // A movement appended after the load began and left without its
+            // fields (a kill before the record named it) goes too: under the
+            // file lock no other workstation is half-way through one.
+            for (std::uint32_t r = rec + 1; r <= moves.recCount(); ++r) {
+                moves.goTo(r);
+                if (!moves.deleted() && base::Trim(moves.fieldGet("COD_ART").text()).empty() &&
+                    base::Trim(moves.fieldGet("ZZ").text()).empty() && base::Trim(moves.fieldGet("COD_VEN").text()).empty())
+                    moves.deleteRecord();
+            }
+        } else if (name == "movimento" && rec != 0 && rec <= moves.recCount()) {
             moves.goTo(rec);
             if (moves.deleted()) continue;
             const std::string art = moves.fieldGet("COD_ART").text();
@@ -132,8 +139,6 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
             else later.add(moves.alias(), rec);
         }
     }
-    rows.commit();
-    headers.commit();
     moves.commit();
     rows.unlock();
     headers.unlock();

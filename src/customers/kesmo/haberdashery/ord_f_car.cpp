@@ -178,14 +178,15 @@ ArrivalOutcome loadArrival(const Arrival& a) {
     area("Q_CAUVEN", 1);
     area("Q_MOVMAG", stock::kMovByNumber);
     ui::GSelect("ORDRIG");
-    rows.seek(Value(art), true);
     if (!ui::NetFunz("FLOCK")) return out;
     // A load another workstation left half-way is taken back under this
-    // load's locks, before its rows are read: it never undoes this one.
-    if (shell::lookAgainAfterLocks("Ord_f_car") > 0) {
-        area("ORDRIG", 2).seek(Value(art), true);
-        ui::GSelect("ORDRIG");
-    }
+    // load's locks, before its rows are read: it never undoes this one. The
+    // rows are read only then, whatever the look found: a load that ended
+    // at another workstation while this one waited for the lock served them
+    // just as much.
+    shell::lookAgainAfterLocks("Ord_f_car");
+    area("ORDRIG", 2).seek(Value(art), true);
+    ui::GSelect("ORDRIG");
     if (shell::intentLeft("Ord_f_car")) {
         // Its take-back waits for a table held elsewhere: nothing is loaded
         // over rows it would put back.

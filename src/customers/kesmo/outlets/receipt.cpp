@@ -218,7 +218,7 @@ bool spc_stampa_ven() {
     const int order = w.order();
     const std::uint32_t rec = w.recNo();
     w.setOrder(kTagNumber);
-    const std::vector<std::uint32_t> recs = scopeRows(w);
+    std::vector<std::uint32_t> recs = scopeRows(w);
     auto back = [&] {
         table::WorkArea& t = outletRows();
         t.setOrder(order);
@@ -241,6 +241,14 @@ bool spc_stampa_ven() {
     // the rows as they stand.
     shell::lookAgainAfterLocks(kSpreadProgram,
                                [&](const shell::IntentLines& l) { return sales::recordedKey(l) == key; });
+    // The movement's rows as they stand under the lock: another terminal
+    // may have added or taken away one since they were looked for.
+    recs = scopeRows(w);
+    if (recs.empty()) {
+        ui::Msg("SPC_STAMPA_VEN", "Lista vuota!", "K", "X");
+        back();
+        return true;
+    }
     std::vector<ReceiptRow> rows;
     for (std::uint32_t r : recs) {
         w.goTo(r);

@@ -130,14 +130,8 @@ bool finishCancel(const documents::IntentLines& lines, const std::string&, bool 
     return true;
 }
 
-} // namespace
-
-std::string cancelBarcode(const std::string& value) {
-    table::WorkArea* g = openOn(kGarments, kTagBarcodeAll);
-    if (!g) return {};
-    if (!ui::GSeek(Value(value), false, kTagBarcodeAll)) return value + " BARCODE INESISTENTE" + kCrlf;
-    const std::uint32_t grec = g->recNo();
-    const std::string art = raw(*g, "COD_ART"), stag = raw(*g, "STAG"), barcode = raw(*g, "BARCODE");
+// The garment's document rows and movements, as the tables hold them now.
+Found rowsOfGarment(const std::string& stag, const std::string& barcode, const std::string& art) {
     Found found;
     if (table::WorkArea* r = openOn("KS_R_MAG", kDocRowsByBarcode))
         for (r->seek(Value(stag + barcode), false); !r->eof() && raw(*r, "STAG") == stag &&
@@ -151,22 +145,36 @@ std::string cancelBarcode(const std::string& value) {
         m->setScope(std::nullopt, std::nullopt);
         m->goTop();
     }
+    return found;
+}
+
+} // namespace
+
+std::string cancelBarcode(const std::string& value) {
+    table::WorkArea* g = openOn(kGarments, kTagBarcodeAll);
+    if (!g) return {};
+    if (!ui::GSeek(Value(value), false, kTagBarcodeAll)) return value + " BARCODE INESISTENTE" + kCrlf;
+    const std::uint32_t grec = g->recNo();
+    const std::string art = raw(*g, "COD_ART"), stag = raw(*g, "STAG"), barcode = raw(*g, "BARCODE");
     std::string line;
     if (ui::Msg(kTitle,
                 "Vuoi Annullare il barcode " + value +
                     "; cancellandone tutti movimenti?;;L'operazione e' IRREVERSIBILE!",
                 "SN", "!", 2) == "S") {
-        // Everything the cancellation changes is held before the first change.
+        // Everything the cancellation changes is held before the first
+        // change: the garment first (no posting of it comes in meanwhile),
+        // then, once a cancellation another workstation left half-way has
+        // gone, its rows as they stand then.
         table::select(kGarments);
         g->goTo(grec);
         bool held = ui::NetFunz("RLOCK");
+        if (held) shell::lookAgainAfterLocks(kProgram);
+        const Found found = held ? rowsOfGarment(stag, barcode, art) : Found{};
         for (std::size_t i = 0; held && i < found.size(); ++i) {
             table::select(found[i].first);
             table::current()->goTo(found[i].second);
             held = ui::NetFunz("RLOCK");
         }
-        // A cancellation another workstation left half-way goes first.
-        if (held) shell::lookAgainAfterLocks(kProgram);
         documents::SaveIntent intent;
         if (held && !intent.begin(kProgram, intentOf(stag, barcode, art, found))) {
             held = false;

@@ -128,6 +128,19 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
     if (status != kStatusAssigned) return done({" STATUS == " + status + "!!!", "Status ERRATO: " + status});
     const std::string art = raw(*g, "COD_ART"), stag = raw(*g, "STAG");
     const std::string code = raw(*g, "BARCODE");
+    table::select(kGarments);
+    g->goTo(grec);
+    if (!ui::NetFunz("RLOCK")) return done(busy());
+    // An unload another workstation left half-way is finished or taken back
+    // first; then the garment and its stock are looked at under the lock
+    // (no posting of it comes in meanwhile): another workstation may have
+    // moved it.
+    shell::lookAgainAfterLocks(kProgram);
+    table::select(kGarments);
+    g->goTo(grec);
+    if (raw(*g, "X_STATUS") != kStatusAssigned)
+        return done({" STATUS == " + raw(*g, "X_STATUS") + "!!!", "Status ERRATO: " + raw(*g, "X_STATUS")});
+    m->setOrder(stock::kMovByArticle);
     m->setScope(Value(art), Value(art));
     double stock = 0;
     for (m->goTop(); !m->eof(); m->skip(1))
@@ -137,17 +150,6 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
         const std::string q = base::Str(stock, 2, 0);
         return done({" GIACENZA = " + q, "Errore Giacenza: " + q});
     }
-    table::select(kGarments);
-    g->goTo(grec);
-    if (!ui::NetFunz("RLOCK")) return done(busy());
-    // An unload another workstation left half-way is finished or taken back
-    // first; then the garment is looked at again under the lock: another
-    // workstation may have moved it.
-    shell::lookAgainAfterLocks(kProgram);
-    table::select(kGarments);
-    g->goTo(grec);
-    if (raw(*g, "X_STATUS") != kStatusAssigned)
-        return done({" STATUS == " + raw(*g, "X_STATUS") + "!!!", "Status ERRATO: " + raw(*g, "X_STATUS")});
     const double cost = num(*g, "COSTO"), price = num(*g, "PREZZO");
     table::select("Q_MOVMAG");
     m->setOrder(stock::kMovByNumber);

@@ -19,6 +19,7 @@
 #include "platform/headless/headless.hpp"
 #include "platform/headless/recording_pres_space.hpp"
 #include "ui/form_stack.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
 #include "support/power_cut.hpp"
@@ -181,6 +182,32 @@ TEST_F(PostingsTest, WorkstationsPostingAtOnceDrawDistinctNumbersAndKeepStatusAn
     EXPECT_EQ(numbers.size(), 2u + 54u);
     EXPECT_EQ(*numbers.rbegin(), "000095");
     for (const Fields& g : rows("KS_R_BAR")) EXPECT_EQ(g.at("X_STATUS"), "ASS") << g.at("BARCODE");
+    const std::vector<std::string> found = testsupport::booksFindings();
+    EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
+}
+
+// Two workstations posting the same garment's same change at once, each
+// having read its status before either holds it: it is posted once, the
+// second told the garment changed.
+TEST_F(PostingsTest, TheSamePostingAtTwoWorkstationsAtOnceIsPostedOnce) {
+    makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   ")});
+    earlierMovements();
+    articles();
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce("KS_R_BAR", [&](int) {
+        hl.setTimedWaitsScripted(false);
+        hl.answerEveryBox(Answer::Ok);
+        kesmo::PostingList list;
+        standOn("S26", "26AB00000001");
+        kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26");
+        kesmo::Bar_ricagia(list);
+        table::closeAll();
+        return true;
+    });
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "ASS");
+    EXPECT_EQ(garmentMovements().size(), 1u);
     const std::vector<std::string> found = testsupport::booksFindings();
     EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
 }

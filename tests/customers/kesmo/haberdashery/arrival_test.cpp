@@ -14,6 +14,7 @@
 #include "haberdashery_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
 #include "support/power_cut.hpp"
@@ -460,6 +461,56 @@ TEST_F(ArrivalTest, TwoWorkstationsExchangingAtOnceEachGetConsecutiveNumbers) {
     EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
 }
 
+// Two workstations loading (or exchanging) the same article at once, each
+// positioned on its rows before either holds the lock (a third holds the
+// table until both wait for it): the second serves what the first left, so
+// R1 is served once and the rest goes on to R2.
+TEST_F(ArrivalTest, TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce) {
+    const struct {
+        const char* what;
+        const char* table;  // the one the action locks whole
+        std::function<bool()> load;
+        std::vector<std::string> rows;   // R1, the other season's row and R2 after both
+        std::vector<std::string> moves;  // their movements, numbers aside, in file order
+    } cases[] = {
+        {"arrival", "ORDRIG",
+         [] {
+             ui::GSelect("ORDRIG");
+             table::current()->seek(base::Value(kArt), true);  // the rows read before the lock
+             return loadArrival({"", "DDT7", "C", kArt, 4}).movements == 1;
+         },
+         {"0|E", "5| ", "6|I"}, {"000001|1|F1|4", "000002|2|F2|4"}},
+        {"exchange", "Q_MOVMAG", [] { return exchange("BOT01", "ZIP20", 2).has_value(); }, {"4| ", "5| ", "10| "},
+         {"|0||-2", "|0||2", "|0||-2", "|0||2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshOrders();
+        table::closeAll();
+        const std::vector<bool> ok = testsupport::sameActionAtOnce(c.table, [&](int) {
+            hl.setTimedWaitsScripted(false);
+            for (int i = 0; i < 10; ++i) hl.answer(Answer::Yes);
+            try {
+                openOrders();
+                const bool done = c.load();
+                table::closeAll();
+                return done;
+            } catch (...) {
+                return false;
+            }
+        });
+        EXPECT_EQ(ok, std::vector<bool>(2, true));
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        std::vector<std::string> findings = testsupport::booksFindings();
+        for (std::string& m : testsupport::moduleFindings()) findings.push_back(std::move(m));
+        EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
+        EXPECT_EQ(rowStates(), c.rows);
+        std::vector<std::string> moves;
+        for (const std::string& m : movements()) moves.push_back(m.substr(m.find('|') + 1));
+        EXPECT_EQ(moves, c.moves);
+    }
+}
+
 // A load or an exchange killed at each of its writes, then another
 // workstation (a fresh process) doing the same on the same rows and
 // articles, then the next start: the later one stands whole, as if the
@@ -522,6 +573,58 @@ TEST_F(ArrivalTest, TheSameActionAtAnotherWorkstationAfterAKillStandsWhole) {
         EXPECT_TRUE(ended) << c.what;
         EXPECT_GT(kills, 3) << c.what;
     }
+}
+
+// A load killed with all its writes done, the next start killed at each of
+// its own writes while taking it back, then a third start and another load:
+// the rows, the headers and the movements agree, and the later load closes
+// the order it serves whole.
+TEST_F(ArrivalTest, AStartKilledWhileTakingALoadBackLeavesTheThirdStartRowsAndHeadersThatAgree) {
+    table::closeAll();
+    const std::function<void()> load = [this] {
+        for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+        openOrders();
+        loadArrival({"", "DDT7", "C", kArt, 4});
+    };
+    const std::filesystem::path folder = std::filesystem::current_path();
+    long n = 0;
+    {
+        const testsupport::FolderSnapshot fresh(folder, "fresh");
+        n = testsupport::killAtLastRecordedStep(fresh, load, [] { return testsupport::recordsLeft("QSAVE_") == 1; });
+    }
+    ASSERT_GT(n, 0);
+    const testsupport::FolderSnapshot killed(folder, "killed");
+    int kills = 0;
+    bool ended = false;
+    for (long m = 1; m < 400 && !ended; ++m) {
+        SCOPED_TRACE("the start killed at its write " + std::to_string(m));
+        killed.restore();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(m);
+            documents::recoverInterruptedSaves({}, {}, false);
+        });
+        table::closeAll();
+        ended = !died;
+        kills += died;
+        ASSERT_TRUE(shell::indexesSound());
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(rowStates(), (std::vector<std::string>{"4| ", "5| ", "10| "}));
+        EXPECT_EQ(headerStates(), "   ");
+        openOrders();
+        EXPECT_EQ(loadArrival({"", "DDT7", "C", kArt, 4}).movements, 1);
+        table::closeAll();
+        std::vector<std::string> findings = testsupport::booksFindings();
+        for (std::string& f : testsupport::moduleFindings()) findings.push_back(std::move(f));
+        EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
+        EXPECT_EQ(rowStates(), (std::vector<std::string>{"0|E", "5| ", "10| "}));
+        EXPECT_EQ(headerStates(), "E  ");
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(kills, 3);
 }
 
 // A load killed before its first movement was whole, then R1 and its order

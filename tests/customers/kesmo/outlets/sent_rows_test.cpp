@@ -19,6 +19,7 @@
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/workstations.hpp"
@@ -303,6 +304,29 @@ TEST_F(SentRowsTest, TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOut
     }
     EXPECT_TRUE(ended);
     EXPECT_GT(killed, 3);
+}
+
+// Two terminals taking the same garment out of the same sale at once, each
+// having found its row before either holds the rows: it goes once, the rows
+// after it renumbered once.
+TEST_F(SentRowsTest, TheSameRemovalAtTwoTerminalsAtOnceTakesTheGarmentOutOnce) {
+    const auto remove = [] { return kesmo::outlets::removeGarment({"2026", "000002"}, kSold).what; };
+    threeSales();
+    EXPECT_EQ(remove(), kesmo::outlets::Scan::Removed);
+    table::closeAll();
+    const std::vector<std::string> after = storedRows();
+    threeSales();
+    table::closeAll();
+    const std::vector<bool> ended = testsupport::sameActionAtOnce("SCONTRI", [&](int) {
+        hl.setTimedWaitsScripted(false);
+        for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
+        remove();
+        table::closeAll();
+        return true;
+    });
+    EXPECT_EQ(ended, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(storedRows(), after);
 }
 
 // A removal told done, then a power cut losing the removal of its record or

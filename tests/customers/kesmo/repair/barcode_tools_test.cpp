@@ -7,6 +7,7 @@
 #include "customers/kesmo/repair/fix_barcode.hpp"
 #include "customers/kesmo/repair/programs.hpp"
 #include "repair_fixture.hpp"
+#include "support/at_once.hpp"
 #include "support/full_disk.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/window/form.hpp"
@@ -221,6 +222,26 @@ TEST_F(BarcodeToolsTest, TheSameCancellationAtAnotherWorkstationAfterAKillCancel
                       std::vector<bool>{true});
         });
     EXPECT_GT(killed, 3);
+}
+
+// Two workstations cancelling the same garment at once, each having found
+// its rows before either holds them: it is cancelled once, its rows and
+// movements gone once, and the books agree.
+TEST_F(BarcodeToolsTest, TheSameCancellationAtTwoWorkstationsAtOnceCancelsOnce) {
+    const std::vector<bool> ended = testsupport::sameActionAtOnce("KS_R_BAR", [this](int) {
+        hl.setTimedWaitsScripted(false);
+        hl.answer(Answer::Yes);
+        for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
+        kesmo::repair::cancelBarcode("26PA00000001");
+        table::closeAll();
+        return true;
+    });
+    EXPECT_EQ(ended, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+    EXPECT_EQ(docRows().size(), 2u);
+    EXPECT_EQ(movements().size(), 3u);
+    EXPECT_EQ(booksFindings(), std::vector<std::string>{});
 }
 
 // A cancellation killed with its status written and its record left, then
@@ -442,6 +463,23 @@ TEST_F(UnloadTest, TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOn
                                                        std::vector<bool>{true});
                                          });
     EXPECT_GT(killed, 3);
+}
+
+// Two workstations unloading the same garment at once, each having judged
+// its stock before either holds it: it is unloaded once.
+TEST_F(UnloadTest, TheSameUnloadAtTwoWorkstationsAtOnceUnloadsOnce) {
+    const std::vector<bool> ended = testsupport::sameActionAtOnce("KS_R_BAR", [this](int) {
+        hl.setTimedWaitsScripted(false);
+        for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);
+        kesmo::repair::unloadToCancelled("26PA00000001", "RESO");
+        table::closeAll();
+        return true;
+    });
+    EXPECT_EQ(ended, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+    EXPECT_EQ(unloads().size(), 1u);
+    EXPECT_EQ(booksFindings(), std::vector<std::string>{});
 }
 
 // An unload killed with its movement written and its record left (its
