@@ -7,6 +7,7 @@
 
 #include "accounting/journal_print.hpp"
 #include "documents/context.hpp"
+#include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -70,13 +71,29 @@ struct Posting {
     bool creditNote = false;
     std::string cod_cau, codicec;
 };
-// How invoice `key` is posted; none, with `why` saying so, when it is not.
-std::optional<Posting> postingOf(const std::string& key, std::string& why) {
+// Why registration date `datac` may not hold the entry of an invoice of
+// `dat_fat` (empty: it may): a date before the invoice's, or in another
+// month, whose settlement would count the invoice's VAT.
+std::string dateRefused(base::Date datac, base::Date dat_fat) {
+    if (datac.empty() || dat_fat.empty()) return {};
+    if (datac < dat_fat)
+        return "data di registrazione " + base::Dtoc(datac) + " anteriore alla fattura del " + base::Dtoc(dat_fat);
+    if (datac.year() != dat_fat.year() || datac.month() != dat_fat.month())
+        return "data di registrazione " + base::Dtoc(datac) + " in un altro periodo IVA della fattura del " +
+               base::Dtoc(dat_fat);
+    return {};
+}
+
+// How invoice `key` is posted on `datac`; none, with `why` saying so, when
+// it is not.
+std::optional<Posting> postingOf(const std::string& key, base::Date datac, std::string& why) {
     why = "testata non trovata";
     if (!ui::GSelect("Q_FATTUR")) return std::nullopt;
     table::WorkArea& h = *table::current();
     h.setOrder(1);
     if (!h.seek(Value(key), false)) return std::nullopt;
+    why = dateRefused(datac, h.fieldGet("DAT_FAT").date());
+    if (!why.empty()) return std::nullopt;
     const std::string cod_ven = table::fieldText(h, "COD_VEN");
     if (base::Trim(cod_ven).empty()) {
         why = "senza causale di vendita";
@@ -141,6 +158,7 @@ std::optional<std::uint32_t> stampRows(table::WorkArea& rows, const std::string&
 struct Walk {
     int posted = 0;
     std::vector<std::string> skipped;  // "YYYY/NNNNNN: why"
+    std::vector<std::string> dues;     // the collections left out: "YYYY/NNNNNN rata ...: why"
     std::string stopped;
 };
 
@@ -159,7 +177,7 @@ Walk postInvoices(const std::string& year, const std::string& from, const std::s
         const std::string key = ctx.key();
         showProgress(year, ctx.num_fat);
         std::string why;
-        const std::optional<Posting> p = postingOf(key, why);
+        const std::optional<Posting> p = postingOf(key, datac, why);
         ui::GSelect("Q_RIFATT");
         if (!p) {
             walk.skipped.push_back(base::Trim(year) + "/" + ctx.num_fat + ": " + why);
@@ -181,13 +199,15 @@ Walk postInvoices(const std::string& year, const std::string& from, const std::s
         rows.goTo(*stamped);
         pr41_pp2(ctx, nullptr, {datac, p->creditNote});
         if (collections && !p->creditNote) {
-            std::string codice;
+            std::string codice, cod_ccp;
             base::Date dat_fat;
             if (table::WorkArea* h = table::area("Q_FATTUR"); h && h->seekIn(1, Value(key), false)) {
                 codice = table::fieldText(*h, "CODICE");
                 dat_fat = h->fieldGet("DAT_FAT").date();
+                cod_ccp = table::fieldText(*h, "COD_CCP");
             }
-            pr41_scc({year, ctx.num_fat, codice, dat_fat, datac});
+            for (const std::string& due : pr41_scc({year, ctx.num_fat, codice, dat_fat, datac, cod_ccp}))
+                walk.dues.push_back(base::Trim(year) + "/" + ctx.num_fat + " " + due);
         }
         ui::GSelect("Q_RIFATT");
         rows.setOrder(1);
@@ -201,18 +221,27 @@ Walk postInvoices(const std::string& year, const std::string& from, const std::s
     return walk;
 }
 
-// The closing word of a walk that went through and left invoices out: how
-// many were posted and which were left out, and why (the first ten by
-// number).
+// The closing word of a walk that went through and left invoices or
+// collections out: how many were posted and which were left out, and why
+// (the first ten of each by number).
 std::string walkReport(const Walk& walk) {
     constexpr std::size_t kListed = 10;
     std::string text =
         walk.posted == 1 ? "Contabilizzata 1 fattura." : "Contabilizzate " + std::to_string(walk.posted) + " fatture.";
-    text += ";;" + std::string(walk.skipped.size() == 1 ? "Non contabilizzata 1 fattura:"
-                                                      : "Non contabilizzate " + std::to_string(walk.skipped.size()) +
-                                                            " fatture:");
-    for (std::size_t i = 0; i < walk.skipped.size() && i < kListed; ++i) text += ";" + walk.skipped[i];
-    if (walk.skipped.size() > kListed) text += ";... e altre " + std::to_string(walk.skipped.size() - kListed);
+    const auto list = [&](const std::vector<std::string>& lines) {
+        for (std::size_t i = 0; i < lines.size() && i < kListed; ++i) text += ";" + lines[i];
+        if (lines.size() > kListed) text += ";... e altre " + std::to_string(lines.size() - kListed);
+    };
+    if (!walk.skipped.empty()) {
+        text += ";;" + std::string(walk.skipped.size() == 1 ? "Non contabilizzata 1 fattura:"
+                                                          : "Non contabilizzate " +
+                                                                std::to_string(walk.skipped.size()) + " fatture:");
+        list(walk.skipped);
+    }
+    if (!walk.dues.empty()) {
+        text += ";;Incassi non contabilizzati:";
+        list(walk.dues);
+    }
     return text;
 }
 
@@ -243,7 +272,7 @@ bool pr394() {
         ui::Elincoff();
         if (stopped.empty()) {
             // A walk that posted all it met closes without a word.
-            if (!walk.skipped.empty()) ui::Msg("Contabilizzazione Fatture", walkReport(walk), "K", "!");
+            if (!walk.skipped.empty() || !walk.dues.empty()) ui::Msg("Contabilizzazione Fatture", walkReport(walk), "K", "!");
         } else
             ui::Msg("Contabilizzazione Fatture",
                     "Contabilizzazione interrotta alla fattura " + base::Trim(textVar("annofat")) + "/" + stopped +

@@ -9,10 +9,14 @@
 // collection entries of its due rows follow, dated the same. A credit note
 // (sales causal "NC", or a causal leading to the journal causal "02") is
 // posted as a credit note: causal "02", every side the other way round, and
-// no collections. Nothing else of the invoices is written. A run that left
-// invoices out (no sales causal, one not on file or leading to no journal
-// causal, no priced row) ends with a box that says how many were posted and
-// which were left out, and why.
+// no collections. Nothing else of the invoices is written. An invoice is
+// posted only on a registration date of its own month, not before its date
+// (the month's settlement counts what is registered in it). A run that left
+// invoices out (a registration date refused, no sales causal, one not on
+// file or leading to no journal causal, no priced row) ends with a box that
+// says how many were posted and which were left out, and why; so does one
+// that left a collection out (a due row on no bank: its own, else the
+// invoice's, with an account).
 
 namespace accounting {
 

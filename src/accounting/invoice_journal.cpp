@@ -336,9 +336,10 @@ Posting pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const
     return givenUp ? Posting::GivenUp : Posting::Done;
 }
 
-bool pr41_scc(const PaymentPosting& p) {
+std::vector<std::string> pr41_scc(const PaymentPosting& p) {
     const std::string key = base::Padr(p.annofat, 4) + base::Padr(p.num_fat, 6);
-    if (!ui::GSelect("Q_SCARIG")) return true;
+    std::vector<std::string> left;
+    if (!ui::GSelect("Q_SCARIG")) return left;
 
     struct Due {
         int item;
@@ -361,8 +362,18 @@ bool pr41_scc(const PaymentPosting& p) {
 
     std::string ann_iva = base::StrZero(p.datac.year(), 4), protiva = "000000";
     for (const Due& d : dues) {
+        // The row's bank, else the invoice's: a row on no bank account is not posted.
+        const std::string cod_ccp = base::Trim(d.cod_ccp).empty() ? p.cod_ccp : d.cod_ccp;
         std::string banca;
-        lookUp("CCPCO", base::Padr(d.cod_ccp, 5), [&](table::WorkArea& c) { banca = c.fieldGet("CODICE").text(); });
+        if (!base::Trim(cod_ccp).empty())
+            lookUp("CCPCO", base::Padr(cod_ccp, 5), [&](table::WorkArea& c) { banca = c.fieldGet("CODICE").text(); });
+        if (base::Trim(banca).empty()) {
+            left.push_back("rata " + std::to_string(d.item) + " del " + base::Dtoc(d.scad) + ": " +
+                           (base::Trim(cod_ccp).empty() ? std::string("senza banca d'appoggio")
+                                                        : "la banca " + base::Trim(cod_ccp) +
+                                                              " non ha un conto in archivio"));
+            continue;
+        }
         if (!ui::GSelect("Q_IVA")) break;
         table::WorkArea& iva = *table::current();
         std::optional<documents::JournalEntryKey> entry;
@@ -398,7 +409,7 @@ bool pr41_scc(const PaymentPosting& p) {
         if (!written) break;
     }
     ui::GSelect("Q_SCARIG");
-    return true;
+    return left;
 }
 
 bool postedFromInvoice(const table::WorkArea& iva) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "documents/context.hpp"
 #include "platform/base/date.hpp"
@@ -95,19 +96,22 @@ struct PaymentPosting {
     std::string codice;            // its customer
     base::Date dat_fat;            // its date
     base::Date datac;              // the registration date of the entries
+    std::string cod_ccp;           // its bank (the header's COD_CCP)
 };
 
 // pr41_scc: one payment entry per due row of the invoice (TIPODOC "FT") with
 // payment kind "R": header DAT_IVA datac, causal "08" "PAGAMENTO", SCADENZ
 // the row's due date, NOTE "PAGAMENTO DA FATT.N. " + number, ITEMSCAD the
 // row's ITEM; rows: the customer credited and the bank's ledger account (the
-// row's COD_CCP in CCPCO) debited with the row's amount. An existing entry of
+// row's COD_CCP in CCPCO, else the invoice's) debited with the row's amount;
+// a row whose bank is blank, not on file or without an account is not
+// posted, and is named among those returned. An existing entry of
 // the row is rewritten under its number, and the entries made after it in the
 // same call take its year and protocol; a new one takes the next number of
 // the year of datac (a header of the row without its number goes, as for
 // pr41_pp2). A lock or append given up ends the call (the entries
 // written stay). The locks it took are released; Q_SCARIG is current on
-// return. Always true.
-bool pr41_scc(const PaymentPosting& p);
+// return. The rows left out, "rata <item> del <due date>: <why>".
+std::vector<std::string> pr41_scc(const PaymentPosting& p);
 
 } // namespace accounting

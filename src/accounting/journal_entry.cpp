@@ -174,11 +174,36 @@ double balanceOfRows() {
     return saldo;
 }
 
+// Whether the registration date of the open entry may stand: an entry of a
+// VAT causal ("01" to "06") registered before its document's date, or one of
+// the sales causals ("01", "02", "05", "06") registered in another month than
+// its document's, would bring the document's VAT into a settlement it does
+// not belong to, and is kept only when the user says so.
+bool registrationDateAgreed() {
+    table::WorkArea* h = table::area("Q_IVA");
+    if (!h) return true;
+    const std::string cau = table::fieldText(*h, "COD_CAU");
+    const bool sales = cau == "01" || cau == "02" || cau == "05" || cau == "06";
+    const base::Date reg = h->fieldGet("DAT_IVA").date(), doc = h->fieldGet("DATA").date();
+    if (reg.empty() || doc.empty() || (!sales && cau != "03" && cau != "04")) return true;
+    std::string why;
+    if (reg < doc)
+        why = "precede la data del documento (" + base::Dtoc(doc) + ")";
+    else if (sales && (reg.year() != doc.year() || reg.month() != doc.month()))
+        why = "e' in un altro periodo IVA del documento (" + base::Dtoc(doc) + ")";
+    if (why.empty()) return true;
+    return ui::Msg("Primanota",
+                   "La data di registrazione " + base::Dtoc(reg) + " " + why +
+                       ":;l'IVA andrebbe nella liquidazione di un altro periodo.;;Registro con questa data?",
+                   "SN", "?", 2) == "S";
+}
+
 // Whether the open entry may be left as its rows stand, whichever way the
 // form is left (confirm, Esc, the close box, a key the screen refuses): a
 // row with an amount and no sign is refused, since it would count in no
-// balance; an entry whose debits and credits differ is kept only when the
-// user says so, after the difference.
+// balance; an entry whose debits and credits differ, or whose registration
+// date is not its document's period (registrationDateAgreed), is kept only
+// when the user says so.
 bool mayLeave() {
     table::WorkArea* rows = table::area("Q_MOVIVA");
     if (!rows) return true;
@@ -195,6 +220,7 @@ bool mayLeave() {
             return false;
         }
     }
+    if (!registrationDateAgreed()) return false;
     const double saldo = base::Round(balanceOfRows(), 2);
     if (saldo == 0) return true;
     return ui::Msg("Primanota",

@@ -11,6 +11,7 @@
 #include "documents/own_locks.hpp"
 #include "documents/profile.hpp"
 #include "documents/save_intent.hpp"
+#include "documents/schedule.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -101,12 +102,15 @@ private:
     // A new document kept while its header names no party: refused, the
     // form read again from the party's field.
     bool partyMissing(int key);
+    // A document with settled due rows deleted or kept as a credit note:
+    // refused (the clerk told which rows stand), the form read again.
+    bool scheduleKept(int key);
     // `remove`: a kind's own edit form asked for the delete.
     void leave(int key, bool remove = false);
-    // Deleted, or false when a lock was given up (nothing removed); `summed`
-    // false when the figures of an article of its movements were not summed
-    // again after it.
-    bool deleteDocument(bool& summed);
+    // Deleted, or false when a lock was given up or a due row is settled
+    // (`settled`, the clerk told; nothing removed); `summed` false when the
+    // figures of an article of its movements were not summed again after it.
+    bool deleteDocument(bool& summed, bool& settled);
     void shareKey();
     table::WorkArea& header() {
         ui::GSelect(p_.header);
@@ -121,7 +125,7 @@ private:
     bool keepTyped_ = false;     // the key form shows the key typed last (its number was taken meanwhile)
     std::string proposed_;       // the key the key form proposed
     bool lockTaken_ = false;     // this opening locked the header
-    bool atParty_ = false;       // the edit form is read from the party's field
+    std::string startAt_;        // the field the edit form is read from next (empty: the first)
     bool reopened_ = false;      // the opening under way follows a document taken away
     std::uint32_t headerRec_ = 0;
     SaveIntent intent_;          // the open document's save, recorded until its postings are done
@@ -203,7 +207,7 @@ void Screen::edit() {
     for (;;) {
         const int key = editForm();
         if (!kind_.own.afterEdit) {
-            if (partyMissing(key)) continue;
+            if (partyMissing(key) || scheduleKept(key)) continue;
             leave(key);
             return;
         }
@@ -441,9 +445,9 @@ int Screen::editForm() {
     }
     ui::Getframe(list);
     int start = 0;
-    for (std::size_t i = 0; atParty_ && i < list.size(); ++i)
-        if (list[i] && base::Upper(list[i]->name()) == "CODICE") start = static_cast<int>(i) + 1;
-    atParty_ = false;
+    for (std::size_t i = 0; !startAt_.empty() && i < list.size(); ++i)
+        if (list[i] && base::Upper(list[i]->name()) == startAt_) start = static_cast<int>(i) + 1;
+    startAt_.clear();
     const int key = mapClose(ui::GRead(list, change ? 1 : -1, start));
     bound.clear();
     ctx_.oFBrowse = nullptr;
@@ -459,7 +463,24 @@ bool Screen::partyMissing(int key) {
     table::WorkArea& w = header();
     w.goTo(headerRec_);
     if (w.fieldPos("CODICE") <= 0 || !base::Trim(w.fieldGet("CODICE").text()).empty()) return false;
-    atParty_ = true;
+    startAt_ = "CODICE";
+    return true;
+}
+
+// What was paid or presented to the bank stays: a stored document whose due
+// rows are settled is neither deleted nor kept with causal "NC", whatever
+// else the form says; the clerk is told which rows stand, and the form is
+// read again (from the causal for a credit note). The delete checks again
+// under its locks (deleteDocument), the credit note's drop keeps such rows.
+bool Screen::scheduleKept(int key) {
+    if (kind_.scheduleTable.empty() || p_.headerless || lNew_ || !mayChange()) return false;
+    const ScheduleKey due{kind_.scheduleTable, ctx_.annofat, ctx_.num_fat, kind_.scheduleTipodoc};
+    if (key == event::K_PGUP) return scheduleStays(due, ScheduleLoss::Delete);
+    if (key != event::K_PGDN && key != event::K_ESC) return false;
+    table::WorkArea& w = header();
+    w.goTo(headerRec_);
+    if (table::fieldText(w, "COD_VEN") != "NC" || !scheduleStays(due, ScheduleLoss::CreditNote)) return false;
+    startAt_ = "COD_VEN";
     return true;
 }
 
@@ -489,9 +510,10 @@ void Screen::leave(int key, bool remove) {
     bool summed = true;
     if (l.deleteRequested) {
         intent_.step(SaveStep::Delete);
-        l.deleted = deleteDocument(summed);
+        bool settled = false;
+        l.deleted = deleteDocument(summed, settled);
         if (!l.deleted) intent_.step(SaveStep::Edit);
-        if (!l.deleted)
+        if (!l.deleted && !settled)
             ui::Msg("Cancellazione",
                     "La cancellazione del documento " + base::Trim(ctx_.annofat) + "/" + ctx_.num_fat +
                         " NON e' stata eseguita:;" + kind_.noun +
@@ -526,11 +548,17 @@ void Screen::leave(int key, bool remove) {
 
 // A delete is whole or nothing: every record it removes is locked first (the
 // kind's related records, the document's movements and due rows, its rows);
-// one lock given up and nothing is removed.
-bool Screen::deleteDocument(bool& summed) {
+// one lock given up and nothing is removed. A document with a settled due
+// row stays too (`settled`: the clerk was told which rows).
+bool Screen::deleteDocument(bool& summed, bool& settled) {
     DeleteLocks locks;
     bool ok = !kind_.lockRelated || kind_.lockRelated(ctx_, locks);
     ok = ok && locks.lockDocument(p_, ctx_, kind_.scheduleTable, kind_.scheduleTipodoc);
+    // Its due rows are held: one paid or presented to the bank keeps the document.
+    settled = ok && !kind_.scheduleTable.empty() &&
+              scheduleStays({kind_.scheduleTable, ctx_.annofat, ctx_.num_fat, kind_.scheduleTipodoc},
+                            ScheduleLoss::Delete);
+    ok = ok && !settled;
     if (ok) {
         intent_.taking(locks.marks());
         std::vector<std::string> order{"Q_MOVMAG"};

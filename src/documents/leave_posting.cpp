@@ -25,7 +25,10 @@ bool postOnLeave(const LeavePostings& p, DocumentContext& ctx, const Leaving& l)
     if (l.deleted || !creditNote) {
         if (p.schedule) done = p.schedule(ctx) && done;
     } else {
-        if (p.scheduleKind) done = dropSchedule(*p.scheduleKind, ctx.annofat, ctx.num_fat) && done;
+        if (p.scheduleKind) {
+            done = dropSchedule(*p.scheduleKind, ctx.annofat, ctx.num_fat) && done;
+            done = storeDocumentAmounts(profile, *p.scheduleKind, ctx.annofat, ctx.num_fat) && done;
+        }
         if (p.creditNote) done = p.creditNote(ctx) && done;
     }
     ui::GSelect(profile.header);

@@ -24,7 +24,9 @@ struct LeavePostings {
     // In place of the schedule, for a credit note that stays.
     std::function<bool(DocumentContext&)> creditNote;
     // The kind's schedule: a credit note that stays has none, so one it had
-    // while saved with another causal goes (none: the kind has no schedule).
+    // while saved with another causal goes (but its settled rows: see
+    // dropSchedule), and its amounts are stored from the schedule kind's
+    // totals as a rebuild stores them (none: the kind has no schedule).
     const ScheduleKind* scheduleKind = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "documents/save_intent.hpp"
 #include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
@@ -121,22 +122,25 @@ bool ScheduleRebuild::lockRows() {
         o.rec = rec;
         o.item = static_cast<int>(w.fieldGet("ITEM").number());
         o.impo = w.fieldGet("IMPO").number();
-        o.kept = w.fieldGet("PAGATO").text() == "S" ||
-                 w.fieldGet("DESCRIZ").text().starts_with(kOpenRemainderText);
+        o.kept = settledDueRow(w);
         old_.push_back(o);
     }
     std::stable_sort(old_.begin(), old_.end(), [](const OldRow& a, const OldRow& b) { return a.item < b.item; });
     return true;
 }
 
-void ScheduleRebuild::drop() {
+bool ScheduleRebuild::drop(bool keepSettled) {
     table::WorkArea* w = table::area(key_.table);
-    if (!w) return;
+    if (!w) return false;
+    bool stayed = false;
     for (const OldRow& o : old_) {
+        stayed = stayed || (keepSettled && o.kept);
+        if (keepSettled && o.kept) continue;
         w->goTo(o.rec);
         w->deleteRecord();
     }
     old_.clear();
+    return stayed;
 }
 
 bool ScheduleRebuild::write(const ScheduleParty& party, const std::vector<Instalment>& plan, double due, bool descriz) {
@@ -228,6 +232,39 @@ bool ScheduleRebuild::write(const ScheduleParty& party, const std::vector<Instal
     return true;
 }
 
+namespace {
+
+// The totals of `kind` over the visible rows of `rows` for the header's
+// current record; the row table's record is put back.
+DocumentTotals kindTotals(const ScheduleKind& kind, table::WorkArea& h, table::WorkArea& rows, TotalsHeader& th) {
+    const std::uint32_t rowRec = rows.recNo();
+    VatRates rates;
+    th = readTotalsHeader(h, rates);
+    const std::vector<TotalsRow> r = readTotalsRows(rows, rates);
+    rows.goTo(rowRec);
+    return computeTotals(*kind.totals, th, r);
+}
+
+// A document's own amounts store every row, the charges and the
+// contribution in IMPORTO and schedule what the customer pays; the
+// supplier's schedule has no contribution or withholding.
+bool ownAmounts(const ScheduleKind& kind) { return kind.totals->vat == RoundingProfile::Vat::ByCode; }
+
+// IMPORTO and IVA of `t` into the header's current record, under its lock (a
+// lock the caller holds stays with it). False when the lock was given up.
+bool putAmounts(const ScheduleKind& kind, table::WorkArea& h, const DocumentTotals& t) {
+    table::select(h.alias());
+    const std::uint32_t headerRec = h.recNo();
+    const bool held = holdsLock(h, headerRec);
+    if (!ui::NetFunz("RLOCK")) return false;
+    h.fieldPut("IMPORTO", ownAmounts(kind) ? t.importo() : t.totf);
+    h.fieldPut("IVA", t.ivaf);
+    releaseOwnLock(h, headerRec, held);
+    return true;
+}
+
+} // namespace
+
 bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
                      const std::string& number) {
     // The rebuild puts the caller's work area back when it ends.
@@ -235,7 +272,6 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     if (!ui::GSelect(profile.header) || !ui::GSelect(profile.rows)) return true;
     table::WorkArea& h = *table::area(profile.header);
     table::WorkArea& rows = *table::area(profile.rows);
-    const std::uint32_t rowRec = rows.recNo();
     const bool present = h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false);
     if (!run.lockRows()) return false;
     if (!present) {
@@ -244,27 +280,13 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     }
 
     ui::ElincON();
-    VatRates rates;
-    const TotalsHeader th = readTotalsHeader(h, rates);
-    const std::vector<TotalsRow> r = readTotalsRows(rows, rates);
-    rows.goTo(rowRec);
-    const DocumentTotals t = computeTotals(*kind.totals, th, r);
-
-    table::select(profile.header);
-    const std::uint32_t headerRec = h.recNo();
-    const bool held = holdsLock(h, headerRec);
-    // A document's own amounts store every row, the charges and the
-    // contribution in IMPORTO and schedule what the customer pays; the
-    // supplier's schedule has no contribution or withholding.
-    const bool own = kind.totals->vat == RoundingProfile::Vat::ByCode;
-    if (!ui::NetFunz("RLOCK")) {
+    TotalsHeader th;
+    const DocumentTotals t = kindTotals(kind, h, rows, th);
+    if (!putAmounts(kind, h, t)) {
         ui::Elincoff();
         return false;
     }
-    h.fieldPut("IMPORTO", own ? t.importo() : t.totf);
-    h.fieldPut("IVA", t.ivaf);
-    releaseOwnLock(h, headerRec, held);
-    const double due = own ? t.due() : t.totf + t.ivaf - t.totrite;
+    const double due = ownAmounts(kind) ? t.due() : t.totf + t.ivaf - t.totrite;
     const ScheduleParty party{h.fieldGet(profile.dateField).date(), h.fieldGet("TIPO").text(),
                               h.fieldGet("CODICE").text(), h.fieldGet("RAG_SOC").text()};
     const PaymentTerms terms = readPaymentTerms(h.fieldGet("COD_PAG").text());
@@ -276,9 +298,58 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
 }
 
 bool dropSchedule(const ScheduleKind& kind, const std::string& year, const std::string& number) {
-    ScheduleRebuild run({kind.table, year, number, kind.tipodoc});
-    if (!run.lockRows()) return false;
-    run.drop();
+    const ScheduleKey key{kind.table, year, number, kind.tipodoc};
+    bool stayed = false;
+    {
+        ScheduleRebuild run(key);
+        if (!run.lockRows()) return false;
+        stayed = run.drop(true);
+    }
+    if (stayed) scheduleStays(key, ScheduleLoss::CreditNote);
+    return true;
+}
+
+bool settledDueRow(const table::WorkArea& w) {
+    return table::fieldText(w, "PAGATO") == "S" || table::fieldText(w, "EMESSO") == "S" ||
+           table::fieldText(w, "DESCRIZ").starts_with(kOpenRemainderText);
+}
+
+std::vector<std::string> settledDueRows(const ScheduleKey& key) {
+    table::KeepArea keep;
+    std::vector<std::pair<int, std::string>> found;
+    if (!ui::GSelect(key.table)) return {};
+    table::WorkArea& w = *table::current();
+    keep.position(w);
+    const std::string k = base::Padr(key.year, 4) + base::Padr(key.number, 6);
+    w.setOrder(1);
+    w.setScope(std::nullopt, std::nullopt);
+    for (w.seek(Value(k), true); !w.eof() && table::fieldText(w, "ANNOFAT") + table::fieldText(w, "NUM_FAT") == k;
+         w.skip(1)) {
+        if (w.deleted() || table::fieldText(w, "TIPODOC") != key.tipodoc || !settledDueRow(w)) continue;
+        const int item = static_cast<int>(w.fieldGet("ITEM").number());
+        const std::string state = table::fieldText(w, "PAGATO") == "S"   ? "pagata"
+                                  : table::fieldText(w, "EMESSO") == "S" ? "presentata in banca"
+                                                                         : "sospesa dopo un acconto";
+        found.emplace_back(item, "rata " + std::to_string(item) + " del " + base::Dtoc(w.fieldGet("SCAD").date()) +
+                                     " di " +
+                                     base::Alltrim(base::Transform(w.fieldGet("IMPO"), "@E 999,999,999.99")) + " " +
+                                     state);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
+    return out;
+}
+
+bool scheduleStays(const ScheduleKey& key, ScheduleLoss loss) {
+    const std::vector<std::string> rows = settledDueRows(key);
+    if (rows.empty()) return false;
+    std::string text = "Il documento " + base::Trim(key.year) + "/" + base::Trim(key.number) +
+                       " ha scadenze gia' pagate o presentate in banca:";
+    for (const std::string& r : rows) text += ";" + r;
+    text += loss == ScheduleLoss::Delete ? ";;NON puo' essere cancellato" : ";;NON puo' diventare una nota di credito";
+    text += ": si corregge con una nota di credito a parte.";
+    ui::Msg(kTitle, text, "K", "!");
     return true;
 }
 
@@ -296,26 +367,15 @@ bool creditNoteDue(const std::string& table, const std::string& tipodoc, const s
     return false;
 }
 
-bool storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number) {
+bool storeDocumentAmounts(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
+                          const std::string& number) {
     table::KeepArea keep;
     if (!ui::GSelect(profile.header) || !ui::GSelect(profile.rows)) return true;
     table::WorkArea& h = *table::area(profile.header);
     table::WorkArea& rows = *table::area(profile.rows);
-    const std::uint32_t rowRec = rows.recNo();
     if (!h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false)) return true;
-    VatRates rates;
-    const TotalsHeader th = readTotalsHeader(h, rates);
-    const std::vector<TotalsRow> r = readTotalsRows(rows, rates);
-    rows.goTo(rowRec);
-    const DocumentTotals t = documentAmounts(th, r);
-    table::select(profile.header);
-    const std::uint32_t headerRec = h.recNo();
-    const bool held = holdsLock(h, headerRec);
-    if (!ui::NetFunz("RLOCK")) return false;
-    h.fieldPut("IMPORTO", t.importo());
-    h.fieldPut("IVA", t.ivaf);
-    releaseOwnLock(h, headerRec, held);
-    return true;
+    TotalsHeader th;
+    return putAmounts(kind, h, kindTotals(kind, h, rows, th));
 }
 
 void viewSchedule(const ScheduleKey& key, const std::string& lookup) {

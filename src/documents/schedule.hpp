@@ -7,11 +7,12 @@
 //
 // A schedule is derived from its document and rebuilt whenever the document
 // is saved, but its payment history is not: a row paid (PAGATO "S", also the
-// paid part of a split) or left open by a payment that split a row (DESCRIZ
+// paid part of a split), presented to the bank (EMESSO "S": the bank collects
+// it as presented) or left open by a payment that split a row (DESCRIZ
 // "Sospeso su tot. di ...") stays as it stands. Only the other rows are
 // rebuilt: the instalments they held take the new date and amount (with
-// PAGATO and EMESSO cleared, the receipt issued for the old amount no longer
-// standing), the instalments held by a kept row are not written again, and
+// PAGATO and EMESSO cleared), the instalments held by a kept row are not
+// written again, and
 // the rows written carry what the kept rows leave of the amount due, the last
 // of them the rounding. When every instalment is held and the kept rows no
 // longer add up to the amount due, one more row carries the difference. Old
@@ -86,8 +87,11 @@ public:
     // result is false, nothing changed. Call once, before drop or write.
     bool lockRows();
 
-    // The document is gone: every row of its kind is marked deleted.
-    void drop();
+    // Every row of its kind is marked deleted: the document is gone (the
+    // delete refused one with a settled row under its locks), or, with
+    // `keepSettled`, it asks nothing, and the kept rows (settledDueRow, as
+    // read under the lock) stay. Whether one stayed.
+    bool drop(bool keepSettled = false);
 
     // Writes `plan` as the schedule (see the header comment): rows whose
     // amounts, with the kept rows', add up to `due` (rounded to 2). With
@@ -101,7 +105,7 @@ private:
         std::uint32_t rec = 0;
         int item = 0;
         double impo = 0;
-        bool kept = false;
+        bool kept = false;  // settledDueRow
     };
     ScheduleKey key_;
     table::KeepArea keep_;  // the caller's selection, back when the rebuild goes
@@ -140,8 +144,32 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
 
 // The schedule of a document that asks none (a credit note): every row of
 // `kind` for year + number marked deleted, as a new document of its causal
-// has none. False when a lock was given up (told, nothing changed).
+// has none, but for the settled rows (settledDueRow, read under the rows'
+// locks), which stay and are told to the clerk (scheduleStays). False when
+// a lock was given up (told, nothing changed).
 bool dropSchedule(const ScheduleKind& kind, const std::string& year, const std::string& number);
+
+// Whether the due row current in `w` holds what a change of its document may
+// not take away: a payment (PAGATO "S"), a receipt presented to the bank
+// (EMESSO "S") or the open rest of a part payment (kOpenRemainderText).
+bool settledDueRow(const table::WorkArea& w);
+
+// The settled rows of `key` as the clerk is told them, in row order: "rata 1
+// del 31/01/2027 di 513,24 pagata" ("presentata in banca", "sospesa dopo un
+// acconto"). Empty when the document may lose its schedule.
+std::vector<std::string> settledDueRows(const ScheduleKey& key);
+
+// What a document with settled due rows was about to undergo.
+enum class ScheduleLoss { CreditNote, Delete };
+
+// The one rule every kind with a schedule keeps: what was paid or presented
+// to the bank stays. True, with the clerk told in a box "Scadenziario" which
+// rows of document year + number of `kind` stand (settledDueRows) and that
+// the document is corrected by a credit note against it, when it has any;
+// false, telling nothing, when the change may take the schedule away. The
+// caller then refuses the change (the document screen reads the edit form
+// again, or keeps the document it was to delete).
+bool scheduleStays(const ScheduleKey& key, ScheduleLoss loss);
 
 // Whether the document that due row `tipodoc` + year + number of schedule
 // table `table` (Q_SCARIG, Q_SCAFOR) belongs to is a credit note (causal
@@ -152,11 +180,13 @@ bool creditNoteDue(const std::string& table, const std::string& tipodoc, const s
                    const std::string& number);
 
 // The stored IMPORTO and IVA of a document without a schedule (a credit
-// note left on the screen): documentAmounts over the visible rows of the
-// profile's row table, written under the header's record lock as the
-// schedule's rebuild writes them. The caller's work area is current again
-// on return. False when the lock was given up (the user was told).
-bool storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number);
+// note left on the screen, of any kind): the totals of `kind.totals` over the
+// visible rows of the profile's row table, written under the header's record
+// lock as the schedule's rebuild writes them (the one computation of both).
+// The caller's work area is current again on return. False when the lock was
+// given up (the user was told).
+bool storeDocumentAmounts(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
+                          const std::string& number);
 
 // The schedule view of pr41_viscad, pr46_viscad and pr59_viscad: the rows of
 // `key` in a view-only browse of the lookup entry `lookup` in a form "Scadenziario"

@@ -135,13 +135,10 @@ const documents::LeavePostings& invoicePostings() {
             return posted;
         },
         [](DocumentContext& ctx) { return pr41_sca(ctx); },
-        // a credit note: no schedule and no entry of the invoice postings
-        // (one it had, saved before with another causal, goes), its amounts
-        // stored
-        [](DocumentContext& ctx) {
-            const bool unposted = accounting::unpostInvoice(ctx.key());
-            return documents::storeDocumentAmounts(invoiceProfile(), ctx.annofat, ctx.num_fat) && unposted;
-        },
+        // a credit note: no schedule (postOnLeave drops it and stores its
+        // amounts) and no entry of the invoice postings (one it had, saved
+        // before with another causal, goes)
+        [](DocumentContext& ctx) { return accounting::unpostInvoice(ctx.key()); },
         &invoiceSchedule()};
     return p;
 }

@@ -8,6 +8,7 @@
 #include "documents/document_screen.hpp"
 #include "documents/numbering.hpp"
 #include "documents/own_locks.hpp"
+#include "documents/schedule.hpp"
 #include "documents/stock_poster.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
@@ -182,7 +183,8 @@ DdtRef refOf(const table::WorkArea& b) {
 
 // An existing invoice of the key goes with everything it carries (rows, due
 // rows, links, movements, journal entries, its own and its payments'), whole
-// or nothing: every record is locked first, and when one is held elsewhere
+// or nothing: every record is locked first, and when one is held elsewhere,
+// or a due row of it was paid or presented to the bank (scheduleStays),
 // nothing is deleted, the user is told, and the result is false.
 bool replaceInvoice(const documents::DocumentContext& ctx) {
     table::WorkArea* h = area("Q_FATTUR");
@@ -197,6 +199,10 @@ bool replaceInvoice(const documents::DocumentContext& ctx) {
              return text(l, "ANNOFAT") + text(l, "NUM_FAT") == key;
          });
     ok = ok && locks.lockDocument(invoiceProfile(), ctx, "Q_SCARIG", "FT");
+    // Its due rows held: one paid or presented to the bank keeps the invoice (told).
+    const bool settled =
+        ok && documents::scheduleStays({"Q_SCARIG", ctx.annofat, ctx.num_fat, "FT"}, documents::ScheduleLoss::Delete);
+    ok = ok && !settled;
     if (ok) {
         locks.deleteAll({"Q_MOVMAG", "Q_SCARIG", "Q_MOVIVA", "Q_IVA", "Q_FATBOL", "Q_RIFATT"});
         h = area("Q_FATTUR");
@@ -205,7 +211,7 @@ bool replaceInvoice(const documents::DocumentContext& ctx) {
     }
     locks.release();
     if (!heldBefore) area("Q_FATTUR")->unlock(rec);
-    if (!ok)
+    if (!ok && !settled)
         ui::Msg(kTitle,
                 "La fattura " + base::Trim(ctx.annofat) + "/" + ctx.num_fat +
                     " NON e' stata sostituita:;la fattura o una sua parte e' in uso presso un'altra "

@@ -186,6 +186,62 @@ TEST_F(BatchPostingTest, TheInvoicesLeftOutAreToldWithWhy) {
     EXPECT_EQ(headers().size(), 2u);  // the one invoice and its collection
 }
 
+// An entry dated before its invoice, or in another month, would move the
+// invoice's VAT into another settlement: that invoice is left out, told, and
+// nothing of it is written.
+TEST_F(BatchPostingTest, ARegistrationDateBeforeTheInvoiceOrInAnotherMonthLeavesItOut) {
+    const struct {
+        const char* date;
+        std::string why;
+    } cases[] = {
+        {"31122023", "2024/000001: data di registrazione " + base::Dtoc(base::Date::fromYmd(2023, 12, 31)) +
+                         " anteriore alla fattura del " + base::Dtoc(base::Date::fromYmd(2024, 1, 15))},
+        {"01022024", "2024/000001: data di registrazione " + base::Dtoc(base::Date::fromYmd(2024, 2, 1)) +
+                         " in un altro periodo IVA della fattura del " + base::Dtoc(base::Date::fromYmd(2024, 1, 15))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        const std::size_t from = hl.messageBoxes().size();
+        form("2024", "1", "1", c.date);
+        answerOk();
+        run();
+        ASSERT_EQ(hl.messageBoxes().size(), from + 1);
+        EXPECT_EQ(base::Strtran(hl.messageBoxes()[from].text, "\r\n", ";"),
+                  std::string("Contabilizzate 0 fatture.;;Non contabilizzata 1 fattura:;") + c.why);
+        EXPECT_TRUE(headers().empty());
+        for (const std::string& r : stamps()) EXPECT_EQ(r.find("|S|"), std::string::npos) << r;
+    }
+}
+
+// A collection is posted to the due row's bank, else to the invoice's; a due
+// row on no bank is not posted, and the closing word names it.
+TEST_F(BatchPostingTest, ACollectionTakesTheInvoicesBankWhereItsRowHasNoneAndIsLeftOutWithoutOne) {
+    makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                            {"TIPOP", "R"}, {"SCAD", base::Date::fromYmd(2024, 2, 29)}, {"IMPO", 194}}});
+    testsupport::settleDocumentsKeepingDueRows();
+    form("2024", "1", "1", "31012024");
+    answerOk();
+    run();
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(base::Strtran(hl.messageBoxes()[0].text, "\r\n", ";"),
+              "Contabilizzata 1 fattura.;;Incassi non contabilizzati:;2024/000001 rata 1 del " +
+                  base::Dtoc(base::Date::fromYmd(2024, 2, 29)) + ": senza banca d'appoggio");
+    EXPECT_EQ(headers().size(), 1u);  // the invoice's entry alone
+
+    ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
+    table::WorkArea& h = *table::current();
+    ASSERT_TRUE(h.seekIn(1, base::Value(std::string("2024000001")), false));
+    ASSERT_TRUE(h.rlock());
+    h.fieldPut("COD_CCP", base::Value(std::string("BNK01")));
+    h.unlock();
+    table::closeAll();
+    form("2024", "1", "1", "31012024");
+    run();
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);  // nothing more to say
+    const std::vector<std::string> rows = entries();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "000002|2|P|BANCA1|D|194.00|0.00|"), rows.end());
+}
+
 TEST_F(BatchPostingTest, ARowHeldElsewhereStopsThePostingWithThatInvoiceUntouchedAndSaysSo) {
     table::closeAll();
     // The last row of 2024/000001, wherever the fixture stored it.

@@ -189,7 +189,10 @@ TEST_F(JournalTest, RowsWithoutAccountTakeTheArticlesOrTheCausalsAndTheEntryBala
     EXPECT_TRUE(hl.messageBoxes().empty());
 
     // A causal without an account: the article row still posts, the other
-    // priced row has nowhere to go.
+    // priced row has nowhere to go. The refused posting leaves the entry of
+    // the invoice as it was, which the clerk was told to mend.
+    testsupport::leavesBrokenBooks("a posting refused keeps the invoice's earlier entry",
+                                   "registrazione 2024000001: cliente per 717.00");
     makeTable("Q_FATTUR", {invoiceHeader({{"COD_VEN", "NO"}, {"COD_PAG", "B1"}})});
     rows({sale("", 10, 40, "22 ", {{"COD_ART", "VITE"}}), sale("", 1, 100, "22 ")});
     answerOk();
@@ -339,8 +342,11 @@ protected:
                                 {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "ES "}}});
         testsupport::settleDocumentsKeepingDueRows();
     }
-    void postPayments(base::Date datac = base::Date::fromYmd(2024, 1, 15)) {
-        EXPECT_TRUE(accounting::pr41_scc({"2024", "000001", "CLI1", base::Date::fromYmd(2024, 1, 15), datac}));
+    // The rows left out.
+    std::vector<std::string> postPayments(base::Date datac = base::Date::fromYmd(2024, 1, 15),
+                                          const std::string& bank = "") {
+        const std::vector<std::string> left =
+            accounting::pr41_scc({"2024", "000001", "CLI1", base::Date::fromYmd(2024, 1, 15), datac, bank});
         EXPECT_EQ(table::current()->alias(), "Q_SCARIG");
         for (const char* t : {"Q_IVA", "Q_MOVIVA"}) {
             if (const table::WorkArea* w = table::area(t)) {
@@ -348,25 +354,39 @@ protected:
             }
         }
         table::closeAll();
+        return left;
     }
 };
 
+// Row 3's bank has no account: it is left out, named, and no journal row
+// stands on a blank account.
 TEST_F(PaymentEntryTest, OneEntryPerBankReceiptRowRewrittenUnderItsNumber) {
-    postPayments();
+    const std::vector<std::string> left{"rata 3 del " + base::Dtoc(base::Date::fromYmd(2024, 4, 28)) +
+                                        ": la banca NOBNK non ha un conto in archivio"};
+    EXPECT_EQ(postPayments(), left);
     const std::vector<std::string> expected{
-        "2024/000001|08|PAGAMENTO|000000|20240115|20240228|20240115|2024/000001|PAGAMENTO DA FATT.N. 000001|1",
-        "2024/000002|08|PAGAMENTO|000000|20240115|20240428|20240115|2024/000001|PAGAMENTO DA FATT.N. 000001|3"};
+        "2024/000001|08|PAGAMENTO|000000|20240115|20240228|20240115|2024/000001|PAGAMENTO DA FATT.N. 000001|1"};
     EXPECT_EQ(headers(), expected);
     EXPECT_EQ(entry("2024000001"), (std::vector<std::string>{"1|C|CLI1|A|406.67|0.00||", "2|P|BANCA1|D|406.67|0.00||"}));
-    EXPECT_EQ(entry("2024000002"), (std::vector<std::string>{"1|C|CLI1|A|406.66|0.00||", "2|P||D|406.66|0.00||"}));
 
-    // Again: the same entries and numbers, their rows rewritten in their records.
-    postPayments();
+    // Again: the same entry and number, its rows rewritten in their records.
+    EXPECT_EQ(postPayments(), left);
     EXPECT_EQ(headers(), expected);
-    EXPECT_EQ(recordCount("Q_IVA"), 2u);
-    EXPECT_EQ(recordCount("Q_MOVIVA"), 4u);
-    EXPECT_EQ(entry("2024000002").size(), 2u);
+    EXPECT_EQ(recordCount("Q_IVA"), 1u);
+    EXPECT_EQ(recordCount("Q_MOVIVA"), 2u);
     EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+// A row without a bank takes the invoice's; with neither it is left out.
+TEST_F(PaymentEntryTest, ARowWithoutABankTakesTheInvoicesOrIsLeftOut) {
+    makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                            {"TIPOP", "R"}, {"SCAD", base::Date::fromYmd(2024, 2, 28)}, {"IMPO", 1220}}});
+    testsupport::settleDocumentsKeepingDueRows();
+    EXPECT_EQ(postPayments(), (std::vector<std::string>{"rata 1 del " + base::Dtoc(base::Date::fromYmd(2024, 2, 28)) +
+                                                        ": senza banca d'appoggio"}));
+    EXPECT_TRUE(headers().empty());
+    EXPECT_TRUE(postPayments(base::Date::fromYmd(2024, 1, 15), "BNK01").empty());
+    EXPECT_EQ(entry("2024000001"), (std::vector<std::string>{"1|C|CLI1|A|1220.00|0.00||", "2|P|BANCA1|D|1220.00|0.00||"}));
 }
 
 TEST_F(PaymentEntryTest, EntriesAfterAReusedOneTakeItsYearAndProtocol) {
@@ -377,6 +397,7 @@ TEST_F(PaymentEntryTest, EntriesAfterAReusedOneTakeItsYearAndProtocol) {
                             {"SEGNO", "D"}, {"IMPORTO", 10}},
                            {{"ANN_IVA", "2024"}, {"NUM_IVA", "000005"}, {"ITEM", 2}, {"TIPO", "P"}, {"CODICE", "CASSA"},
                             {"SEGNO", "A"}, {"IMPORTO", 10}}});
+    appendRows("CCPCO", {{{"COD_CCP", "NOBNK"}, {"CODICE", "BANCA2"}}});
     postPayments(base::Date::fromYmd(2024, 3, 1));
     const std::vector<std::string> h = headers();
     ASSERT_EQ(h.size(), 3u);

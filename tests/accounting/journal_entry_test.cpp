@@ -360,6 +360,49 @@ TEST_F(JournalEntryTest, TheSameDocumentOfTheSamePartyTwiceIsToldAndADateOfAnoth
     EXPECT_EQ(rowsOf("Q_IVA", {"DAT_IVA"})[2].at("DAT_IVA").date(), d(2026, 12, 19));
 }
 
+// An entry registered before its document, or a sale's in another month,
+// would move the document's VAT into another settlement: leaving it asks, No
+// goes back to the form, Si keeps it. A purchase registered in a later month
+// asks nothing (it is registered when it arrives).
+TEST_F(JournalEntryTest, ARegistrationDateOutOfItsDocumentsPeriodIsAsked) {
+    const struct {
+        const char* name;
+        const char* cod_cau;
+        base::Date data;
+        const char* why;  // empty: not asked
+    } cases[] = {
+        {"a sale registered before its date", "01", d(2026, 3, 10), "precede la data del documento"},
+        {"a sale registered the next month", "01", d(2026, 2, 27), "e' in un altro periodo IVA del documento"},
+        {"a purchase registered the next month", "03", d(2026, 2, 27), ""},
+        {"a sale registered in its month", "01", d(2026, 3, 1), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable("Q_IVA", {header("2026", "000001", c.cod_cau, "FATTURA", d(2026, 3, 1), {{"DATA", c.data}})});
+        makeTable("Q_MOVIVA", {row("2026", "000001", 1, "P", "01010002", "D", 10),
+                               row("2026", "000001", 2, "P", "04010001", "A", 10)});
+        const std::size_t from = hl.messageBoxes().size();
+        keys({K_ENTER});
+        type("1");
+        keys({K_ENTER, K_PGDN});
+        if (*c.why) {
+            hl.answer(Answer::No);  // back to the form, on its rows
+            keys({K_ESC});
+            hl.answer(Answer::Yes);
+        }
+        keys({K_ESC});
+        runPr32();
+        const std::size_t asked = *c.why ? 2u : 0u;
+        ASSERT_EQ(hl.messageBoxes().size(), from + asked);
+        for (std::size_t i = from; i < hl.messageBoxes().size(); ++i)
+            EXPECT_EQ(hl.messageBoxes()[i].text, "La data di registrazione " + base::Dtoc(d(2026, 3, 1)) + " " +
+                                                     c.why + " (" + base::Dtoc(c.data) +
+                                                     "):\r\nl'IVA andrebbe nella liquidazione di un altro periodo."
+                                                     "\r\n\r\nRegistro con questa data?");
+        EXPECT_EQ(rowsOf("Q_IVA", {"DAT_IVA"})[0].at("DAT_IVA").date(), d(2026, 3, 1));
+    }
+}
+
 // ---------------------------------------------------------------- the causal rules in the grid
 
 class CausalRulesTest : public JournalEntryTest {

@@ -301,13 +301,14 @@ TEST_F(PurchaseScheduleTest, ARebuildKeepsPaidRowsAndOtherKindsAndADeletedInvoic
     s.unlock();
     table::closeAll();
 
-    // The invoice grows to 450: the paid 100 stays, the rest is shared by the others, the marks cleared.
+    // The invoice grows to 450: the paid 100 and the issued 100 stay as they
+    // are (the bank collects what was presented), the last instalment takes the rest.
     makeTable("Q_RIACQ", {invoiceRow("000001", 1, {{"QUANTIT", 1}, {"PREZZO", 450}, {"COD_IVA", "ES "}})});
     rebuild();
-    EXPECT_EQ(schedule(), (std::vector<std::string>{"1|R|20240229|100.00|S", "2|R|20240331|150.00| ",
-                                                    "3|R|20240430|200.00| "}));
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"1|R|20240229|100.00|S", "2|R|20240331|100.00| ",
+                                                    "3|R|20240430|250.00| "}));
     EXPECT_EQ(recordCount("Q_SCAFOR"), records);
-    EXPECT_EQ(rowsOf("Q_SCAFOR", {"EMESSO"}).at(2).at("EMESSO").text(), " ");
+    EXPECT_EQ(rowsOf("Q_SCAFOR", {"EMESSO"}).at(2).at("EMESSO").text(), "S");
     table::closeAll();
 
     makeTable("Q_FTACQ");  // deleted, with its rows

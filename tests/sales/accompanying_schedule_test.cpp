@@ -94,11 +94,11 @@ TEST_F(AccompanyingScheduleTest, RebuildsIntoTheOldRecordsAndLeavesTheInvoiceOfT
                             {"TIPOP", "R"}, {"IMPO", 10}}});
     save();
     ASSERT_EQ(schedule("FC").size(), 3u);
-    // The issued mark of the second instalment goes with its old amount.
+    // A note on the second instalment stays with its record (a row presented
+    // to the bank stays whole: DocumentKindsTest).
     table::closeAll();
     ASSERT_EQ(table::use("Q_SCARIG", table::OpenMode::Exclusive), table::OpenResult::Ok);
     table::current()->goTo(3);
-    table::current()->fieldPut("EMESSO", base::Value(std::string("S")));
     table::current()->fieldPut("DESCRIZ", base::Value(std::string("nota")));
     table::closeAll();
 
@@ -107,7 +107,6 @@ TEST_F(AccompanyingScheduleTest, RebuildsIntoTheOldRecordsAndLeavesTheInvoiceOfT
     EXPECT_EQ(schedule("FC"), (std::vector<std::string>{"1|R||20240229|30.50", "2|R|nota|20240331|30.50",
                                                         "3|R||20240430|30.50", "4|R||20240531|30.50"}));
     EXPECT_EQ(recordCount("Q_SCARIG"), 5u);
-    EXPECT_EQ(rowsOf("Q_SCARIG", {"EMESSO"})[2].at("EMESSO").text(), " ");
 
     makeTable("Q_FATACC", {document({{"COD_PAG", "D2"}})});
     save();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,7 +28,7 @@ protected:
     // Every table a case may fill, empty again, and no electronic invoice.
     void emptyFolder() {
         for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_BOLLE", "Q_RIBOLL", "Q_FATBOL", "Q_SCARIG", "Q_SCAFOR",
-                              "Q_FTACQ", "Q_RIACQ", "Q_ORDINI", "Q_RIORD", "ORDFOR", "ORDRIG", "Q_MOVMAG", "Q_ARTICO"})
+                              "Q_FTACQ", "Q_RIACQ", "Q_ORDINI", "Q_RIORD", "ORDFOR", "ORDRIG", "Q_MOVMAG", "Q_ARTICO", "Q_IVA", "Q_MOVIVA"})
             makeTable(t);
         std::filesystem::remove("IT01234567890_00001.xml");
     }
@@ -37,6 +38,26 @@ protected:
     static Row invoiceHead(const std::string& num, const std::string& causal = "VE") {
         return {{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"DAT_FAT", Date::fromYmd(2026, 11, 30)},
                 {"TIPO", "C"},       {"CODICE", "CLI1"}, {"COD_VEN", causal}};
+    }
+    // Invoice 2026/000001 of 30/11/2026 to CLI1, 100.00 exempt, and its
+    // entry by the invoice postings: causal `causal` dated `reg`, its
+    // customer `codice` debited `debit`.
+    void postedInvoice(const char* causal, Date reg, const char* codice, double debit) {
+        Row h = invoiceHead("000001");
+        h["IMPORTO"] = 100.0;
+        makeTable("Q_FATTUR", {h});
+        makeTable("Q_RIFATT", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                                {"QUANTIT", 1}, {"PREZZO", 100}, {"COD_IVA", "ES "}, {"COD_CAU", causal}}});
+        makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                                {"CODICE", "CLI1"}, {"IMPO", 100}}});
+        makeTable("Q_IVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"COD_CAU", causal}, {"DAT_IVA", reg},
+                             {"ANNOFAT", "2026"}, {"NDOCUME", "000001"}, {"ITEMSCAD", 0},
+                             {"NOTE", "DA FATTURA N. 000001"}}});
+        const char* back = debit < 0 ? "D" : "A";
+        makeTable("Q_MOVIVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 1}, {"TIPO", "C"},
+                                {"CODICE", codice}, {"SEGNO", debit < 0 ? "A" : "D"}, {"IMPORTO", std::abs(debit)}},
+                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 2}, {"TIPO", "P"},
+                                {"CODICE", "RICAVI"}, {"SEGNO", back}, {"IMPORTO", std::abs(debit)}}});
     }
     static Row link(const std::string& num, const std::string& ddt, Date date) {
         return {{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"NUM_BOL", ddt}, {"DAT_BOL", date}};
@@ -138,7 +159,37 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
              makeTable("Q_FATBOL", {link("000010", "000003", d2026), link("000011", "000003", d2026)});
          },
          {"DDT 2026/000003 del 03/11/2026: fatturato 2 volte (fatture 2026/000010 2026/000011)"}},
+        // An invoice's own entry as the invoice says.
+        {"an invoice's entry in its month, its customer debited its amount",
+         [&] { postedInvoice("01", Date::fromYmd(2026, 11, 30), "CLI1", 100); },
+         {}},
+        {"an invoice's entry in the next month, another customer debited less",
+         [&] { postedInvoice("01", Date::fromYmd(2026, 12, 1), "CLI2", 90); },
+         {"registrazione 2026000001: del 01/12/2026, in un altro periodo IVA della fattura 2026000001 del 30/11/2026",
+          "registrazione 2026000001 riga 1: cliente CLI2 ma la fattura e' di CLI1",
+          "registrazione 2026000001: cliente per 90.00 ma la fattura da' 100.00"}},
+        {"an invoice's entry before its date, a credit note's entry debiting the customer",
+         [&] { postedInvoice("02", Date::fromYmd(2026, 11, 29), "CLI1", 100); },
+         {"registrazione 2026000001: del 29/11/2026, prima della fattura 2026000001 del 30/11/2026",
+          "registrazione 2026000001: cliente per 100.00 ma la fattura da' -100.00"}},
+        {"a link to an invoice on file and one to an invoice not on file",
+         [&] {
+             makeTable("Q_FATTUR", {invoiceHead("000010")});
+             makeTable("Q_RIFATT", {comment("2026", "000010", 1, "DDT N.000003 Del 03/11/2026")});
+             makeTable("Q_FATBOL", {link("000010", "000003", d2026), link("000012", "000004", d2026)});
+         },
+         {"collegamento DDT 000004 del 03/11/2026: fattura 2026/000012 inesistente"}},
         // A schedule as the document's kind and causal ask.
+        {"a due row in the invoice's customer's name, and one in another's",
+         [&] {
+             makeTable("Q_FATTUR", {invoiceHead("000001"), invoiceHead("000002")});
+             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x"), comment("2026", "000002", 1, "x")});
+             makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                                     {"CODICE", "CLI1"}},
+                                    {{"ANNOFAT", "2026"}, {"NUM_FAT", "000002"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                                     {"CODICE", "CLI2"}}});
+         },
+         {"scadenzario FT2026000002 rata 1: intestata a CLI2 ma il documento e' di CLI1"}},
         {"a credit note with a due row, and a purchase credit note with a supplier's",
          [&] {
              makeTable("Q_FATTUR", {invoiceHead("000001", "NC")});

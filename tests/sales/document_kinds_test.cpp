@@ -144,6 +144,44 @@ protected:
         keys({K_ESC});
         runProgram(k.program);
     }
+    // The causal of the stored document, written as another program would.
+    void setCausal(const Kind& k, const char* cod_ven) {
+        ASSERT_TRUE(ui::GSelect(k.profile().header));
+        table::WorkArea& h = *table::current();
+        h.goTop();
+        ASSERT_TRUE(h.rlock());
+        h.fieldPut("COD_VEN", base::Value(std::string(cod_ven)));
+        h.unlock(h.recNo());
+        table::closeAll();
+    }
+    // The due rows of document 2026/000001 of screen kind `s`.
+    std::vector<Row> dueRowsOf(const documents::ScreenKind& s) {
+        std::vector<Row> out;
+        for (const Row& r : rowsOf(s.scheduleTable, {"NUM_FAT", "TIPODOC", "ITEM", "IMPO", "PAGATO", "EMESSO"}))
+            if (r.at("NUM_FAT").text() == "000001" && r.at("TIPODOC").text() == s.scheduleTipodoc) out.push_back(r);
+        table::closeAll();
+        return out;
+    }
+    // The stored document opened and left as it stands.
+    void openAndLeave(const Kind& k) {
+        openStored();
+        keys({K_ESC, K_ESC});
+        runProgram(k.program);
+        table::closeAll();
+    }
+    // The kinds with a schedule, each with its screen.
+    std::vector<std::pair<const Kind*, const documents::ScreenKind*>> scheduledKinds() {
+        std::vector<std::pair<const Kind*, const documents::ScreenKind*>> out;
+        for (const documents::ScreenKind* s : documents::saveKinds()) {
+            if (s->scheduleTable.empty()) continue;
+            const auto k = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                        [&](const Kind& c) { return &c.profile() == s->profile; });
+            EXPECT_NE(k, std::end(kKinds)) << s->profile->program;
+            if (k != std::end(kKinds)) out.emplace_back(&*k, s);
+        }
+        EXPECT_EQ(out.size(), 3u);  // the invoice, the accompanying invoice, the purchase invoice
+        return out;
+    }
     bool told(const std::string& words) {
         for (const auto& b : hl.messageBoxes())
             if (b.text.find(words) != std::string::npos) return true;
@@ -176,33 +214,11 @@ TEST_F(DocumentKindsTest, ADocumentSavedAgainAsACreditNoteAsksNothingOfItsParty)
     makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"COD_CAU", "01"}},
                            {{"COD_VEN", "NC"}, {"DES_VEN", "Nota di credito"}, {"COD_CAU", "01"}}});
     const base::Date today = base::Date::fromYmd(2026, 12, 19);  // the working date
-    const auto causal = [](const Kind& k, const char* cod_ven) {
-        ASSERT_TRUE(ui::GSelect(k.profile().header));
-        table::WorkArea& h = *table::current();
-        h.goTop();
-        ASSERT_TRUE(h.rlock());
-        h.fieldPut("COD_VEN", base::Value(std::string(cod_ven)));
-        h.unlock(h.recNo());
-        table::closeAll();
-    };
-    const auto dueRows = [&](const documents::ScreenKind& s) {
-        std::size_t n = 0;
-        for (const Row& r : rowsOf(s.scheduleTable, {"NUM_FAT", "TIPODOC"}))
-            n += r.at("NUM_FAT").text() == "000001" && r.at("TIPODOC").text() == s.scheduleTipodoc;
-        table::closeAll();
-        return n;
-    };
     const auto ownEntries = [&] {
         std::size_t n = 0;
         for (const Row& r : rowsOf("Q_IVA", {"NOTE"})) n += r.at("NOTE").text().starts_with("DA FATTURA N. 000001");
         table::closeAll();
         return n;
-    };
-    const auto leave = [&](const Kind& k) {
-        openStored();
-        keys({K_ESC, K_ESC});
-        runProgram(k.program);
-        table::closeAll();
     };
     const auto receipts = [&] {
         const auto file = base::resolveDataPath(print::printFileOf("007"));
@@ -213,24 +229,18 @@ TEST_F(DocumentKindsTest, ADocumentSavedAgainAsACreditNoteAsksNothingOfItsParty)
         table::closeAll();
         return file && std::filesystem::exists(*file) ? testsupport::readFile(*file) : std::string();
     };
-    std::size_t scheduled = 0;
-    for (const documents::ScreenKind* s : documents::saveKinds()) {
-        if (s->scheduleTable.empty()) continue;
-        const auto k = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                    [&](const Kind& c) { return &c.profile() == s->profile; });
-        ASSERT_NE(k, std::end(kKinds)) << s->profile->program;
+    for (const auto& [k, s] : scheduledKinds()) {
         SCOPED_TRACE(k->program);
-        ++scheduled;
         makeTable(s->scheduleTable);
         makeTable("Q_IVA");
         makeTable("Q_MOVIVA");
         store(*k, {{k->profile().dateField, today}, {"COD_PAG", "R3 "}});
-        leave(*k);
-        EXPECT_EQ(dueRows(*s), 3u);
+        openAndLeave(*k);
+        EXPECT_EQ(dueRowsOf(*s).size(), 3u);
         const bool journal = ownEntries() > 0;
-        causal(*k, "NC");
-        leave(*k);
-        EXPECT_EQ(dueRows(*s), 0u);
+        setCausal(*k, "NC");
+        openAndLeave(*k);
+        EXPECT_EQ(dueRowsOf(*s).size(), 0u);
         EXPECT_EQ(ownEntries(), 0u);
         EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
         expectBooksAgree();
@@ -245,9 +255,9 @@ TEST_F(DocumentKindsTest, ADocumentSavedAgainAsACreditNoteAsksNothingOfItsParty)
             makeTable("Q_SCARIG");
         }
         // Saved as a sale again: scheduled and posted as one.
-        causal(*k, "VE");
-        leave(*k);
-        EXPECT_EQ(dueRows(*s), 3u);
+        setCausal(*k, "VE");
+        openAndLeave(*k);
+        EXPECT_EQ(dueRowsOf(*s).size(), 3u);
         EXPECT_EQ(ownEntries() > 0, journal);
         if (s->scheduleTable == "Q_SCARIG") {
             EXPECT_NE(receipts().find("000001"), std::string::npos);
@@ -255,10 +265,124 @@ TEST_F(DocumentKindsTest, ADocumentSavedAgainAsACreditNoteAsksNothingOfItsParty)
         // Deleted, it takes its due rows with it.
         deleteAndLeave(*k);
         EXPECT_EQ(headersOf(*k), 0u);
-        EXPECT_EQ(dueRows(*s), 0u);
+        EXPECT_EQ(dueRowsOf(*s).size(), 0u);
         expectBooksAgree();
     }
-    EXPECT_EQ(scheduled, 3u);  // the invoice, the accompanying invoice, the purchase invoice
+}
+
+// What was paid or presented to the bank stays: a document with a due row
+// paid, presented, or paid in part (the paid part and the open rest of the
+// split row) is neither saved as a credit note nor deleted. The clerk is told
+// which rows stand and the form is read again: from the causal for the
+// credit note (the sale's causal typed back, the document is saved as a
+// sale); the delete refused, the document is left whole.
+TEST_F(DocumentKindsTest, ADocumentWithAPaidOrPresentedDueRowIsNeitherCreditedNorDeleted) {
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"COD_CAU", "01"}},
+                           {{"COD_VEN", "NC"}, {"DES_VEN", "Nota di credito"}, {"COD_CAU", "01"}}});
+    const base::Date today = base::Date::fromYmd(2026, 12, 19);
+    struct State {
+        const char* name;
+        std::function<void(table::WorkArea&)> mark;  // on the record of due row 1
+        const char* told;                              // what the row is said to be
+    };
+    const State states[] = {
+        {"a row paid", [](table::WorkArea& w) { w.fieldPut("PAGATO", base::Value(std::string("S"))); }, "pagata"},
+        {"a row presented", [](table::WorkArea& w) { w.fieldPut("EMESSO", base::Value(std::string("S"))); },
+         "presentata in banca"},
+        // 5.00 of the row paid, the rest left open as the payment splits it.
+        {"part paid",
+         [](table::WorkArea& w) {
+             const double impo = w.fieldGet("IMPO").number();
+             w.fieldPut("IMPO", 5.0);
+             w.fieldPut("PAGATO", base::Value(std::string("S")));
+             const base::Value year = w.fieldGet("ANNOFAT"), number = w.fieldGet("NUM_FAT"),
+                               tipodoc = w.fieldGet("TIPODOC"), scad = w.fieldGet("SCAD");
+             ASSERT_TRUE(w.appendBlank());
+             w.fieldPut("ANNOFAT", year);
+             w.fieldPut("NUM_FAT", number);
+             w.fieldPut("TIPODOC", tipodoc);
+             w.fieldPut("ITEM", 4);
+             w.fieldPut("SCAD", scad);
+             w.fieldPut("IMPO", impo - 5.0);
+             w.fieldPut("DESCRIZ", base::Value(std::string(documents::kOpenRemainderText) + "16,27"));
+         },
+         "pagata"},
+    };
+    for (const auto& [k, s] : scheduledKinds()) {
+        SCOPED_TRACE(k->program);
+        for (const State& state : states) {
+            SCOPED_TRACE(state.name);
+            for (const bool remove : {false, true}) {
+                SCOPED_TRACE(remove ? "deleted" : "saved as a credit note");
+                makeTable(s->scheduleTable);
+                store(*k, {{k->profile().dateField, today}, {"COD_PAG", "R3 "}});
+                openAndLeave(*k);
+                ASSERT_EQ(dueRowsOf(*s).size(), 3u);
+                alter(s->scheduleTable.c_str(), 1, state.mark);
+                const std::vector<Row> before = dueRowsOf(*s);
+                const std::size_t from = hl.messageBoxes().size();
+                if (remove) {
+                    deleteStored(*k);
+                    hl.answer(Answer::Ok);  // refused: the form is read again
+                    keys({K_ESC, K_ESC});
+                    runProgram(k->program);
+                } else {
+                    setCausal(*k, "NC");
+                    openStored();
+                    keys({K_ESC});  // refused: the form is read again from the causal
+                    hl.answer(Answer::Ok);
+                    type("VE");
+                    keys({K_PGDN, K_ESC});
+                    runProgram(k->program);
+                }
+                table::closeAll();
+                std::string box;
+                for (std::size_t i = from; i < hl.messageBoxes().size() && box.empty(); ++i)
+                    if (hl.messageBoxes()[i].title == "Scadenziario") box = hl.messageBoxes()[i].text;
+                EXPECT_NE(box.find("rata 1 del "), std::string::npos) << box;
+                EXPECT_NE(box.find(state.told), std::string::npos) << box;
+                EXPECT_NE(box.find(remove ? "NON puo' essere cancellato" : "NON puo' diventare una nota di credito"),
+                          std::string::npos)
+                    << box;
+                EXPECT_NE(box.find("nota di credito a parte"), std::string::npos) << box;
+                EXPECT_FALSE(told("NON e' stata eseguita"));
+                EXPECT_EQ(headersOf(*k), 1u);
+                EXPECT_EQ(rowsOfKind(*k), 2u);
+                const std::vector<Row> after = dueRowsOf(*s);
+                ASSERT_EQ(after.size(), before.size());
+                for (std::size_t i = 0; i < after.size(); ++i)
+                    for (const char* f : {"ITEM", "IMPO", "PAGATO", "EMESSO"})
+                        EXPECT_EQ(after[i].at(f), before[i].at(f)) << f;
+                ASSERT_TRUE(ui::GSelect(k->profile().header));
+                EXPECT_EQ(table::fieldText(*table::current(), "COD_VEN"), "VE");
+                table::closeAll();
+                EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+                expectBooksAgree();
+            }
+        }
+        // Its schedule open again, the document goes.
+        makeTable(s->scheduleTable);
+        deleteAndLeave(*k);
+        EXPECT_EQ(headersOf(*k), 0u);
+    }
+}
+
+// A credit note of any kind, new on its screen, stores its amounts as a sale
+// of its rows would: the lists and statistics read them.
+TEST_F(DocumentKindsTest, ACreditNoteOfEveryKindStoresItsAmounts) {
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "NC"}, {"DES_VEN", "Nota di credito"}, {"COD_CAU", "01"}}});
+    for (const auto& [k, s] : scheduledKinds()) {
+        SCOPED_TRACE(k->program);
+        makeTable(s->scheduleTable);
+        store(*k, {{"COD_VEN", "NC"}});
+        openAndLeave(*k);
+        const std::vector<Row> h = rowsOf(k->profile().header, {"IMPORTO", "IVA"});
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_NEAR(h[0].at("IMPORTO").number(), 60.0, 0.001);  // 2 x 10 + 4 x 10
+        EXPECT_NEAR(h[0].at("IVA").number(), 13.2, 0.001);
+        EXPECT_TRUE(dueRowsOf(*s).empty());
+        expectBooksAgree();
+    }
 }
 
 TEST_F(DocumentKindsTest, ADeleteMeetingARowHeldElsewhereRemovesNothingAndSaysSoThenTakesTheDocumentWhole) {

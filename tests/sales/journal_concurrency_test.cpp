@@ -38,7 +38,7 @@ bool postInvoice(int w, int i) {
     sales::pr41_sca(ctx);
     base::Date datac;
     accounting::pr41_pp2(ctx, &datac);
-    accounting::pr41_scc({"2024", num, "CLI1", datac, datac});
+    accounting::pr41_scc({"2024", num, "CLI1", datac, datac, "BNK01"});
     table::area("Q_FATTUR")->unlock();
     table::area("Q_RIFATT")->setScope(std::nullopt, std::nullopt);
     return true;
@@ -50,6 +50,7 @@ class JournalConcurrencyTest : public PostingTest {};
 
 TEST_F(JournalConcurrencyTest, TwoWorkstationsDrawDistinctNumbersPerYear) {
     makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "FATTURA VENDITA"}, {"CODICE", "IVAVEN"}}});
+    makeTable("CCPCO", {{{"COD_CCP", "BNK01"}, {"CODICE", "BANCA1"}}});  // the invoices' bank
     std::vector<Row> headers, rows;
     for (int w = 0; w < 2; ++w)
         for (int i = 0; i < kInvoices; ++i) {

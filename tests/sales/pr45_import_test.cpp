@@ -342,6 +342,36 @@ TEST_F(Pr45ImportTest, AnyRecordOfTheReplacedInvoiceHeldElsewhereStopsTheImportW
     }
 }
 
+// The invoice to replace has a due row paid: it stays whole, the import
+// stops, and the clerk is told which row stands.
+TEST_F(Pr45ImportTest, AReplacedInvoiceWithAPaidDueRowStaysAndTheImportStops) {
+    replacedInvoiceWorld();
+    const auto rowsBefore = rows();
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_SCARIG"), table::OpenResult::Ok);
+    bool marked = false;
+    table::eachOfKey(*table::current(), 1, Value(std::string("2026000007")), [&](table::WorkArea& w) {
+        if (w.fieldGet("TIPODOC").text() != "FT") return true;
+        marked = w.rlock();
+        w.fieldPut("PAGATO", Value(std::string("S")));
+        w.unlock(w.recNo());
+        return false;
+    });
+    table::closeAll();
+    ASSERT_TRUE(marked);
+    const std::size_t dues = schedule("FT").size();
+    answerOk();
+    EXPECT_EQ(sales::importPartyDocuments(into("000007", false), party), sales::ImportOutcome::Stopped);
+    table::closeAll();
+    EXPECT_EQ(rows(), rowsBefore);
+    EXPECT_EQ(schedule("FT").size(), dues);
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000001 20251201"}));
+    table::closeAll();
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().title, "Scadenziario");
+    EXPECT_NE(hl.messageBoxes().back().text.find("pagata"), std::string::npos) << hl.messageBoxes().back().text;
+}
+
 // A customer with collection and transport charges: the invoice made from his
 // transport documents, by each of the three ways (one document, the
 // customer's documents, the automatic run), carries the charges' accounts

@@ -171,17 +171,17 @@ TEST_F(InvoiceScheduleTest, ReSavingAfterAPartialPaymentKeepsThePaidRowAndItsSpl
     ASSERT_EQ(schedule(), (std::vector<std::string>{"1|R||20240229|406.67", "2|R||20240331|406.67",
                                                     "3|R||20240430|406.66"}));
     // A payment of 500 from the menu: row 1 paid, row 2 split into its paid
-    // part and an open rest numbered 3; row 3's bank receipt was issued.
+    // part and an open rest numbered 3; row 3 has its bank.
     const base::Date paidOn = base::Date::fromYmd(2026, 12, 19);
     setRow(1, {{"PAGATO", "S"}, {"SCAD", paidOn}, {"DESCRIZ", "Saldo   in FT/cash/"}});
     setRow(2, {{"PAGATO", "S"}, {"SCAD", paidOn}, {"IMPO", 93.33}, {"DESCRIZ", "Acconto in FT/cash/"}});
-    setRow(3, {{"EMESSO", "S"}, {"COD_CCP", "BNK01"}});
+    setRow(3, {{"COD_CCP", "BNK01"}});
     appendRows("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 3}, {"TIPODOC", "FT"},
                              {"TIPOP", "R"}, {"TIPO", "C"}, {"CODICE", "CLI1"}, {"SCAD", paidOn}, {"IMPO", 313.34},
                              {"DESCRIZ", "Sospeso su tot. di 1220"}}});
 
     // The invoice raised to 1342: the paid row and the split stay, the open
-    // instalment takes the new amount with its marks cleared.
+    // instalment takes the new amount, its bank kept.
     setPrice(1100);
     save();
     EXPECT_EQ(schedule(), (std::vector<std::string>{"1|R|Saldo   in FT/cash/|20261219|406.67",

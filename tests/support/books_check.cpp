@@ -131,6 +131,9 @@ struct Doc {
     std::uint32_t rec = 0;
     bool posts = false;
     std::string codVen;
+    std::string codice;          // its party
+    base::Date date;             // its date
+    double amount = 0;           // its stored IMPORTO + IVA
     bool ordersApplied = false;  // the header's ANNOORD: its quantities are on the orders
     std::set<int> articleItems;  // article rows (TIPOREG "A"), the rows a posting moves
     std::set<int> onFile;        // those whose article is on file
@@ -192,6 +195,7 @@ private:
         table::WorkArea* h = open(k.header);
         table::WorkArea* r = open(k.rows);
         if (!h) return;
+        onFile_.insert(k.zz);
         std::map<std::string, Doc>& docs = docs_[k.zz];
         each(*h, [&](table::WorkArea& w) {
             const std::string key = text(w, k.year) + text(w, k.number);
@@ -204,6 +208,9 @@ private:
             d.rec = w.recNo();
             d.posts = postsStock_ && (!k.onlyWithMagasn || text(w, "MAGASN") == "S");
             d.codVen = text(w, "COD_VEN");
+            d.codice = base::Trim(text(w, "CODICE"));
+            d.date = w.fieldGet(k.dateField).date();
+            if (w.fieldPos("IMPORTO") > 0) d.amount = base::Round(number(w, "IMPORTO") + number(w, "IVA"), 2);
             d.ordersApplied = !base::Trim(text(w, "ANNOORD")).empty();
             docs[key] = d;
         });
@@ -310,6 +317,11 @@ private:
                     return;
                 }
                 const std::string at = std::string(k.tipodoc) + key;
+                // A due row asks the document's own party.
+                const std::string codice = base::Trim(text(w, "CODICE")), owner = docs_[k.zz][key].codice;
+                if (!codice.empty() && codice != owner)
+                    find("scadenzario " + at + " rata " + std::to_string(static_cast<int>(number(w, "ITEM"))) +
+                         ": intestata a " + codice + " ma il documento e' di " + owner);
                 sums[at] += number(w, "IMPO");
                 ++counts[at];
             });
@@ -343,6 +355,9 @@ private:
                 const std::string year = date.empty() ? std::string("????") : base::StrZero(date.year(), 4);
                 linked[invoice].insert(ddt);
                 holders[year + "/" + ddt].insert(invoice);
+                // A link names an invoice on file.
+                if (onFile_.count("4") && !docs_["4"].count(text(w, "ANNOFAT") + text(w, "NUM_FAT")))
+                    find("collegamento DDT " + ddt + ": fattura " + invoice + " inesistente");
             });
         if (table::WorkArea* r = open("Q_RIFATT"))
             each(*r, [&](table::WorkArea& w) {
@@ -570,6 +585,8 @@ private:
         std::map<std::string, double> balance;
         std::map<std::string, std::uint32_t> entries;
         std::set<std::string> invoicesPosted;
+        std::map<std::string, std::pair<const Doc*, int>> own;  // an invoice's own entry -> invoice, side
+        std::map<std::string, double> customer;                 // its customer's rows, debit less credit
         const std::set<std::string> invoiceCausals = salesCausals();
         // An entry keyed by hand names no document of ours: a document number
         // it carries is the other party's (a purchase's is the supplier's
@@ -596,6 +613,20 @@ private:
             if (!docs_["4"].count(doc) && !docs_["2"].count(doc))
                 find("registrazione " + key + ": documento " + doc + " inesistente");
             if (!payment) invoicesPosted.insert(doc);
+            // The invoice postings' own entry of an invoice: dated in its
+            // period, not before it; a credit note's (causal "NC", or the
+            // journal causal "02") credits the customer.
+            const auto inv = docs_["4"].find(doc);
+            if (payment || inv == docs_["4"].end() || !text(w, "NOTE").starts_with("DA FATTURA N. ")) return;
+            own[key] = {&inv->second, causal == "02" || inv->second.codVen == "NC" ? -1 : 1};
+            const base::Date reg = w.fieldGet("DAT_IVA").date(), date = inv->second.date;
+            if (reg.empty() || date.empty()) return;
+            if (reg < date)
+                find("registrazione " + key + ": del " + dayText(reg) + ", prima della fattura " + doc + " del " +
+                     dayText(date));
+            else if (reg.year() != date.year() || reg.month() != date.month())
+                find("registrazione " + key + ": del " + dayText(reg) + ", in un altro periodo IVA della fattura " +
+                     doc + " del " + dayText(date));
         });
         std::set<std::string> withRows;
         if (r)
@@ -607,8 +638,23 @@ private:
                 }
                 withRows.insert(key);
                 const std::string segno = text(w, "SEGNO");
-                balance[key] += segno == "D" ? number(w, "IMPORTO") : segno == "A" ? -number(w, "IMPORTO") : 0;
+                const double value = segno == "D" ? number(w, "IMPORTO") : segno == "A" ? -number(w, "IMPORTO") : 0;
+                balance[key] += value;
+                const auto o = own.find(key);
+                if (o == own.end() || text(w, "TIPO") != "C") return;
+                customer[key] += value;
+                if (base::Trim(text(w, "CODICE")) != o->second.first->codice)
+                    find("registrazione " + key + " riga " + std::to_string(static_cast<int>(number(w, "ITEM"))) +
+                         ": cliente " + base::Trim(text(w, "CODICE")) + " ma la fattura e' di " +
+                         o->second.first->codice);
             });
+        // Its customer's rows carry what the invoice stores, on the invoice's side.
+        for (const auto& [key, o] : own) {
+            const double want = o.second * o.first->amount;
+            if (!same(customer[key], want))
+                find("registrazione " + key + ": cliente per " + amount(customer[key]) + " ma la fattura da' " +
+                     amount(want));
+        }
         for (const auto& [key, rec] : entries) {
             if (!withRows.count(key)) find("registrazione " + key + ": senza righe");
             else if (!same(balance[key], 0)) find("registrazione " + key + ": sbilanciata di " + amount(balance[key]));
@@ -830,6 +876,7 @@ private:
     }
 
     bool postsStock_ = false, accounting_ = false;
+    std::set<std::string> onFile_;  // the zz of the kinds whose header table is in the folder
     std::set<std::string> articles_;
     std::map<std::string, std::map<std::string, Doc>> docs_;      // zz -> key -> document
     std::map<std::string, std::pair<bool, double>> due_;          // tipodoc + key -> (scheduled, due)

@@ -23,18 +23,22 @@
 //   due row's payment, with the invoice's year; an entry keyed by hand, a
 //   purchase's included, carries the other party's number);
 // - with accounting on, every invoice with rows (causal other than "NC") has
-//   its journal entry;
+//   its journal entry; the invoice postings' own entry of an invoice (noted
+//   "DA FATTURA N. ") is dated in the invoice's month, not before it, and its
+//   customer rows name the invoice's customer and carry its stored IMPORTO +
+//   IVA, debited (credited for a credit note: causal "NC", or the journal
+//   causal "02");
 // - every journal entry has a key and rows, its rows balance (debit "D" less
 //   credit "A" is 0) and every journal row has its entry;
 // - each article's stock figures (GIACENZ, CARICHI, SCARICH, each warehouse's
 //   QTAnn) are the sums of its movements;
 // - each DDT is invoiced at most once, told by its year, number and date: by
 //   the invoices linked to it in Q_FATBOL and those whose comment rows
-//   announce it ("DDT N.", "D.D.T. "), and each DDT an invoice announces is
-//   linked to it;
+//   announce it ("DDT N.", "D.D.T. "), each DDT an invoice announces is
+//   linked to it, and each link names an invoice on file;
 // - each sales and purchase invoice's due rows (Q_SCARIG "FT"/"FC",
 //   Q_SCAFOR "FA") add up to what it is due, and a credit note (causal "NC")
-//   has none;
+//   has none; a due row that names its party names the document's;
 // - each order row (customer orders Q_RIORD, supplier orders ORDRIG) has the
 //   state its quantity left to deliver says, and has served what the
 //   documents that applied it delivered (the first article row of the order

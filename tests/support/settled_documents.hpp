@@ -60,7 +60,7 @@ inline void settleDocumentsKeepingDueRows() {
             r.setScope(base::Value(year + number), base::Value(year + number));
             r.goTop();
             const bool done = credit || scheduled.count(year + number)
-                                  ? documents::storeDocumentAmounts(*p, year, number) &&
+                                  ? documents::storeDocumentAmounts(*p, *kind, year, number) &&
                                         (!credit || documents::dropSchedule(*kind, year, number))
                                   : documents::rebuildSchedule(*p, *kind, year, number);
             EXPECT_TRUE(done) << p->header << " " << year << number;

@@ -234,7 +234,7 @@ protected:
         ctx.cambio = documents::currencyRate(h.fieldGet("COD_VAL").text());
         const documents::DocumentTotals t = documents::screenTotals(sales::invoiceProfile(), ctx, true);
         if (inv.creditNote) {
-            documents::storeDocumentAmounts(sales::invoiceProfile(), "2026", inv.number);
+            documents::storeDocumentAmounts(sales::invoiceProfile(), sales::invoiceSchedule(), "2026", inv.number);
             accounting::pr41_pp2(ctx, nullptr, {std::nullopt, true});
         } else {
             accounting::pr41_pp2(ctx);
