@@ -152,6 +152,23 @@ bool postConversion(const std::string& receiptKey, const documents::DocumentCont
     return ok;
 }
 
+// Deletes the records `recs` of `w`, each locked first (false, with none
+// deleted, when a lock is refused).
+bool lockAndDelete(table::WorkArea& w, const std::vector<std::uint32_t>& recs) {
+    for (std::uint32_t rec : recs)
+        if (!w.rlock(rec)) {
+            w.unlock();
+            return false;
+        }
+    for (std::uint32_t rec : recs) {
+        w.goTo(rec);
+        w.deleteRecord();
+    }
+    w.commit();
+    w.unlock();
+    return true;
+}
+
 // Deletes the records of `alias` whose key on tag 1 is `key` (each locked
 // first; false, with none deleted, when a lock is refused). Given `only`,
 // those among them alone: the others stay, named in `later`.
@@ -168,18 +185,7 @@ bool deleteKeyed(const char* alias, const std::string& key, const char* year, co
         }
         recs.push_back(w.recNo());
     }
-    for (std::uint32_t rec : recs)
-        if (!w.rlock(rec)) {
-            w.unlock();
-            return false;
-        }
-    for (std::uint32_t rec : recs) {
-        w.goTo(rec);
-        w.deleteRecord();
-    }
-    w.commit();
-    w.unlock();
-    return true;
+    return lockAndDelete(w, recs);
 }
 
 // Whether record `rec` of `w` stands undeleted holding `image`, the bytes
@@ -280,18 +286,7 @@ bool deleteRecords(const char* alias, const std::vector<std::uint32_t>& recs) {
     if (recs.empty()) return true;
     if (!ui::GSelect(alias)) return false;
     table::WorkArea& w = *table::current();
-    for (std::uint32_t rec : recs)
-        if (!w.rlock(rec)) {
-            w.unlock();
-            return false;
-        }
-    for (std::uint32_t rec : recs) {
-        w.goTo(rec);
-        w.deleteRecord();
-    }
-    w.commit();
-    w.unlock();
-    return true;
+    return lockAndDelete(w, recs);
 }
 
 // An invoice not yet whole taken back: of its rows and header those alone
