@@ -362,7 +362,7 @@ bool inPlace(const fs::path& path) {
 
 bool removeOwnFolder(const fs::path& path) { return removeOwnFolder(path, {}); }
 
-bool removeOwnFolder(const fs::path& path, const std::function<bool(const OpenedFolder&)>& ours) {
+bool removeOwnFolder(const fs::path& path, const std::function<bool(const OpenedFolder&)>& ours, const std::string& last) {
     const std::optional<NameAt> at = parentOf(path);
     if (!at) return false;
     const int fd = ::openat(at->fd(), at->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -410,6 +410,7 @@ bool removeOwnFolder(const fs::path& path, const std::function<bool(const Opened
         }
     }
     bool ok = !folderInside;
+    std::stable_partition(names.begin(), names.end(), [&](const std::string& n) { return n != last; });
     for (const std::string& n : names) ok = (::unlinkat(::dirfd(d), n.c_str(), 0) == 0 || errno == ENOENT) && ok;
     ::closedir(d);
     if (!ok) return errno = folderInside ? ENOTEMPTY : errno, false;

@@ -72,8 +72,11 @@ struct OpenedFolder {
 };
 // removeOwnFolder, only when `ours` accepts the folder as it was opened:
 // what is looked at and what is removed are one folder, whatever is renamed
-// meanwhile. False with errno EPERM when `ours` refuses it.
-bool removeOwnFolder(const std::filesystem::path& path, const std::function<bool(const OpenedFolder&)>& ours);
+// meanwhile. False with errno EPERM when `ours` refuses it. The name `last`
+// (the record that proves the folder) is removed after every other, so a
+// removal cut short leaves it beside what it has yet to remove.
+bool removeOwnFolder(const std::filesystem::path& path, const std::function<bool(const OpenedFolder&)>& ours,
+                     const std::string& last = {});
 
 // Whether `path` lies in the data folder (see above).
 bool inDataFolder(const std::filesystem::path& path);

@@ -117,7 +117,7 @@ bool removeProvenWorkFolder(const fs::path& folder, std::string_view prefix) {
         const std::optional<std::string> text = seen.read(kWorkRecord, kRecordBound);
         const std::string identity = std::string(kIdentity) + token + " " + std::to_string(seen.inode) + "\n";
         return text && text->compare(0, identity.size(), identity) == 0;
-    });
+    }, kWorkRecord);
 }
 
 std::vector<std::string> removeWorkFiles(const fs::path& folder) {
