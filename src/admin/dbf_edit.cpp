@@ -27,6 +27,7 @@
 #include "platform/window/tab_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "print/print_job.hpp"
+#include "shell/intent_record.hpp"
 #include "shell/accessories.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/cmd_list.hpp"
@@ -111,33 +112,51 @@ std::string tableNameOf(const std::string& chosen) {
 
 std::string orderStatus(const table::WorkArea& w) { return "Ord.= " + w.orderKey(w.order()); }
 
+// The structure page's work table removed, then its record.
+void dropStructureTable(DbfEditor& e) {
+    if (!e.struTable.empty()) eraseWorkTable(std::exchange(e.struTable, {}));
+    if (e.struRecord) std::exchange(e.struRecord, nullptr)->end();
+}
+
 // Builds the editor's own work table (alias DBU_STRU, a name drawn for it)
-// from the structure and holds it exclusively.
+// from the structure and holds it exclusively. Its record names it from
+// before it is made to after it is gone: a killed editor's table is removed
+// by the next start, or here by the next structure page.
 bool buildStructureTable(DbfEditor& e) {
+    sweepStructurePages();
     e.struTable = workTableName("STRU");
+    e.struRecord = std::make_shared<shell::IntentRecord>();
     const std::string path = dataTablePath(e.struTable);
+    if (!beginStructureRecord(*e.struRecord, e.struTable)) {
+        e.struRecord.reset();
+        e.struTable.clear();
+        ui::Msg("DBFEDIT", "Impossibile creare l'archivio di lavoro " + std::string(kStru) + ".", "K", "X");
+        return false;
+    }
     try {
         // A name that holds no plain file of its own (a link planted there)
         // is refused by the engine: nothing is written through it.
         if (!table::create(path, {{"ITEM", 'N', 3, 0}, {"CAMPO", 'C', 10, 0}, {"TIPO", 'C', 1, 0},
                                   {"LUNG", 'N', 4, 0}, {"DEC", 'N', 4, 0}, {"ORIG", 'C', 30, 0}})) {
             ui::Msg("DBFEDIT", "Impossibile creare l'archivio di lavoro " + std::string(kStru) + ".", "K", "X");
-            e.struTable.clear();
+            e.struTable.clear();  // what stands at the name is not its own
+            dropStructureTable(e);
             return false;
         }
     } catch (const base::RuntimeError&) {
-        eraseWorkTable(std::exchange(e.struTable, {}));  // what a write cut short left of it
+        dropStructureTable(e);  // what a write cut short left of it
         return false;
     }
+    noteStructureFiles(*e.struRecord, e.struTable);
     const int area = table::currentArea();
     table::select(0);
     if (table::use(path, table::OpenMode::Exclusive, kStru) != table::OpenResult::Ok) {
-        eraseWorkTable(e.struTable);
-        e.struTable.clear();
+        dropStructureTable(e);
         return false;
     }
     table::WorkArea& s = *table::current();
     s.createTag("INDEX", "ITEM");
+    noteStructureFiles(*e.struRecord, e.struTable);
     int item = 0;
     for (const table::FieldDef& f : e.aStructure) {
         s.appendBlank();
@@ -280,7 +299,7 @@ void leaveTable(DbfEditor& e) {
             table::closeArea();
         }
         // Its own work table alone: another workstation's editor has its own.
-        if (!e.struTable.empty()) eraseWorkTable(std::exchange(e.struTable, {}));
+        dropStructureTable(e);
     }
     if (table::area(e.cFile)) {
         table::select(e.cFile);

@@ -4,6 +4,7 @@
 // replace, append from, zap), the structure change, the file
 // information and the prints. The editor keeps its state in one DbfEditor,
 // which the operations find through runningEditor() while the editor runs.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class Get;
 namespace window {
 class StaticText;
 }
+namespace shell {
+class IntentRecord;
+}
 
 namespace admin {
 
@@ -38,6 +42,7 @@ struct DbfEditor {
     window::StaticText* oTagVal = nullptr;     // "Ord.= " + key of the current order, when there are tags
     bool structurePage = false;                // the "~Struttura" page and its work table are offered
     std::string struTable;                     // that work table's name of its own (alias DBU_STRU)
+    std::shared_ptr<shell::IntentRecord> struRecord;  // its record, while the table stands
 };
 
 // The editor running now, nullptr outside it.

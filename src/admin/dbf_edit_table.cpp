@@ -384,9 +384,58 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
     return true;
 }
 
+// The program of the structure page's record: its work table, and the
+// inodes of the table's data file and index once each is made.
+constexpr const char* kStructureProgram = "DbfEditStru";
+
+// Whether the file at `path` is the plain file of inode `inode` that a
+// record names (a file swapped in since is not).
+bool provenFile(const std::string& path, const std::string& inode) {
+    const base::FileInfo st = base::fileInfo(path);
+    return !inode.empty() && st.regular() && std::to_string(st.inode) == inode;
+}
+
+// A structure page killed (its record left): its work table removed, file
+// by file as the record proves it, unless a workstation has it open now.
+bool recoverStructurePage(const shell::IntentLines& lines, const std::string&, bool tell) {
+    const std::string work = shell::lineOf(lines, "lavoro");
+    if (!workName(work) || base::Upper(work).rfind(std::string(dict::kTableEditorWork) + "STRU_", 0) != 0)
+        return shell::setAside("DBFEDIT", work, tell);
+    const std::string temp = dataTablePath(work), index = dataTablePath(work, ".CDX");
+    std::unique_ptr<table::FileHold> hold;
+    if (exists(temp) && !(hold = table::FileHold::take(temp))) return false;
+    // The index's journal goes with the index it proves.
+    if (provenFile(index, shell::lineOf(lines, "indice"))) {
+        removeFile(index);
+        removeFile(table::Journal::pathFor(index));
+    }
+    if (!provenFile(temp, shell::lineOf(lines, "dati"))) return true;
+    // What an index build cut short left beside that table goes with it.
+    for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);
+    removeFile(temp);
+    return true;
+}
+
 } // namespace
 
+bool beginStructureRecord(shell::IntentRecord& record, const std::string& name) {
+    return record.begin(kStructureProgram, {{"lavoro", name}});
+}
+
+bool noteStructureFiles(shell::IntentRecord& record, const std::string& name) {
+    const auto inode = [](const std::string& path) {
+        const base::FileInfo st = base::fileInfo(path);
+        return st.regular() ? std::to_string(st.inode) : std::string();
+    };
+    return record.lines({{"lavoro", name}, {"dati", inode(dataTablePath(name))}, {"indice", inode(dataTablePath(name, ".CDX"))}});
+}
+
+void sweepStructurePages() { shell::recoverIntents(kStructureProgram, {}, false); }
+
 void registerTableChangeRecovery() {
+    shell::registerIntentRecovery(kStructureProgram,
+                                  {shell::nameLine("lavoro").needed(), shell::codeLine("dati", 20), shell::codeLine("indice", 20)},
+                                  recoverStructurePage);
     // Before any table is opened at the start: its files whole first.
     shell::registerIntentRecovery(kChangeProgram,
                                   {shell::nameLine("tabella").needed(), shell::nameLine("copia"), shell::nameLine("lavoro"),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "admin/dbf_edit.hpp"
+#include "shell/intent_record.hpp"
 
 namespace admin {
 
@@ -22,6 +23,20 @@ std::string workTableName(const std::string& kind);
 // Removes work table `name` of the data folder (its index, its journal and
 // what a build of it cut short left beside it, then the data file).
 void eraseWorkTable(const std::string& name);
+
+// The record of the structure page's own work table `name` (program
+// "DbfEditStru"), begun before the table is made and ended once it is
+// removed: while the page lives it is held, so nobody else takes the table;
+// a page killed leaves it, and the next start (or the next structure page
+// of any workstation) removes the table it names. False when the data
+// folder takes no record (the page then makes no table).
+bool beginStructureRecord(shell::IntentRecord& record, const std::string& name);
+// The inodes of the work table's data file and index written into its
+// record, as soon as each is made: what the removal after a kill proves.
+bool noteStructureFiles(shell::IntentRecord& record, const std::string& name);
+// The structure pages killed before (their records left, unheld): each
+// work table removed while its files are the ones the record names.
+void sweepStructurePages();
 
 // Shows every record, deleted ones included, while it lives.
 class AllRecordsVisible {

@@ -1,6 +1,8 @@
 // Work folders of a restore and the taking back of a stopped swap.
 #include "admin/restore_journal.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "platform/base/folder_open.hpp"
@@ -27,6 +29,38 @@ std::string foreignFolder(const fs::path& folder) {
 // The letters a file of the data folder may not have in its name: those a
 // client of the share could not open.
 constexpr std::string_view kNotInNames = "<>\"|?*";
+
+std::string removalRefused(const fs::path& folder) {
+    return errno == ENOTEMPTY ? "Cartella sconosciuta in una cartella di lavoro, lasciata com'e': " + folder.string()
+                              : "Cartella di lavoro non eliminabile: " + folder.string();
+}
+
+// Removes a work folder only as its record proves it (table::removeProvenWorkFolder).
+std::vector<std::string> removeProven(const fs::path& folder, std::string_view prefix) {
+    if (table::removeProvenWorkFolder(folder, prefix)) return {};
+    return {errno == EPERM ? foreignFolder(folder) : removalRefused(folder)};
+}
+
+// The lines of the record of a work folder opened once (`seen`), when its
+// first line repeats `token` and the inode of the folder opened (the
+// identity table::writeWorkRecord writes); nullopt otherwise.
+std::optional<std::vector<std::string>> provenLines(const base::OpenedFolder& seen, const std::string& token) {
+    constexpr std::size_t kBound = 1u << 20;
+    const std::optional<std::string> text = token.empty() ? std::nullopt : seen.read(table::kWorkRecord, kBound);
+    if (!text) return std::nullopt;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text->size();) {
+        const std::size_t end = std::min(text->find('\n', at), text->size());
+        lines.push_back(text->substr(at, end - at));
+        at = end + 1;
+    }
+    const std::string identity = " " + token + " " + std::to_string(seen.inode);
+    if (lines.empty() || lines[0].size() < identity.size() ||
+        lines[0].compare(lines[0].size() - identity.size(), identity.size(), identity) != 0)
+        return std::nullopt;
+    lines.erase(lines.begin());
+    return lines;
+}
 
 } // namespace
 
@@ -70,42 +104,56 @@ std::vector<std::string> keepSwap(const fs::path& aside) {
     // First: what is left is no longer the folder's past.
     if (!table::writeWorkRecord(aside, kAsidePrefix, {std::string(kDone)}))
         return {"Cartella di lavoro non scrivibile: " + aside.string()};
-    return table::removeWorkFiles(aside);
+    return removeProven(aside, kAsidePrefix);
 }
 
 std::vector<std::string> takeBack(const fs::path& data, const fs::path& aside) {
-    std::vector<std::string> lines;
-    if (table::workFolderOwner(aside, kAsidePrefix, &lines) == table::WorkFolderOwner::Foreign) return {foreignFolder(aside)};
+    const table::WorkFolderOwner owner = table::workFolderOwner(aside, kAsidePrefix);
+    if (owner == table::WorkFolderOwner::Foreign) return {foreignFolder(aside)};
+    // A record being written when its swap was stopped: nothing was moved yet.
+    if (owner == table::WorkFolderOwner::Empty) return removeProven(aside, kAsidePrefix);
     std::vector<std::string> refused;
-    bool done = false;
-    for (const std::string& line : lines) done = done || line == kDone;
-    for (const std::string& line : lines) {
-        if (line.empty() || line == kDone || done) continue;
-        const std::string name = line.size() > 2 ? line.substr(2) : std::string();
-        std::string fault = line.size() > 2 && (line[0] == 'S' || line[0] == 'A') && line[1] == ' '
-                                ? nameFault(name)
-                                : std::string("riga sconosciuta");
-        if (!fault.empty()) {
-            refused.push_back("Riga del giornale " + (aside / table::kWorkRecord).string() + " rifiutata (" + fault + "): " + line);
-            continue;
+    bool proven = false;
+    // The journal is read, and the files moved back, beneath the one open of
+    // the folder that its record proves: a folder or a file swapped in since
+    // is never followed.
+    const bool removed = base::removeOwnFolder(aside, [&](const base::OpenedFolder& seen) {
+        const std::optional<std::vector<std::string>> lines = provenLines(seen, table::workFolderToken(aside, kAsidePrefix));
+        if (!lines || seen.folderInside) return false;
+        proven = true;
+        bool done = false;
+        for (const std::string& line : *lines) done = done || line == kDone;
+        for (const std::string& line : *lines) {
+            if (line.empty() || line == kDone || done) continue;
+            const std::string name = line.size() > 2 ? line.substr(2) : std::string();
+            std::string fault = line.size() > 2 && (line[0] == 'S' || line[0] == 'A') && line[1] == ' '
+                                    ? nameFault(name)
+                                    : std::string("riga sconosciuta");
+            if (!fault.empty()) {
+                refused.push_back("Riga del giornale " + (aside / table::kWorkRecord).string() + " rifiutata (" + fault + "): " + line);
+                continue;
+            }
+            if (line[0] == 'S') {
+                // Only a plain file of the folder's own (a link there is left).
+                if (std::find(seen.names.begin(), seen.names.end(), name) != seen.names.end() && !seen.moveOut(name, data / name) &&
+                    errno != EINVAL)
+                    refused.push_back("File non rimesso al suo posto: " + (data / name).string());
+            } else if (base::isPlainFile(data / name)) {
+                table::fileSystem().remove((data / name).string());
+            }
         }
-        if (line[0] == 'S') {
-            const fs::path back = aside / name;
-            if (base::isPlainFile(back) && !table::fileSystem().rename(back.string(), (data / name).string()))
-                refused.push_back("File non rimesso al suo posto: " + (data / name).string());
-        } else if (base::isPlainFile(data / name)) {
-            table::fileSystem().remove((data / name).string());
-        }
-    }
-    table::syncFolder(data);
-    for (std::string& r : table::removeWorkFiles(aside)) refused.push_back(std::move(r));
+        table::syncFolder(data);
+        return true;
+    }, table::kWorkRecord);
+    if (!proven) return {foreignFolder(aside)};
+    if (!removed) refused.push_back(removalRefused(aside));
     return refused;
 }
 
 std::vector<std::string> removeWorkFolder(const fs::path& folder) {
     const std::string_view prefix = table::workFolderToken(folder, kAsidePrefix).empty() ? kStagedPrefix : kAsidePrefix;
     if (table::workFolderOwner(folder, prefix) == table::WorkFolderOwner::Foreign) return {foreignFolder(folder)};
-    return table::removeWorkFiles(folder);
+    return removeProven(folder, prefix);
 }
 
 std::vector<std::string> clearLeftovers(const fs::path& data) {

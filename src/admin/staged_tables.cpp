@@ -26,22 +26,28 @@ fs::path dataFolder() {
 } // namespace
 
 StagedTables::StagedTables() {
-    // What a process stopped before its commit left: copies only, which no
-    // process holds any more (another workstation's load under way keeps its own).
-    std::vector<fs::path> left;
+    // What a process stopped before its commit left: copies only, in a
+    // folder its record proves (token and inode, read beneath the one open
+    // of the folder that is then emptied), which no process holds any more
+    // (another workstation's load under way keeps its own). A folder or a
+    // file swapped in since the stop is left as it is.
     for (const base::FolderEntry& e : base::listFolder(dataFolder())) {
         const fs::path& p = e.path;
-        const table::WorkFolderOwner owner = table::workFolderOwner(p, dict::kLoadWork);
-        if ((owner != table::WorkFolderOwner::Foreign && !table::workFolderHeld(p)) || table::earlierWorkFolder(p, dict::kLoadWork))
-            left.push_back(p);
+        if (e.kind != base::FileKind::Folder) continue;
+        if (table::earlierWorkFolder(p, dict::kLoadWork)) {
+            base::removeOwnFolder(p, [](const base::OpenedFolder& seen) { return !seen.folderInside; });
+            continue;
+        }
+        if (table::workFolderOwner(p, dict::kLoadWork) == table::WorkFolderOwner::Foreign) continue;
+        if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(p))
+            table::removeProvenWorkFolder(p, dict::kLoadWork);
     }
-    for (const fs::path& p : left) table::removeWorkFiles(p);
     if (const std::optional<fs::path> made = table::makeWorkFolder(dataFolder(), dict::kLoadWork, {}, &mark_)) folder_ = *made;
 }
 
 StagedTables::~StagedTables() {
     closeCopies();
-    if (!folder_.empty()) table::removeWorkFiles(folder_);
+    if (!folder_.empty()) table::removeProvenWorkFolder(folder_, dict::kLoadWork);
 }
 
 void StagedTables::closeCopies() {

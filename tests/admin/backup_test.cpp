@@ -560,6 +560,64 @@ TEST(RestoreWorkFolder, ItsRecordIsWrittenWholeOrTheFolderIsNotMade) {
     EXPECT_TRUE(fs::exists(cut / "ALTRO.part"));
 }
 
+// The engine's file system running `swap` once, just before the first call
+// that touches a name ending in `at`: what another user does in the moment
+// between a sweep's look and its act.
+struct SwapBefore : table::FileSystemWrapper {
+    SwapBefore(std::string at, std::function<void()> swap) : at_(std::move(at)), swap_(std::move(swap)) {}
+    void before(const std::string& path) {
+        if (swap_ && path.size() >= at_.size() && path.compare(path.size() - at_.size(), at_.size(), at_) == 0)
+            std::exchange(swap_, nullptr)();
+    }
+    bool remove(const std::string& path) override {
+        before(path);
+        return FileSystemWrapper::remove(path);
+    }
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        before(path);
+        return FileSystemWrapper::open(path, create);
+    }
+    std::string at_;
+    std::function<void()> swap_;
+};
+
+// A restore's folder of replaced files as a kill leaves it, its journal its
+// own; then, while the next start takes the swap back, another user renames
+// it away and renames a folder of theirs (with a copy of that journal) to its
+// name, and a file it names is a link: the start moves back only what the
+// one folder it opened holds, and removes nothing of the other.
+TEST(RestoreWorkFolder, AFolderOrAFileSwappedInWhileTheSwapIsTakenBackIsLeftAlone) {
+    testsupport::TempDir data, outside;
+    const fs::path d = data.path();
+    const auto aside = admin::restore::makeWorkFolder(d, admin::restore::kAsidePrefix);
+    ASSERT_TRUE(aside);
+    testsupport::writeFile(*aside / "Q_CLIENT.DBF", "com'era");
+    testsupport::writeFile(outside / "ALTRUI.DBF", "di un altro");
+    fs::create_symlink(outside / "ALTRUI.DBF", *aside / "Q_ARTICO.DBF");
+    testsupport::writeFile(d / "Q_CLIENT.DBF", "ripristinato");
+    testsupport::writeFile(d / "Q_ARTICO.DBF", "ripristinato");
+    testsupport::writeFile(d / "NUOVA.DBF", "aggiunta dal ripristino");
+    ASSERT_TRUE(admin::restore::writeJournal(*aside, {"Q_CLIENT.DBF", "Q_ARTICO.DBF"}, {"NUOVA.DBF"}));
+    const fs::path theirs = d / "loro", moved = d / "spostata";
+    fs::create_directory(theirs);
+    fs::copy_file(*aside / ".in-corso", theirs / ".in-corso");
+    testsupport::writeFile(theirs / "Q_CLIENT.DBF", "loro");
+    table::setFileSystem(std::make_shared<SwapBefore>("NUOVA.DBF", [&] {
+        fs::rename(*aside, moved);
+        fs::rename(theirs, *aside);
+    }));
+    const std::vector<std::string> refused = admin::restore::clearLeftovers(d);
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(refused.size(), 1u);  // the folder at its name is not the one it made
+    EXPECT_EQ(testsupport::readFile(d / "Q_CLIENT.DBF"), "com'era");
+    EXPECT_EQ(testsupport::readFile(d / "Q_ARTICO.DBF"), "ripristinato");
+    EXPECT_EQ(testsupport::readFile(outside / "ALTRUI.DBF"), "di un altro");
+    EXPECT_FALSE(fs::exists(d / "NUOVA.DBF"));
+    EXPECT_EQ(testsupport::readFile(*aside / "Q_CLIENT.DBF"), "loro");
+    EXPECT_TRUE(fs::exists(*aside / ".in-corso"));
+    EXPECT_TRUE(fs::is_empty(moved));
+}
+
 // An archive another tool made with the tables' indexes: restored, each
 // index checked and then rebuilt with its table.
 TEST_F(BackupTest, AnArchiveWithItsIndexesIsRestored) {

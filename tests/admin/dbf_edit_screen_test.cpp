@@ -1,6 +1,10 @@
 // The table editor driven by keys: who may open it, the "~Tabella" page with
 // its order, seek and typed filter, the "~Struttura" page with a structure
 // change from its button, and the work files gone when the form closes.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "dbf_edit_fixture.hpp"
@@ -8,7 +12,10 @@
 #include "platform/window/form.hpp"
 #include "platform/window/push_button.hpp"
 #include "platform/window/static_text.hpp"
+#include "shell/intent_record.hpp"
 #include "shell/screen_events.hpp"
+#include "support/books_check.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/table_browse.hpp"
 
 namespace {
@@ -177,6 +184,58 @@ TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
     EXPECT_TRUE(exists("PROVA.BAK"));
     EXPECT_EQ(workFiles(), others);
     for (const std::string& name : others) std::filesystem::remove(dir_.path() / name);  // that change ends
+}
+
+// A structure page killed (kill -9) leaves its work table, named by its
+// record: the next structure page removes it, and so does the next start;
+// a file put at its name after the kill is not the one the record names,
+// and stays.
+TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
+    const auto killedOnThePage = [&] {
+        table::closeAll();
+        const pid_t child = fork();
+        if (child == 0) {
+            hl.answerFile((dir_.path() / "PROVA.DBF").string());
+            keys({event::altLetter('S')});
+            screen::bindAction(screen::kAct, [] { raise(SIGSTOP); });
+            hl.script(screen::kAct);
+            admin::DbfEdit();
+            _exit(3);  // the page never came
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << status;
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_GE(workFiles().size(), 2u);  // its table and index
+    };
+    killedOnThePage();
+    const std::vector<std::string> killed = workFiles();
+    hl.answerFile((dir_.path() / "PROVA.DBF").string());
+    keys({event::altLetter('S')});
+    std::vector<std::string> during;
+    screen::bindAction(screen::kAct, [&] { during = workFiles(); });
+    hl.script(screen::kAct);
+    keys({event::K_ESC});
+    hl.answerFile(std::nullopt);
+    admin::DbfEdit();
+    EXPECT_EQ(hl.scripted(), 0u);
+    for (const std::string& name : killed)
+        EXPECT_EQ(std::count(during.begin(), during.end(), name), 0) << name << ": the killed page's went before this one's was made";
+    EXPECT_FALSE(during.empty());
+    EXPECT_TRUE(workFiles().empty());
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+
+    killedOnThePage();
+    std::filesystem::path left;
+    for (const std::string& name : workFiles())
+        if (name.ends_with(".DBF")) left = dir_.path() / name;
+    testsupport::writeFile(dir_.path() / "altrui.tmp", "dati di un altro");
+    std::filesystem::rename(dir_.path() / "altrui.tmp", left);
+    shell::recoverIntents();
+    EXPECT_EQ(workFiles(), std::vector<std::string>{left.filename().string()});
+    EXPECT_EQ(testsupport::readFile(left), "dati di un altro");
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }
 
 // A link planted under the work table's name of the release before (another

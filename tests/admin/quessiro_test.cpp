@@ -14,6 +14,8 @@
 
 #include "admin/backup.hpp"
 #include "admin/quessiro.hpp"
+#include "admin/staged_tables.hpp"
+#include "dictionary/own_names.hpp"
 #include "desk_fixture.hpp"
 #include "platform/macro/functions.hpp"
 #include "support/books_check.hpp"
@@ -319,6 +321,63 @@ TEST_F(QuessiroTest, LeftOverWorkFoldersAndOneInUse) {
     int status = 0;
     waitpid(other, &status, 0);
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+// A load killed with its copies staged leaves its work folder; before the
+// next load clears it, another user renames it away and renames a folder of
+// theirs (a copy of its record in it) to its name in the moment between the
+// look and the removal: the folder the next load opens is theirs, not the
+// one the record proves, and everything in it stays.
+TEST_F(QuessiroTest, AFolderSwappedInBeforeTheNextLoadClearsTheKilledOnesIsLeftAlone) {
+    int toParent[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        admin::StagedTables staged;
+        char c = staged.stage("Q_ARTICO") ? 'S' : 'E';
+        (void)!write(toParent[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'S');
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : toParent) close(fd);
+    fs::path left;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        if (e.is_directory() && e.path().filename().string().rfind(dict::kLoadWork, 0) == 0) left = e.path();
+    ASSERT_FALSE(left.empty());
+    const fs::path theirs = dir_.path() / "loro", moved = dir_.path() / "spostata";
+    fs::create_directory(theirs);
+    fs::copy_file(left / ".in-corso", theirs / ".in-corso");
+    testsupport::writeFile(theirs / "MIO.DBF", "loro");
+    struct SwapAtMark : table::FileSystemWrapper {
+        std::function<void()> swap;
+        std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+            if (swap && path.ends_with(".in-uso")) std::exchange(swap, nullptr)();
+            return FileSystemWrapper::open(path, create);
+        }
+    };
+    auto swapping = std::make_shared<SwapAtMark>();
+    swapping->swap = [&] {
+        fs::rename(left, moved);
+        fs::rename(theirs, left);
+    };
+    table::setFileSystem(swapping);
+    { admin::StagedTables next; }
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(swapping->swap, nullptr) << "the swap came";
+    EXPECT_EQ(testsupport::readFile(left / "MIO.DBF"), "loro");
+    EXPECT_TRUE(fs::exists(left / ".in-corso"));
+    EXPECT_TRUE(fs::exists(moved / "Q_ARTICO.DBF")) << "the killed load's folder, no longer at its name, is left";
+    // Renamed back, it is cleared by the next load.
+    fs::remove_all(left);
+    fs::rename(moved, left);
+    { admin::StagedTables next; }
+    EXPECT_TRUE(noScratchFolder());
 }
 
 class InitialLoadTest : public QuessiroTest {

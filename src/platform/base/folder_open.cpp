@@ -387,7 +387,7 @@ bool removeOwnFolder(const fs::path& path, const std::function<bool(const Opened
         else names.push_back(n);
     }
     if (ours) {
-        OpenedFolder seen{static_cast<std::uint64_t>(st.st_ino), names, folderInside, {}};
+        OpenedFolder seen{static_cast<std::uint64_t>(st.st_ino), names, folderInside, {}, {}};
         const int folder = ::dirfd(d);
         seen.read = [folder](const std::string& name, std::size_t bound) -> std::optional<std::string> {
             const int f = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -403,6 +403,19 @@ bool removeOwnFolder(const fs::path& path, const std::function<bool(const Opened
             }
             ::close(f);
             return text;
+        };
+        seen.moveOut = [folder](const std::string& name, const fs::path& to) {
+            struct stat was {}, now {};
+            if (!plainName(name)) return errno = EINVAL, false;
+            if (::fstatat(folder, name.c_str(), &was, AT_SYMLINK_NOFOLLOW) != 0) return false;
+            if (!S_ISREG(was.st_mode)) return errno = EINVAL, false;
+            const std::optional<NameAt> b = parentOf(to);
+            if (!b || ::renameat(folder, name.c_str(), b->fd(), b->name.c_str()) != 0) return false;
+            if (::fstatat(b->fd(), b->name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == was.st_ino &&
+                now.st_dev == was.st_dev)
+                return true;
+            (void)::renameat(b->fd(), b->name.c_str(), folder, name.c_str());
+            return errno = EINVAL, false;
         };
         if (!ours(seen)) {
             ::closedir(d);

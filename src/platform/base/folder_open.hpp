@@ -69,6 +69,12 @@ struct OpenedFolder {
     // beneath the folder's descriptor; nullopt when it is anything else, or
     // longer than `bound`.
     std::function<std::optional<std::string>(const std::string& name, std::size_t bound)> read;
+    // Gives the plain file `name` in it (no link followed) the name `to` (a
+    // path reached as every other is), renamed beneath the folder's
+    // descriptor in one step, and only while `name` is still the file looked
+    // at: one swapped in meanwhile is put back and the move refused. False,
+    // errno telling why (EINVAL: not a plain file).
+    std::function<bool(const std::string& name, const std::filesystem::path& to)> moveOut;
 };
 // removeOwnFolder, only when `ours` accepts the folder as it was opened:
 // what is looked at and what is removed are one folder, whatever is renamed
