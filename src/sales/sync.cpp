@@ -22,6 +22,7 @@
 #include "platform/event/queue.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/sync_merge.hpp"
 #include "shell/arc_reset.hpp"
@@ -66,9 +67,10 @@ constexpr StepTexts kMerge{"Sincronizzazione Archivi",
 constexpr std::string_view kNoFolder = "Cartella di sincronizzazione non presente.";
 constexpr std::string_view kConflict = "Conflitto di condivisione files durante la sincronizzazione.";
 constexpr std::string_view kExportSince = "sincroexp";
-// Scratch files of this folder begin with "Tmp", so an index rebuild sweeps
-// away any that a failure left.
-constexpr std::string_view kScratch = "TmpSync";
+// The work folder of a step's copies on their way in: one of its own beside
+// the files they replace (a token of its own, its record naming the token
+// and the folder's inode), so no other workstation's step meets it.
+constexpr std::string_view kWork = ".sincronia-";
 
 const char* const kInvoiceTables[] = {"Q_FATTUR", "Q_RIFATT", "Q_SCARIG"};
 const char* const kUploadParts[] = {"FATT", "FATR", "SCAD"};
@@ -151,13 +153,8 @@ void closeAllBut(std::string_view keep) {
     table::select(1);
 }
 
-// The scratch name of `name` in `folder`, for a file on its way in.
-fs::path scratchFor(const fs::path& folder, std::string_view tag, std::string_view name) {
-    return folder / (std::string(kScratch) + std::string(tag) + std::string(name) + ext());
-}
-
 // `to` replaced whole by a copy of `from`: a copy cut short leaves `to` as
-// it was (its side file begins with the scratch name, so it is swept too).
+// it was (its side file lies beside it).
 void copyFile(const fs::path& from, const fs::path& to) {
     if (!base::isPlainFile(from)) throw base::RuntimeError("File non trovato", from.string());
     if (!base::copyWholeFile(from, to)) throw base::RuntimeError("Copia non riuscita", from.string());
@@ -172,17 +169,31 @@ fs::path indexOf(const fs::path& data) {
     return table::resolveFile(fs::path(data).replace_extension(".CDX").string(), ".CDX");
 }
 
-// Files copied under scratch names, each put in place by a rename once every
-// one of them arrived; those not put in place are removed at the end.
+// What steps stopped half-way left in `folder`: each work folder of theirs
+// that no process holds now (a step under way at another workstation holds
+// its own), removed only as its record proves it (opened once, its token and
+// inode read beneath that open, emptied there). Anything else of that name
+// is left as it is.
+void sweepWork(const fs::path& folder) {
+    for (const base::FolderEntry& e : base::listFolder(folder)) {
+        if (e.kind != base::FileKind::Folder || table::workFolderToken(e.path, kWork).empty()) continue;
+        if (table::workFolderOwner(e.path, kWork) == table::WorkFolderOwner::Foreign) continue;
+        if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(e.path))
+            table::removeProvenWorkFolder(e.path, kWork);
+    }
+}
+
+// Files copied into a work folder of this step beside their targets, each
+// put in place by a rename once every one of them arrived; the folder, with
+// what was not put in place, goes at the end.
 class Arrivals {
 public:
     ~Arrivals() {
-        for (const auto& a : list_) removeFile(a.scratch);
+        for (const Work& w : work_) table::removeProvenWorkFolder(w.folder, kWork);
     }
-    // Copies `from` beside `target` under a scratch name.
+    // Copies `from` beside `target` under a work name.
     void copy(const fs::path& from, const fs::path& target, std::string_view tag) {
-        const fs::path scratch = scratchFor(target.parent_path(), tag, target.stem().string());
-        list_.push_back({scratch, target});
+        const fs::path scratch = reserve(target, tag);
         copyFile(from, scratch);
     }
     // Where the copy headed for `target` is now.
@@ -191,9 +202,9 @@ public:
             if (a.target == target) return a.scratch;
         return {};
     }
-    // An arrival written in its scratch place by the caller.
+    // An arrival written in its work place by the caller.
     fs::path reserve(const fs::path& target, std::string_view tag) {
-        const fs::path scratch = scratchFor(target.parent_path(), tag, target.stem().string());
+        const fs::path scratch = folderBeside(target) / (std::string(tag) + target.stem().string() + ext());
         list_.push_back({scratch, target});
         return scratch;
     }
@@ -220,7 +231,26 @@ private:
     struct Arrival {
         fs::path scratch, target;
     };
+    struct Work {
+        fs::path parent, folder;
+        std::unique_ptr<table::File> hold;
+    };
+    // This step's work folder beside `target`: made (and held) at its first
+    // use, after what stopped steps left there is swept.
+    fs::path folderBeside(const fs::path& target) {
+        const fs::path parent = target.parent_path();
+        for (const Work& w : work_)
+            if (w.parent == parent) return w.folder;
+        sweepWork(parent);
+        Work w{parent, {}, nullptr};
+        const std::optional<fs::path> made = table::makeWorkFolder(parent, kWork, {}, &w.hold);
+        if (!made) throw base::RuntimeError("Cartella di lavoro non creabile", parent.string());
+        w.folder = *made;
+        work_.push_back(std::move(w));
+        return work_.back().folder;
+    }
     std::vector<Arrival> list_;
+    std::vector<Work> work_;
 };
 
 // The progress form of the import and the merge.

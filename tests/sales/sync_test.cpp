@@ -13,6 +13,7 @@
 #include "support/interleaved.hpp"
 #include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
+#include "support/workstations.hpp"
 #include "support/whole_file_faults.hpp"
 
 namespace fs = std::filesystem;
@@ -227,7 +228,7 @@ TEST_F(SyncTest, ThreeSitesExportMergeAndImport) {
         EXPECT_TRUE(table::current()->indexConsistent()) << t;
         table::closeAll();
     }
-    for (const std::string& f : files(site("t1"))) EXPECT_NE(f.rfind("TmpSync", 0), 0u) << f;
+    for (const std::string& f : files(site("t1"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
 
     // Terminal 2's import stops at the fifth file: nothing of its folder changes.
     at("t2");
@@ -244,10 +245,69 @@ TEST_F(SyncTest, ThreeSitesExportMergeAndImport) {
     }
     EXPECT_EQ(lastBox().rfind("Importazione Archivi: Procedura Abortita;", 0), 0u) << lastBox();
     EXPECT_TRUE(tableFiles(site("t2")) == before);
-    for (const std::string& f : files(site("t2"))) EXPECT_NE(f.rfind("TmpSync", 0), 0u) << f;
+    for (const std::string& f : files(site("t2"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
     run("import");
     EXPECT_EQ(invoices().size(), 5u);
     EXPECT_EQ(lines("Q_CLIENT", {"CODICE"}), std::vector<std::string>{"ROSSI"});
+}
+
+// Two terminals of one series export at once, again and again: each copies
+// into a work folder of its own, so neither takes the other's copy away or
+// puts a half one in place; the upload is one terminal's whole, and no work
+// folder stays.
+TEST_F(SyncTest, TwoTerminalsOfOneSeriesExportAtOnce) {
+    at("t2", "1");
+    table::closeAll();
+    const std::string mine = testsupport::readFile(site("t1") / "Q_FATTUR.DBF"),
+                      theirs = testsupport::readFile(site("t2") / "Q_FATTUR.DBF");
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(testsupport::runWorkstations(2, [&](int w) {
+                      at(w == 0 ? "t1" : "t2");
+                      hl.answer(Answer::Yes);
+                      answerOk(1);
+                      return sales::sync_proc("export") && lastBox() == "Esportazione Archivi: Operazione eseguita con successo.;";
+                  }),
+                  (std::vector<bool>{true, true}));
+        EXPECT_EQ(files(exchange()), (std::vector<std::string>{"F1FATR.DBF", "F1FATT.DBF", "F1SCAD.DBF"}));
+        const std::string up = testsupport::readFile(exchange() / "F1FATT.DBF");
+        EXPECT_TRUE(up == mine || up == theirs);
+    }
+}
+
+// An export killed at any of its writes leaves the uploads as they were or
+// whole, and at most its own work folder, which the next export clears; a
+// folder of that name whose record is not its own (one put there since)
+// stays as it is.
+TEST_F(SyncTest, AKilledExportLeavesItsWorkFolderToTheNextOne) {
+    at("t1");
+    run("export");
+    const auto uploads = tableFiles(exchange());
+    const fs::path planted = exchange() / ".sincronia-0123456789abcdef";
+    fs::create_directory(planted);
+    testsupport::writeFile(planted / ".in-corso", "quivo-cartella-di-lavoro 0123456789abcdef 1\n");
+    testsupport::writeFile(planted / "F1FATT.DBF", "di un altro");
+    int killed = 0;
+    for (long n = 1; n < 400; n += 2) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            hl.answer(Answer::Yes);
+            answerOk(1);
+            fs.arm(n);
+            sales::sync_proc("export");
+        });
+        if (!died) break;
+        ++killed;
+        for (const auto& [name, bytes] : tableFiles(exchange())) EXPECT_EQ(bytes, uploads.at(name)) << name;
+        run("export");
+        EXPECT_EQ(files(exchange()), (std::vector<std::string>{".sincronia-0123456789abcdef", "F1FATR.DBF", "F1FATT.DBF",
+                                                               "F1SCAD.DBF"}));
+        EXPECT_EQ(testsupport::readFile(planted / "F1FATT.DBF"), "di un altro");
+    }
+    EXPECT_GT(killed, 2);
 }
 
 TEST_F(SyncTest, EachStepRunsOnlyWhereItBelongs) {
@@ -324,7 +384,7 @@ TEST_F(SyncTest, AnImportedFileThatIsNotTheTableItIsNamedAfterReplacesNothing) {
         EXPECT_NE(lastBox().find(c.why), std::string::npos) << lastBox();
         EXPECT_NE(lastBox().find("Gli archivi in uso non sono stati sostituiti."), std::string::npos) << lastBox();
         EXPECT_TRUE(tableFiles(site("t2")) == before);
-        for (const std::string& f : files(site("t2"))) EXPECT_NE(f.rfind("TmpSync", 0), 0u) << f;
+        for (const std::string& f : files(site("t2"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
     }
     fs::remove(client);
     testsupport::writeFile(client, real);
