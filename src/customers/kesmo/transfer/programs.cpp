@@ -12,6 +12,7 @@
 namespace kesmo::transfer {
 
 void registerPrograms() {
+    registerTransferRecovery();
     using macro::noArgs;
     macro::registerFunctions({
         {"sigla2quivo", noArgs(sigla2quivo)},

@@ -1,6 +1,7 @@
 #include "customers/kesmo/transfer/sigla2quivo.hpp"
 
 #include <filesystem>
+#include <random>
 
 #include "customers/kesmo/base/ean13_pool.hpp"
 #include "customers/kesmo/transfer/connection.hpp"
@@ -14,11 +15,13 @@
 #include "platform/get/get.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/file_hold.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/static_text.hpp"
 #include "shell/computer_time.hpp"
+#include "shell/intent_record.hpp"
 #include "shell/session_settings.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
@@ -72,9 +75,65 @@ std::string variableText(const char* name) {
 
 bool workTablesPresent() { return base::fileExists(table::resolveFile("TmpTesD", ".DBF")); }
 
+// The record of a transfer under way: its own token, the step it is at
+// ("estrazione" while the work tables are being made and filled, then
+// "registrazione") and the inodes of the work tables it made. While it
+// stands no other transfer runs, remote or local: the work tables keep
+// their names (the local mode and the order check read them), so one
+// installation has one set of them, made and read by one transfer at a time.
+constexpr const char* kTransferProgram = "sigla2quivo";
+const char* const kBusy = "Trasferimento ordini in corso su un'altra postazione:;riprovare al suo termine.";
+
+std::string drawToken() {
+    std::random_device random;
+    std::string token;
+    for (int i = 0; i < 16; ++i) token += "0123456789ABCDEF"[random() % 16];
+    return token;
+}
+
+// Whether a transfer other than the one of `token` has its record in the
+// data folder (under way, or left by a kill and not yet settled).
+bool otherTransfer(const std::string& token) {
+    return shell::intentLeft(kTransferProgram, [&](const shell::IntentLines& l) { return shell::lineOf(l, "passaggio") != token; });
+}
+
+// The inodes of the work tables as they stand, in their order, blank-separated.
+std::string workInodes() {
+    std::string out;
+    for (const WorkTable& t : workTables()) {
+        const base::FileInfo st = base::fileInfo(table::resolveFile(t.name, ".DBF"));
+        out += (out.empty() ? "" : " ") + std::to_string(st.regular() ? st.inode : 0);
+    }
+    return out;
+}
+
+// A transfer killed while it made its work tables left them half filled,
+// which the local mode would post as if whole: each table it made (the
+// inode its record names, nobody holding it) is made again empty, as a
+// transfer that found no server leaves them. One that is not the file it
+// made (put there since) stays. Another transfer under way: later.
+bool recoverTransfer(const shell::IntentLines& lines, const std::string&, bool tell) {
+    if (otherTransfer(shell::lineOf(lines, "passaggio"))) return false;
+    if (shell::lineOf(lines, "passo") != "estrazione") return true;
+    const std::vector<std::string> inodes = shell::partsOf(shell::lineOf(lines, "tabelle"), ' ');
+    for (std::size_t i = 0; i < workTables().size() && i < inodes.size(); ++i) {
+        const WorkTable& t = workTables()[i];
+        const std::string path = table::resolveFile(t.name, ".DBF");
+        const base::FileInfo st = base::fileInfo(path);
+        if (!st.regular() || std::to_string(st.inode) != inodes[i]) continue;
+        const std::unique_ptr<table::FileHold> hold = table::FileHold::take(path);
+        if (!hold) return false;
+        if (!table::create(t.name, t.fields)) return false;
+    }
+    if (tell)
+        ui::Msg("Trasferimento ordini",
+                "Un trasferimento dal server era stato interrotto:;gli archivi di lavoro sono stati svuotati.", "K", "!");
+    return true;
+}
+
 // The extraction over the two connections into the work tables, created and
 // held exclusively here. The text that breaks the transfer off, "" when done.
-std::string extract(const std::vector<std::string>& prefixes) {
+std::string extract(const std::vector<std::string>& prefixes, shell::IntentRecord& record, const std::string& token) {
     // The work tables are one installation's: while another transfer holds
     // them, they are not made again under it.
     table::closeAll();
@@ -82,8 +141,10 @@ std::string extract(const std::vector<std::string>& prefixes) {
         if (table::use("TmpTesD", table::OpenMode::Exclusive) != table::OpenResult::Ok) return kExtraction;
         table::closeAll();
     }
-    if (!createWorkTables()) return kExtraction;
+    if (!record.lines({{"passaggio", token}, {"passo", "estrazione"}, {"tabelle", ""}}) || !createWorkTables())
+        return kExtraction;
     table::closeAll();
+    if (!record.lines({{"passaggio", token}, {"passo", "estrazione"}, {"tabelle", workInodes()}})) return kExtraction;
     for (const WorkTable& t : workTables())
         if (table::use(t.name, table::OpenMode::Exclusive) != table::OpenResult::Ok) return kExtraction;
     devices::OdbcSession company, common;
@@ -109,10 +170,16 @@ std::string extract(const std::vector<std::string>& prefixes) {
 }
 
 // Stages 3 and 4 into `run`.
-void indexAndPost(const std::vector<std::string>& seasons, const base::Array& ctrv, TransferRun& run) {
+void indexAndPost(const std::vector<std::string>& seasons, const base::Array& ctrv, TransferRun& run,
+                  shell::IntentRecord& record, const std::string& token) {
     if (!indexWorkTables([](const std::string& name) {
             progressLine("Indexing " + (name == "TmpCliF" ? std::string("TmpClif") : name));
         })) {
+        run.error = kIndexing;
+        return;
+    }
+    // The work tables are whole from here: a kill leaves them to the local mode.
+    if (!record.lines({{"passaggio", token}, {"passo", "registrazione"}, {"tabelle", workInodes()}})) {
         run.error = kIndexing;
         return;
     }
@@ -136,16 +203,40 @@ void indexAndPost(const std::vector<std::string>& seasons, const base::Array& ct
 
 TransferRun runTransfer(const std::vector<std::string>& seasons, const base::Array& ctrv, bool local) {
     TransferRun run;
+    // A transfer killed before is settled first; then this one's record,
+    // and no other may stand beside it (two begun at once both give up).
+    table::closeAll();
+    shell::recoverIntents(kTransferProgram, {}, false);
+    const std::string token = drawToken();
+    shell::IntentRecord record;
+    if (!record.begin(kTransferProgram, {{"passaggio", token}, {"passo", local ? "registrazione" : "estrazione"}})) {
+        run.error = kExtraction;
+        return run;
+    }
+    if (otherTransfer(token)) {
+        record.end();
+        run.error = kBusy;
+        return run;
+    }
     if (local) {
         stageLine(1, now() + " - OPERAZIONI IN LOCALE ");
         if (!workTablesPresent()) run.error = "Archivi di lavoro non presenti:;eseguire prima un trasferimento dal server.";
     } else {
         stageLine(1, now() + " - Connessione DB Remoto ");
-        run.error = extract(siglaSeasonPrefixes(seasons));
+        run.error = extract(siglaSeasonPrefixes(seasons), record, token);
     }
-    if (run.error.empty()) indexAndPost(seasons, ctrv, run);
+    if (run.error.empty()) indexAndPost(seasons, ctrv, run, record, token);
     table::closeAll();
+    record.end();
     return run;
+}
+
+void registerTransferRecovery() {
+    shell::registerIntentRecovery(kTransferProgram,
+                                  {shell::codeLine("passaggio", 16).needed(),
+                                   shell::choiceLine("passo", {"estrazione", "registrazione"}),
+                                   shell::listLine("tabelle", ' ', shell::codeLine("inode", 20))},
+                                  recoverTransfer);
 }
 
 bool sigla2quivo() {

@@ -23,7 +23,16 @@ struct TransferRun {
 // local mode none; then the indexing, the posting, the check and the
 // packing. Progress goes to the current form, when there is one; nothing is
 // asked or told.
+// The run is an action of its own (its record, shell/intent_record.hpp):
+// while it stands, a transfer at another workstation is refused ("in corso
+// su un'altra postazione"), so the work tables, which keep their names, are
+// made and read by one transfer at a time; a transfer killed while it made
+// them is settled before the next one (or at the next start): the tables it
+// made are made again empty.
 TransferRun runTransfer(const std::vector<std::string>& seasons, const base::Array& ctrv, bool local);
+
+// Registers the settling of a transfer killed half-way (its record).
+void registerTransferRecovery();
 
 // False after a start check refused to run; true otherwise (cancelled,
 // broken off or completed). Every table is closed on return.

@@ -6,10 +6,18 @@
 // longer has, a second run that replaces rows and keeps what was set here, a
 // lock given up half-way that leaves the order whole, and a data source that
 // is not there.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "customers/kesmo/transfer/work_tables.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/table/file_system.hpp"
+#include "shell/intent_record.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 #include "transfer_fixture.hpp"
 
@@ -220,6 +228,74 @@ TEST_P(SiglaTransferTest, WhileAnotherTransferHoldsTheWorkTablesTheyAreNotMadeAg
     other.release();
     EXPECT_EQ(boxTexts().back(), "Trasferimento ordini: Problemi con la creazione dei file DBF");
     EXPECT_EQ(recordCount("TmpTesD"), 3u);
+}
+
+// The engine's file system raising `signal` in its process at the n-th write
+// into a file whose name holds `at`.
+struct SignalAtWrite : table::FileSystemWrapper {
+    SignalAtWrite(std::string at, int n, int signal) : at_(std::move(at)), left_(n), signal_(signal) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        if (!f || path.find(at_) == std::string::npos) return f;
+        return std::make_unique<Signalling>(std::move(f), *this);
+    }
+    struct Signalling : table::FileWrapper {
+        Signalling(std::unique_ptr<table::File> f, SignalAtWrite& owner) : FileWrapper(std::move(f)), owner_(owner) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            if (--owner_.left_ == 0) raise(owner_.signal_);
+            return FileWrapper::write(offset, data, n);
+        }
+        SignalAtWrite& owner_;
+    };
+    std::string at_;
+    int left_, signal_;
+};
+
+// A transfer at another workstation, stopped while it fills the work tables:
+// this one is refused meanwhile and changes none of them. Killed there, the
+// half-filled tables it made are made empty by the next start (one put in
+// place since is left as it stands), and the next transfer runs whole.
+TEST_P(SiglaTransferTest, ATransferElsewhereHoldsTheWorkTablesAndAKilledOneLeavesNoHalfTables) {
+    testsupport::leavesBrokenBooks("a transfer killed half-way is settled by the start the test runs", "salvataggio interrotto: QSAVE_");
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    const std::vector<std::string> whole = rows("TmpTesD", 1, {"usr_codstg", "numeprotoc"});
+    ASSERT_FALSE(whole.empty());
+    table::closeAll();
+    const pid_t other = fork();
+    if (other == 0) {
+        table::setFileSystem(std::make_shared<SignalAtWrite>("TmpMovM", 2, SIGSTOP));
+        answersOfACompleteRun();
+        transfer();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, WUNTRACED), other);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    const std::string anam = file("TmpAnaM.DBF");
+    hl.answer(Answer::Ok);   // the refusal
+    ASSERT_TRUE(transfer());
+    EXPECT_EQ(boxTexts().back(),
+              "Trasferimento ordini: Trasferimento ordini in corso su un'altra postazione:\r\nriprovare al suo termine.");
+    EXPECT_EQ(file("TmpAnaM.DBF"), anam);
+    kill(other, SIGKILL);
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    const std::filesystem::path put = dir_ / "TmpAgen.DBF", copy = dir_ / "copia.tmp";
+    std::filesystem::copy_file(put, copy);
+    std::filesystem::rename(copy, put);
+    const std::string agen = file("TmpAgen.DBF");
+    hl.answer(Answer::Ok);   // the start tells
+    shell::recoverIntents();
+    EXPECT_EQ(boxTexts().back(),
+              "Trasferimento ordini: Un trasferimento dal server era stato interrotto:\r\ngli archivi di lavoro sono stati "
+              "svuotati.");
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    for (const char* t : {"TmpTesD", "TmpMovM", "TmpAnaM"}) EXPECT_EQ(recordCount(t), 0u) << t;
+    EXPECT_EQ(file("TmpAgen.DBF"), agen);
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    EXPECT_EQ(boxTexts().back(), "Trasferimento Ordini: Trasferimento Ordini Completato.");
+    EXPECT_EQ(rows("TmpTesD", 1, {"usr_codstg", "numeprotoc"}), whole);
 }
 
 // What the ERP's server sends is checked at the door: texts come in the
