@@ -15,6 +15,7 @@
 #include "shell/intent_record.hpp"
 #include "shell/screen_events.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/table_browse.hpp"
 
@@ -236,6 +237,29 @@ TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
     EXPECT_EQ(workFiles(), std::vector<std::string>{left.filename().string()});
     EXPECT_EQ(testsupport::readFile(left), "dati di un altro");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
+
+// A power cut right after a structure page closed, losing the removals since
+// or every change of the folder's names since its last sync: no work table
+// of the page stays once the next start has run, and no record.
+TEST_F(DbfEditScreenTest, AClosedStructurePageLeavesNothingAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        table::closeAll();
+        {
+            testsupport::PowerCut power(dir_.path(), names);
+            hl.answerFile((dir_.path() / "PROVA.DBF").string());
+            keys({event::altLetter('S'), event::K_ESC});
+            hl.answerFile(std::nullopt);
+            admin::DbfEdit();
+            EXPECT_EQ(hl.scripted(), 0u);
+            power.cut();
+        }
+        shell::recoverIntents();
+        EXPECT_TRUE(workFiles().empty()) << ::testing::PrintToString(workFiles());
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    }
 }
 
 // A link planted under the work table's name of the release before (another

@@ -34,6 +34,8 @@ const std::map<std::string, std::string>& campaigns() {
             {"Bar_ricagia", "PostingsTest.TheSameRecomputeAtAnotherWorkstationAfterAKillStands"},
             {"ril_imp", "CutImportTest.TheSameImportAtAnotherWorkstationAfterAKillStandsOnce"},
             {"DbfEdit", "DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
+            {"DbfEditStru", "DbfEditScreenTest.AKilledStructurePageIsClearedByTheNextOne"},
+            {"sigla2quivo", "SiglaTransferTest.ATransferElsewhereHoldsTheWorkTablesAndAKilledOneLeavesNoHalfTables"},
             {"cont_dip_cambioanno", "HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
             {"pr49s_mag", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
             {"pr49s_arrotonda", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},

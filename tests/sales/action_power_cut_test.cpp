@@ -39,6 +39,8 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"Pr93", "ProductionConcurrencyTest.APostingOrADuplicationToldDoneStandsAfterAPowerCut"},
             {"pr90", "ProductionConcurrencyTest.APostingOrADuplicationToldDoneStandsAfterAPowerCut"},
             {"DbfEdit", "DbfEditStructureTest.AChangeToldDoneStandsAfterAPowerCut"},
+            {"DbfEditStru", "DbfEditScreenTest.AClosedStructurePageLeavesNothingAfterAPowerCut"},
+            {"sigla2quivo", "SiglaTransferTest.ATransferToldDoneStandsAfterAPowerCut"},
             {"cont_dip_cambioanno", "HoursYearTest.AChangeToldDoneStandsAfterAPowerCut"},
             {"DelBarCode", "BarcodeToolsTest.ACancellationToldDoneStandsWithItsActivityLineAfterAPowerCut"},
             {"Bar_movmag", "PostingsTest.APostingAndItsRecomputeToldDoneStandAfterAPowerCut"},

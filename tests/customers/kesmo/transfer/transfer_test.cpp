@@ -18,6 +18,7 @@
 #include "platform/table/file_system.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 #include "transfer_fixture.hpp"
 
@@ -296,6 +297,32 @@ TEST_P(SiglaTransferTest, ATransferElsewhereHoldsTheWorkTablesAndAKilledOneLeave
     ASSERT_TRUE(transfer());
     EXPECT_EQ(boxTexts().back(), "Trasferimento Ordini: Trasferimento Ordini Completato.");
     EXPECT_EQ(rows("TmpTesD", 1, {"usr_codstg", "numeprotoc"}), whole);
+}
+
+// A power cut right after the transfer was told done, losing the removals
+// since or every change of the folder's names since its last sync: the
+// orders it posted stand, its record is gone and the next start empties
+// nothing.
+TEST_P(SiglaTransferTest, ATransferToldDoneStandsAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        table::closeAll();
+        std::vector<std::string> posted;
+        {
+            testsupport::PowerCut power(dir_.path(), names);
+            answersOfACompleteRun();
+            ASSERT_TRUE(transfer());
+            ASSERT_EQ(boxTexts().back(), "Trasferimento Ordini: Trasferimento Ordini Completato.");
+            posted = rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"});
+            power.cut();
+        }
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        const std::size_t boxes = boxTexts().size();
+        shell::recoverIntents();
+        EXPECT_EQ(boxTexts().size(), boxes);
+        EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"}), posted);
+    }
 }
 
 // What the ERP's server sends is checked at the door: texts come in the
