@@ -10,10 +10,11 @@
 #include "customers/kesmo/base/season.hpp"
 #include "modules/modules.hpp"
 #include "shell/menu_rights.hpp"
-#include "startup_fixture.hpp"
+#include "shell/startup_fixture.hpp"
+#include "shell/yes_to_everything.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/read_engine.hpp"
-#include "yes_to_everything.hpp"
+#include "ui/view_only.hpp"
 
 namespace {
 
@@ -74,6 +75,9 @@ TEST_F(FormDomainsCrawl, EveryNumericFieldOfEveryFormTheMenuReachesHasADomainTha
     const std::size_t items =
         chooseEveryEntryEagerly(hl, yes, [&](const dict::MenuEntry& e) { entry = base::Strtran(e.caption, "~"); });
     answering.reset();
+    EXPECT_FALSE(ui::lookOnlyRunning());
+    EXPECT_EQ(table::folderReadOnly(base::dataFolder().string()), "");
+    EXPECT_EQ(table::folderReadOnly(std::filesystem::current_path().string()), "");
     EXPECT_GT(items, 200u);
     EXPECT_GT(forms.size(), 150u);
     EXPECT_GT(own, 50u);
