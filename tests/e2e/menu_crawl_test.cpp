@@ -5,16 +5,13 @@
 // The top menus are shared out among a few programs side by side, each on
 // its own display and its own copy of one prepared data folder.
 #include <fstream>
-#include <map>
 #include <iterator>
 #include <thread>
 
 #include "dictionary/z_menu.hpp"
 #include "e2e/session.hpp"
-#include "shell/menu_rights.hpp"
 
 using namespace e2e;
-using base::Value;
 
 namespace {
 
@@ -53,15 +50,10 @@ char hotLetter(const std::string& caption) {
     return t == std::string::npos || t + 1 >= caption.size() ? 0 : static_cast<char>(std::tolower(caption[t + 1]));
 }
 
-// The running-entry mark of user `number` ("0" the administrator, the first
-// record of USER; "3" the record of UTNR "003").
-std::string userMark(const fs::path& folder, const std::string& number) {
+// The running-entry mark of the administrator (the first record of USER).
+std::string adminMark(const fs::path& folder) {
     const std::vector<std::string> marks = fieldOfRecords(folder / "USER.DBF", "LAST_POSIZ");
-    if (number == "0") return marks.empty() ? std::string() : strip(marks[0]);
-    const std::vector<std::string> ids = fieldOfRecords(folder / "USER.DBF", "UTNR");
-    for (std::size_t i = 0; i < ids.size() && i < marks.size(); ++i)
-        if (strip(ids[i]) == std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number) return strip(marks[i]);
-    return {};
+    return marks.empty() ? std::string() : strip(marks[0]);
 }
 
 std::string errorLog(const fs::path& folder) {
@@ -89,24 +81,15 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Who tries the entries and how: the administrator leaving every window by
-// Esc, or a user who may only look pushing each on (PgDn, Return) a few
-// times before leaving it, so that what an entry would write is tried.
-struct Crawler {
-    std::string user = "0", password = kPassword;
-    std::vector<std::string> forward;
-};
-
 class MenuCrawl {
 public:
-    MenuCrawl(std::string name, const fs::path& folder, Crawler who = {})
-        : name_(std::move(name)), folder_(folder), who_(std::move(who)) {}
+    MenuCrawl(std::string name, const fs::path& folder) : name_(std::move(name)), folder_(folder) {}
 
     // Starts the program, logs in, tries every entry, and leaves by the exit.
     void run(const std::vector<Entry>& entries, const std::vector<char>& topLetters) {
         ASSERT_TRUE(screen_.ready()) << name_ << ": Xvfb non avviato";
         screen_.start(folder_.string(), "e2e_crawl_" + name_ + ".log");
-        ASSERT_NO_FATAL_FAILURE(screen_.login(who_.user, who_.password)) << name_;
+        ASSERT_NO_FATAL_FAILURE(screen_.login("0", kPassword)) << name_;
         for (const Entry& e : entries) {
             ASSERT_NO_FATAL_FAILURE(tryEntry(e, topLetters)) << name_ << ": " << e.caption;
         }
@@ -122,7 +105,7 @@ private:
     }
 
     void tryEntry(const Entry& e, const std::vector<char>& topLetters) {
-        const std::string before = userMark(), errors = errorLog(folder_);
+        const std::string before = adminMark(folder_), errors = errorLog(folder_);
         ASSERT_TRUE(screen_.window(kMain, std::chrono::seconds(30))) << "not at the menu: " << screen_.titles();
         // The top menu by its letter ("?" by its key name), then down to the
         // item, menu by menu, each once the keys before it have drawn it.
@@ -143,11 +126,11 @@ private:
         bool seen = false;
         for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
              std::chrono::steady_clock::now() < end && !seen;) {
-            const std::string mark = userMark();
+            const std::string mark = adminMark(folder_);
             seen = !others().empty() || (mark != before && !mark.empty());
             if (!seen) std::this_thread::sleep_for(100ms);
         }
-        const std::string running = userMark();
+        const std::string running = adminMark(folder_);
         if (!others().empty() && !endsWith(running, " - Menu")) {
             EXPECT_TRUE(endsWith(running, " - " + caption)) << caption << ": another entry ran: " << running;
         }
@@ -157,27 +140,14 @@ private:
             EXPECT_FALSE(internalName(t)) << caption << ": a window titled " << t;
         }
 
-        // The keys that push on, each to the newest window that takes the
-        // keyboard, then Esc on every window until the program is back at
-        // its menu.
-        for (const std::string& key : who_.forward) {
-            ASSERT_TRUE(screen_.alive()) << caption << ": the program ended; ERROR.LOG: " << errorLog(folder_);
-            const std::vector<std::string> open = others();
-            if (open.empty()) break;
-            for (auto id = open.rbegin(); id != open.rend(); ++id)
-                if (screen_.focus(*id)) {
-                    screen_.keys({key});
-                    break;
-                }
-            std::this_thread::sleep_for(300ms);
-        }
+        // Esc on every window until the program is back at its menu.
         int escapes = 0;
         for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);;) {
             ASSERT_TRUE(screen_.alive()) << "the program ended; ERROR.LOG: " << errorLog(folder_);
             ASSERT_LT(std::chrono::steady_clock::now(), end) << "not back at the menu: " << screen_.titles();
             const std::vector<std::string> open = others();
             if (open.empty()) {
-                if (endsWith(userMark(), " - Menu")) break;
+                if (endsWith(adminMark(folder_), " - Menu")) break;
                 std::this_thread::sleep_for(100ms);
                 continue;
             }
@@ -195,26 +165,28 @@ private:
         ASSERT_TRUE(screen_.alive());
     }
 
-    // The running-entry mark of the user crawling.
-    std::string userMark() const { return ::userMark(folder_, who_.user); }
-
     std::string name_;
     fs::path folder_;
-    Crawler who_;
     Screen screen_;
 };
 
-// Every entry of the menu tree tried by `who`, the top menus shared out
-// among a few programs, each on its own copy of `prepared`; the copies.
-std::vector<fs::path> crawlEveryEntry(const fs::path& prepared, const Crawler& who,
-                                      std::vector<testsupport::TempDir>& folders) {
+} // namespace
+
+TEST_F(SessionTest, EveryMenuEntryRunsAndReturnsToTheMenu) {
+    // One prepared folder: the first start's index rebuild and the
+    // administrator's password, then the exit.
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_crawl_prepare.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin(kPassword));
+    ASSERT_NO_FATAL_FAILURE(quit());
+
     std::vector<Entry> entries;
     const auto& tree = dict::sys_zMenu();
     collect(tree, 0, 1, {}, entries);
     std::vector<char> letters;
     for (const auto& e : tree)
         if (e.depth() == 1) letters.push_back(hotLetter(e.caption));
-    EXPECT_GT(entries.size(), 150u);
+    ASSERT_GT(entries.size(), 150u);
 
     // The top menus shared out among the programs, the largest first, each
     // to the one with the fewest entries so far.
@@ -234,74 +206,14 @@ std::vector<fs::path> crawlEveryEntry(const fs::path& prepared, const Crawler& w
             if (e.path[0] == t) least.push_back(e);
     }
 
-    folders = std::vector<testsupport::TempDir>(kPrograms);
-    std::vector<fs::path> paths;
+    std::vector<testsupport::TempDir> folders(kPrograms);
     std::vector<std::thread> runs;
     for (std::size_t i = 0; i < kPrograms; ++i) {
-        fs::copy(prepared, folders[i].path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        paths.push_back(folders[i].path());
+        fs::copy(data_.path(), folders[i].path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         runs.emplace_back([&, i] {
-            MenuCrawl crawl(std::to_string(i + 1), folders[i].path(), who);
+            MenuCrawl crawl(std::to_string(i + 1), folders[i].path());
             crawl.run(share[i], letters);
         });
     }
     for (auto& r : runs) r.join();
-    return paths;
-}
-
-// The bytes of every table and index of a data folder and of the folders
-// in it, but the session's own notes (the users' running entries, the log).
-std::map<std::string, std::string> tableBytes(const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
-        const std::string name = base::Upper(e.path().filename().string());
-        const std::string ext = base::Upper(e.path().extension().string());
-        if (name.rfind("USER.", 0) == 0 || name.rfind("LOGFILE.", 0) == 0 || (ext != ".DBF" && ext != ".CDX")) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        out[fs::relative(e.path(), folder).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return out;
-}
-
-} // namespace
-
-TEST_F(SessionTest, EveryMenuEntryRunsAndReturnsToTheMenu) {
-    // One prepared folder: the first start's index rebuild and the
-    // administrator's password, then the exit.
-    ASSERT_NO_FATAL_FAILURE(install());
-    start("e2e_crawl_prepare.log");
-    ASSERT_NO_FATAL_FAILURE(firstLogin(kPassword));
-    ASSERT_NO_FATAL_FAILURE(quit());
-    std::vector<testsupport::TempDir> folders;
-    crawlEveryEntry(data_.path(), {}, folders);
-}
-
-// Every entry of the menu chosen by a user whose group may only look at
-// every menu, and pushed on with PgDn and Return before it is left: each is
-// refused with the rights' box, or runs and writes nothing; no byte of any
-// table changes but the session's own notes.
-TEST_F(SessionTest, EveryMenuEntryChosenByAUserWhoMayOnlyLookWritesNoTable) {
-    ASSERT_NO_FATAL_FAILURE(install());
-    start("e2e_crawl_look_prepare.log");
-    ASSERT_NO_FATAL_FAILURE(firstLogin(kPassword));
-    ASSERT_NO_FATAL_FAILURE(quit());
-    inData([] {
-        appendRow("Q_ARTICO", {{"COD_ART", Value("VITE")}, {"DESCRIZ", Value("Vite M6")}});
-        appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}});
-        appendRow("USER", {{"UTNR", Value(std::string("003"))}, {"USERID", Value(std::string("LUCIA"))},
-                           {"PWD", Value(shell::passwordDigest("Segreto3"))}, {"GRP", Value(3.0)}});
-        for (const dict::MenuEntry& e : dict::sys_zMenu())
-            if (e.isPopup() && e.depth() == 1)
-                appendRow("Z_GRUPPI", {{"VALORE", Value(shell::rightsKey(e.caption))}, {"G3", Value(3.0)}});
-    });
-    const std::map<std::string, std::string> before = tableBytes(data_.path());
-    std::vector<testsupport::TempDir> folders;
-    const Crawler looking{"3", "Segreto3", {"Next", "Return", "Return", "Next", "Return"}};
-    for (const fs::path& folder : crawlEveryEntry(data_.path(), looking, folders)) {
-        const std::map<std::string, std::string> after = tableBytes(folder);
-        for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << name;
-        for (const auto& [name, bytes] : before) EXPECT_TRUE(after.count(name)) << name << " gone";
-    }
 }

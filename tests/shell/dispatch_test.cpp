@@ -18,6 +18,7 @@
 #include "shell/startup.hpp"
 #include "startup_fixture.hpp"
 #include "ui/msg.hpp"
+#include "ui/table_access.hpp"
 
 using window::Answer;
 
@@ -277,6 +278,18 @@ TEST_F(FprTest, AWriterNoListNamesWritesNothingForAUserWhoMayOnlyLook) {
         EXPECT_EQ(base::Trim(position()).substr(base::Trim(position()).size() - 4), "Menu");
         EXPECT_EQ(table::current(), nullptr);
     }
+    // One that only reads runs to its end and shows nothing.
+    bool read = false;
+    macro::registerFunction("pr41_menu", [&](std::span<const base::Value>) -> base::Value {
+        EXPECT_TRUE(ui::GSelect("Q_CLIENT"));
+        table::current()->goTop();
+        read = true;
+        return {};
+    });
+    const std::size_t boxes = hl.messageBoxes().size();
+    EXPECT_TRUE(shell::Fpr("~Fatture"));
+    EXPECT_TRUE(read);
+    EXPECT_EQ(hl.messageBoxes().size(), boxes);
     // At level 2 it writes: the folder is no longer read only.
     appendRows("Z_GRUPPI", {{{"VALORE", "PR41_MENU()"}, {"G2", 2.0}}});
     table::closeAll();
