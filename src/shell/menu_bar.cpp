@@ -50,6 +50,13 @@ base::Value help(const base::Value&, const base::Value&, event::EventTarget*) {
     return {};
 }
 
+// Whether the action ends the session (the exit, the change of user): the
+// shell's own, which notes the session's end for every user.
+bool sessionEnd(const dict::MenuCall& call) {
+    const std::string program = base::Lower(call.program);
+    return program == "appquit" || program == "ingresso";
+}
+
 // The action of `e` for a user who may only look: what it opens of the data
 // folder opens read only, so that its first write, or its action's record,
 // is refused before anything changes. The rights table is closed first (the
@@ -146,7 +153,7 @@ bool run(std::string_view cProg, std::optional<std::size_t> index) {
     if (const dict::MenuEntry* e = index ? &dict::sys_zMenu()[*index] : nullptr; e && e->action) {
         const ui::MenuEntryTitle entry(e->caption);
         macro::noteLine();
-        if (!ui::viewOnly()) {
+        if (!ui::viewOnly() || sessionEnd(*e->action)) {
             macro::callFunction(e->action->program, e->action->args);
         } else if (!runLookingOnly(*e)) {
             ui::tellViewOnly(base::Strtran(e->caption, "~") + ": procedura non eseguita");
