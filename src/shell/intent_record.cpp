@@ -23,6 +23,7 @@
 #include "shell/session_settings.hpp"
 #include "ui/msg.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "ui/view_only.hpp"
 
 namespace shell {
 namespace {
@@ -336,6 +337,8 @@ IntentRecord::~IntentRecord() {
 
 bool IntentRecord::begin(const std::string& program, const IntentLines& lines) {
     end();
+    // A user who may only look begins no action: refused before the record.
+    ui::requireMayWrite();
     program_ = program;
     lines_ = lines;
     // Made and locked under a name no look of the folder takes, then named

@@ -17,6 +17,7 @@
 #include "shell/shell_settings.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "ui/view_only.hpp"
 
 namespace shell {
 namespace {
@@ -61,6 +62,12 @@ window::Rect logRect(const window::Form& main) {
 
 void writeFileLine(const std::string& text) {
     table::KeepArea keep;
+    // The log is the session's own note, written for a user who may only look too.
+    const ui::SessionNote note;
+    if (table::WorkArea* log = table::area("LOGFILE"); log && ui::lookOnlyRunning() && log->readOnly()) {
+        table::select("LOGFILE");
+        table::closeArea();
+    }
     if (ui::GSelect("LOGFILE") && ui::NetFunz("APPEND BLANK")) {
         table::WorkArea& wa = *table::current();
         wa.fieldPut("DATA", base::Date::today());

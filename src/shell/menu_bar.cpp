@@ -13,6 +13,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/base/error.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/menu.hpp"
 #include "shell/computer_time.hpp"
@@ -47,6 +48,35 @@ void writeMark(std::string_view what) {
 base::Value help(const base::Value&, const base::Value&, event::EventTarget*) {
     if (macro::functionExists("z_help")) macro::callFunction("z_help");
     return {};
+}
+
+// Whether the action ends the session (the exit, the change of user): the
+// shell's own, which notes the session's end for every user.
+bool sessionEnd(const dict::MenuCall& call) {
+    const std::string program = base::Lower(call.program);
+    return program == "appquit" || program == "ingresso";
+}
+
+// The action of `e` for a user who may only look: what it opens of the data
+// folder opens read only, so that its first write, or its action's record,
+// is refused before anything changes. The rights table is closed first (the
+// action opens it again, read only, when it needs it); the user's row, open
+// before, keeps the session's own notes. False when the action was stopped
+// by such a refusal (its tables closed).
+bool runLookingOnly(const dict::MenuEntry& e) {
+    if (table::area("Z_GRUPPI")) {
+        table::select("Z_GRUPPI");
+        table::closeArea();
+    }
+    const ui::LookOnlyRun looking(true);
+    try {
+        macro::callFunction(e.action->program, e.action->args);
+    } catch (const base::RuntimeError& err) {
+        if (!ui::lookOnlyRefusal(err)) throw;
+        closeEveryTable();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -123,7 +153,11 @@ bool run(std::string_view cProg, std::optional<std::size_t> index) {
     if (const dict::MenuEntry* e = index ? &dict::sys_zMenu()[*index] : nullptr; e && e->action) {
         const ui::MenuEntryTitle entry(e->caption);
         macro::noteLine();
-        macro::callFunction(e->action->program, e->action->args);
+        if (!ui::viewOnly() || sessionEnd(*e->action)) {
+            macro::callFunction(e->action->program, e->action->args);
+        } else if (!runLookingOnly(*e)) {
+            ui::tellViewOnly(base::Strtran(e->caption, "~") + ": procedura non eseguita");
+        }
     }
     if (Carica())
         writeMark("Menu");

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dictionary/z_domain.hpp"
+#include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/msg.hpp"
@@ -60,10 +61,35 @@ void checkDomains(const get::GetList& list, std::string_view alias, std::size_t 
         if (list[i]) checkFieldDomain(*list[i], alias);
 }
 
+get::FieldDomain pictureDomain(const get::Get& g) {
+    // The template after the functions ("@K 999.99"), else the value as the
+    // field shows it: its places before and after the point.
+    std::string_view pic = g.picture();
+    if (!pic.empty() && pic[0] == '@') {
+        const std::size_t blank = pic.find(' ');
+        pic = blank == std::string_view::npos ? std::string_view() : pic.substr(blank + 1);
+    }
+    const std::string shown = pic.empty() ? base::Transform(g.varGet(), g.picture()) : std::string();
+    const std::string_view mask = pic.empty() ? std::string_view(shown) : pic;
+    int whole = 0, dec = 0;
+    bool point = false;
+    for (const char c : mask) {
+        if (c == '.') point = true;
+        else if (c == '9' || c == '#' || c == '*' || c == '$' || (pic.empty() && c != ','))
+            ++(point ? dec : whole);
+    }
+    return get::figureDomain(whole + (dec > 0 ? dec + 1 : 0), dec);
+}
+
 void tableDomains(const get::GetList& list) {
     for (const get::GetPtr& g : list) {
-        if (!g || g->tableAlias().empty() || get::hasTag(*g, kTag)) continue;
-        if (std::optional<get::FieldDomain> d = domainOf(g->tableAlias(), g->tableField())) checkDomain(*g, std::move(*d));
+        if (!g || get::hasTag(*g, kTag)) continue;
+        if (!g->tableAlias().empty())
+            if (std::optional<get::FieldDomain> d = domainOf(g->tableAlias(), g->tableField())) {
+                checkDomain(*g, std::move(*d));
+                continue;
+            }
+        if (g->type() == 'N') checkDomain(*g, pictureDomain(*g));
     }
 }
 

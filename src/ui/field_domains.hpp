@@ -24,8 +24,13 @@ void checkDomain(get::Get& g, get::FieldDomain d);
 bool checkFieldDomain(get::Get& g, std::string_view alias);
 // checkFieldDomain on every field of `list` from position `from` (0-based).
 void checkDomains(const get::GetList& list, std::string_view alias, std::size_t from = 0);
+// The domain a numeric field's picture gives: its digits before and after
+// the point, any sign.
+get::FieldDomain pictureDomain(const get::Get& g);
 // Every field of `list` that stands on a table's field (get::fieldVar) takes
-// that field's domain: every read does this, whatever helpers built its form.
+// that field's domain, and every other numeric field with no domain of its
+// own the one of its picture: every read does this, whatever helpers built
+// its form, so that no figure is stored that its field cannot show.
 void tableDomains(const get::GetList& list);
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/mail_client.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -102,8 +103,17 @@ bool UMail(std::string_view cAddress, std::string_view cSubject, std::string_vie
         }
         handed = copy->string();
     }
-    const auto argv = mailClientArgv(mailClient(), base::cp858ToUtf8(cAddress), base::cp858ToUtf8(cSubject),
-                                     base::cp858ToUtf8(cBody), handed);
+    const std::string subject = base::cp858ToUtf8(cSubject), body = base::cp858ToUtf8(cBody);
+    if (std::max(subject.size(), body.size()) > kMostArgumentBytes) {
+        Msg("Posta elettronica",
+            std::string(subject.size() > kMostArgumentBytes ? "L'oggetto" : "Il testo") +
+                " del messaggio e' troppo lungo per il programma di posta:;" +
+                std::to_string((std::max(subject.size(), body.size()) + 1023) / 1024) + " KB, al massimo " +
+                std::to_string((kMostArgumentBytes + 1) / 1024) + " KB.;;Il messaggio non e' stato preparato.",
+            "K", "X");
+        return false;
+    }
+    const auto argv = mailClientArgv(mailClient(), base::cp858ToUtf8(cAddress), subject, body, handed);
     if (!devices::runProgram(argv, devices::Wait::No).started) {
         Msg("Posta elettronica", "Errore accesso file BAT", "K", "X");
         return false;

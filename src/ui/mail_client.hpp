@@ -2,11 +2,16 @@
 // The hand-off of a prepared e-mail to the desktop mail client: recipient,
 // subject, body and attachment travel as separate arguments of the client's
 // command line (xdg-email's form), never through a script or a shell.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ui {
+
+// The most bytes one argument of a command line takes on this system (its
+// terminating zero aside): 128 KB.
+inline constexpr std::size_t kMostArgumentBytes = 128 * 1024 - 1;
 
 // The mail client command, program first: the one put in force by
 // setMailClient, else the key "mail" of the workstation's own [programmi]
@@ -45,7 +50,11 @@ std::vector<std::string> mailClientArgv(const std::vector<std::string>& client, 
 // starts: "Indirizzo e-mail non valido: " + the address + ";" + the fault +
 // ";;Il messaggio non e' stato preparato." (title "Posta elettronica", stop
 // icon), false. When the client cannot be started, says "Errore accesso file
-// BAT" (the same title and icon) and returns false; otherwise true.
+// BAT" (the same title and icon) and returns false; otherwise true. A
+// subject or body longer in UTF-8 than one argument of a command line holds
+// (kMostArgumentBytes) is refused before any client starts, told with its
+// size: "Il testo del messaggio e' troppo lungo per il programma di posta:;"
+// ... ";;Il messaggio non e' stato preparato.", false.
 bool UMail(std::string_view cAddress, std::string_view cSubject, std::string_view cBody, std::string_view cAttach);
 
 } // namespace ui

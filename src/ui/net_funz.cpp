@@ -20,6 +20,7 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "ui/view_only.hpp"
 
 namespace ui {
 namespace {
@@ -46,8 +47,11 @@ void tellOpenFailure(table::OpenResult r, const std::string& file) {
 
 bool opened(table::OpenResult r) { return r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged; }
 
+// A table read only for a user who may only look is not told: the user
+// learns it at the first write, with the rights' box.
 void tellIfReadOnly() {
-    if (const table::WorkArea* wa = table::current(); wa && wa->readOnly()) tellReadOnly(wa->readOnlyReason());
+    if (const table::WorkArea* wa = table::current(); wa && wa->readOnly() && wa->readOnlyReason() != lookOnlyReason())
+        tellReadOnly(wa->readOnlyReason());
 }
 
 // A table this workstation has open shared, wanted exclusively: closed and

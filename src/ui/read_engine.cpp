@@ -251,6 +251,17 @@ get::ReadStatus& ReadStatus() {
     return get::readStatus();
 }
 
+namespace {
+
+std::function<void(const GetList&)>& readWatch() {
+    static std::function<void(const GetList&)> watch;
+    return watch;
+}
+
+} // namespace
+
+void setReadWatch(std::function<void(const GetList&)> watch) { readWatch() = std::move(watch); }
+
 bool READMODAL(const GetList& list, int nPos, bool continuing) {
     ReadStatus();
     // A skip made before this read, or in it, is no field's of another read,
@@ -263,6 +274,7 @@ bool READMODAL(const GetList& list, int nPos, bool continuing) {
         ~ForgetSkip() { skipEndingLastRead() = std::exchange(skippedFrom(), {}); }
     } forget{continuing};
     tableDomains(list);
+    if (readWatch()) readWatch()(list);
     const auto running = macro::runningPrograms();
     return get::READMODAL(list, nPos, running.empty() ? std::string() : running.front());
 }

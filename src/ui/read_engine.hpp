@@ -5,6 +5,7 @@
 // window events become edits of the field, commands of its kind and exit
 // states. The read status and the modal read are platform/get's (read.hpp);
 // these are the program's parts of them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ get::ReadStatus& ReadStatus();
 // ended (GRead's loop), so a field left by auto-skip at the end of that read
 // is the one this read's first field was reached from.
 bool READMODAL(const GetList& list, int nPos = 0, bool continuing = false);
+// Called with the list of every modal read as it starts, its fields given
+// their domains (tests walking the program's forms); an empty function
+// stops it.
+void setReadWatch(std::function<void(const GetList&)> watch);
 
 // GetEventReader(obj): reads the field until it has an exit state that its
 // post-validation accepts.

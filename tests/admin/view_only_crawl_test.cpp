@@ -10,52 +10,12 @@
 #include "customers/kesmo/base/season.hpp"
 #include "dictionary/z_menu.hpp"
 #include "modules/modules.hpp"
-#include "platform/base/error.hpp"
-#include "platform/event/codes.hpp"
-#include "platform/event/queue.hpp"
-#include "platform/window/backend.hpp"
-#include "shell/menu_bar.hpp"
 #include "shell/programs.hpp"
 #include "shell/startup_fixture.hpp"
+#include "shell/yes_to_everything.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/form_stack.hpp"
 
 namespace {
-
-using window::Answer;
-
-// The headless screen with its dialogs answered yes: each box by the button
-// that goes ahead, a file or printer dialog cancelled (no file to read), and
-// a box past the limit of one entry ends the entry (a question that comes
-// back for ever).
-class YesToEverything : public window::Backend {
-public:
-    explicit YesToEverything(window::Backend& screen) : screen_(screen) {}
-    void nextEntry() { boxes_ = 0; }
-
-    window::Size desktopSize() override { return screen_.desktopSize(); }
-    std::unique_ptr<window::Peer> createPeer(window::Window& w) override { return screen_.createPeer(w); }
-    std::unique_ptr<window::PresSpace> createPresSpace(window::Form& f) override {
-        return screen_.createPresSpace(f);
-    }
-    void popupMenu(window::Menu& m, window::Window& on, window::Point at) override { screen_.popupMenu(m, on, at); }
-    Answer messageBox(const window::MessageBoxRequest& req) override {
-        if (++boxes_ > 40) throw base::RuntimeError("Domande senza fine", req.title);
-        return window::buttonsOf(req.buttons).front();  // OK, Yes, Retry (Abort of the three)
-    }
-    std::optional<std::string> fileDialog(const window::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<window::PrinterChoice> printerDialog(const window::PrinterDialogRequest&) override {
-        return std::nullopt;
-    }
-    std::string clipboardText() override { return screen_.clipboardText(); }
-    void setClipboardText(const std::string& t) override { screen_.setClipboardText(t); }
-    void tone(double, double) override {}
-    bool savePng(window::Window&, const std::string&) override { return false; }
-
-private:
-    window::Backend& screen_;
-    int boxes_ = 0;
-};
 
 class ViewOnlyCrawl : public StartupTest {
 protected:
@@ -112,41 +72,8 @@ TEST_F(ViewOnlyCrawl, EveryMenuEntryOfAUserWhoMayOnlyLookWritesNothing) {
     const std::map<std::string, std::string> before = tableFiles();
     ASSERT_GT(before.size(), 90u);
     YesToEverything yes(hl);
-    struct Installed {
-        explicit Installed(window::Backend& b, window::Backend& back) : back_(back) { window::setBackend(&b); }
-        ~Installed() { window::setBackend(&back_); }
-        window::Backend& back_;
-    };
-    std::optional<Installed> answering(std::in_place, yes, hl);
-    std::size_t items = 0;
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-        const dict::MenuEntry& e = tree[i];
-        if (!e.isItem()) continue;
-        // The session's own ends: the exit and the change of user.
-        const std::string program = base::Lower(e.action->program);
-        if (program == "appquit" || program == "ingresso") continue;
-        ++items;
-        SCOPED_TRACE(e.caption);
-        yes.nextEntry();
-        // Every field passed, every form confirmed (PgDn, F10), a Yes typed
-        // where a letter is asked, then Esc out of whatever is left.
-        for (int round = 0; round < 3; ++round) {
-            for (int k : {event::K_ENTER, event::K_ENTER, event::K_ENTER, event::K_PGDN, int('S'), event::K_ENTER,
-                          event::K_F10, event::K_PGDN})
-                hl.script(k);
-        }
-        for (int n = 0; n < 12; ++n) hl.script(event::K_ESC);
-        try {
-            shell::FprEntry(i);
-        } catch (const base::RuntimeError&) {
-            // A screen that waits past the script, or a question without end.
-        }
-        while (hl.scripted() > 0) event::Inkey();  // what the entry left of the script
-        event::ClearQueue();
-        table::closeAll();
-        while (ui::formStackDepth() > 0) ui::GForm();
-        EXPECT_FALSE(shell::menuProgramRunning());
-    }
+    std::optional<YesToEverythingInstalled> answering(std::in_place, yes, hl);
+    const std::size_t items = chooseEveryEntryEagerly(hl, yes, [](const dict::MenuEntry&) {});
     answering.reset();
     EXPECT_GT(items, 200u);
     const std::map<std::string, std::string> after = tableFiles();

@@ -309,3 +309,53 @@ TEST_F(SessionTest, AClickOnTheRowsPriceWhileItsQuantityIsRefusedTakesTheFigureT
     EXPECT_EQ(base::Trim(lines[0][1]), "7");
     EXPECT_EQ(base::Trim(lines[0][2]), "50");
 }
+
+// A new service report: "alle ore", blank, clicked in its minutes and typed
+// 1130; "dalle ore", blank, clicked in its middle from there and typed 0900.
+// Each takes its figures from its first position: 11:30 and 09:00, never
+// 00:11 nor 00:09.
+TEST_F(SessionTest, ABlankTimeClickedInItsMiddleTakesTheFiguresFromItsStart) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        appendRow("Q_CLIENT", {{"TIPO", Value(std::string("C"))}, {"CODICE", Value(std::string("ROSSI"))},
+                               {"RAG_SOC", Value(std::string("Rossi Impianti Srl"))}});
+    });
+    start("e2e_click_time.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_TRUE(window("Quivo.*")) << titles();
+    // Gestione Clienti > Rapportini, the customer in the filter, a new report.
+    keys({"alt+g", "r", "Return"});
+    ASSERT_TRUE(window("Gestione Clienti TOVQ")) << "report screen not shown: " << titles();
+    keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"});
+    type("C");
+    type("ROSSI");
+    keys({"Return", "ctrl+End"});
+    keys({"ctrl+Insert"});
+    constexpr const char* kForm = "Inserimento nuova Scheda";
+    ASSERT_TRUE(window(kForm)) << "report form not shown: " << titles();
+    type("0042");
+    keys({"Return", "Return"});  // the date kept: on "dalle ore"
+    ASSERT_TRUE(settled());
+    // The form is 19 x 88 cells; "dalle ore" stands on row 5 from column 44,
+    // "alle ore" from column 54, each "  :  ".
+    std::string look = picture();
+    screen_->clickCell(windows(kForm).back(), 19, 88, 5, 57);
+    ASSERT_TRUE(changedFrom(look)) << titles();
+    type("1130");
+    ASSERT_TRUE(settled());
+    look = picture();
+    screen_->clickCell(windows(kForm).back(), 19, 88, 5, 46);
+    ASSERT_TRUE(changedFrom(look)) << titles();
+    type("0900");
+    ASSERT_TRUE(settled());
+    screenshot("e2e_click_time.png");
+    keys({"Next"});
+    ASSERT_TRUE(gone(kForm)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Gestione Clienti TOVQ")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> saved;
+    inData([&] { saved = readTable("RAPPO", {"NRAPPO", "DALLE", "ALLE"}); });
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], (std::vector<std::string>{"0042", "09:00", "11:30"}));
+}

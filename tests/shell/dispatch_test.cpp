@@ -12,10 +12,13 @@
 #include "platform/macro/functions.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/app_quit.hpp"
+#include "shell/intent_record.hpp"
+#include "shell/log_add.hpp"
 #include "shell/menu_rights.hpp"
 #include "shell/startup.hpp"
 #include "startup_fixture.hpp"
 #include "ui/msg.hpp"
+#include "ui/table_access.hpp"
 
 using window::Answer;
 
@@ -211,6 +214,93 @@ TEST_F(FprTest, AViewOnlyUserIsRefusedTheActionsThatWriteAtTheirStart) {
     EXPECT_EQ(ran.back(), "Pr72");
     for (const char* name : {"Pr72", "pr99", "fpr_Kesmo", "pr12"})
         macro::registerFunction(name, dict::notAvailableProgram(name));
+}
+
+// What a program opens decides, not a list: a program that writes and that
+// no list names, run for a user who may only look, is stopped at its first
+// write, or at its action's record, with the rights' box; no table byte
+// changes but the session's own notes (the user's running entry, the log).
+// At level 2 the same program writes.
+TEST_F(FprTest, AWriterNoListNamesWritesNothingForAUserWhoMayOnlyLook) {
+    setGroup(2);
+    setPublic("sys_logfile", 1);
+    appendRows("Z_GRUPPI", {{{"VALORE", "FATTURE"}, {"G2", 3.0}}});
+    table::closeAll();
+    const auto bytes = [&] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+            const std::string name = base::Upper(e.path().filename().string());
+            if (name.rfind("USER.", 0) != 0 && name.rfind("LOGFILE.", 0) != 0)
+                out[name] = testsupport::readFile(e.path());
+        }
+        return out;
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<Way> ways{
+        {"a record appended", [] {
+             ASSERT_EQ(table::use("Q_CLIENT"), table::OpenResult::Ok);
+             table::current()->appendBlank();
+         }},
+        {"an action's record", [] {
+             shell::IntentRecord record;
+             record.begin("PR41", {{"DOC", "1"}});
+         }},
+        {"the rights table", [] {
+             ASSERT_EQ(table::use("Z_GRUPPI"), table::OpenResult::Ok);
+             table::current()->goTop();
+             ASSERT_TRUE(table::current()->rlock());
+             table::current()->fieldPut("G2", 1.0);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        bool after = false;
+        macro::registerFunction("pr41_menu", [&](std::span<const base::Value>) -> base::Value {
+            shell::LogAdd("STAMPA FATTURE", true);
+            way.write();
+            after = true;
+            return {};
+        });
+        const auto before = bytes();
+        const std::size_t logged = rowsInFileOrder("LOGFILE", {}).size();
+        hl.answer(Answer::Ok);
+        EXPECT_TRUE(shell::Fpr("~Fatture"));
+        EXPECT_FALSE(after);
+        ASSERT_FALSE(hl.messageBoxes().empty());
+        EXPECT_EQ(hl.messageBoxes().back().title, "Consultazione");
+        EXPECT_EQ(hl.messageBoxes().back().text,
+                  "Fatture: procedura non eseguita:\r\nl'utente ha solo diritti di consultazione.");
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(rowsInFileOrder("LOGFILE", {}).size(), logged + 1);
+        EXPECT_EQ(base::Trim(position()).substr(base::Trim(position()).size() - 4), "Menu");
+        EXPECT_EQ(table::current(), nullptr);
+    }
+    // One that only reads runs to its end and shows nothing.
+    bool read = false;
+    macro::registerFunction("pr41_menu", [&](std::span<const base::Value>) -> base::Value {
+        EXPECT_TRUE(ui::GSelect("Q_CLIENT"));
+        table::current()->goTop();
+        read = true;
+        return {};
+    });
+    const std::size_t boxes = hl.messageBoxes().size();
+    EXPECT_TRUE(shell::Fpr("~Fatture"));
+    EXPECT_TRUE(read);
+    EXPECT_EQ(hl.messageBoxes().size(), boxes);
+    // At level 2 it writes: the folder is no longer read only.
+    appendRows("Z_GRUPPI", {{{"VALORE", "PR41_MENU()"}, {"G2", 2.0}}});
+    table::closeAll();
+    const std::size_t clients = rowsInFileOrder("Q_CLIENT", {}).size();
+    macro::registerFunction("pr41_menu", [](std::span<const base::Value>) -> base::Value {
+        EXPECT_EQ(table::use("Q_CLIENT"), table::OpenResult::Ok);
+        table::current()->appendBlank();
+        return {};
+    });
+    EXPECT_TRUE(shell::Fpr("~Fatture"));
+    EXPECT_EQ(rowsInFileOrder("Q_CLIENT", {}).size(), clients + 1);
 }
 
 TEST_F(FprTest, LevelZeroRunsNothingAndLeavesThePositionAlone) {

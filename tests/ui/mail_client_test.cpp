@@ -92,13 +92,25 @@ TEST_F(ScreenTest, UMailHandsTheMessageToTheClientOrSaysItCannot) {
                                          "volta\r\n\r\nIl messaggio non e' stato preparato.");
     EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Stop);
 
+    // A body one argument cannot hold (its letters doubled by UTF-8) is
+    // told with its size and reaches no client; one that fits goes whole.
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(ui::UMail("a@b.it", "s", std::string(70 * 1024, '\x8a'), ""));
+    EXPECT_EQ(rec.calls.size(), 1u);
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[1].text, "Il testo del messaggio e' troppo lungo per il programma di posta:\r\n140 "
+                                         "KB, al massimo 128 KB.\r\n\r\nIl messaggio non e' stato preparato.");
+    EXPECT_TRUE(ui::UMail("a@b.it", "s", std::string(ui::kMostArgumentBytes, 'a'), ""));
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.calls[1].argv[5].size(), ui::kMostArgumentBytes);
+
     rec.result = {false, -1};
     hl.answer(window::Answer::Ok);
     EXPECT_FALSE(ui::UMail("a@b.it", "s", "b", ""));
-    ASSERT_EQ(hl.messageBoxes().size(), 2u);
-    EXPECT_EQ(hl.messageBoxes()[1].title, "Posta elettronica");
-    EXPECT_EQ(hl.messageBoxes()[1].text, "Errore accesso file BAT");
-    EXPECT_EQ(hl.messageBoxes()[1].icon, window::Icon::Stop);
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(hl.messageBoxes()[2].title, "Posta elettronica");
+    EXPECT_EQ(hl.messageBoxes()[2].text, "Errore accesso file BAT");
+    EXPECT_EQ(hl.messageBoxes()[2].icon, window::Icon::Stop);
     base::setDataFolder({});
 }
 

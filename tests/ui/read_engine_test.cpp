@@ -701,17 +701,25 @@ TEST_F(ReadTest, AClickInABlankPictureFieldPutsTheCaretAtItsStart) {
         {Value(base::Date()), "", 17, "24122026", Value(base::Date::fromYmd(2026, 12, 24))},
         {Value(base::Date::fromYmd(2026, 1, 5)), "", 13, "07", Value(base::Date::fromYmd(2026, 7, 5))},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        list.clear();
-        vars.clear();
-        field(c.start, 2, 10, c.picture);
-        field(Value(0.0), 4, 10, "999");
-        hl.clickCell(form(), 2, c.clickCol);
-        hl.type(c.typed);
-        hl.script(K_PGDN);
-        ui::READMODAL(list);
-        EXPECT_EQ(base::Transform(vars[0], ""), base::Transform(c.stored, ""));
-        EXPECT_EQ(vars[1], Value(0.0));
+    // Clicked while it has the caret, and clicked from the field before it
+    // (one click: the read moves there and puts the caret where it fell).
+    for (const bool fromAnother : {false, true}) {
+        for (const Case& c : cases) {
+            // A field typed in, reached by a click, is entered at its start.
+            if (fromAnother && &c == &cases[3]) continue;
+            SCOPED_TRACE(std::string(c.typed) + (fromAnother ? " from another field" : ""));
+            list.clear();
+            vars.clear();
+            if (fromAnother) field(Value("abc"), 0, 10);
+            field(c.start, 2, 10, c.picture);
+            field(Value(0.0), 4, 10, "999");
+            hl.clickCell(form(), 2, c.clickCol);
+            hl.type(c.typed);
+            hl.script(K_PGDN);
+            ui::READMODAL(list);
+            const std::size_t at = fromAnother ? 1 : 0;
+            EXPECT_EQ(base::Transform(vars[at], ""), base::Transform(c.stored, ""));
+            EXPECT_EQ(vars[at + 1], Value(0.0));
+        }
     }
 }
