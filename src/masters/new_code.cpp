@@ -70,8 +70,12 @@ bool takeBack(const shell::IntentLines& lines, const std::string& host, bool tel
     const std::string blank = table::blankRecord(w.layout());
     std::vector<std::uint32_t> mine, locked;
     shell::LaterChanges later;
+    // The locks taken here go again; those this process held already (a
+    // look under its own lock) stay.
+    const std::vector<std::uint32_t> held = w.lockList();
     const auto unlockAll = [&] {
-        for (const std::uint32_t rec : locked) w.unlock(rec);
+        for (const std::uint32_t rec : locked)
+            if (std::find(held.begin(), held.end(), rec) == held.end()) w.unlock(rec);
     };
     for (const Made& m : made) {
         if (m.rec > w.recCount()) continue;

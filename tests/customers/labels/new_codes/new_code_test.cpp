@@ -37,13 +37,19 @@ struct KeyScreen {
     int records = 1;         // the records one code stands for
     const char* before = "";               // typed before the code (a party's type)
     std::vector<int> opens{event::K_PGDN};  // the keys after the code that open its record
+    std::vector<int> beforeKeys{};          // the keys after `before`
+    // Raced at two workstations below; the article and price-list forms,
+    // whose opening of their table stops at another's file lock, are raced
+    // in their own tests.
+    bool raced = true;
+    int saves = 1;  // the PgDn that keep the record (a form read in two parts takes one each)
 };
 
 // Every screen that creates the code it is given through the record of a
 // new code (masters/new_code.hpp, written by masters::createRecord): the
 // master tables, the company, the chart of accounts, the customers' and the
-// articles' cards, the technical sheet, the label masters and the clothing
-// maker's tables.
+// articles' cards, a price list's row, the technical sheet, the label
+// masters and the clothing maker's tables.
 const std::vector<KeyScreen>& keyScreens() {
     static const std::vector<KeyScreen> screens{
         {"pr11_old", "", "Q_TABE01", "COD_DIT", "N1", "Ditta"},
@@ -59,7 +65,8 @@ const std::vector<KeyScreen>& keyScreens() {
         {"pr194", "", "CATSTAT", "CATEGOR", "N1"},
         {"pr22", "", "Q_CLIENT", "CODICE", "N1"},
         {"pr21", "", "Q_CLIENT", "CODICE", "N1", "Rossi", 1, "C", {event::K_ENTER}},
-        {"pr23", "", "Q_ARTICO", "COD_ART", "N1", "Vite", 1, "", {event::K_ENTER, event::K_ENTER}},
+        {"pr23", "", "Q_ARTICO", "COD_ART", "N1", "Vite", 1, "", {event::K_ENTER, event::K_ENTER}, {}, false},
+        {"pr17", "", "LISTINI", "COD_ART", "A1", "", 1, "1", {event::K_ENTER}, {event::K_ENTER, event::K_ENTER}, false, 2},
         {"pr23_tech", "", "Q_ARTICO", "COD_ART", "N1"},
         {"etich_mat", "", "KS_ETI_M", "COD", "N1"},
         {"etich_gruppi", "", "KS_ETI_G", "COD", "G"},
@@ -89,6 +96,10 @@ protected:
                               "VETTORI", "VALUTE", "CATSTAT", "Q_CLIENT", "Q_MOVMAG", "Q_CICLI", "Q_DCICLI",
                               "KS_CICMT", "KS_CICMR", "KS_ETI_G", "KS_ETI_P", "KS_ETI_F", "PROVVI"})
             makeTable(t);
+        // The customer and the article of a price list's new row.
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "1"}, {"RAG_SOC", "Cliente uno"}}});
+        makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "VITE"}}});
+        makeTable("LISTINI");
         setPublic("sys_stag", "S26");
     }
 
@@ -125,6 +136,7 @@ protected:
     // The keys of the code typed and its record opened.
     void openKeys(const KeyScreen& s) {
         type(s.before);
+        for (const int k : s.beforeKeys) hl.script(k);
         type(s.code);
         for (const int k : s.opens) hl.script(k);
     }
@@ -186,9 +198,12 @@ protected:
 
 TEST_F(NewCodeTest, TwoWorkstationsTypingOneNewCodeStoreItOnceAndTheSecondIsTold) {
     hl.setTimedWaitsScripted(false);
+    table::closeAll();
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path(), "fresh");
     for (const KeyScreen& s : keyScreens()) {
+        if (!s.raced) continue;
         SCOPED_TRACE(s.program);
-        table::closeAll();
+        fresh.restore();
         testsupport::LockHeldUntilWaited holder(s.table, 2);
         ASSERT_TRUE(holder.locked());
         const std::vector<bool> told =
@@ -209,10 +224,10 @@ TEST_F(NewCodeTest, TwoWorkstationsTypingOneNewCodeStoreItOnceAndTheSecondIsTold
 TEST_F(NewCodeTest, EachScreenKilledAtEachWriteOfANewCodeLeavesOnlyWhatTheNextStartMayTakeBack) {
     masters::registerNewCodeRecovery();
     const std::filesystem::path folder = std::filesystem::current_path();
+    table::closeAll();
+    const testsupport::FolderSnapshot fresh(folder, "fresh");
     for (const KeyScreen& s : keyScreens()) {
         SCOPED_TRACE(s.program);
-        table::closeAll();
-        const testsupport::FolderSnapshot fresh(folder, "fresh");
         // The code stands whole or not at all, and no blank record is left.
         const auto settled = [&](const char* when) {
             SCOPED_TRACE(when);
@@ -228,7 +243,8 @@ TEST_F(NewCodeTest, EachScreenKilledAtEachWriteOfANewCodeLeavesOnlyWhatTheNextSt
             for (int i = 0; i < 6; ++i) hl.answer(Answer::Ok);
             openKeys(s);
             type(typed);
-            keys({K_PGDN, K_ESC, K_ESC, K_ESC});
+            for (int i = 0; i < s.saves; ++i) hl.script(K_PGDN);
+            keys({K_ESC, K_ESC, K_ESC});
         };
         int kills = 0;
         bool ended = false, startKilled = false;
