@@ -200,7 +200,7 @@ std::optional<bool> openRecord(const OpenRecord& r) {
     // A code another workstation was creating when it ended: its blank
     // record is taken back under this lock before it is edited, and the
     // code created afresh.
-    if (newCodeLookedAgain(*w)) {
+    if (newCodeLookedAgain(*w, r.wholeTable)) {
         w->unlock();
         return openRecord(r);
     }

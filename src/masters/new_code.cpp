@@ -1,5 +1,6 @@
 #include "masters/new_code.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -29,46 +30,108 @@ std::vector<Pending>& pending() {
     return p;
 }
 
-// The record back while it holds what its append left; false (a later run)
-// when its table cannot be had.
+// One record a code's creation appended: its place, named before the
+// append, and what its fill left (empty until then).
+struct Made {
+    std::uint32_t rec = 0;
+    std::string image;
+};
+
+// The records the lines name, in the order they were appended: each place is
+// named once before its append and again with its image after the fill.
+std::vector<Made> madeOf(const shell::IntentLines& lines) {
+    std::vector<Made> made;
+    for (const auto& [name, value] : lines) {
+        if (name == "record") {
+            const auto rec = static_cast<std::uint32_t>(base::Val(value));
+            if (made.empty() || made.back().rec != rec || !made.back().image.empty()) made.push_back({rec, {}});
+        } else if (name == "immagine" && !made.empty()) {
+            made.back().image = value;
+        }
+    }
+    return made;
+}
+
+// The records of the code back while each holds what its append left (the
+// blank record, or what the fill left, the deletion mark aside); the code
+// left whole, named, when one of them was changed since (saved). A place
+// whose record is not the code's (the append was not reached, another
+// came) is not touched. False (a later run) when its table or a record
+// cannot be had.
 bool takeBack(const shell::IntentLines& lines, const std::string& host, bool tell) {
     const std::string name = shell::lineOf(lines, "tabella"), key = base::Trim(shell::lineOf(lines, "chiave"));
-    const auto rec = static_cast<std::uint32_t>(base::Val(shell::lineOf(lines, "record")));
-    const std::string image = shell::lineOf(lines, "immagine");
+    std::vector<Made> made = madeOf(lines);
+    std::erase_if(made, [](const Made& m) { return m.rec == 0; });
     // No record named: the append was not reached.
-    if (name.empty() || rec == 0) return true;
+    if (name.empty() || made.empty()) return true;
     table::KeepArea keep;
     if (!ui::GSelect(name)) return false;
     table::WorkArea& w = *table::current();
-    if (rec > w.recCount()) return true;
-    w.goTo(rec);
-    if (w.deleted()) return true;
-    // The record is the code's while it holds what the append wrote (the
-    // blank record) or what the fill left (on the disk once committed);
-    // the deletion mark aside.
-    const std::string_view now = w.record().bytes();
-    const auto holds = [&](std::string_view bytes) {
-        return !bytes.empty() && now.size() == bytes.size() && now.substr(1) == bytes.substr(1);
-    };
     const std::string blank = table::blankRecord(w.layout());
-    // Named before the append and never filled: a record there that is not
-    // blank is not this code's (the append was not reached; another came).
-    if (image.empty() && !holds(blank)) return true;
+    std::vector<std::uint32_t> mine, locked;
     shell::LaterChanges later;
-    if (holds(blank) || holds(image)) {
-        if (!w.rlock(rec)) return false;
-        w.deleteRecord();
-        w.commit();
-        w.unlock(rec);
-    } else {
-        later.add(w.alias(), rec);
+    // The locks taken here go again; those this process held already (a
+    // look under its own lock) stay.
+    const std::vector<std::uint32_t> held = w.lockList();
+    const auto unlockAll = [&] {
+        for (const std::uint32_t rec : locked)
+            if (std::find(held.begin(), held.end(), rec) == held.end()) w.unlock(rec);
+    };
+    for (const Made& m : made) {
+        if (m.rec > w.recCount()) continue;
+        // Looked at under its lock.
+        if (!w.rlock(m.rec)) {
+            unlockAll();
+            return false;
+        }
+        locked.push_back(m.rec);
+        w.goTo(m.rec);
+        if (w.deleted()) continue;
+        const std::string now(w.record().bytes());
+        const auto holds = [&](const std::string& bytes) {
+            return !bytes.empty() && now.size() == bytes.size() && now.compare(1, std::string::npos, bytes, 1) == 0;
+        };
+        // Named before the append and never filled: a record there that is
+        // not blank is not this code's.
+        if (m.image.empty() && !holds(blank)) continue;
+        if (holds(blank) || holds(m.image))
+            mine.push_back(m.rec);
+        else
+            later.add(w.alias(), m.rec);
     }
+    // A code saved since stands whole: none of its records goes.
+    if (later.empty()) {
+        for (const std::uint32_t rec : mine) {
+            w.goTo(rec);
+            w.deleteRecord();
+        }
+        if (!mine.empty()) w.commit();
+    } else {
+        for (const std::uint32_t rec : mine) later.add(w.alias(), rec);
+    }
+    unlockAll();
     if (tell)
         ui::Msg("Nuovo codice",
                 "Il codice " + key + " di " + name + ";era in creazione" + (host.empty() ? "" : " sulla postazione " + host) +
                     " e non era stato confermato." + (later.empty() ? ";;La scheda vuota e' stata tolta." : later.told()),
                 "K", "!");
     return true;
+}
+
+// The place the next append of `w` takes, named in the record of `p`.
+bool namePlace(Pending& p, table::WorkArea& w) {
+    shell::IntentLines lines = p.record->current();
+    lines.emplace_back("record", std::to_string(w.recCount() + 1));
+    return p.record->lines(lines);
+}
+
+// The current record of `w`, just filled, named in the record of `p` with
+// what the fill left.
+void nameFilled(Pending& p, table::WorkArea& w) {
+    shell::IntentLines lines = p.record->current();
+    lines.emplace_back("record", std::to_string(w.recNo()));
+    lines.emplace_back("immagine", std::string(w.record().bytes()));
+    p.record->lines(lines);
 }
 
 } // namespace
@@ -89,20 +152,13 @@ bool beginNewCode(table::WorkArea& w, const std::string& key) {
 
 bool newCodeAppending(table::WorkArea& w) {
     if (pending().empty() || pending().back().appended) return true;
-    Pending& p = pending().back();
-    shell::IntentLines lines = p.record->current();
-    lines.emplace_back("record", std::to_string(w.recCount() + 1));
-    return p.record->lines(lines);
+    return namePlace(pending().back(), w);
 }
 
 void newCodeAppended(table::WorkArea& w) {
     if (pending().empty() || pending().back().appended) return;
-    Pending& p = pending().back();
-    shell::IntentLines lines = p.record->current();
-    lines.emplace_back("record", std::to_string(w.recNo()));
-    lines.emplace_back("immagine", std::string(w.record().bytes()));
-    p.record->lines(lines);
-    p.appended = true;
+    nameFilled(pending().back(), w);
+    pending().back().appended = true;
 }
 
 void newCodeNotAppended() {
@@ -111,17 +167,29 @@ void newCodeNotAppended() {
     pending().pop_back();
 }
 
+bool appendToNewCode(table::WorkArea& w, const std::function<void(table::WorkArea&)>& fill) {
+    // Only beside the first record of a code being created.
+    if (pending().empty() || !pending().back().appended) return false;
+    Pending& p = pending().back();
+    if (!namePlace(p, w) || !w.appendBlank()) return false;
+    fill(w);
+    nameFilled(p, w);
+    return true;
+}
+
 void settleNewCodes() {
     for (Pending& p : pending()) p.record->end();
     pending().clear();
 }
 
-bool newCodeLookedAgain(table::WorkArea& w) {
+bool newCodeLookedAgain(table::WorkArea& w, bool wholeTable) {
     const std::uint32_t rec = w.recNo();
     const std::string name = base::Upper(base::Trim(w.alias()));
     const bool took = shell::lookAgainAfterLocks(kNewCodeProgram, [&](const shell::IntentLines& l) {
-                          return base::Upper(shell::lineOf(l, "tabella")) == name &&
-                                 static_cast<std::uint32_t>(base::Val(shell::lineOf(l, "record"))) == rec;
+                          if (base::Upper(shell::lineOf(l, "tabella")) != name) return false;
+                          if (wholeTable) return true;
+                          const std::vector<Made> made = madeOf(l);
+                          return std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.rec == rec; });
                       }) > 0;
     table::select(w.alias());
     w.goTo(rec);

@@ -1,13 +1,15 @@
 #pragma once
 // The record of a code being created on a key screen: written before the
 // append, naming the table, the key, the place the append takes (under its
-// file lock, before it) and then the record as its fill left it; gone once
-// the screen has settled the record (kept with what was typed, or deleted by
-// Esc). A workstation that ends in between
-// leaves it, and the next start takes the record back while it still holds
-// only what its append or its fill wrote: no blank record of a code nobody confirmed
-// stays. One changed since (typed and stored, another workstation) is left
-// as it stands and named.
+// file lock, before it) and then the record as its fill left it, and so for
+// each further record of a code that stands for several; gone once the
+// screen has settled the code (kept with what was typed, or deleted by Esc).
+// A workstation that ends in between leaves it, and the next start takes
+// the code's records back while each still holds only what its append or
+// its fill wrote: no blank record of a code nobody confirmed stays. A code
+// one of whose records changed since (typed and stored, another
+// workstation) is left whole as it stands and named.
+#include <functional>
 #include <string>
 
 namespace table {
@@ -32,14 +34,23 @@ bool newCodeAppending(table::WorkArea& w);
 void newCodeAppended(table::WorkArea& w);
 // No record was appended (refused, found): the record goes.
 void newCodeNotAppended();
+// One more record of a code that stands for several (one per nation, say),
+// appended to `w` under the file lock its creation kept: named in the
+// code's own record as its first one is (its place before the append, then
+// what `fill` left), so that the next start takes the code back whole or
+// leaves it whole. False when no code is being created, the folder took not
+// the line or the append was refused.
+bool appendToNewCode(table::WorkArea& w, const std::function<void(table::WorkArea&)>& fill);
 // Every code created since is settled (kept or deleted, on the disk): their
 // records go.
 void settleNewCodes();
 
 // The current record of `w`, locked, looked at again: a code whose creation
-// a workstation left unsettled on it is taken back first, under the lock.
-// True when it was (the record is no longer the code's: seek it again).
-bool newCodeLookedAgain(table::WorkArea& w);
+// a workstation left unsettled on it is taken back first, under the lock;
+// with the whole table locked, every record of it a workstation left so.
+// True when the current one was (the record is no longer the code's: seek
+// it again).
+bool newCodeLookedAgain(table::WorkArea& w, bool wholeTable = false);
 
 // Registers the start's take-back (at start-up).
 void registerNewCodeRecovery();

@@ -239,15 +239,23 @@ bool pr11_old() {
         const Value code = macro::variable("cod_dit");
         if (!code.isText() || base::Trim(code.text()).empty()) continue;
         bool found = ui::GSeek(code, false, 1) && !w.deleted();
-        if (!found) {
-            if (view) continue;
-            newCopy(scope, w, code.text());
-        } else {
+        if (found) {
             w.goTo(w.recNo());
             if (!view && !ui::NetFunz("RLOCK")) {
                 w.unlock();
                 continue;
             }
+            // A new company a workstation left unsettled is taken back under
+            // the lock: the code is new again.
+            if (!view && newCodeLookedAgain(w)) {
+                w.unlock();
+                found = false;
+            }
+        }
+        if (!found) {
+            if (view) continue;
+            newCopy(scope, w, code.text());
+        } else {
             recordCopy(scope, w);
         }
         // Edit page, until it is saved, left or its record deleted.

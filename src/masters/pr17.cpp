@@ -213,6 +213,14 @@ private:
                 priceList().unlock();
                 return true;
             }
+            // A new row a workstation left unsettled is taken back under
+            // the lock: the row is new again.
+            if (newCodeLookedAgain(w)) {
+                priceList().unlock();
+                found_ = false;
+            }
+        }
+        if (found_) {
             ui::tipo(1);
             r.prezzo = w.fieldGet("PREZZO");
             r.prezzoi = w.fieldGet("PREZZOI");

@@ -160,6 +160,14 @@ private:
                 articles().unlock();
                 return true;
             }
+            // A new article a workstation left unsettled is taken back under
+            // the lock: the code is new again.
+            if (newCodeLookedAgain(w)) {
+                articles().unlock();
+                trovato_ = false;
+            }
+        }
+        if (trovato_) {
             ui::tipo(1);
             for (const std::string& f : savedFields()) v_[f] = w.fieldGet(base::Upper(f));
             v_["ult_mov"] = w.fieldGet("ULT_MOV");

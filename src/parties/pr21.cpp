@@ -298,16 +298,24 @@ bool pr21() {
         }
         table::select(kTable);
         w.setOrder(kByTypeCode);
-        const bool trovato = w.seek(Value(tipo + codice), false);
+        bool trovato = w.seek(Value(tipo + codice), false);
+        if (trovato) {
+            if (!ui::NetFunz("RLOCK")) {
+                w.unlock();
+                continue;
+            }
+            // A new party a workstation left unsettled is taken back under
+            // the lock: the code is new again.
+            if (masters::newCodeLookedAgain(w)) {
+                w.unlock();
+                trovato = false;
+            }
+        }
         if (!trovato) {
             ui::tipo(2);
             declareNewParty(scope);
             macro::assignVariable("trovato", false);
             editParty(w, false, 0);
-            continue;
-        }
-        if (!ui::NetFunz("RLOCK")) {
-            w.unlock();
             continue;
         }
         ui::tipo(1);

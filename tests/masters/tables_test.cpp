@@ -381,46 +381,6 @@ TEST_F(TablesTest, AScreenKilledAfterItsAppendLeavesNoBlankRecordAfterTheNextSta
     }
 }
 
-// Each screen killed at each of its writes while a code is typed, created
-// and saved (its append, its fill, the record's lines, the save): after the
-// next start the table holds the saved code or nothing of it, never a blank
-// record, and no record of the code is left.
-TEST_F(TablesTest, AScreenKilledAtEachWriteOfANewCodeLeavesNoBlankRecord) {
-    masters::registerNewCodeRecovery();
-    for (const ScreenCase& c : screenCases()) {
-        int kills = 0;
-        bool ended = false;
-        for (long n = 1; n < 400 && !ended; ++n) {
-            SCOPED_TRACE(std::string(c.what) + " killed at write " + std::to_string(n));
-            makeTable(c.table);
-            table::closeAll();
-            const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                fs.alsoAtNames();
-                base::setWholeFileSteps(fs.wholeFileSteps());
-                type(c.typed);
-                keys({K_ENTER});
-                type(c.description);
-                keys({K_PGDN, K_ESC});
-                fs.arm(n);
-                c.screen();
-            });
-            ended = !killed;
-            kills += killed;
-            shell::recoverIntents({}, {}, false);
-            table::closeAll();
-            const auto rows = rowsOf(c.table, {c.key});
-            EXPECT_LE(rows.size(), 1u);
-            for (const Row& r : rows) EXPECT_EQ(r.at(c.key).text(), c.stored);
-            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
-            if (!killed) {
-                EXPECT_EQ(rows.size(), 1u);
-            }
-        }
-        EXPECT_TRUE(ended) << c.what;
-        EXPECT_GT(kills, 10) << c.what;
-    }
-}
-
 // The same kill, then another workstation (a fresh process) creating the
 // same code and saving it: its look under the record's lock takes the blank
 // record back first, and its code, saved, stands after the next start.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "masters/master_table.hpp"
+#include "masters/new_code.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -218,10 +219,14 @@ bool Drop_Taglie() {
         if (!opened) return std::nullopt;
         const bool isNew = *opened;
         if (isNew) {
+            // Each further nation's record named in the new code's record as
+            // the first one is: the next start takes the drop back whole.
             for (std::size_t n = 1; n < all.size(); ++n) {
-                if (!w.appendBlank()) break;
-                w.fieldPut("NAZ", Value(all[n].code));
-                w.fieldPut("DROP", Value(drop));
+                const bool appended = masters::appendToNewCode(w, [&](table::WorkArea& a) {
+                    a.fieldPut("NAZ", Value(all[n].code));
+                    a.fieldPut("DROP", Value(drop));
+                });
+                if (!appended) break;
             }
             w.commit();
             w.seekIn(1, Value(all.front().code + drop), false);
