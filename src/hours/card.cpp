@@ -315,6 +315,15 @@ bool cont_dip_Scheda(Session& s, bool lNew) {
             if (!newCard(start, exit, s)) break;
         } else {
             if (!ui::NetFunz("RLOCK")) break;
+            // A new card a workstation left unsettled is taken back under
+            // the lock, before the clerk edits it: it is gone.
+            if (masters::newCodeLookedAgain(w)) {
+                w.unlock();
+                ui::Msg("Scheda Contabilita' Dipendente",
+                        "La scheda era stata lasciata a meta' da una postazione interrotta:;e' stata tolta.", "K", "!");
+                if (start) w.goTo(start);
+                break;
+            }
         }
         const bool isNew = lNew && first;
         first = false;

@@ -6,6 +6,9 @@
 #include "hours_fixture.hpp"
 #include "support/value_print.hpp"
 #include "support/workstations.hpp"
+#include "masters/new_code.hpp"
+#include "support/books_check.hpp"
+#include "shell/intent_record.hpp"
 #include "shell/help.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/memo_rows.hpp"
@@ -299,4 +302,48 @@ TEST_F(HoursScreenTest, TheListSortsByTheChosenTagAndSearchesInIt) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[1], "Edit scheda_dip B20     ");
     EXPECT_EQ(log[0], "Edit scheda_dip A1      ");
+}
+
+// A workstation killed with the card of a new code open leaves its blank card
+// and the code's record; a clerk who opens that card before the next start
+// is told it was left half made and finds it gone, so nothing the clerk keeps
+// is taken back later, and no record is left.
+TEST_F(HoursScreenTest, ACardLeftHalfMadeByAKilledWorkstationIsTakenBackBeforeTheClerkEditsIt) {
+    masters::registerNewCodeRecovery();
+    const std::vector<bool> ended = testsupport::runWorkstations(1, [&](int) {
+        access("segreta");
+        hl.script(K_CTRL_INS);
+        hl.type("d4");
+        hl.script(K_PGDN);
+        const int kill = E_FIRST + 0x7300;
+        event::boundEvents().bind(kill, [](const Value&, const Value&, EventTarget*) -> Value { _exit(0); });
+        hl.script(kill);
+        macro::callFunction("cont_dip_lista");
+        return true;
+    });
+    EXPECT_EQ(ended, std::vector<bool>{false});
+    ASSERT_EQ(cards({"COD_DIP"}).size(), 4u);  // the blank card of D4 left
+    access("segreta");
+    hl.script(K_ENTER);
+    hl.script(K_ENTER);
+    hl.script(K_PGDN + kCtrl);  // the last card: D4
+    hl.script(K_PGDN);          // opened
+    bool told = false;
+    const int next = E_FIRST + 0x7301;
+    event::boundEvents().bind(next, [&](const Value&, const Value&, EventTarget*) {
+        for (const auto& b : hl.messageBoxes()) told = told || b.text.find("lasciata a meta'") != std::string::npos;
+        if (!told) hl.script(K_PGDN);  // kept as it stands
+        hl.script(K_ESC);
+        return Value();
+    });
+    hl.answer(Answer::Ok);
+    hl.script(next);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(told);
+    shell::recoverIntents({}, {}, false);
+    table::closeAll();
+    std::vector<std::string> left;
+    for (const Row& r : cards({"COD_DIP"})) left.push_back(base::Trim(r.at("COD_DIP").text()));
+    EXPECT_EQ(left, (std::vector<std::string>{"A1", "B1", "B20"}));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }
