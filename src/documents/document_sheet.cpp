@@ -246,6 +246,7 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
     th.aliivac = s.aliivac;
     th.aliivat = s.aliivat;
     th.cambio = documents::currencyRate(inv.text("COD_VAL"));
+    th.takings = documents::tillTakings(inv.text("ORD_OP"), inv.number("SPESEBO"));
     if (th.riteperc > 0 && th.contrperc > 0) th.contributionWithheld = documents::withholdsContribution();
     std::vector<documents::TotalsRow> counted;
     for (const SheetRow& r : s.rows)

@@ -80,6 +80,24 @@ void addCharges(const RoundingProfile& p, const TotalsHeader& h, DocumentTotals&
     }
 }
 
+// The VAT of `groups` moved by a cent at a time so that, with their taxable,
+// they make `takings` (documentAmounts, an invoice replacing a till receipt).
+void meetTakings(std::vector<VatGroup>& groups, double takings) {
+    std::int64_t off = cents(takings);
+    for (const VatGroup& g : groups) off -= cents(g.taxable) + cents(g.vat);
+    if (off == 0) return;
+    const double step = off > 0 ? 0.01 : -0.01;
+    // How far a group's VAT would stand from its taxable x rate once moved.
+    const auto after = [step](const VatGroup& g) { return g.vat + step - vatUnrounded(g.taxable, g.ali_iva); };
+    std::vector<VatGroup*> fit;
+    for (VatGroup& g : groups)
+        if (g.ali_iva != 0 && std::abs(after(g)) <= kVatTolerance + 1e-9) fit.push_back(&g);
+    if (static_cast<std::int64_t>(fit.size()) < std::llabs(off)) return;
+    std::stable_sort(fit.begin(), fit.end(),
+                     [&](const VatGroup* a, const VatGroup* b) { return std::abs(after(*a)) < std::abs(after(*b)); });
+    for (std::int64_t k = 0; k < std::llabs(off); ++k) fit[static_cast<std::size_t>(k)]->vat = toCent(fit[static_cast<std::size_t>(k)]->vat + step);
+}
+
 std::string figure(double v) { return base::Alltrim(base::Transform(Value(v), "999,999,999.99")); }
 
 void say(double row, double col, const std::string& text, int justy) {
@@ -103,6 +121,17 @@ double vatAt(double taxable, double rate) { return base::Round(vatUnrounded(taxa
 double vatUnrounded(double taxable, double rate) { return taxable * rate / 100; }
 
 double taxableIn(double total, double rate) { return total * 100 / (100 + rate); }
+
+double tillTakings(const std::string& ord_op, double spesebo) {
+    return base::Padr(ord_op, 10) == kFromTillReceipt ? spesebo : 0;
+}
+
+double taxableOfTakings(double gross, double rate) {
+    const double near = toCent(taxableIn(gross, rate));
+    for (const double t : {near, near - 0.01, near + 0.01})
+        if (cents(t) + cents(vatAt(t, rate)) == cents(gross)) return toCent(t);
+    return near;
+}
 
 bool withholdsContribution() {
     return base::Upper(base::Alltrim(masters::company().pa_cassa)) == "TC22";
@@ -190,6 +219,9 @@ DocumentTotals documentAmounts(const TotalsHeader& h, std::span<const TotalsRow>
     for (VatGroup& g : t.groups) {
         g.taxable = base::Round(g.taxable, 2);
         g.vat = vatAt(g.taxable, g.ali_iva);
+    }
+    if (h.takings != 0) meetTakings(t.groups, h.takings);
+    for (const VatGroup& g : t.groups) {
         t.ivaf += g.vat;
         if (g.ali_iva != 0) t.totf += g.taxable;
         else (g.cod_iva == "E15" ? t.tot99 : t.tot00) += g.taxable;
@@ -307,6 +339,7 @@ TotalsHeader readTotalsHeader(table::WorkArea& w, VatRates& rates) {
     withRecord("Q_TABE02", base::Padr(cod_pag, 3),
                [&](table::WorkArea& t) { h.nrim = static_cast<int>(t.fieldGet("NRIM").number()); });
     h.cambio = currencyRate(textOf(w, w.fieldPos("COD_VAL")));
+    h.takings = tillTakings(textOf(w, w.fieldPos("ORD_OP")), numberOf(w, w.fieldPos("SPESEBO")));
     if (h.riteperc > 0 && h.contrperc > 0) h.contributionWithheld = withholdsContribution();
     std::string codivac, codivat;
     bool customer = false;

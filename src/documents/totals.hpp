@@ -64,7 +64,28 @@ struct TotalsHeader {
                            // VALUTE, 1 when that is 0 or missing
     bool contributionWithheld = false;  // the contribution is in the withholding's base
                                         // (withholdsContribution)
+    double takings = 0;    // an invoice that replaces a till receipt: what the till took for
+                           // it (tillTakings); 0 for every other document
 };
+
+// An invoice made of a till receipt is marked so in ORD_OP ("Creata da") and
+// keeps what the till took for the receipt in SPESEBO, which nothing else of
+// an invoice uses. tillTakings gives those takings of a header whose ORD_OP
+// is `ord_op` and whose SPESEBO is `spesebo`: 0 unless it is so marked.
+inline constexpr const char* kFromTillReceipt = "SCONTRINO ";
+double tillTakings(const std::string& ord_op, double spesebo);
+
+// The VAT of a summary row may differ from its taxable x rate / 100 by this
+// much, and no more, for the exchange system of electronic invoices.
+inline constexpr double kVatTolerance = 0.01;
+
+// The taxable part, to the cent, of `gross` taken at a rate of `rate`
+// percent: the one whose VAT (vatAt) makes `gross` when there is one within a
+// cent of taxableIn, else taxableIn to the cent, whose VAT is then `gross`
+// less it, within kVatTolerance of its taxable x rate. The conversion of a
+// till receipt gives each VAT code of its invoice the taxable of what the
+// till took at that code.
+double taxableOfTakings(double gross, double rate);
 
 // Whether the contribution of a document with withholding is withheld with the
 // fees: the firm's fund (the company's PA_CASSA) is "TC22", the 4 % surcharge
@@ -283,7 +304,13 @@ struct DocumentTotals {
 // - each group's VAT: its taxable x rate / 100, to the cent;
 // - the withholding: RITEPERC % of every row but the stamps (code "E15"), and
 //   of the contribution when header.contributionWithheld, to the cent;
-// - totf the groups at a rate, tot00 the other zero-rate groups, tot99 "E15".
+// - totf the groups at a rate, tot00 the other zero-rate groups, tot99 "E15";
+// - an invoice that replaces a till receipt (header.takings) states what the
+//   till took: the cents by which its groups' taxable and VAT miss the
+//   takings go to the VAT of its groups at a rate, a cent to each, first to
+//   those whose VAT the rounding moved furthest the other way, each staying
+//   within kVatTolerance of its taxable x rate. Takings that cannot be met so
+//   (the rows changed since, by more than that) leave every VAT as above.
 // Pure: reads no table.
 DocumentTotals documentAmounts(const TotalsHeader& header, std::span<const TotalsRow> rows);
 

@@ -5,7 +5,12 @@
 // invoice numbering; then the receipt goes and the invoice entry completes
 // the invoice. The invoice is stored whole as any invoice leaves its entry:
 // its IMPORTO and IVA the totals of its rows, its schedule written, its
-// goods posted; the cashier may complete it at once or never.
+// goods posted; the cashier may complete it at once or never. It states what
+// was paid at the till: marked as made of a receipt, with the takings
+// (documents::tillTakings), its rows of each VAT code hold the taxable part
+// of what the till took at that code, and its VAT is what is left
+// (documents::documentAmounts), so its total and its due rows are the
+// takings to the cent.
 //
 // All or nothing: the receipt's rows are locked first, the conversion is
 // recorded (an intent file of program "pr49s_conv") before the invoice is
@@ -19,6 +24,7 @@
 // wrote, and finishes a conversion cut after that (the receipt's rows it was
 // made of gone, both stocks posted, the schedule written).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +63,7 @@ constexpr const char* kConversionProgram = "pr49s_conv";
 struct Entry {
     std::string cod_art, descriz, unimis, cod_iva, des_agg, descri2;
     double quantit = 0, prezzo = 0, sconto = 0, sconto1 = 0;
+    double incasso = 0;  // what the till took for the row
 };
 
 Entry entryOf(const table::WorkArea& s) {
@@ -66,7 +73,9 @@ Entry entryOf(const table::WorkArea& s) {
     e.unimis = s.fieldGet("UNIMIS").text();
     e.quantit = s.fieldGet("QUANTIT").number();
     e.cod_iva = s.fieldGet("COD_IVA").text();
-    e.prezzo = s.fieldGet("PREZZO").number() / (1 + vatRate(e.cod_iva) / 100);
+    // As the row's price field keeps it, to 4 decimals.
+    e.prezzo = base::Round(s.fieldGet("PREZZO").number() / (1 + vatRate(e.cod_iva) / 100), 4);
+    e.incasso = s.fieldGet("INCASSO").number();
     e.des_agg = s.fieldGet("DES_AGG").text();
     e.descri2 = s.fieldGet("DESCRI2").text();
     const double sc = s.fieldGet("SCONTO").number(), sc1 = s.fieldGet("SCONTO1").number();
@@ -74,6 +83,73 @@ Entry entryOf(const table::WorkArea& s) {
     e.sconto = onlySecond ? sc1 : sc;
     e.sconto1 = onlySecond ? 0 : sc1;
     return e;
+}
+
+// The row as the invoice's totals read it.
+documents::TotalsRow totalsRow(const Entry& e) {
+    documents::TotalsRow r;
+    r.quantit = e.quantit;
+    r.prezzo = e.prezzo;
+    r.sconto = e.sconto;
+    r.sconto1 = e.sconto1;
+    r.cambio = 1;
+    r.cod_iva = base::Padr(e.cod_iva, 3);
+    return r;
+}
+double amountOf(const Entry& e) { return documents::rowAmount(documents::kDocumentAmounts, totalsRow(e)); }
+
+// Moves the net price of `e`, a ten-thousandth at a time, until its amount is
+// `wanted`; false (the price as it was) when no price within reach gives it.
+bool priceFor(Entry& e, double wanted) {
+    const double was = e.prezzo, from = amountOf(e);
+    const std::int64_t goal = documents::cents(wanted);
+    if (goal == documents::cents(from)) return true;
+    // The amount grows with the price for a sale, falls for a return.
+    const double q = e.quantit == 0 ? 1 : e.quantit;
+    const double step = (goal > documents::cents(from)) == (q > 0) ? 0.0001 : -0.0001;
+    for (int k = 1; k <= 100000; ++k) {
+        e.prezzo = base::Round(was + k * step, 4);
+        const std::int64_t now = documents::cents(amountOf(e));
+        if (now == goal) return true;
+        if ((goal - now) * (goal - documents::cents(from)) < 0) break;  // gone past it
+    }
+    e.prezzo = was;
+    return false;
+}
+
+// The rows of each VAT code made to hold the taxable part of what the till
+// took at that code (documents::taxableOfTakings): the price of one of them,
+// the one of the smallest quantity that can reach it, moved by what the
+// rounding of the net prices and discounts (and a rounding of the receipt's
+// total, which its rows' takings carry) left. The invoice's VAT of the code
+// is then, within the tolerance of the electronic invoice, what the till
+// took less that taxable, and the invoice's total what was paid. Returns
+// what the till took in all.
+double holdTakings(std::vector<Entry>& entries) {
+    std::vector<std::string> codes;
+    double paid = 0;
+    for (const Entry& e : entries) {
+        paid += e.incasso;
+        if (std::find(codes.begin(), codes.end(), e.cod_iva) == codes.end()) codes.push_back(e.cod_iva);
+    }
+    for (const std::string& code : codes) {
+        double gross = 0, taxable = 0;
+        std::vector<Entry*> rows;
+        for (Entry& e : entries)
+            if (e.cod_iva == code) {
+                gross += e.incasso;
+                taxable += amountOf(e);
+                rows.push_back(&e);
+            }
+        const double off = documents::taxableOfTakings(documents::toCent(gross), vatRate(code)) - documents::toCent(taxable);
+        if (documents::cents(off) == 0) continue;
+        std::stable_sort(rows.begin(), rows.end(), [](const Entry* a, const Entry* b) {
+            return std::abs(a->quantit == 0 ? 1 : a->quantit) < std::abs(b->quantit == 0 ? 1 : b->quantit);
+        });
+        for (Entry* e : rows)
+            if (priceFor(*e, documents::toCent(amountOf(*e) + off))) break;
+    }
+    return documents::toCent(paid);
 }
 
 void fillRow(table::WorkArea& w, const documents::DocumentContext& inv, int item, const Entry& e) {
@@ -441,6 +517,7 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
         receiptRows.push_back(s.recNo());
         entries.push_back(entryOf(s));
     }
+    const double paid = holdTakings(entries);
     const std::string ragSoc = fieldOf("Q_CLIENT", "C" + base::Padr(customer, 8), "RAG_SOC");
     const masters::Company company = masters::company();
     const std::string desVen = fieldOf("Q_CAUVEN", base::Padr(company.cod_ven, 2), "DES_VEN");
@@ -473,6 +550,9 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
             h.fieldPut("TRASPOR", Value(desVen));
             h.fieldPut("MAGASN", Value(std::string(stock ? "S" : " ")));
             h.fieldPut("NMAG", Value(stock ? inv.company.nmag : std::string("  ")));
+            // What the till took: the invoice states it (documents::tillTakings).
+            h.fieldPut("ORD_OP", Value(std::string(documents::kFromTillReceipt)));
+            h.fieldPut("SPESEBO", paid);
             // Named, with the bytes it is stored with, before its key is
             // stored, under the numbering lock.
             record.emplace_back("FATTURA", inv.key());

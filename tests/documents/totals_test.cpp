@@ -161,6 +161,61 @@ TEST(TotalsTest, RowsGatherByCodeAndChargesJoinTheirCodeOrTheMainSupply) {
     EXPECT_EQ(documents::documentAmounts(h, tieBack).codivat, "10 ");
 }
 
+// An invoice that replaces a till receipt states what the till took: the
+// cents its groups miss go to the VAT of groups at a rate, each within a
+// cent of its taxable x rate; takings the rows miss by more, and every other
+// invoice, keep the VAT of each group to the cent.
+TEST(TotalsTest, AnInvoiceOfTillTakingsStatesThemWithinTheToleranceOfEachGroupsVat) {
+    const struct {
+        const char* name;
+        double takings;
+        std::vector<TotalsRow> rows;
+        std::vector<double> vat;  // per group
+    } cases[] = {
+        // 2.58 at 22 %: no taxable reaches it (2.11 -> 2.57, 2.12 -> 2.59).
+        {"an unreachable total", 2.58, {row(1, 2.11)}, {0.47}},
+        {"a reachable one moves nothing", 2.57, {row(1, 2.11)}, {0.46}},
+        {"no takings: the VAT of the rule", 0, {row(1, 2.11)}, {0.46}},
+        // 10.04 x 22 % = 2.2088 rounds up: a cent less stays within a cent of it, a cent more does not.
+        {"a cent less where the rounding went up", 12.24, {row(1, 10.04)}, {2.20}},
+        {"a cent more too far from the taxable's VAT", 12.26, {row(1, 10.04)}, {2.21}},
+        {"rows changed since: missed by more", 2.60, {row(1, 2.11)}, {0.46}},
+        // Two cents over two codes: a cent each, the zero rate none.
+        {"a cent to each of two codes", 2.57 + 1.14 + 5 + 0.02,
+         {row(1, 2.11), row(1, 1.04, "10 ", 10), row(1, 5, "ES ", 0)}, {0.47, 0.11, 0}},
+        // One cent over two codes: to the one whose VAT the rounding took furthest down
+        // (1.01 x 10 % = 0.101 -> 0.10; 2.11 x 22 % = 0.4642 -> 0.46), whatever their order.
+        {"one cent to the code rounded furthest down", 1.11 + 2.57 + 0.01,
+         {row(1, 1.01, "10 ", 10), row(1, 2.11)}, {0.10, 0.47}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TotalsHeader h;
+        h.takings = c.takings;
+        const DocumentTotals t = documents::documentAmounts(h, c.rows);
+        ASSERT_EQ(t.groups.size(), c.vat.size());
+        double vat = 0;
+        for (std::size_t i = 0; i < c.vat.size(); ++i) {
+            EXPECT_NEAR(t.groups[i].vat, c.vat[i], 1e-9) << t.groups[i].cod_iva;
+            EXPECT_LE(std::abs(t.groups[i].vat - documents::vatUnrounded(t.groups[i].taxable, t.groups[i].ali_iva)),
+                      documents::kVatTolerance + 1e-9);
+            vat += t.groups[i].vat;
+        }
+        EXPECT_NEAR(t.ivaf, vat, 1e-9);
+    }
+    // Only the mark of a converted receipt gives an invoice takings.
+    EXPECT_EQ(documents::tillTakings(documents::kFromTillReceipt, 2.58), 2.58);
+    EXPECT_EQ(documents::tillTakings("SCONTRINO", 2.58), 2.58);
+    EXPECT_EQ(documents::tillTakings("ORDINE    ", 2.58), 0);
+    EXPECT_EQ(documents::tillTakings("", 2.58), 0);
+    // The taxable part of takings: the one whose VAT makes them, else the nearest.
+    EXPECT_NEAR(documents::taxableOfTakings(2.58, 22), 2.11, 1e-9);
+    EXPECT_NEAR(documents::taxableOfTakings(2.57, 22), 2.11, 1e-9);
+    EXPECT_NEAR(documents::taxableOfTakings(122.00, 22), 100, 1e-9);
+    EXPECT_NEAR(documents::taxableOfTakings(-6.10, 22), -5, 1e-9);
+    EXPECT_NEAR(documents::taxableOfTakings(1.00, 0), 1, 1e-9);
+}
+
 TEST(TotalsTest, TheBreakdownKeepsEveryCodeOnceInTheOrderMet) {
     const std::vector<TotalsRow> rows{row(1, 100, "E15", 0), row(1, 10), row(0, 0, "   ", 0), row(2, 5),
                                       row(1, 50, "ES ", 0)};

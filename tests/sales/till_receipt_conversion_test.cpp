@@ -10,11 +10,17 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <random>
 
 #include "documents/save_intent.hpp"
+#include "documents/totals.hpp"
+#include "sales/prints/fattura_pa.hpp"
 #include "sales/till_receipt_fixture.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/required_tool.hpp"
+#include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -527,4 +533,156 @@ TEST_F(InterruptedConversionTest, AHalfMadeInvoiceWrittenOnSinceStaysWholeAndIsN
         EXPECT_EQ(rowsOfInvoice(), written);
         EXPECT_EQ(receiptRows().size(), 2u);
     }
+}
+
+// Receipts whose takings no invoice of net rows and VAT by code rebuilds to
+// the cent: a total no taxable reaches at 22 % (2.58), rows whose net prices
+// and discounts round away from what was paid, a total rounded down at the
+// till, and a few seeds' worth of receipts of several rows, rates,
+// quantities, returns and discounts, some rounded. Each becomes an invoice
+// whose total and due rows are what was paid, whose electronic invoice is
+// valid under the schema in force and passes the exchange system's controls,
+// and the books agree.
+TEST_F(TillReceiptConversionTest, EachInvoiceOfAReceiptStatesWhatWasPaid) {
+    struct Line {
+        const char* code;
+        double prezzo, quantit, sconto;
+    };
+    struct Receipt {
+        std::vector<Line> lines;
+        double roundedTo = 0;  // the total the cashier rounded it to (0: not rounded)
+    };
+    std::vector<Receipt> receipts{
+        {{{"22", 2.58, 1, 0}}},
+        {{{"22", 12.35, 3, 0}, {"22", 7.99, 2, 10}, {"10", 1.39, 1, 0}, {"22", 3.33, 3, 5.5}}},
+        {{{"22", 19.99, 3, 0}, {"22", 17.51, 2, 0}, {"10", 4.49, 7, 0}}, 123.00},
+    };
+    // The firm and the customer with what the electronic invoice needs.
+    company({{"COD_VEN", "VE"}, {"SERIEFT", "1"}, {"DES_DIT", "Forno Bianchi"}, {"VIA", "Via Roma 1"},
+             {"COMUNE", "20121 Milano"}, {"PROV", "MI"}, {"PIVA", "01234567890"}, {"COD_FIX", "BNCGPP60A01F205Z"},
+             {"PA_REGF", "RF01"}, {"SEFISI", "N"}});
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "VERDI"}, {"RAG_SOC", "Verdi Anna"}, {"INDIRIZ", "Piazza Duomo 3"},
+                            {"LOCALIT", "22100 Como"}, {"PROVINC", "CO"}, {"COD_FIX", "VRDNNA70B42C933Y"}}});
+    makeTable("Q_FATBOL");  // the electronic invoice reads the transport documents an invoice invoices
+    const char* codes[] = {"22", "10"};
+    const double quantities[] = {1, 2, 3, 0.5, 1.25, 12, -1};
+    const double discounts[] = {0, 0, 10, 5.5};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        for (int k = 0; k < 2; ++k) {
+            Receipt r;
+            const std::size_t rows = 1 + pick(5);
+            for (std::size_t i = 0; i < rows; ++i)
+                r.lines.push_back({codes[pick(2)], static_cast<double>(10 + pick(9990)) / 100, quantities[pick(7)],
+                                   discounts[pick(4)]});
+            r.roundedTo = k == 1 ? -1 : 0;  // rounded down to the euro
+            receipts.push_back(r);
+        }
+    }
+    // The receipts as the till stores them: each row's takings its price x
+    // quantity less its discount, to the cent; then rounded where asked.
+    std::vector<Row> stored;
+    for (std::size_t n = 0; n < receipts.size(); ++n)
+        for (std::size_t i = 0; i < receipts[n].lines.size(); ++i) {
+            const Line& l = receipts[n].lines[i];
+            documents::TotalsRow gross;
+            gross.quantit = l.quantit;
+            gross.prezzo = l.prezzo;
+            gross.sconto = l.sconto;
+            stored.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", base::StrZero(n + 1, 6)}, {"ITEM", int(i + 1)},
+                              {"DAT_SCO", base::Date::fromYmd(2026, 12, 19)}, {"TIPOREG", "A"}, {"COD_ART", "PANE"},
+                              {"DESCRIZ", "Riga"}, {"PREZZO", l.prezzo}, {"QUANTIT", l.quantit},
+                              {"INCASSO", documents::rowAmount(documents::kReceiptTotals, gross)},
+                              {"SCONTO", l.sconto}, {"COD_VEN", l.quantit < 0 ? "RE" : "VE"}, {"COD_IVA", l.code},
+                              {"CODICE", "VERDI"}});
+        }
+    makeTable("SCONTRI", stored);
+    std::vector<double> paid;
+    for (std::size_t n = 0; n < receipts.size(); ++n) {
+        const std::string key = "2026" + base::StrZero(n + 1, 6);
+        scopeReceipt(key);
+        double t0 = 0;
+        for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
+            t0 = base::Round(t0 + table::current()->fieldGet("INCASSO").number(), 2);
+        double t1 = receipts[n].roundedTo < 0 ? std::floor(t0) : receipts[n].roundedTo;
+        if (t1 > 0 && t1 < t0) {
+            table::current()->goTop();
+            ASSERT_TRUE(sales::roundReceipt(t0, t1));
+            t0 = t1;
+        }
+        paid.push_back(t0);
+        table::closeAll();
+    }
+    EXPECT_EQ(paid[0], 2.58);
+    EXPECT_EQ(paid[2], 123.00);
+
+    for (std::size_t n = 0; n < receipts.size(); ++n) {
+        convert(std::to_string(n + 1));
+        hl.answer(Answer::Ok);  // "Conversione scontrino ... in fattura ..."
+        keys({K_ESC});          // the invoice entry's key form
+    }
+    keys({K_ESC});
+    run();
+    EXPECT_TRUE(receiptRows().empty());
+
+    std::map<std::string, double> due;
+    for (const Row& d : rowsOf("Q_SCARIG", {"TIPODOC", "ANNOFAT", "NUM_FAT", "IMPO"}))
+        due[d.at("ANNOFAT").text() + d.at("NUM_FAT").text()] += d.at("IMPO").number();
+    std::map<std::string, Row> made;
+    for (const Row& h : rowsOf("Q_FATTUR", {"ANNOFAT", "NUM_FAT", "IMPORTO", "IVA", "ORD_OP", "SPESEBO"}))
+        made[h.at("ANNOFAT").text() + h.at("NUM_FAT").text()] = h;
+    const std::filesystem::path out = std::filesystem::current_path() / "einvoices";
+    std::filesystem::create_directory(out);
+    for (std::size_t n = 0; n < receipts.size(); ++n) {
+        const std::string key = "2026" + base::StrZero(n + 1, 6);
+        SCOPED_TRACE("receipt " + key + ", paid " + base::Alltrim(base::Str(paid[n], 12, 2)));
+        ASSERT_TRUE(made.count(key));
+        const Row& h = made[key];
+        EXPECT_EQ(h.at("ORD_OP").text(), documents::kFromTillReceipt);
+        EXPECT_EQ(documents::cents(h.at("SPESEBO").number()), documents::cents(paid[n]));
+        EXPECT_EQ(documents::cents(h.at("IMPORTO").number() + h.at("IVA").number()), documents::cents(paid[n]));
+        EXPECT_EQ(documents::cents(due[key]), documents::cents(paid[n]));
+        const std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", key.substr(4));
+        ASSERT_TRUE(inv);
+        EXPECT_EQ(documents::cents(inv->totals.grandTotal()), documents::cents(paid[n]));
+        sales::prints::PaEntry e;
+        e.annofat = "2026";
+        e.num_fat = key.substr(4);
+        e.IdDocumento = pad("SCONTRINO", 20);
+        e.DataDocumento = base::Date::fromYmd(2026, 12, 19);
+        e.CodiceCUP = e.CodiceCIG = std::string(15, ' ');
+        e.cond_pagam = pad("TP02 - PAGAMENTO COMPLETO", 25);
+        e.mod_pagam = pad("MP01 - CONTANTI", 36);
+        e.esig_iva = "IMMEDIATA";
+        e.scad_pagam = base::Date::fromYmd(2026, 12, 19);
+        e.pa_num = base::StrZero(n + 1, 5);
+        e.totfatt = inv->totals.grandTotal();
+        e.imp_pagam = sales::prints::amountToPay(*inv, false);
+        testsupport::writeFile(out / (key + ".xml"), sales::prints::fatturaPA(*inv, e));
+    }
+    testsupport::expectBooksAgreeAfter("the conversions");
+
+    int status = 0;
+    const std::string faults = testsupport::runPython(
+        std::filesystem::current_path() / "controls.py",
+        testsupport::readFile(testsupport::sourceDir() / "tests/sales/prints/exchange_controls.py"), out.string(), status);
+    EXPECT_EQ(status, 0) << faults;
+    EXPECT_EQ(faults, "");
+    const std::filesystem::path schema =
+        testsupport::sourceDir() / "../../shared/reference/fatturapa-1.2.2/Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
+    if (!std::filesystem::exists(schema)) GTEST_SKIP() << "the schema in force is not beside the checkout: " << schema;
+    QUIVO_REQUIRE_TOOL(std::system("command -v xmllint >/dev/null 2>&1") == 0, "xmllint is not installed");
+    std::string cmd = "xmllint --noout --schema '" + schema.string() + "'";
+    for (const auto& f : std::filesystem::directory_iterator(out)) cmd += " '" + f.path().string() + "'";
+    cmd += " 2>&1";
+    std::string said;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[4096];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) said.append(buf, got);
+    EXPECT_EQ(pclose(p), 0) << said;
+    int valid = 0;
+    for (std::size_t at = 0; (at = said.find(" validates", at)) != std::string::npos; ++at) ++valid;
+    EXPECT_EQ(valid, static_cast<int>(receipts.size())) << said;
 }

@@ -264,6 +264,16 @@ private:
             if (!same(importo, rowsImporto) || !same(iva, t.ivaf))
                 find(std::string(k.name) + " " + key + ": IMPORTO/IVA " + amount(importo) + "/" + amount(iva) +
                      " ma le righe danno " + amount(rowsImporto) + "/" + amount(t.ivaf));
+            // Each code's VAT its taxable's to the cent; an invoice that replaces
+            // a till receipt (which may state what the till took, or rows
+            // changed since) each code's VAT within the electronic invoice's
+            // tolerance of its taxable x rate.
+            for (const documents::VatGroup& g : own ? t.groups : std::vector<documents::VatGroup>{})
+                if (th.takings != 0 ? std::abs(g.vat - documents::vatUnrounded(g.taxable, g.ali_iva)) >
+                                          documents::kVatTolerance + 1e-9
+                                    : !same(g.vat, documents::vatAt(g.taxable, g.ali_iva)))
+                    find(std::string(k.name) + " " + key + ": IVA " + amount(g.vat) + " del codice " + g.cod_iva +
+                         " su " + amount(g.taxable));
             // A credit note asks nothing of the other party: no due row.
             const double due = own ? t.due() : t.totf + t.ivaf - t.totrite;
             due_[std::string(k.tipodoc) + key] = {d.codVen != "NC", base::Round(due, 2)};

@@ -3,9 +3,11 @@
 // without a withholding, stamps, discounts 0/x/y, exempt and not-subject rows,
 // charges of a customer without VAT codes, a credit note, a return row, an
 // invoice made from transport documents, a rate outside the posting's
-// classes and a row brought from an order without quantity (quantity 1 in
-// every place). Each invoice is left as the invoice screen leaves it (journal
-// entry, then schedule and stored totals; a credit note through the batch
+// classes, a row brought from an order without quantity (quantity 1 in
+// every place) and an invoice made of a till receipt whose takings no
+// taxable and VAT by code rebuild (it states them). Each invoice is left as
+// the invoice screen leaves it (journal entry, then schedule and stored
+// totals; a credit note through the batch
 // path), then its amounts are read from every place that holds them: the
 // screen's strip, the stored fields, the schedule, the text print, the PDF of
 // a graphic print (read back by poppler), the journal entry, the VAT columns
@@ -116,6 +118,7 @@ struct Invoice {
     const char* number;
     const char* what;
     bool creditNote = false;
+    double takings = 0;  // made of a till receipt: what the till took
 };
 
 const std::vector<Invoice> kInvoices{
@@ -127,6 +130,8 @@ const std::vector<Invoice> kInvoices{
     {"000006", "a return row"},
     {"000007", "from transport documents: rows without account, charges of a customer without codes"},
     {"000008", "a rate outside the posting's classes, an order row without quantity (counted as 1)"},
+    // 2.58 at 22 %: no taxable reaches it (2.11 -> 2.57, 2.12 -> 2.59).
+    {"000009", "made of a till receipt that took 2.58 at 22 % and 1.14 at 10 %", false, 3.72},
 };
 
 } // namespace
@@ -177,7 +182,10 @@ protected:
                                              {"COD_PAG", "RB2"}, {"SPESEBA", 1.5}, {"SPESETR", 7.5},
                                              {"CODICESB", "SPBANCA"}, {"CODICEST", "SPTRASP"}}),
                    header("2026", "000008", {{"DAT_FAT", at(8)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"},
-                                             {"COD_PAG", "RIM"}})});
+                                             {"COD_PAG", "RIM"}}),
+                   header("2026", "000009", {{"DAT_FAT", at(9)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"},
+                                             {"COD_PAG", "RIM"}, {"ORD_OP", documents::kFromTillReceipt},
+                                             {"SPESEBO", 3.72}})});
         const auto sale = [](const char* d, double q, double p, const char* code, Row more = {}) {
             Row r{{"TIPOREG", "A"}, {"DESCRIZ", d}, {"QUANTIT", q}, {"PREZZO", p}, {"COD_IVA", code},
                   {"TIPOC", "P"}, {"CODICEC", "RIC01"}, {"COD_CAU", "01"}};
@@ -201,6 +209,8 @@ protected:
                         copied("Cavi", 4, 12.5, "10"), copied("Prese", 2, 30, "22")}},
             {"000008", {sale("Servizio", 1, 100, "07"), sale("Materiale", 1, 50, "22"),
                         sale("Da ordine", 0, 12.5, "22", {{"ANNOORD", "2026"}, {"ORDINE", "000001"}})}},
+            // As the conversion of a till receipt writes them: net prices to 4 decimals.
+            {"000009", {sale("Pane", 1, 2.1148, "22"), sale("Latte", 1, 1.0364, "10")}},
         };
         // Stored as real use leaves them: the invoices' rows among each other's.
         std::vector<Row> interleaved;
@@ -276,17 +286,17 @@ TEST_F(OneAmountTest, EveryPlaceStatesTheSameAmountsToTheCent) {
 
     // The text print of the range, one page an invoice; the graphic print
     // of the range into one PDF, one page an invoice.
-    const std::string text = printInvoices("C", "1", "8");
+    const std::string text = printInvoices("C", "1", "9");
     std::vector<std::string> textPages(1);
     for (char ch : text) {
         if (ch == '\f') textPages.emplace_back();
         else textPages.back() += ch;
     }
     table::closeAll();
-    documents::page::InvoiceRange range{"2026", "000001", "000008"};
+    documents::page::InvoiceRange range{"2026", "000001", "000009"};
     ASSERT_TRUE(sales::prints::pr43xxe(range, std::string(documents::page::kPdfPrinterName), false));
     table::closeAll();
-    const fs::path pdf = dir_ / "PDF" / "Fatture_2026_000001-000008.pdf";
+    const fs::path pdf = dir_ / "PDF" / "Fatture_2026_000001-000009.pdf";
     ASSERT_TRUE(fs::exists(pdf));
     ASSERT_EQ(pdftest::pages(pdf), static_cast<int>(kInvoices.size()));
     const std::string schema = schemaOfToday(dir_.path());
@@ -309,6 +319,7 @@ TEST_F(OneAmountTest, EveryPlaceStatesTheSameAmountsToTheCent) {
         cell("stored IMPORTO + IVA", h.at("IMPORTO").number() + h.at("IVA").number(), total);
         cell("stored IMPORTO", h.at("IMPORTO").number(), cents(t.importo()));
         if (!inv.creditNote) cell("schedule", scheduled(inv.number), due);
+        if (inv.takings != 0) cell("till takings", total, inv.takings);
 
         ASSERT_LT(i, textPages.size());
         cell("text print total", amountAfter(textPages[i], "T.Fattura:"), total);
@@ -371,7 +382,13 @@ TEST_F(OneAmountTest, EveryPlaceStatesTheSameAmountsToTheCent) {
             const std::string rate = elements(s, "AliquotaIVA").at(0);
             const double base = number(elements(s, "ImponibileImporto").at(0), false);
             summaries[rate] += base;
-            EXPECT_NEAR(number(elements(s, "Imposta").at(0), false), cents(base * number(rate, false) / 100), 0.005) << s;
+            // To the cent of its taxable; an invoice of till takings within the
+            // exchange system's tolerance of it.
+            if (inv.takings != 0)
+                EXPECT_LE(std::abs(number(elements(s, "Imposta").at(0), false) - base * number(rate, false) / 100),
+                          documents::kVatTolerance + 1e-9) << s;
+            else
+                EXPECT_NEAR(number(elements(s, "Imposta").at(0), false), cents(base * number(rate, false) / 100), 0.005) << s;
             for (const std::string& n : elements(s, "Natura"))
                 EXPECT_TRUE(n == "N1" || n == "N4" || n.find('.') != std::string::npos) << "a nature without sub-code: " << n;
         }
