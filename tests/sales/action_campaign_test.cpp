@@ -50,16 +50,14 @@ const std::map<std::string, Proof>& proofs() {
                                    "NewCodeTest.TwoWorkstationsTypingOneNewCodeStoreItOnceAndTheSecondIsTold")},
             {"Bar_movmag", round("PostingsTest.APostingCutShortIsFinishedByTheNextPostingOfItsGarmentWhichStands",
                                  "PostingsTest.TheSamePostingAtTwoWorkstationsAtOnceIsPostedOnce")},
-            {"pr51", exempt("MovementRecordTest.TheSameEditAtAnotherWorkstationAfterAKillStands",
-                            "the edit of one movement at two workstations at once is not built yet")},
-            {"Pack_ext_dispo", exempt("InsertionTest.TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce",
-                                      "two workstations insert one disposition at the same moment "
-                                      "(DispositionsTest.TwoWorkstationsInsertingOneDispositionLeaveItInOneList), "
-                                      "not yet held until both wait for a lock")},
+            {"pr51", round("MovementRecordTest.TheSameEditAtAnotherWorkstationAfterAKillStands",
+                           "MovementRecordTest.TheSameEditAtTwoWorkstationsAtOnceStandsOnce")},
+            {"Pack_ext_dispo", round("InsertionTest.TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce",
+                                     "DispositionsTest.TwoWorkstationsInsertingOneDispositionLeaveItInOneList")},
             {"fix_barcode", round("UnloadTest.TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOnce",
                                   "UnloadTest.TheSameUnloadAtTwoWorkstationsAtOnceUnloadsOnce")},
-            {"Pr93", exempt("ProductionConcurrencyTest.TheSamePostingAtAnotherWorkstationAfterAKillStandsAlone",
-                            "the same production posting at two workstations at once is not built yet")},
+            {"Pr93", round("ProductionConcurrencyTest.TheSamePostingAtAnotherWorkstationAfterAKillStandsAlone",
+                           "ProductionConcurrencyTest.TheSamePostingAtTwoWorkstationsAtOnceStandsOnceForEachNumber")},
             {"pr90", round("ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands",
                            "ProductionConcurrencyTest.TheSameDuplicationAtTwoWorkstationsAtOnceLeavesTheBillOnce")},
             {"Bar_mag_riga", exempt("KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce",
@@ -68,19 +66,19 @@ const std::map<std::string, Proof>& proofs() {
                                  "BarcodeToolsTest.TheSameCancellationAtTwoWorkstationsAtOnceCancelsOnce")},
             {"spc_barcode", round("SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce",
                                   "SentRowsTest.TheSameRemovalAtTwoTerminalsAtOnceTakesTheGarmentOutOnce")},
-            {"Bar_ricagia", exempt("PostingsTest.TheSameRecomputeAtAnotherWorkstationAfterAKillStands",
-                                   "the same garment recompute at two workstations at once is not built yet")},
-            {"ril_imp", exempt("CutImportTest.TheSameImportAtAnotherWorkstationAfterAKillStandsOnce",
-                               "the same cut import at two workstations at once is not built yet")},
-            {"DbfEdit", exempt("DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
-                               "the same change of one table at two workstations at once is not built yet")},
+            {"Bar_ricagia", round("PostingsTest.TheSameRecomputeAtAnotherWorkstationAfterAKillStands",
+                                  "PostingsTest.TheSameRecomputeAtTwoWorkstationsAtOnceSumsEveryPosting")},
+            {"ril_imp", round("CutImportTest.TheSameImportAtAnotherWorkstationAfterAKillStandsOnce",
+                              "CutImportTest.TheSameImportAtTwoWorkstationsAtOnceStandsOnce")},
+            {"DbfEdit", round("DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
+                              "DbfEditStructureTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce")},
             {"cont_dip_cambioanno", exempt("HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
                                            "the same year change at two workstations at once is not built yet")},
             {"pr49s_mag", round(kTill, kTillAtOnce)},
             {"pr49s_arrotonda", round(kTill, kTillAtOnce)},
             {"pr49s_conv", round(kTill, kTillAtOnce)},
-            {"spc_stampa_ven", exempt("ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands",
-                                      "the same spread of a receipt at two workstations at once is not built yet")},
+            {"spc_stampa_ven", round("ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands",
+                                     "ScreensTest.TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce")},
             {"Bar_ricod", exempt("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
                                  "the same pair recoded at two readers at once is not built yet")},
         };
@@ -94,7 +92,8 @@ const std::map<std::string, Proof>& proofs() {
 }
 
 // Every test of the tree as "Suite.Name", with whether its file runs two
-// workstations held until both wait for a lock.
+// workstations at once (held until both wait for a lock, or started
+// together).
 std::map<std::string, bool> testsOfTheTree() {
     std::map<std::string, bool> out;
     for (const auto& e : std::filesystem::recursive_directory_iterator(QUIVO_TESTS_DIR)) {
@@ -104,7 +103,8 @@ std::map<std::string, bool> testsOfTheTree() {
         text << in.rdbuf();
         const std::string s = text.str();
         const bool atOnce = s.find("sameActionAtOnce(") != std::string::npos ||
-                            s.find("LockHeldUntilWaited holder") != std::string::npos;
+                            s.find("LockHeldUntilWaited holder") != std::string::npos ||
+                            s.find("runWorkstations(2,") != std::string::npos;
         for (std::size_t at = s.find("TEST_F("); at != std::string::npos; at = s.find("TEST_F(", at + 1)) {
             const std::size_t comma = s.find(',', at), close = s.find(')', at);
             if (comma == std::string::npos || close == std::string::npos || comma > close) continue;

@@ -396,10 +396,21 @@ TEST_F(DocumentKindsTest, ADeleteMeetingARowHeldElsewhereRemovesNothingAndSaysSo
             const std::size_t from = hl.messageBoxes().size();
             deleteStored(k);
             giveUpLockedDelete();  // told so, and told the delete was not done
+            // A till receipt's posting after it waits for the row held too:
+            // given up, told so, and left recorded for the next start.
+            if (k.profile().headerless) giveUpLockedDelete();
             keys({K_ESC});
             runProgram(k.program);
             ASSERT_GE(hl.messageBoxes().size(), from + 2);
-            EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stata eseguita"), std::string::npos);
+            const auto& told = hl.messageBoxes();
+            EXPECT_TRUE(std::any_of(told.begin() + static_cast<std::ptrdiff_t>(from), told.end(), [](const auto& b) {
+                return b.text.find("NON e' stata eseguita") != std::string::npos;
+            }));
+        }
+        if (k.profile().headerless) {
+            table::closeAll();
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
         }
         EXPECT_EQ(headersOf(k), headers);
         EXPECT_EQ(rowsOfKind(k), 2u);
