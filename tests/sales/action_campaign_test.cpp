@@ -61,7 +61,8 @@ const std::map<std::string, Proof>& proofs() {
             {"pr90", round("ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands",
                            "ProductionConcurrencyTest.TheSameDuplicationAtTwoWorkstationsAtOnceLeavesTheBillOnce")},
             {"Bar_mag_riga", exempt("KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce",
-                                    "the same garment loaded at two readers at once is not built yet")},
+                                    "the same garment loaded at two readers at once is not built yet: the reader's "
+                                    "scripted session plays its keys into a lock's wait, which gives the lock up")},
             {"DelBarCode", round("BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce",
                                  "BarcodeToolsTest.TheSameCancellationAtTwoWorkstationsAtOnceCancelsOnce")},
             {"spc_barcode", round("SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce",
@@ -72,20 +73,21 @@ const std::map<std::string, Proof>& proofs() {
                               "CutImportTest.TheSameImportAtTwoWorkstationsAtOnceStandsOnce")},
             {"DbfEdit", round("DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
                               "DbfEditStructureTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce")},
-            {"cont_dip_cambioanno", exempt("HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
-                                           "the same year change at two workstations at once is not built yet")},
+            {"cont_dip_cambioanno", round("HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
+                                          "HoursYearTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce")},
             {"pr49s_mag", round(kTill, kTillAtOnce)},
             {"pr49s_arrotonda", round(kTill, kTillAtOnce)},
             {"pr49s_conv", round(kTill, kTillAtOnce)},
             {"spc_stampa_ven", round("ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands",
                                      "ScreensTest.TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce")},
             {"Bar_ricod", exempt("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
-                                 "the same pair recoded at two readers at once is not built yet")},
+                                 "the same pair recoded at two readers at once is not built yet: the reader's "
+                                 "scripted session plays its keys into a lock's wait, which gives the lock up")},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] =
-                exempt("DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow",
-                       "the same document saved at two workstations at once is not built yet");
+                round("DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow",
+                      "DocumentKindsTest.TheSameDocumentLeftAtTwoWorkstationsAtOnceIsPostedOnce");
         return out;
     }();
     return m;
