@@ -364,6 +364,25 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     EXPECT_EQ(finishedByTheList, 1);
 }
 
+// The folder as one change to 2027 leaves it (`once`: the cards' records it
+// writes), after `what`: the books agreeing, nothing left beside the table,
+// the settings the change's own and the index sound.
+void expectOneChangeTo2027(const std::vector<std::string>& once, const std::string& what) {
+    namespace fs = std::filesystem;
+    testsupport::expectBooksAgreeAfter(what);
+    for (const auto& e : fs::directory_iterator(fs::current_path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
+        EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
+    }
+    EXPECT_EQ(rawRecords(fs::current_path() / "CONT_DIP.DBF"), once);
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
+    ASSERT_EQ(table::use("CONT_DIP"), table::OpenResult::Ok);
+    EXPECT_TRUE(table::current()->indexConsistent());
+    table::closeAll();
+}
+
 // A year change killed at each of its writes, renames and removals, then the
 // same change at another workstation (a fresh process), which looks for the
 // killed one once it holds the table alone, then the next start: every round
@@ -398,18 +417,7 @@ TEST_F(HoursYearTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce) {
         shell::recoverIntents();
         table::closeAll();
         EXPECT_EQ(hl.messageBoxes().size(), boxes) << "the start finds nothing to say: " << hl.messageBoxes().back().text;
-        testsupport::expectBooksAgreeAfter("the kill, the change elsewhere and the next start");
-        for (const auto& e : fs::directory_iterator(fs::current_path())) {
-            const std::string name = e.path().filename().string();
-            EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
-            EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
-        }
-        EXPECT_EQ(rawRecords(dbf), once);
-        EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
-        EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
-        ASSERT_EQ(table::use("CONT_DIP"), table::OpenResult::Ok);
-        EXPECT_TRUE(table::current()->indexConsistent());
-        table::closeAll();
+        expectOneChangeTo2027(once, "the kill, the change elsewhere and the next start");
     }
     std::cout << "year change killed at " << killed << " points, " << recorded << " of them recorded\n";
     EXPECT_GT(killed, 5);
@@ -447,14 +455,7 @@ TEST_F(HoursYearTest, TheSameChangeAtTwoWorkstationsAtOnceStandsOnce) {
     });
     for (int fd : {read[0], read[1], changed[0], changed[1]}) ::close(fd);
     EXPECT_EQ(ok, std::vector<bool>(2, true));
-    testsupport::expectBooksAgreeAfter("both");
-    for (const auto& e : fs::directory_iterator(fs::current_path())) {
-        const std::string name = e.path().filename().string();
-        EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
-        EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
-    }
-    EXPECT_EQ(rawRecords(dbf), once);
-    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+    expectOneChangeTo2027(once, "both");
 }
 
 // A power cut right after "Schede Aggiornate" that loses the removal of the
