@@ -181,24 +181,24 @@ TEST_F(ProductionConcurrencyTest, TheSamePostingAtAnotherWorkstationAfterAKillSt
     EXPECT_GE(killed, 6);
 }
 
-// Two workstations producing the same article at once, each having
-// exploded its bill and drawn its number before either holds the movements:
+// Two workstations producing the same article at once, each having its
+// bill exploded and its number drawn before either holds the movements:
 // each production stands once under its own number, three movements each,
 // the articles summed from all six, the books agreeing.
 TEST_F(ProductionConcurrencyTest, TheSamePostingAtTwoWorkstationsAtOnceStandsOnceForEachNumber) {
     table::closeAll();
     makeTable("Q_MOVMAG");
     makeTable("Q_ARTICO", articlesAtStock(0));
+    // The bill exploded as each workstation's screen explodes it (the
+    // explosion's work table is had by one at a time).
+    const std::vector<ComprodRow> rows = rowsOfA();
     table::closeAll();
     const std::vector<bool> ok = testsupport::sameActionAtOnce("Q_MOVMAG", [&](int) {
         hl.setTimedWaitsScripted(false);
         hl.answerEveryBox(Answer::Ok);
-        openComprod();
-        Explosion e;
-        fillComprod(e, {code("A"), 3, [](base::Date) { return 0; }, false});
         ProductionPosting p = threeOfA();
         p.ordpro = drawProductionNumber();
-        const PostOutcome done = postProduction(p, comprodRows());
+        const PostOutcome done = postProduction(p, rows);
         table::closeAll();
         return !p.ordpro.empty() && done == PostOutcome::Posted;
     });
