@@ -61,8 +61,8 @@ const std::map<std::string, Proof>& proofs() {
             {"pr90", round("ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands",
                            "ProductionConcurrencyTest.TheSameDuplicationAtTwoWorkstationsAtOnceLeavesTheBillOnce")},
             {"Bar_mag_riga", exempt("KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce",
-                                    "the same garment loaded at two readers at once is not built yet: the reader's "
-                                    "scripted session plays its keys into a lock's wait, which gives the lock up")},
+                                    "the same garment loaded at two readers at once is not built yet: a first try, "
+                                    "two readers held until both wait, left one card's session waiting")},
             {"DelBarCode", round("BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce",
                                  "BarcodeToolsTest.TheSameCancellationAtTwoWorkstationsAtOnceCancelsOnce")},
             {"spc_barcode", round("SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce",
@@ -80,9 +80,8 @@ const std::map<std::string, Proof>& proofs() {
             {"pr49s_conv", round(kTill, kTillAtOnce)},
             {"spc_stampa_ven", round("ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands",
                                      "ScreensTest.TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce")},
-            {"Bar_ricod", exempt("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
-                                 "the same pair recoded at two readers at once is not built yet: the reader's "
-                                 "scripted session plays its keys into a lock's wait, which gives the lock up")},
+            {"Bar_ricod", round("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
+                                "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce")},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] =
