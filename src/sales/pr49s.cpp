@@ -6,7 +6,9 @@
 // loop, the delete and the release of locks and restriction are the screen's.
 #include "sales/pr49s.hpp"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "documents/document_screen.hpp"
 #include "documents/numbering.hpp"
@@ -553,11 +555,36 @@ namespace {
 
 constexpr const char* kPostingProgram = "pr49s_mag";
 
+// The rows in the scope of `s` (SCONTRI) locked, with NetFunz's waits when
+// `wait` (else one try each); those this area did not hold before listed in
+// `taken`. False, with those let go again, when a lock is refused.
+bool holdRows(table::WorkArea& s, bool wait, std::vector<std::uint32_t>& taken) {
+    const std::vector<std::uint32_t> held = s.lockList();
+    for (s.goTop(); !s.eof(); s.skip(1)) {
+        const std::uint32_t rec = s.recNo();
+        const bool had = s.fileLocked() || std::find(held.begin(), held.end(), rec) != held.end();
+        if (!(wait ? ui::NetFunz("RLOCK") : s.rlock(rec))) {
+            for (std::uint32_t t : taken) s.unlock(t);
+            taken.clear();
+            return false;
+        }
+        if (!had) taken.push_back(rec);
+    }
+    return true;
+}
+
+void letGo(table::WorkArea& s, const std::vector<std::uint32_t>& taken) {
+    for (std::uint32_t t : taken) s.unlock(t);
+}
+
+bool sameReceipt(const documents::IntentLines& lines, const std::string& key) {
+    return shell::lineOf(lines, "SCONTRINO") == key;
+}
+
 // A receipt's posting a kill cut short: posted again from its rows.
 bool finishReceiptPosting(const documents::IntentLines& lines, const std::string&, bool) {
-    for (const auto& [name, value] : lines)
-        if (name == "SCONTRINO" && value.size() == 10) return postReceiptStock(value, documents::loadCompanySwitches());
-    return true;
+    const std::string key = shell::lineOf(lines, "SCONTRINO");
+    return key.size() != 10 || postReceiptStock(key, documents::loadCompanySwitches());
 }
 
 } // namespace
@@ -569,31 +596,54 @@ bool postReceiptStock(const std::string& key, const documents::CompanySwitches& 
     keep.order(s);
     s.setOrder(1);
     s.setScope(Value(key), Value(key));
+    // Under the rows' locks, as a till's posting of the receipt: one held
+    // elsewhere is being posted there, and the record waits.
+    std::vector<std::uint32_t> taken;
+    if (!holdRows(s, false, taken)) return false;
     documents::DocumentContext rc;
     rc.profile = &tillReceiptProfile();
     rc.company = company;
     rc.annofat = key.substr(0, 4);
     rc.num_fat = key.substr(4);
-    return documents::postDocumentStock(tillReceiptProfile(), rc);
+    const bool posted = documents::postDocumentStock(tillReceiptProfile(), rc);
+    ui::GSelect("SCONTRI");
+    letGo(s, taken);
+    return posted;
 }
 
 bool pr49s_mag(TillReceipt& r) {
     const table::KeepArea keep;
     r.syncKey();
-    receipts();
+    const std::string key = r.typedKey();
     // Recorded while under way: a posting cut short, or given up, is posted
     // again from the receipt's rows at the next start.
     documents::SaveIntent intent;
-    if (!intent.begin(kPostingProgram, {{"SCONTRINO", r.typedKey()}})) {
+    if (!intent.begin(kPostingProgram, {{"SCONTRINO", key}})) {
         receipts();
         ui::Msg("Scontrino", "Il magazzino dello scontrino non e' stato aggiornato:;impossibile scrivere nella "
                 "cartella dei dati.", "K", "X");
         return false;
     }
+    // The receipt's rows held while its goods are posted: a till leaving the
+    // same receipt at once waits here, then posts from the rows and the
+    // movements as this one leaves them. A posting of it left half-way is
+    // done again first; whatever that look found, the rows and the
+    // movements are read only now.
+    table::WorkArea& s = receipts();
+    std::vector<std::uint32_t> taken;
+    if (!holdRows(s, true, taken)) {
+        intent.keep();
+        receipts();
+        ui::Msg("Scontrino", "Il magazzino dello scontrino non e' stato aggiornato:;una riga dello scontrino e' in "
+                "uso presso un'altra postazione.;;Sara' aggiornato al prossimo avvio.", "K", "X");
+        return false;
+    }
+    shell::lookAgainAfterLocks(kPostingProgram, [&key](const documents::IntentLines& l) { return sameReceipt(l, key); });
     receipts();
     const bool posted = documents::postDocumentStock(tillReceiptProfile(), r);
     if (posted) intent.end();
     else intent.keep();
+    letGo(receipts(), taken);
     return posted;
 }
 

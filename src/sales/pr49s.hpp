@@ -158,12 +158,17 @@ void writeTakings(table::WorkArea& s, const documents::IntentLines& lines, shell
 // A posting that cannot be carried through leaves the old movements. The
 // posting is recorded while under way (an intent file of "pr49s_mag"): the
 // next start posts a receipt again whose posting was cut short or given up.
-// False when the posting was given up, or nothing was posted because the
-// data folder takes no record (the user is told).
+// It runs under the locks of the receipt's rows (in the scope of SCONTRI):
+// a till leaving the same receipt at once waits, then reads the rows and the
+// movements as this one leaves them, so the goods are posted once. False
+// when the posting was given up (a row held elsewhere among the reasons), or
+// nothing was posted because the data folder takes no record (the user is
+// told).
 bool pr49s_mag(TillReceipt& r);
 // The stock of receipt `key` (year and number) posted from its rows in
-// SCONTRI, whatever scope the caller has there (it comes back); false when
-// the posting was given up (the user was told).
+// SCONTRI, whatever scope the caller has there (it comes back), under the
+// rows' locks; false when the posting was given up (the user was told) or a
+// row is held elsewhere (one try each: a till posting it there).
 bool postReceiptStock(const std::string& key, const documents::CompanySwitches& company);
 
 // pr49s_scfisc: writes the fiscal printer's command file of the receipt (the

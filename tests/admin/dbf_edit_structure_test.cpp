@@ -297,6 +297,54 @@ TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextSt
     EXPECT_GE(news, 1);
 }
 
+namespace {
+
+// A change of BIG that can be made again over its own result.
+std::vector<TargetField> madeAgainOverItsResult() {
+    return {{{"CODICE", 'C', 8, 0}, "CODICE"},
+            {{"IMPORTO", 'C', 10, 0}, "IMPORTO"},
+            {{"GIORNO", 'C', 8, 0}, "GIORNO"},
+            {{"NOTA", 'C', 12, 0}, "UPPER(NOTA)"},
+            {{"FATTO", 'L', 1, 0}, ""}};
+}
+
+} // namespace
+
+// Two workstations making the same structure change of one table at once,
+// both started together, each with the structure it was shown: the change
+// takes the table alone or is refused at once (no wait), so the table is the
+// one change's result whole with its tag (the second refused, or making it
+// again over its own result) or, both refused, as it was; nothing of either
+// change is left beside it and the books agree.
+TEST_F(DbfEditStructureTest, TheSameChangeAtTwoWorkstationsAtOnceStandsOnce) {
+    const std::vector<TargetField> target = madeAgainOverItsResult();
+    const auto stored = [&] { return file("BIG.DBF").substr(32); };
+    makeBig(200);
+    ASSERT_EQ(admin::changeStructure("BIG", target, 0, false).failedStep, 0);
+    table::closeAll();
+    const std::string once = stored();
+    makeBig(200);
+    std::filesystem::remove(base::dataFolder() / "BIG.BAK");
+    table::closeAll();
+    const std::string before = stored();
+    const std::vector<bool> done = testsupport::runWorkstations(2, [&](int) {
+        hl.setTimedWaitsScripted(false);
+        hl.answerEveryBox(window::Answer::Ok);
+        const bool ok = admin::changeStructure("BIG", target, 0, false).failedStep == 0;
+        table::closeAll();
+        return ok;
+    });
+    ASSERT_EQ(done.size(), 2u);
+    // Each refused while the other had the table open: the table as it was.
+    EXPECT_EQ(stored(), done[0] || done[1] ? once : before);
+    EXPECT_FALSE(shell::intentLeft("DbfEdit"));
+    for (const auto& e : std::filesystem::directory_iterator(base::dataFolder())) {
+        const std::string n = e.path().filename().string();
+        for (const char* left : {"QRS_", "DBU_"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+    }
+    testsupport::expectBooksAgreeAfter("both");
+}
+
 // A structure change that can be made again over its own result, killed at
 // each of its writes, renames and removals, then the same change at another
 // workstation (a fresh process), which settles the killed one once it holds
@@ -305,11 +353,7 @@ TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextSt
 // tag, nothing of either change is left beside it, the books agree and the
 // start has nothing left to settle.
 TEST_F(DbfEditStructureTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce) {
-    const std::vector<TargetField> target{{{"CODICE", 'C', 8, 0}, "CODICE"},
-                                          {{"IMPORTO", 'C', 10, 0}, "IMPORTO"},
-                                          {{"GIORNO", 'C', 8, 0}, "GIORNO"},
-                                          {{"NOTA", 'C', 12, 0}, "UPPER(NOTA)"},
-                                          {{"FATTO", 'L', 1, 0}, ""}};
+    const std::vector<TargetField> target = madeAgainOverItsResult();
     // The fields and the records as the data file holds them, past the
     // header (its date and counters are each write's own).
     const auto stored = [&] { return file("BIG.DBF").substr(32); };

@@ -17,6 +17,7 @@
 #include "shell/intent_record.hpp"
 #include "shell/settings_store.hpp"
 #include "hours/year_swap.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/value_print.hpp"
@@ -363,6 +364,25 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     EXPECT_EQ(finishedByTheList, 1);
 }
 
+// The folder as one change to 2027 leaves it (`once`: the cards' records it
+// writes), after `what`: the books agreeing, nothing left beside the table,
+// the settings the change's own and the index sound.
+void expectOneChangeTo2027(const std::vector<std::string>& once, const std::string& what) {
+    namespace fs = std::filesystem;
+    testsupport::expectBooksAgreeAfter(what);
+    for (const auto& e : fs::directory_iterator(fs::current_path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
+        EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
+    }
+    EXPECT_EQ(rawRecords(fs::current_path() / "CONT_DIP.DBF"), once);
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
+    ASSERT_EQ(table::use("CONT_DIP"), table::OpenResult::Ok);
+    EXPECT_TRUE(table::current()->indexConsistent());
+    table::closeAll();
+}
+
 // A year change killed at each of its writes, renames and removals, then the
 // same change at another workstation (a fresh process), which looks for the
 // killed one once it holds the table alone, then the next start: every round
@@ -397,22 +417,45 @@ TEST_F(HoursYearTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce) {
         shell::recoverIntents();
         table::closeAll();
         EXPECT_EQ(hl.messageBoxes().size(), boxes) << "the start finds nothing to say: " << hl.messageBoxes().back().text;
-        testsupport::expectBooksAgreeAfter("the kill, the change elsewhere and the next start");
-        for (const auto& e : fs::directory_iterator(fs::current_path())) {
-            const std::string name = e.path().filename().string();
-            EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
-            EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
-        }
-        EXPECT_EQ(rawRecords(dbf), once);
-        EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
-        EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
-        ASSERT_EQ(table::use("CONT_DIP"), table::OpenResult::Ok);
-        EXPECT_TRUE(table::current()->indexConsistent());
-        table::closeAll();
+        expectOneChangeTo2027(once, "the kill, the change elsewhere and the next start");
     }
     std::cout << "year change killed at " << killed << " points, " << recorded << " of them recorded\n";
     EXPECT_GT(killed, 5);
     EXPECT_GT(recorded, 1);
+}
+
+// Two workstations changing to the same new year at once: the first reads
+// the old year's settings, the second makes the whole change meanwhile, then
+// the first makes its own from what it read. Under the table held alone it
+// finds the new year already there, so the cards are those of one change to
+// the new year (nothing carried twice), the settings its own, nothing is
+// left beside the table and the books agree.
+TEST_F(HoursYearTest, TheSameChangeAtTwoWorkstationsAtOnceStandsOnce) {
+    namespace fs = std::filesystem;
+    const testsupport::FolderSnapshot pristine(fs::current_path(), "pristine");
+    const fs::path dbf = fs::current_path() / "CONT_DIP.DBF";
+    ASSERT_FALSE(changeKilledAt(0));
+    const std::vector<std::string> once = rawRecords(dbf);
+    pristine.restore();
+    table::closeAll();
+    int read[2], changed[2];
+    ASSERT_EQ(::pipe(read), 0);
+    ASSERT_EQ(::pipe(changed), 0);
+    const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
+        hl.answerEveryBox(Answer::Ok);
+        char c = 'x';
+        hours::Session here;
+        if (w == 1 && ::read(read[0], &c, 1) != 1) return false;
+        here.settings = hours::readSettings();
+        if (w == 0 && (::write(read[1], &c, 1) != 1 || ::read(changed[0], &c, 1) != 1)) return false;
+        const hours::YearChange done = hours::changeYear(here, "2027", 1.5, kLabels);
+        table::closeAll();
+        if (w == 1 && ::write(changed[1], &c, 1) != 1) return false;
+        return done == hours::YearChange::Done;
+    });
+    for (int fd : {read[0], read[1], changed[0], changed[1]}) ::close(fd);
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    expectOneChangeTo2027(once, "both");
 }
 
 // A power cut right after "Schede Aggiornate" that loses the removal of the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "platform/event/codes.hpp"
 #include "production/posting.hpp"
@@ -178,6 +179,35 @@ TEST_F(ProductionConcurrencyTest, TheSamePostingAtAnotherWorkstationAfterAKillSt
         expectBooksAgree();
     }
     EXPECT_GE(killed, 6);
+}
+
+// Two workstations producing the same article at once, each having its
+// bill exploded and its number drawn before either holds the movements:
+// each production stands once under its own number, three movements each,
+// the articles summed from all six, the books agreeing.
+TEST_F(ProductionConcurrencyTest, TheSamePostingAtTwoWorkstationsAtOnceStandsOnceForEachNumber) {
+    table::closeAll();
+    makeTable("Q_MOVMAG");
+    makeTable("Q_ARTICO", articlesAtStock(0));
+    // The bill exploded as each workstation's screen explodes it (the
+    // explosion's work table is had by one at a time).
+    const std::vector<ComprodRow> rows = rowsOfA();
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce("Q_MOVMAG", [&](int) {
+        hl.setTimedWaitsScripted(false);
+        hl.answerEveryBox(Answer::Ok);
+        ProductionPosting p = threeOfA();
+        p.ordpro = drawProductionNumber();
+        const PostOutcome done = postProduction(p, rows);
+        table::closeAll();
+        return !p.ordpro.empty() && done == PostOutcome::Posted;
+    });
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    EXPECT_FALSE(markerLeft());
+    std::map<std::string, int> each;
+    for (const Row& m : movements()) ++each[m.at("NUM_BOL").text()];
+    EXPECT_EQ(each, (std::map<std::string, int>{{"000042", 3}, {"000043", 3}}));
+    expectBooksAgree();
 }
 
 // A power cut right after a posting or a bill's duplication told done that

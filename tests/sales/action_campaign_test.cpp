@@ -1,13 +1,23 @@
 // Every action the program records is killed at each of its writes, then
 // done again on the same records by another workstation (a fresh process),
-// then the next start and the check of the books: the later work stands.
-// Each campaign runs in the test of its module, named here by action; an
-// action the program registers a recovery for without a campaign fails with
-// its name.
+// then the next start and the check of the books: the later work stands. And
+// every such action is done by two workstations on the same records at once,
+// each having read what it reads before its locks while the other does the
+// same: both end, the action stands once and the books agree. Each campaign
+// and each round runs in the test of its module, named here by action; an
+// action the program registers a recovery for without its campaign, or
+// without its round at once (or the reason it has none yet, printed), fails
+// with its name, and so does a name here that no test of the tree holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
+#include <string_view>
 
 #include "documents/save_intent.hpp"
 #include "shell/intent_record.hpp"
@@ -15,50 +25,133 @@
 
 namespace {
 
-const std::map<std::string, std::string>& campaigns() {
-    static const std::map<std::string, std::string> m = [] {
-        std::map<std::string, std::string> out = {
-            {"pr41_pagam", "PaymentRecoveryTest.APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveTheSecondPaymentStanding"},
-            {"Ord_f_car", "ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole"},
-            {"art_scambio", "ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole"},
-            {"nuovo_codice", "TablesTest.TheSameCodeCreatedAtAnotherWorkstationAfterAKillStands"},
-            {"Bar_movmag", "PostingsTest.APostingCutShortIsFinishedByTheNextPostingOfItsGarmentWhichStands"},
-            {"pr51", "MovementRecordTest.TheSameEditAtAnotherWorkstationAfterAKillStands"},
-            {"Pack_ext_dispo", "InsertionTest.TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce"},
-            {"fix_barcode", "UnloadTest.TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOnce"},
-            {"Pr93", "ProductionConcurrencyTest.TheSamePostingAtAnotherWorkstationAfterAKillStandsAlone"},
-            {"pr90", "ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands"},
-            {"Bar_mag_riga", "KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce"},
-            {"DelBarCode", "BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce"},
-            {"spc_barcode", "SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce"},
-            {"Bar_ricagia", "PostingsTest.TheSameRecomputeAtAnotherWorkstationAfterAKillStands"},
-            {"ril_imp", "CutImportTest.TheSameImportAtAnotherWorkstationAfterAKillStandsOnce"},
-            {"DbfEdit", "DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
-            {"DbfEditStru", "DbfEditScreenTest.AKilledStructurePageIsClearedByTheNextOne"},
-            {"sigla2quivo", "SiglaTransferTest.ATransferElsewhereHoldsTheWorkTablesAndAKilledOneLeavesNoHalfTables"},
-            {"cont_dip_cambioanno", "HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce"},
-            {"pr49s_mag", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
-            {"pr49s_arrotonda", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
-            {"pr49s_conv", "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce"},
-            {"spc_stampa_ven", "ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands"},
-            {"Bar_ricod", "KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce"},
+// What stands for one recorded action: its campaign, and its round of two
+// workstations at once or, where that round is not built yet, why.
+struct Proof {
+    std::string campaign;
+    std::string atOnce;
+    std::string noRoundYet;
+};
+
+Proof round(std::string campaign, std::string atOnce) { return {std::move(campaign), std::move(atOnce), {}}; }
+Proof exempt(std::string campaign, std::string why) { return {std::move(campaign), {}, std::move(why)}; }
+
+const std::map<std::string, Proof>& proofs() {
+    static const std::map<std::string, Proof> m = [] {
+        const char* kTill = "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce";
+        const char* kTillAtOnce = "TillReceiptCampaignTest.TheSameActionAtTwoWorkstationsAtOnceStandsOnce";
+        std::map<std::string, Proof> out = {
+            {"pr41_pagam", round("PaymentRecoveryTest.APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveTheSecondPaymentStanding",
+                                 "PaymentRecoveryTest.TheSameItemPaidAtTwoWorkstationsAtOnceIsPaidOnce")},
+            {"Ord_f_car", round("ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole",
+                                "ArrivalTest.TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce")},
+            {"art_scambio", round("ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole",
+                                  "ArrivalTest.TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce")},
+            {"nuovo_codice", round("TablesTest.TheSameCodeCreatedAtAnotherWorkstationAfterAKillStands",
+                                   "NewCodeTest.TwoWorkstationsTypingOneNewCodeStoreItOnceAndTheSecondIsTold")},
+            {"Bar_movmag", round("PostingsTest.APostingCutShortIsFinishedByTheNextPostingOfItsGarmentWhichStands",
+                                 "PostingsTest.TheSamePostingAtTwoWorkstationsAtOnceIsPostedOnce")},
+            {"pr51", round("MovementRecordTest.TheSameEditAtAnotherWorkstationAfterAKillStands",
+                           "MovementRecordTest.TheSameEditAtTwoWorkstationsAtOnceStandsOnce")},
+            {"Pack_ext_dispo", round("InsertionTest.TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce",
+                                     "DispositionsTest.TwoWorkstationsInsertingOneDispositionLeaveItInOneList")},
+            {"fix_barcode", round("UnloadTest.TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOnce",
+                                  "UnloadTest.TheSameUnloadAtTwoWorkstationsAtOnceUnloadsOnce")},
+            {"Pr93", round("ProductionConcurrencyTest.TheSamePostingAtAnotherWorkstationAfterAKillStandsAlone",
+                           "ProductionConcurrencyTest.TheSamePostingAtTwoWorkstationsAtOnceStandsOnceForEachNumber")},
+            {"pr90", round("ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands",
+                           "ProductionConcurrencyTest.TheSameDuplicationAtTwoWorkstationsAtOnceLeavesTheBillOnce")},
+            {"Bar_mag_riga", exempt("KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce",
+                                    "the same garment loaded at two readers at once is not built yet: a first try, "
+                                    "two readers held until both wait, left one card's session waiting")},
+            {"DelBarCode", round("BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce",
+                                 "BarcodeToolsTest.TheSameCancellationAtTwoWorkstationsAtOnceCancelsOnce")},
+            {"spc_barcode", round("SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce",
+                                  "SentRowsTest.TheSameRemovalAtTwoTerminalsAtOnceTakesTheGarmentOutOnce")},
+            {"Bar_ricagia", round("PostingsTest.TheSameRecomputeAtAnotherWorkstationAfterAKillStands",
+                                  "PostingsTest.TheSameRecomputeAtTwoWorkstationsAtOnceSumsEveryPosting")},
+            {"ril_imp", round("CutImportTest.TheSameImportAtAnotherWorkstationAfterAKillStandsOnce",
+                              "CutImportTest.TheSameImportAtTwoWorkstationsAtOnceStandsOnce")},
+            {"DbfEditStru", round("DbfEditScreenTest.AKilledStructurePageIsClearedByTheNextOne",
+                                  "DbfEditStructureTest.TwoChangesOfTwoTablesAtOnceLeaveEachItsOwn")},
+            {"sigla2quivo", exempt("SiglaTransferTest.ATransferElsewhereHoldsTheWorkTablesAndAKilledOneLeavesNoHalfTables",
+                                   "a transfer runs alone: one started while another stands is refused and changes "
+                                   "nothing (the same test)")},
+            {"DbfEdit", round("DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
+                              "DbfEditStructureTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce")},
+            {"cont_dip_cambioanno", round("HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
+                                          "HoursYearTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce")},
+            {"pr49s_mag", round(kTill, kTillAtOnce)},
+            {"pr49s_arrotonda", round(kTill, kTillAtOnce)},
+            {"pr49s_conv", round(kTill, kTillAtOnce)},
+            {"spc_stampa_ven", round("ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands",
+                                     "ScreensTest.TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce")},
+            {"Bar_ricod", round("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
+                                "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce")},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
-            out[p->program] = "DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow";
+            out[p->program] =
+                round("DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow",
+                      "DocumentKindsTest.TheSameDocumentLeftAtTwoWorkstationsAtOnceIsPostedOnce");
         return out;
     }();
     return m;
+}
+
+// Every test of the tree as "Suite.Name", with whether its file runs two
+// workstations at once (held until both wait for a lock, or started
+// together).
+std::map<std::string, bool> testsOfTheTree() {
+    std::map<std::string, bool> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(QUIVO_TESTS_DIR)) {
+        if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        const bool atOnce = s.find("sameActionAtOnce(") != std::string::npos ||
+                            s.find("LockHeldUntilWaited holder") != std::string::npos ||
+                            s.find("runWorkstations(2,") != std::string::npos;
+        for (const std::string_view macro : {"TEST_F(", "TEST_P("})
+        for (std::size_t at = s.find(macro); at != std::string::npos; at = s.find(macro, at + 1)) {
+            const std::size_t comma = s.find(',', at), close = s.find(')', at);
+            if (comma == std::string::npos || close == std::string::npos || comma > close) continue;
+            const auto trim = [](std::string v) {
+                v.erase(0, v.find_first_not_of(" \n"));
+                v.erase(v.find_last_not_of(" \n") + 1);
+                return v;
+            };
+            out[trim(s.substr(at + 7, comma - at - 7)) + "." + trim(s.substr(comma + 1, close - comma - 1))] = atOnce;
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 class ActionCampaignTest : public TillReceiptTest {};
 
-TEST_F(ActionCampaignTest, EveryRecordedActionHasItsKillAndSecondWorkstationCampaign) {
-    for (const std::string& program : shell::registeredIntentPrograms())
-        EXPECT_TRUE(campaigns().count(program)) << "no campaign of kills and a second workstation for the action " << program;
-    // A name left in the list is an action the program no longer records.
+TEST_F(ActionCampaignTest, EveryRecordedActionHasItsKillCampaignAndItsRoundAtOnce) {
+    const std::map<std::string, bool> tests = testsOfTheTree();
     const std::vector<std::string> registered = shell::registeredIntentPrograms();
-    for (const auto& [program, test] : campaigns())
+    for (const std::string& program : registered) {
+        const auto p = proofs().find(program);
+        if (p == proofs().end()) {
+            ADD_FAILURE() << "no campaign of kills and a second workstation for the action " << program;
+            continue;
+        }
+        const Proof& proof = p->second;
+        EXPECT_TRUE(tests.count(proof.campaign)) << program << ": no test " << proof.campaign;
+        if (proof.atOnce.empty()) {
+            EXPECT_FALSE(proof.noRoundYet.empty()) << "no round of two workstations at once for the action " << program;
+            std::printf("%s: no round at once: %s\n", program.c_str(), proof.noRoundYet.c_str());
+            continue;
+        }
+        const auto t = tests.find(proof.atOnce);
+        EXPECT_TRUE(t != tests.end() && t->second)
+            << program << ": no test " << proof.atOnce << " running two workstations at once";
+    }
+    // A name left in the list is an action the program no longer records.
+    for (const auto& [program, proof] : proofs())
         EXPECT_NE(std::find(registered.begin(), registered.end(), program), registered.end()) << program;
 }

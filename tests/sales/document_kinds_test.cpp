@@ -32,6 +32,7 @@
 #include "sales/invoice_screen_fixture.hpp"
 #include "sales/profiles.hpp"
 #include "stock/ricagia.hpp"
+#include "support/at_once.hpp"
 #include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
@@ -396,10 +397,21 @@ TEST_F(DocumentKindsTest, ADeleteMeetingARowHeldElsewhereRemovesNothingAndSaysSo
             const std::size_t from = hl.messageBoxes().size();
             deleteStored(k);
             giveUpLockedDelete();  // told so, and told the delete was not done
+            // A till receipt's posting after it waits for the row held too:
+            // given up, told so, and left recorded for the next start.
+            if (k.profile().headerless) giveUpLockedDelete();
             keys({K_ESC});
             runProgram(k.program);
             ASSERT_GE(hl.messageBoxes().size(), from + 2);
-            EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stata eseguita"), std::string::npos);
+            const auto& told = hl.messageBoxes();
+            EXPECT_TRUE(std::any_of(told.begin() + static_cast<std::ptrdiff_t>(from), told.end(), [](const auto& b) {
+                return b.text.find("NON e' stata eseguita") != std::string::npos;
+            }));
+        }
+        if (k.profile().headerless) {
+            table::closeAll();
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
         }
         EXPECT_EQ(headersOf(k), headers);
         EXPECT_EQ(rowsOfKind(k), 2u);
@@ -411,6 +423,47 @@ TEST_F(DocumentKindsTest, ADeleteMeetingARowHeldElsewhereRemovesNothingAndSaysSo
         runProgram(k.program);
         EXPECT_EQ(headersOf(k), 0u);
         EXPECT_EQ(rowsOfKind(k), 0u);
+        expectBooksAgree();
+    }
+}
+
+// Two workstations opening and leaving the same stored document at once,
+// each having opened it before either holds it: its postings stand once
+// (its movements, its due rows), as one opening leaves them, of every kind.
+TEST_F(DocumentKindsTest, TheSameDocumentLeftAtTwoWorkstationsAtOnceIsPostedOnce) {
+    const auto num = [](const base::Value& v) { return base::Alltrim(base::Str(v.number(), 14, 3)); };
+    const auto state = [this, num](const Kind& k) {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL", "ITEM", "COD_ART", "QUANTIT"}))
+            out.push_back(r.at("ZZ").text() + r.at("NUM_BOL").text() + " " + num(r.at("ITEM")) + " " +
+                          base::Trim(r.at("COD_ART").text()) + " " + num(r.at("QUANTIT")));
+        for (const Row& r : rowsOf("Q_SCARIG", {"NUM_FAT", "TIPODOC", "IMPO"}))
+            out.push_back(r.at("NUM_FAT").text() + r.at("TIPODOC").text() + " " + num(r.at("IMPO")));
+        out.push_back(std::to_string(headersOf(k)) + " " + std::to_string(rowsOfKind(k)));
+        std::sort(out.begin(), out.end());
+        table::closeAll();
+        return out;
+    };
+    const auto leave = [this](const Kind& k) {
+        hl.setTimedWaitsScripted(false);
+        hl.answerEveryBox(Answer::Ok);
+        openStored();
+        keys({K_ESC, K_ESC});
+        runProgram(k.program);
+        table::closeAll();
+        return true;
+    };
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.program);
+        store(k);
+        const testsupport::FolderSnapshot stored(std::filesystem::current_path(), "stored");
+        ASSERT_EQ(testsupport::runWorkstations(1, [&](int) { return leave(k); }), std::vector<bool>{true});
+        const std::vector<std::string> once = state(k);
+        stored.restore();
+        const std::string held = k.profile().headerless ? k.profile().rows : k.profile().header;
+        EXPECT_EQ(testsupport::sameActionAtOnce(held, [&](int) { return leave(k); }), std::vector<bool>(2, true));
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(state(k), once);
         expectBooksAgree();
     }
 }

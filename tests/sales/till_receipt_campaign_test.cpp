@@ -195,15 +195,34 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
 }
 
 // Two workstations doing the same action on receipt 1 at once, each having
-// read the receipt before either holds it: the second rounding finds the
-// total already rounded, and the receipt is rounded once.
+// read what it reads before its locks while the other does the same (the
+// table held until both wait): the second posting finds the goods posted and
+// posts them again in their place, the second rounding finds the total
+// already rounded, the second conversion finds the receipt converted; each
+// stands once.
 TEST_F(TillReceiptCampaignTest, TheSameActionAtTwoWorkstationsAtOnceStandsOnce) {
     const struct {
         const char* what;
-        bool posted;  // the receipt's goods posted before the action
+        const char* held;  // the table held until both wait for a lock
+        bool posted;       // the receipt's goods posted before the action
         std::function<bool()> action;
     } cases[] = {
-        {"the rounding", true, [] { return roundTo(27); }},
+        {"the posting of the goods", "Q_MOVMAG", false,
+         [this] {
+             leaveReceipt();
+             return sales::pr49s();
+         }},
+        {"the posting of the goods, posted before", "Q_MOVMAG", true,
+         [this] {
+             leaveReceipt();
+             return sales::pr49s();
+         }},
+        {"the rounding", "SCONTRI", true, [] { return roundTo(27); }},
+        {"the conversion", "SCONTRI", true,
+         [this] {
+             convertReceipt1();
+             return sales::pr49s();
+         }},
     };
     table::closeAll();
     const testsupport::FolderSnapshot pristine(std::filesystem::current_path(), "pristine");
@@ -214,7 +233,7 @@ TEST_F(TillReceiptCampaignTest, TheSameActionAtTwoWorkstationsAtOnceStandsOnce) 
         ASSERT_EQ(testsupport::runWorkstations(1, [&](int) { return c.action(); }), std::vector<bool>{true});
         const std::string once = state();
         before.restore();
-        const std::vector<bool> ok = testsupport::sameActionAtOnce("SCONTRI", [&](int) {
+        const std::vector<bool> ok = testsupport::sameActionAtOnce(c.held, [&](int) {
             hl.setTimedWaitsScripted(false);
             hl.answerEveryBox(Answer::Ok);
             const bool done = c.action();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -17,6 +18,7 @@
 #include "documents/totals.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/till_receipt_fixture.hpp"
+#include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/required_tool.hpp"
@@ -204,18 +206,39 @@ TEST_F(TillReceiptConversionTest, AnsweringNoOrAnEmptyReceiptChangesNothing) {
 
 TEST_F(TillReceiptConversionTest, AReceiptRowInUseAtAnotherTillStopsTheConversionBeforeAnythingIsWritten) {
     stored({{"000001", 1, "PANE", 12.2, 1, 12.2}, {"000001", 2, "LATTE", 2.2, 1, 2.2}});
-    testsupport::LockHolder other("SCONTRI", 2);
-    ASSERT_TRUE(other.locked());
+    auto other = std::make_unique<testsupport::LockHolder>("SCONTRI", 2);
+    ASSERT_TRUE(other->locked());
     convert("1");
     keys({K_ESC});                        // the retries given up
     hl.answer(Answer::Ok);                // "L'operazione sul file e' stata interrotta..."
     hl.answer(Answer::Ok);                // "Scontrino bloccato."
-    keys({K_ESC, K_ESC});                 // the receipt form again, then the key form
+    // The end of that pass, then the receipt form left: each time the
+    // posting waits for the row held, is given up too and stays recorded for
+    // the next start; then the key form.
+    for (int pass = 0; pass < 2; ++pass) {
+        keys({K_ESC});
+        if (pass == 1) keys({K_ESC});
+        hl.answer(Answer::Ok);            // "L'operazione sul file e' stata interrotta..."
+        hl.answer(Answer::Ok);
+    }
+    keys({K_ESC});
     run();
-    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    ASSERT_EQ(hl.messageBoxes().size(), 7u);
     EXPECT_EQ(boxes()[2], "Conversione in fattura: Scontrino bloccato.");
+    for (int at : {4, 6})
+        EXPECT_EQ(boxes()[at], "Scontrino: Il magazzino dello scontrino non e' stato aggiornato:\r\nuna riga dello "
+                               "scontrino e' in uso presso un'altra postazione.\r\n\r\nSara' aggiornato al prossimo "
+                               "avvio.");
     EXPECT_EQ(invoices().size(), 2u);
     EXPECT_EQ(receiptRows().size(), 2u);
+    EXPECT_TRUE(shell::intentLeft("pr49s_mag"));
+    // The row let go, the next start posts the receipt.
+    other.reset();
+    table::closeAll();
+    documents::recoverInterruptedSaves({}, {}, false);
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    testsupport::expectBooksAgreeAfter("the next start");
 }
 
 TEST_F(TillReceiptConversionTest, InvoiceRowsThatCannotBeAppendedTakeTheInvoiceBackAndKeepTheReceipt) {

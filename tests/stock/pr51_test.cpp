@@ -21,6 +21,7 @@
 #include "support/power_cut.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
 #include "support/workstations.hpp"
@@ -785,6 +786,42 @@ TEST_F(MovementRecordTest, TheSameEditAtAnotherWorkstationAfterAKillStands) {
         });
     ASSERT_TRUE(k.ended);
     EXPECT_GT(k.killed, 5);
+}
+
+// Two workstations making the same edit of movement 000123 at once, each
+// having opened it before either holds it: the second finds the row as the
+// first stored it and stores the same, so the edit stands once, the figures
+// following it and no record left.
+TEST_F(MovementRecordTest, TheSameEditAtTwoWorkstationsAtOnceStandsOnce) {
+    const auto edit = [&] {
+        typeArticleChange();
+        keys({K_ESC});
+        stock::pr51();
+    };
+    table::closeAll();
+    EXPECT_EQ(testsupport::runWorkstations(1,
+                                           [&](int) {
+                                               hl.answerEveryBox(Answer::Ok);
+                                               edit();
+                                               table::closeAll();
+                                               return true;
+                                           }),
+              std::vector<bool>{true});
+    const std::vector<Row> edited = movements();
+    table::closeAll();
+    lay();
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce("Q_MOVMAG", [&](int) {
+        hl.setTimedWaitsScripted(false);
+        hl.answerEveryBox(Answer::Ok);
+        edit();
+        table::closeAll();
+        return true;
+    });
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(movements(), edited);
+    expectBooksAgree();
 }
 
 // An edit stored by its save and killed before the save was noted, then the

@@ -23,6 +23,7 @@
 #include "platform/event/queue.hpp"
 #include "platform/table/file_system.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
 #include "support/power_cut.hpp"
@@ -561,6 +562,31 @@ TEST_F(CutImportTest, ATakeBackLeavesAGarmentOfItsReleaseFromAnotherFileAndNames
     const std::string& told = hl.messageBoxes().back().text;
     EXPECT_NE(told.find("i capi scritti sono stati tolti"), std::string::npos) << told;
     EXPECT_NE(told.find("KS_R_BAR record"), std::string::npos) << told;
+}
+
+// Two workstations importing the same release file at once, each having
+// checked the file and the tables before either holds them: the file's
+// releases and garments stand once, as one import writes them, the second
+// finding the file gone under its locks; no record is left.
+TEST_F(CutImportTest, TheSameImportAtTwoWorkstationsAtOnceStandsOnce) {
+    const std::vector<bool> ok = testsupport::sameActionAtOnce(kesmo::kReleaseHeaders, [&](int) {
+        hl.setTimedWaitsScripted(false);  // the lock's waits pass, the form's Esc waits for the form
+        hl.answerEveryBox(Answer::Ok);
+        keys({event::K_ESC});
+        kesmo::applySeasonScope("S26");
+        try {
+            kesmo::ril_imp();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return false;
+        }
+        table::closeAll();
+        return true;
+    });
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    expectImportedOnce("after both");
+    testsupport::expectBooksAgreeAfter("both");
 }
 
 // Another workstation checks the file while an import of it holds the

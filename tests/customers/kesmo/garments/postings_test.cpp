@@ -212,6 +212,33 @@ TEST_F(PostingsTest, TheSamePostingAtTwoWorkstationsAtOnceIsPostedOnce) {
     EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
 }
 
+// Two workstations summing the same article at once after each posted a
+// garment of it, each having looked before either holds the article: each
+// sums under the article's lock what the movements hold then, so the figures
+// follow both postings and no record is left.
+TEST_F(PostingsTest, TheSameRecomputeAtTwoWorkstationsAtOnceSumsEveryPosting) {
+    makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   "), garment("S26", "26AB00000003", kArt, "   ")});
+    earlierMovements();
+    articles();
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce("Q_ARTICO", [&](int w) {
+        hl.setTimedWaitsScripted(false);
+        hl.answerEveryBox(Answer::Ok);
+        kesmo::PostingList list;
+        standOn("S26", w == 0 ? "26AB00000001" : "26AB00000003");
+        const bool posted = kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26");
+        const bool summed = kesmo::Bar_ricagia(list);
+        table::closeAll();
+        return posted && summed;
+    });
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    for (const Fields& g : rows("KS_R_BAR")) EXPECT_EQ(g.at("X_STATUS"), "ASS") << g.at("BARCODE");
+    EXPECT_EQ(garmentMovements().size(), 2u);
+    const std::vector<std::string> found = testsupport::booksFindings();
+    EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
+}
+
 TEST_F(PostingsTest, AGarmentOrTheMovementsHeldElsewhereLeaveStatusAndStockAsTheyWere) {
     for (const char* held : {"KS_R_BAR", "Q_MOVMAG"}) {
         makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   ")});

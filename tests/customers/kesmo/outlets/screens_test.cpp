@@ -7,6 +7,7 @@
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/workstations.hpp"
@@ -330,4 +331,39 @@ TEST_F(ScreensTest, TheSameSpreadAtAnotherWorkstationAfterAKillStands) {
     }
     EXPECT_GT(kills, 3);
     EXPECT_GT(completed, 1);
+}
+
+// Two workstations giving the same movement the same total at once, each
+// having looked at its rows before either holds them: the second finds the
+// total already spread and writes nothing, so the rows hold one spread.
+TEST_F(ScreensTest, TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce) {
+    std::vector<Row> rows = saleRows(5);
+    std::vector<kesmo::outlets::ReceiptRow> before;
+    for (double takings : {70, 64, 61, 55, 50}) {
+        rows[5 + before.size()]["INCASSO"] = base::Value(takings);
+        before.push_back({"VE", 100, 30, takings, 0});
+    }
+    kesmo::outlets::spreadTotal(before, 222);
+    std::vector<std::string> once;
+    for (const auto& x : before) once.push_back(num(base::Value(x.incasso)) + " " + num(base::Value(x.sconto1)));
+    setPublic("tipomov", "VENDITA");
+    makeTable("SCONTRI", rows);
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce("SCONTRI", [&](int) {
+        hl.setTimedWaitsScripted(false);
+        hl.answerEveryBox(Answer::Ok);
+        scopeMovement("2026000002");
+        type("222");
+        keys({K_ENTER, K_PGDN});
+        const bool done = kesmo::outlets::spc_stampa_ven();
+        table::closeAll();
+        return done;
+    });
+    EXPECT_EQ(ok, std::vector<bool>(2, true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    testsupport::expectBooksAgreeAfter("both");
+    std::vector<std::string> now;
+    for (const Row& r : rowsOf("SCONTRI", {"NUM_SCO", "INCASSO", "SCONTO1"}))
+        if (r.at("NUM_SCO").text() == "000002") now.push_back(num(r.at("INCASSO")) + " " + num(r.at("SCONTO1")));
+    EXPECT_EQ(now, once);
 }

@@ -46,6 +46,9 @@ public:
     void scan(const std::string& bytes) { steps_.emplace_back(bytes); }
     // Runs `check` when the program gets there.
     void then(std::function<void()> check) { steps_.emplace_back(std::move(check)); }
+    // Holds the steps after it until `ready` holds, each wait of the program
+    // meanwhile passing as quiet time (a lock's wait takes no key of them).
+    void until(std::function<bool()> ready) { steps_.emplace_back(Until{std::move(ready)}); }
     std::size_t left() const { return steps_.size(); }
     // Its steps are played once the program waits: none is ahead of it.
     void takeWaiting() override {}
@@ -58,6 +61,15 @@ public:
             event::clock().sleep(*seconds);
             return;
         }
+        if (const Until* u = std::get_if<Until>(&steps_.front())) {
+            if (!u->ready()) {
+                if (++held_ > 20000) throw base::RuntimeError("Attesa senza fine", "lettore");
+                if (seconds) event::clock().sleep(*seconds);
+                return;
+            }
+            steps_.pop_front();
+            return;
+        }
         Step s = std::move(steps_.front());
         steps_.pop_front();
         if (const int* key = std::get_if<int>(&s)) {
@@ -66,16 +78,20 @@ public:
             return;
         }
         if (const std::string* bytes = std::get_if<std::string>(&s)) pty_.scan(*bytes);
-        else std::get<std::function<void()>>(s)();
+        else if (auto* check = std::get_if<std::function<void()>>(&s)) (*check)();
         if (seconds) event::clock().sleep(*seconds);
     }
 
 private:
-    using Step = std::variant<int, std::string, std::function<void()>>;
+    struct Until {
+        std::function<bool()> ready;
+    };
+    using Step = std::variant<int, std::string, std::function<void()>, Until>;
     headless::Headless& hl_;
     testsupport::ReaderPty& pty_;
     std::deque<Step> steps_;
     int idle_ = 0;
+    int held_ = 0;
 };
 
 // Another workstation that, asked, tries the record lock of one garment

@@ -4,6 +4,9 @@
 // recoding at once on one folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <map>
 #include <set>
 
@@ -12,6 +15,8 @@
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
 #include "readers_fixture.hpp"
+#include "support/at_once.hpp"
+#include "support/books_check.hpp"
 
 using base::Value;
 using namespace event;
@@ -40,6 +45,29 @@ protected:
         p.keys({K_PGDN});
     }
     void runScreen() { run([] { kesmo::readers::bar_ricod(); }, ""); }
+    // The recoding screen at workstation w's own reader (port 1 for the
+    // first, port 3 for the second), its session as `script` plays it on
+    // that reader: whether it ended with every step played.
+    bool recodeAtOwnReader(int w, const std::function<void(ReaderPlayer&, testsupport::ReaderPty&)>& script) {
+        testsupport::ReaderPty own;
+        testsupport::StationIni ownStation;  // each workstation's own settings
+        ownStation.set("percorsi", w == 0 ? "com1" : "com3", own.path());
+        if (!own.ready() || !shell::SaveIni("SYSTEM", w == 0 ? "com1" : "com3", own.path())) return false;
+        table::closeAll();
+        ReaderPlayer p(hl, own);
+        script(p, own);
+        try {
+            macro::PrivateScope privates;
+            privates.declare("nComPen", Value(w == 0 ? 2.0 : 3.0));
+            const kesmo::ModuleModes modes;
+            kesmo::readers::bar_ricod();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "workstation %d: %s\n", w, e.what());
+            return false;
+        }
+        table::closeAll();
+        return p.left() == 0;
+    }
     static Row sized(Row r, const char* size) {
         r["TAGLIA"] = std::string(size);
         return r;
@@ -151,30 +179,16 @@ TEST_F(RecodingTest, TwoWorkstationsRecodeDifferentGarmentsAtOnce) {
     table::closeAll();
     // Workstation 0 reads on port 1, workstation 1 on port 3: each its own reader.
     const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
-        testsupport::ReaderPty own;
-        testsupport::StationIni ownStation;  // each workstation's own settings
-        ownStation.set("percorsi", w == 0 ? "com1" : "com3", own.path());
-        if (!own.ready() || !shell::SaveIni("SYSTEM", w == 0 ? "com1" : "com3", own.path())) return false;
-        table::closeAll();
-        ReaderPlayer p(hl, own);
-        p.type(kRecode);
-        p.keys({K_PGDN});
-        for (int k = 0; k < 6; ++k) {
-            const std::string n = std::to_string(w) + std::to_string(k);
-            p.scan("26PA000000" + n + "\r");
-            p.scan("26PB000000" + n + "\r");
-        }
-        p.keys({K_ESC, K_ESC});
-        try {
-            macro::PrivateScope privates;
-            privates.declare("nComPen", Value(w == 0 ? 2.0 : 3.0));
-            const kesmo::ModuleModes modes;
-            kesmo::readers::bar_ricod();
-        } catch (const std::exception&) {
-            return false;
-        }
-        table::closeAll();
-        return p.left() == 0;
+        return recodeAtOwnReader(w, [w](ReaderPlayer& p, testsupport::ReaderPty&) {
+            p.type(kRecode);
+            p.keys({K_PGDN});
+            for (int k = 0; k < 6; ++k) {
+                const std::string n = std::to_string(w) + std::to_string(k);
+                p.scan("26PA000000" + n + "\r");
+                p.scan("26PB000000" + n + "\r");
+            }
+            p.keys({K_ESC, K_ESC});
+        });
     });
     EXPECT_EQ(ok, (std::vector<bool>{true, true}));
     for (int w = 0; w < 2; ++w)
@@ -191,6 +205,45 @@ TEST_F(RecodingTest, TwoWorkstationsRecodeDifferentGarmentsAtOnce) {
     }
     EXPECT_EQ(numbers.size(), 24u);
     EXPECT_EQ(sum, 0);
+}
+
+// Two workstations recoding the same pair at once, each with its own reader,
+// each having looked at the garments before either holds the old one: the
+// pair is recoded once, with its two movements; the second finds the old
+// garment cancelled under its lock and is told so on its reader.
+TEST_F(RecodingTest, TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce) {
+    makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234"),
+                           garment("S26", "26PA00000003", "GIACCA TES1BL", "   ", "C0000000")});
+    makeTable("Q_MOVMAG");
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce(kesmo::kGarments, [&](int w) {
+        return recodeAtOwnReader(w, [this](ReaderPlayer& p, testsupport::ReaderPty& own) {
+            hl.answerEveryBox(window::Answer::Ok);
+            // Each garment answered on the reader before the next step: a
+            // step played while the garment's lock is waited for would end
+            // the wait.
+            auto shown = std::make_shared<std::string>();
+            const auto answered = [shown, &own](const std::string& code) {
+                return [shown, &own, code] {
+                    *shown += own.shown();
+                    return shown->find(code) != std::string::npos;
+                };
+            };
+            p.type(kRecode);
+            p.keys({K_PGDN});
+            p.scan("26PA00000001\r");
+            p.until(answered("26PA00000001"));
+            p.scan("26PA00000003\r");
+            p.until(answered("26PA00000003"));
+            p.keys({K_ESC, K_ESC});
+        });
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+    EXPECT_EQ(garmentRow("S26", "26PA00000003").at("X_STATUS"), "ASS");
+    EXPECT_EQ(rows("Q_MOVMAG").size(), 2u);
+    testsupport::expectBooksAgreeAfter("both");
 }
 
 TEST_F(RecodingTest, APairWhoseMovementIsGivenUpIsRefusedAndLeavesBothGarments) {
