@@ -12,6 +12,7 @@
 #include <set>
 
 #include "documents/context.hpp"
+#include "documents/due_dates.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
 #include "dictionary/z_stru_install.hpp"
@@ -27,6 +28,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "service/rappo.hpp"
+#include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/warehouses.hpp"
 #include "support/temp_dir.hpp"
@@ -138,6 +140,17 @@ struct Doc {
     std::set<int> articleItems;  // article rows (TIPOREG "A"), the rows a posting moves
     std::set<int> onFile;        // those whose article is on file
     std::set<int> otherItems;    // every other row
+    // What the further rules read of the header and rows.
+    std::string number;          // its number as stored (the register is its first character)
+    std::string codPag;          // its payment terms
+    double anticipo = 0;         // its advance, in its currency
+    std::string pagato;          // its payment mark (PAGATO), "?" where the header has none
+    struct Row {
+        std::string cod_art;
+        double quantit = 0, prezzo = 0, cambio = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
+    };
+    std::map<int, Row> articleRows;                 // article rows by ITEM
+    std::map<std::string, double> vatByCode;        // the VAT its rows give each code (the totals' groups)
 };
 
 class Check {
@@ -154,6 +167,13 @@ public:
         stamps();
         eInvoicePayments();
         journal();
+        numberedInDateOrder();
+        dueRowsByTerms();
+        paidDueRows();
+        journalVat();
+        journalAccounts();
+        movementFigures();
+        exemptRows();
         stock();
         emptyDocuments();
         outletRows();
@@ -212,6 +232,10 @@ private:
             d.date = w.fieldGet(k.dateField).date();
             if (w.fieldPos("IMPORTO") > 0) d.amount = base::Round(number(w, "IMPORTO") + number(w, "IVA"), 2);
             d.ordersApplied = !base::Trim(text(w, "ANNOORD")).empty();
+            d.number = text(w, k.number);
+            d.codPag = text(w, "COD_PAG");
+            d.anticipo = number(w, "ANTICIPO");
+            d.pagato = w.fieldPos("PAGATO") > 0 ? text(w, "PAGATO") : std::string("?");
             docs[key] = d;
         });
         if (!r) return;
@@ -230,6 +254,9 @@ private:
                     {text(w, "ANNOORD") + text(w, "ORDINE"), text(w, "COD_ART"), number(w, "QUANTIT")});
             if (text(w, "TIPOREG") == "A") {
                 it->second.articleItems.insert(item);
+                it->second.articleRows[item] = {text(w, "COD_ART"), number(w, "QUANTIT"), number(w, "PREZZO"),
+                                                number(w, "CAMBIO"), number(w, "SCONTO"), number(w, "SCONTO1"),
+                                                number(w, "SCONTO2")};
                 if (!art.empty() && articles_.count(art)) it->second.onFile.insert(item);
             } else {
                 it->second.otherItems.insert(item);
@@ -254,6 +281,7 @@ private:
             const std::vector<documents::TotalsRow> rows = documents::readTotalsRows(r, rates);
             r.setScope(std::nullopt, std::nullopt);
             const documents::DocumentTotals t = documents::computeTotals(*k.totals, th, rows);
+            for (const documents::VatGroup& g : t.groups) d.vatByCode[base::Padr(g.cod_iva, 3)] += g.vat;
             table::select(k.header);
             h.goTo(d.rec);
             // The document's own amounts: IMPORTO holds every row, the charges
@@ -585,7 +613,7 @@ private:
         std::map<std::string, double> balance;
         std::map<std::string, std::uint32_t> entries;
         std::set<std::string> invoicesPosted;
-        std::map<std::string, std::pair<const Doc*, int>> own;  // an invoice's own entry -> invoice, side
+        std::map<std::string, std::pair<const Doc*, int>>& own = own_;  // an invoice's own entry -> invoice, side
         std::map<std::string, double> customer;                 // its customer's rows, debit less credit
         const std::set<std::string> invoiceCausals = salesCausals();
         // An entry keyed by hand names no document of ours: a document number
@@ -676,6 +704,234 @@ private:
                     if (!base::Trim(text(r, "COD_CAU")).empty()) out.insert(text(r, "COD_CAU"));
                 });
         return out;
+    }
+
+    // The kinds of invoice: the documents whose due rows are the customer's.
+    static bool invoiceKind(const Kind& k) { return std::string(k.schedule) == "Q_SCARIG"; }
+    // A document's due rows as the further rules read them.
+    struct DueRow {
+        int item = 0;
+        base::Date scad;
+        std::string tipop, pagato;
+        bool settled = false;  // documents::settledDueRow
+    };
+    // tipodoc + key -> its due rows, for the kinds on file with a schedule.
+    std::map<std::string, std::vector<DueRow>> dueRows() {
+        std::map<std::string, std::vector<DueRow>> out;
+        for (const Kind& k : kKinds) {
+            if (!*k.tipodoc || !onFile_.count(k.zz)) continue;
+            table::WorkArea* s = open(k.schedule);
+            if (!s) continue;
+            each(*s, [&](table::WorkArea& w) {
+                if (text(w, "TIPODOC") != k.tipodoc) return;
+                out[std::string(k.tipodoc) + text(w, "ANNOFAT") + text(w, "NUM_FAT")].push_back(
+                    {static_cast<int>(number(w, "ITEM")), w.fieldGet("SCAD").date(), text(w, "TIPOP"),
+                     text(w, "PAGATO"), documents::settledDueRow(w)});
+            });
+        }
+        return out;
+    }
+
+    // Dates follow the numbering: in each kind of invoice, year and register
+    // (the number's first character, its series), no invoice is dated before
+    // one of a lower number.
+    void numberedInDateOrder() {
+        for (const Kind& k : kKinds) {
+            if (!invoiceKind(k)) continue;
+            // year + register -> the latest date so far in number order, and whose
+            std::map<std::string, std::pair<base::Date, std::string>> latest;
+            for (const auto& [key, d] : docs_[k.zz]) {
+                if (d.date.empty() || base::Trim(d.number).empty()) continue;
+                auto& l = latest[key.substr(0, key.size() - d.number.size()) + d.number.substr(0, 1)];
+                if (!l.first.empty() && d.date < l.first)
+                    find(std::string(k.name) + " " + key + " del " + dayText(d.date) + ": datata prima della " +
+                         k.name + " " + l.second + " del " + dayText(l.first) + ", di numero inferiore");
+                else
+                    l = {d.date, key};
+            }
+        }
+    }
+
+    // The due rows follow the document's payment terms, where they are on
+    // file: the rows the schedule's rebuild writes (those a payment or the
+    // bank holds stay as they were) are due on the dates the terms give for
+    // the document's date, an advance row on the document's date, and no
+    // more of them than the terms' instalments.
+    void dueRowsByTerms() {
+        if (!open("Q_TABE02") || !lookupsIndexed()) return;
+        const std::map<std::string, std::vector<DueRow>> due = dueRows();
+        for (const Kind& k : kKinds) {
+            if (!*k.tipodoc) continue;
+            for (const auto& [key, d] : docs_[k.zz]) {
+                const auto it = due.find(std::string(k.tipodoc) + key);
+                if (it == due.end() || d.codVen == "NC" || d.date.empty()) continue;
+                const documents::PaymentTerms terms = documents::readPaymentTerms(d.codPag);
+                if (!terms.found) continue;
+                documents::DueDateRule rule(terms, d.date);
+                std::set<base::Date> dates;
+                for (int n = 1; n <= terms.instalments(); ++n) dates.insert(rule.next(n));
+                int instalments = 0;
+                const std::string which = "scadenzario " + std::string(k.tipodoc) + key;
+                for (const DueRow& r : it->second) {
+                    if (r.settled) continue;
+                    const bool advance = r.tipop == "A";
+                    instalments += !advance;
+                    if (advance ? r.scad == d.date : dates.count(r.scad) > 0) continue;
+                    find(which + " rata " + std::to_string(r.item) + ": scade il " + dayText(r.scad) +
+                         ", data che il pagamento " + base::Trim(d.codPag) + " dal " + dayText(d.date) + " non da'");
+                }
+                if (instalments > terms.instalments())
+                    find(which + ": " + std::to_string(instalments) + " rate aperte ma il pagamento " +
+                         base::Trim(d.codPag) + " ne da' " + std::to_string(terms.instalments()));
+            }
+        }
+    }
+
+    // A paid due row has its payment: the document it belongs to, where its
+    // header keeps the mark (PAGATO), is marked paid ("S") or part paid
+    // ("P"); a document marked paid has no open row left.
+    void paidDueRows() {
+        const std::map<std::string, std::vector<DueRow>> due = dueRows();
+        for (const Kind& k : kKinds) {
+            if (!*k.tipodoc) continue;
+            for (const auto& [key, d] : docs_[k.zz]) {
+                const auto it = due.find(std::string(k.tipodoc) + key);
+                if (it == due.end() || d.pagato == "?") continue;
+                bool paid = false, open = false;
+                for (const DueRow& r : it->second) (r.pagato == "S" ? paid : open) = true;
+                if (paid && d.pagato != "S" && d.pagato != "P")
+                    find(std::string(k.name) + " " + key + ": rate pagate ma il documento e' segnato pagato '" +
+                         d.pagato + "'");
+                else if (open && d.pagato == "S")
+                    find(std::string(k.name) + " " + key + ": segnato pagato con rate aperte");
+            }
+        }
+    }
+
+    // Each invoice's own journal entry: its VAT register rows (the rows of a
+    // VAT code, ALIQUOT) carry the VAT the invoice's rows give each code, and
+    // its rows on the VAT account of its causal (Q_CAUCON) the invoice's VAT
+    // (the margin scheme's causal "40" has none), on the invoice's side.
+    void journalVat() {
+        table::WorkArea* e = open("Q_IVA");
+        table::WorkArea* r = open("Q_MOVIVA");
+        if (!e || !r || own_.empty()) return;
+        std::map<std::string, std::string> accountOf;  // journal causal -> its VAT account
+        if (table::WorkArea* c = open("Q_CAUCON"))
+            each(*c, [&](table::WorkArea& w) { accountOf[text(w, "COD_CAU")] = base::Trim(text(w, "CODICE")); });
+        std::map<std::string, std::string> causalOf;  // entry -> its causal
+        each(*e, [&](table::WorkArea& w) {
+            const std::string key = text(w, "ANN_IVA") + text(w, "NUM_IVA");
+            if (own_.count(key)) causalOf[key] = text(w, "COD_CAU");
+        });
+        std::map<std::string, std::map<std::string, double>> byCode;  // entry -> code -> VAT, credit above 0
+        std::map<std::string, double> onAccount;                       // entry -> its VAT account's rows
+        each(*r, [&](table::WorkArea& w) {
+            const std::string key = text(w, "ANN_IVA") + text(w, "NUM_IVA");
+            if (!own_.count(key)) return;
+            const double side = text(w, "SEGNO") == "A" ? 1 : text(w, "SEGNO") == "D" ? -1 : 0;
+            const std::string code = text(w, "ALIQUOT");
+            if (!base::Trim(code).empty()) byCode[key][base::Padr(code, 3)] += side * number(w, "IMPOSTA");
+            else if (text(w, "TIPO") != "C" && base::Trim(text(w, "CODICE")) == accountOf[causalOf[key]])
+                onAccount[key] += side * number(w, "IMPORTO");
+        });
+        for (const auto& [key, o] : own_) {
+            std::map<std::string, double> want = o.first->vatByCode, got = byCode[key];
+            double vat = 0;
+            for (auto& [code, v] : want) {
+                v *= o.second;
+                vat += v;
+                got.try_emplace(code, 0.0);
+            }
+            for (const auto& [code, v] : got)
+                if (!same(v, want[code]))
+                    find("registrazione " + key + ": IVA " + amount(v) + " al codice " + base::Trim(code) +
+                         " ma la fattura da' " + amount(want[code]));
+            if (causalOf[key] != "40" && !same(onAccount[key], vat))
+                find("registrazione " + key + ": conto IVA per " + amount(onAccount[key]) + " ma la fattura da' " +
+                     amount(vat));
+        }
+    }
+
+    // No journal row on a blank account.
+    void journalAccounts() {
+        table::WorkArea* r = open("Q_MOVIVA");
+        if (!r) return;
+        each(*r, [&](table::WorkArea& w) {
+            if (base::Trim(text(w, "CODICE")).empty())
+                find("registrazione " + text(w, "ANN_IVA") + text(w, "NUM_IVA") + " riga " +
+                     std::to_string(static_cast<int>(number(w, "ITEM"))) + ": senza conto");
+        });
+    }
+
+    // A movement posted from a document's article row, of the row's article
+    // (the components of a bill of materials move at their own prices),
+    // carries the row's quantity, of the kind's sign, and its price in euro
+    // (the one conversion, at the row's rate) net of its three discounts.
+    void movementFigures() {
+        table::WorkArea* m = open("Q_MOVMAG");
+        if (!m) return;
+        const auto net = [](double price, double discount) { return price - price * discount / 100; };
+        each(*m, [&](table::WorkArea& w) {
+            const std::string zz = text(w, "ZZ");
+            const auto kind = docs_.find(zz);
+            if (kind == docs_.end()) return;
+            const auto doc = kind->second.find(text(w, "ANNOMAG") + text(w, "NUM_BOL"));
+            if (doc == kind->second.end()) return;
+            const auto row = doc->second.articleRows.find(static_cast<int>(number(w, "ITEM")));
+            if (row == doc->second.articleRows.end() || base::Trim(row->second.cod_art) != base::Trim(text(w, "COD_ART")))
+                return;
+            const Doc::Row& r = row->second;
+            const double quantit = stock::signedQuantity(zz, r.quantit, 1);
+            const double prezzo =
+                net(net(net(documents::inEuro(r.prezzo, r.cambio), r.sconto), r.sconto1), r.sconto2);
+            const std::string which = "movimento " + std::to_string(w.recNo()) + " (" + zz + " " + doc->first + "/" +
+                                      std::to_string(row->first) + ")";
+            if (base::Round(number(w, "QUANTIT"), 3) != base::Round(quantit, 3))
+                find(which + ": quantita' " + base::Alltrim(base::Str(number(w, "QUANTIT"), 15, 3)) +
+                     " ma la riga da' " + base::Alltrim(base::Str(quantit, 15, 3)));
+            if (base::Round(number(w, "PREZZO"), 4) != base::Round(prezzo, 4))
+                find(which + ": prezzo " + base::Alltrim(base::Str(number(w, "PREZZO"), 15, 4)) +
+                     " ma la riga da' " + base::Alltrim(base::Str(prezzo, 15, 4)) + " euro");
+        });
+    }
+
+    // An exempt row (a VAT code of rate 0, or marked exempt) carries no VAT:
+    // in its document's totals, in the journal's rows of its code, and in an
+    // electronic invoice's summary of a nature.
+    void exemptRows() {
+        std::set<std::string> exempt;
+        if (table::WorkArea* c = open("Q_TABE03"))
+            each(*c, [&](table::WorkArea& w) {
+                if (number(w, "ALI_IVA") == 0 || text(w, "ESENTE") == "S") exempt.insert(base::Padr(text(w, "COD_IVA"), 3));
+            });
+        for (const Kind& k : kKinds)
+            for (const auto& [key, d] : docs_[k.zz])
+                for (const auto& [code, vat] : d.vatByCode)
+                    if (exempt.count(code) && !same(vat, 0))
+                        find(std::string(k.name) + " " + key + ": IVA " + amount(vat) + " al codice esente " +
+                             base::Trim(code));
+        if (table::WorkArea* r = open("Q_MOVIVA"))
+            each(*r, [&](table::WorkArea& w) {
+                if (exempt.count(base::Padr(text(w, "ALIQUOT"), 3)) && !same(number(w, "IMPOSTA"), 0))
+                    find("registrazione " + text(w, "ANN_IVA") + text(w, "NUM_IVA") + " riga " +
+                         std::to_string(static_cast<int>(number(w, "ITEM"))) + ": IVA " +
+                         amount(number(w, "IMPOSTA")) + " al codice esente " + base::Trim(text(w, "ALIQUOT")));
+            });
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
+            std::string ext = f.path().extension().string();
+            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ext != ".xml" || !f.is_regular_file(ec)) continue;
+            std::ifstream in(f.path(), std::ios::binary);
+            const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (const std::string& s : elements(xml, "DatiRiepilogo")) {
+                const std::vector<std::string> vat = elements(s, "Imposta");
+                if (!elements(s, "Natura").empty() && !vat.empty() && !same(base::Val(vat.front()), 0))
+                    find("fattura elettronica " + f.path().filename().string() + ": imposta " + vat.front() +
+                         " su un riepilogo di natura " + elements(s, "Natura").front());
+            }
+        }
     }
 
     void stock() {
@@ -880,6 +1136,7 @@ private:
     std::set<std::string> articles_;
     std::map<std::string, std::map<std::string, Doc>> docs_;      // zz -> key -> document
     std::map<std::string, std::pair<bool, double>> due_;          // tipodoc + key -> (scheduled, due)
+    std::map<std::string, std::pair<const Doc*, int>> own_;       // an invoice's own entry -> invoice, side
     struct Delivery {
         std::string order, cod_art;  // ANNOORD + ORDINE, the article
         double quantit = 0;
