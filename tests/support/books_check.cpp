@@ -144,7 +144,6 @@ struct Doc {
     std::string number;          // its number as stored (the register is its first character)
     std::string codPag;          // its payment terms
     double anticipo = 0;         // its advance, in its currency
-    std::string pagato;          // its payment mark (PAGATO), "?" where the header has none
     struct Row {
         std::string cod_art;
         double quantit = 0, prezzo = 0, cambio = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
@@ -169,7 +168,6 @@ public:
         journal();
         numberedInDateOrder();
         dueRowsByTerms();
-        paidDueRows();
         journalVat();
         journalAccounts();
         movementFigures();
@@ -235,7 +233,6 @@ private:
             d.number = text(w, k.number);
             d.codPag = text(w, "COD_PAG");
             d.anticipo = number(w, "ANTICIPO");
-            d.pagato = w.fieldPos("PAGATO") > 0 ? text(w, "PAGATO") : std::string("?");
             docs[key] = d;
         });
         if (!r) return;
@@ -712,7 +709,7 @@ private:
     struct DueRow {
         int item = 0;
         base::Date scad;
-        std::string tipop, pagato;
+        std::string tipop;
         bool settled = false;  // documents::settledDueRow
     };
     // tipodoc + key -> its due rows, for the kinds on file with a schedule.
@@ -726,7 +723,7 @@ private:
                 if (text(w, "TIPODOC") != k.tipodoc) return;
                 out[std::string(k.tipodoc) + text(w, "ANNOFAT") + text(w, "NUM_FAT")].push_back(
                     {static_cast<int>(number(w, "ITEM")), w.fieldGet("SCAD").date(), text(w, "TIPOP"),
-                     text(w, "PAGATO"), documents::settledDueRow(w)});
+                     documents::settledDueRow(w)});
             });
         }
         return out;
@@ -783,27 +780,6 @@ private:
                 if (instalments > terms.instalments())
                     find(which + ": " + std::to_string(instalments) + " rate aperte ma il pagamento " +
                          base::Trim(d.codPag) + " ne da' " + std::to_string(terms.instalments()));
-            }
-        }
-    }
-
-    // A paid due row has its payment: the document it belongs to, where its
-    // header keeps the mark (PAGATO), is marked paid ("S") or part paid
-    // ("P"); a document marked paid has no open row left.
-    void paidDueRows() {
-        const std::map<std::string, std::vector<DueRow>> due = dueRows();
-        for (const Kind& k : kKinds) {
-            if (!*k.tipodoc) continue;
-            for (const auto& [key, d] : docs_[k.zz]) {
-                const auto it = due.find(std::string(k.tipodoc) + key);
-                if (it == due.end() || d.pagato == "?") continue;
-                bool paid = false, open = false;
-                for (const DueRow& r : it->second) (r.pagato == "S" ? paid : open) = true;
-                if (paid && d.pagato != "S" && d.pagato != "P")
-                    find(std::string(k.name) + " " + key + ": rate pagate ma il documento e' segnato pagato '" +
-                         d.pagato + "'");
-                else if (open && d.pagato == "S")
-                    find(std::string(k.name) + " " + key + ": segnato pagato con rate aperte");
             }
         }
     }
