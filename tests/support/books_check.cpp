@@ -855,14 +855,15 @@ private:
             const auto doc = kind->second.find(text(w, "ANNOMAG") + text(w, "NUM_BOL"));
             if (doc == kind->second.end()) return;
             const auto row = doc->second.articleRows.find(static_cast<int>(number(w, "ITEM")));
-            if (row == doc->second.articleRows.end() || base::Trim(row->second.cod_art) != base::Trim(text(w, "COD_ART")))
+            if (row == doc->second.articleRows.end() ||
+                base::Trim(row->second.cod_art) != base::Trim(text(w, "COD_ART")))
                 return;
             const Doc::Row& r = row->second;
             const double quantit = stock::signedQuantity(zz, r.quantit, 1);
             const double prezzo =
                 net(net(net(documents::inEuro(r.prezzo, r.cambio), r.sconto), r.sconto1), r.sconto2);
-            const std::string which = "movimento " + std::to_string(w.recNo()) + " (" + zz + " " + doc->first + "/" +
-                                      std::to_string(row->first) + ")";
+            const std::string which = "movimento " + text(w, "ANNOMAG") + text(w, "NUM_MAG") + " (" + zz + " " +
+                                      doc->first + "/" + std::to_string(row->first) + ")";
             if (base::Round(number(w, "QUANTIT"), 3) != base::Round(quantit, 3))
                 find(which + ": quantita' " + base::Alltrim(base::Str(number(w, "QUANTIT"), 15, 3)) +
                      " ma la riga da' " + base::Alltrim(base::Str(quantit, 15, 3)));
@@ -879,7 +880,8 @@ private:
         std::set<std::string> exempt;
         if (table::WorkArea* c = open("Q_TABE03"))
             each(*c, [&](table::WorkArea& w) {
-                if (number(w, "ALI_IVA") == 0 || text(w, "ESENTE") == "S") exempt.insert(base::Padr(text(w, "COD_IVA"), 3));
+                if (number(w, "ALI_IVA") == 0 || text(w, "ESENTE") == "S")
+                    exempt.insert(base::Padr(text(w, "COD_IVA"), 3));
             });
         for (const Kind& k : kKinds)
             for (const auto& [key, d] : docs_[k.zz])
