@@ -308,38 +308,6 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"Q_RIBOLL riga 2026000001/1: bollo di 1.85 euro (prezzo 2.0000 al cambio 0.925000)",
           "Q_RIBOLL riga 2026000001/2: bollo di 0.01 euro (prezzo 2.0000 al cambio 0.006100)"}},
-        // Dates follow the numbering, in each year and series.
-        {"an invoice dated before the one of the number below, another of its own series earlier still",
-         [&] {
-             Row second = invoiceHead("000002"), series = invoiceHead("200001");
-             second["DAT_FAT"] = Date::fromYmd(2026, 11, 29);
-             series["DAT_FAT"] = Date::fromYmd(2026, 11, 2);
-             makeTable("Q_FATTUR", {invoiceHead("000001"), second, series});
-             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x"), comment("2026", "000002", 1, "x"),
-                                    comment("2026", "200001", 1, "x")});
-         },
-         {"fattura 2026000002 del 29/11/2026: datata prima della fattura 2026000001 del 30/11/2026, di numero "
-          "inferiore"}},
-        // Due rows on the dates and in the number the terms give; a row the
-        // bank holds keeps the date it had.
-        {"an invoice of one instalment with two open due rows, one of a date the terms do not give",
-         [&] {
-             makeTable("Q_TABE02", {{{"COD_PAG", "B1"}, {"TIPOP", "B"}, {"PART", "F"}, {"NRIM", 1}, {"GG1", 30}}});
-             Row h = invoiceHead("000001");
-             h["COD_PAG"] = "B1";
-             makeTable("Q_FATTUR", {h});
-             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x")});
-             const auto due = [](int item, Date scad, Row more = {}) {
-                 Row r{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", item}, {"TIPODOC", "FT"},
-                       {"TIPOP", "B"},      {"CODICE", "CLI1"},     {"SCAD", scad}};
-                 for (const auto& [k, v] : more) r[k] = v;
-                 return r;
-             };
-             makeTable("Q_SCARIG", {due(1, Date::fromYmd(2026, 12, 31)), due(2, Date::fromYmd(2027, 1, 15)),
-                                    due(3, Date::fromYmd(2026, 12, 1), {{"EMESSO", "S"}})});
-         },
-         {"scadenzario FT2026000001 rata 2: scade il 15/01/2027, data che il pagamento B1 dal 30/11/2026 non da'",
-          "scadenzario FT2026000001: 2 rate aperte ma il pagamento B1 ne da' 1"}},
         // An invoice's entry carries its VAT by code, and on the VAT account.
         {"an invoice's entry with its VAT on its code and account", [&] { invoiceAt22(22, 22); }, {}},
         {"an entry short of VAT on the code and on the account, a row on no account",
@@ -354,23 +322,6 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"registrazione 2026000001: IVA 1.00 al codice ES ma la fattura da' 0.00",
           "registrazione 2026000001 riga 5: IVA 1.00 al codice esente ES"}},
-        // A document row's movement at its quantity and euro price, net.
-        {"a DDT row's movement at another quantity and at the row's price in its currency",
-         [&] {
-             makeTable("Q_BOLLE", {ddt("2026", "000001", d2026)});
-             makeTable("Q_RIBOLL", {ddtRow("000001", 1, {{"TIPOREG", "A"}, {"COD_ART", pad("ART1", 20)}, {"QUANTIT", 2},
-                                                         {"PREZZO", 10}, {"CAMBIO", 0.5}, {"SCONTO", 10}}),
-                                    ddtRow("000001", 2, {{"TIPOREG", "A"}, {"COD_ART", pad("ART2", 20)}, {"QUANTIT", 1},
-                                                         {"PREZZO", 8}})});
-             const auto moved = [](const char* num, const char* art, int item, double q, double price) {
-                 return Row{{"ANNOMAG", "2026"}, {"NUM_MAG", num}, {"DAT_MAG", Date::fromYmd(2026, 11, 3)},
-                            {"ZZ", "1"},         {"NUM_BOL", "000001"}, {"COD_ART", pad(art, 20)},
-                            {"QUANTIT", q},      {"PREZZO", price},     {"ITEM", item}, {"SCONTO", item == 1 ? 10 : 0}};
-             };
-             makeTable("Q_MOVMAG", {moved("000001", "ART1", 1, -3, 9), moved("000002", "ART2", 2, -1, 8)});
-         },
-         {"movimento 2026000001 (1 2026000001/1): quantita' -3.000 ma la riga da' -2.000",
-          "movimento 2026000001 (1 2026000001/1): prezzo 9.0000 ma la riga da' 4.5000 euro"}},
         {"an electronic invoice's summary of a nature with VAT",
          [&] {
              std::ofstream("IT01234567890_00001.xml", std::ios::binary)

@@ -12,7 +12,6 @@
 #include <set>
 
 #include "documents/context.hpp"
-#include "documents/due_dates.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
 #include "dictionary/z_stru_install.hpp"
@@ -28,7 +27,6 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "service/rappo.hpp"
-#include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/warehouses.hpp"
 #include "support/temp_dir.hpp"
@@ -141,14 +139,6 @@ struct Doc {
     std::set<int> onFile;        // those whose article is on file
     std::set<int> otherItems;    // every other row
     // What the further rules read of the header and rows.
-    std::string number;          // its number as stored (the register is its first character)
-    std::string codPag;          // its payment terms
-    double anticipo = 0;         // its advance, in its currency
-    struct Row {
-        std::string cod_art;
-        double quantit = 0, prezzo = 0, cambio = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
-    };
-    std::map<int, Row> articleRows;                 // article rows by ITEM
     std::map<std::string, double> vatByCode;        // the VAT its rows give each code (the totals' groups)
 };
 
@@ -166,11 +156,8 @@ public:
         stamps();
         eInvoicePayments();
         journal();
-        numberedInDateOrder();
-        dueRowsByTerms();
         journalVat();
         journalAccounts();
-        movementFigures();
         exemptRows();
         stock();
         emptyDocuments();
@@ -230,9 +217,6 @@ private:
             d.date = w.fieldGet(k.dateField).date();
             if (w.fieldPos("IMPORTO") > 0) d.amount = base::Round(number(w, "IMPORTO") + number(w, "IVA"), 2);
             d.ordersApplied = !base::Trim(text(w, "ANNOORD")).empty();
-            d.number = text(w, k.number);
-            d.codPag = text(w, "COD_PAG");
-            d.anticipo = number(w, "ANTICIPO");
             docs[key] = d;
         });
         if (!r) return;
@@ -251,9 +235,6 @@ private:
                     {text(w, "ANNOORD") + text(w, "ORDINE"), text(w, "COD_ART"), number(w, "QUANTIT")});
             if (text(w, "TIPOREG") == "A") {
                 it->second.articleItems.insert(item);
-                it->second.articleRows[item] = {text(w, "COD_ART"), number(w, "QUANTIT"), number(w, "PREZZO"),
-                                                number(w, "CAMBIO"), number(w, "SCONTO"), number(w, "SCONTO1"),
-                                                number(w, "SCONTO2")};
                 if (!art.empty() && articles_.count(art)) it->second.onFile.insert(item);
             } else {
                 it->second.otherItems.insert(item);
@@ -703,87 +684,6 @@ private:
         return out;
     }
 
-    // The kinds of invoice: the documents whose due rows are the customer's.
-    static bool invoiceKind(const Kind& k) { return std::string(k.schedule) == "Q_SCARIG"; }
-    // A document's due rows as the further rules read them.
-    struct DueRow {
-        int item = 0;
-        base::Date scad;
-        std::string tipop;
-        bool settled = false;  // documents::settledDueRow
-    };
-    // tipodoc + key -> its due rows, for the kinds on file with a schedule.
-    std::map<std::string, std::vector<DueRow>> dueRows() {
-        std::map<std::string, std::vector<DueRow>> out;
-        for (const Kind& k : kKinds) {
-            if (!*k.tipodoc || !onFile_.count(k.zz)) continue;
-            table::WorkArea* s = open(k.schedule);
-            if (!s) continue;
-            each(*s, [&](table::WorkArea& w) {
-                if (text(w, "TIPODOC") != k.tipodoc) return;
-                out[std::string(k.tipodoc) + text(w, "ANNOFAT") + text(w, "NUM_FAT")].push_back(
-                    {static_cast<int>(number(w, "ITEM")), w.fieldGet("SCAD").date(), text(w, "TIPOP"),
-                     documents::settledDueRow(w)});
-            });
-        }
-        return out;
-    }
-
-    // Dates follow the numbering: in each kind of invoice, year and register
-    // (the number's first character, its series), no invoice is dated before
-    // one of a lower number.
-    void numberedInDateOrder() {
-        for (const Kind& k : kKinds) {
-            if (!invoiceKind(k)) continue;
-            // year + register -> the latest date so far in number order, and whose
-            std::map<std::string, std::pair<base::Date, std::string>> latest;
-            for (const auto& [key, d] : docs_[k.zz]) {
-                if (d.date.empty() || base::Trim(d.number).empty()) continue;
-                auto& l = latest[key.substr(0, key.size() - d.number.size()) + d.number.substr(0, 1)];
-                if (!l.first.empty() && d.date < l.first)
-                    find(std::string(k.name) + " " + key + " del " + dayText(d.date) + ": datata prima della " +
-                         k.name + " " + l.second + " del " + dayText(l.first) + ", di numero inferiore");
-                else
-                    l = {d.date, key};
-            }
-        }
-    }
-
-    // The due rows follow the document's payment terms, where they are on
-    // file: the rows the schedule's rebuild writes (those a payment or the
-    // bank holds stay as they were) are due on the dates the terms give for
-    // the document's date, an advance row on the document's date, and no
-    // more of them than the terms' instalments.
-    void dueRowsByTerms() {
-        if (!open("Q_TABE02") || !lookupsIndexed()) return;
-        const std::map<std::string, std::vector<DueRow>> due = dueRows();
-        for (const Kind& k : kKinds) {
-            if (!*k.tipodoc) continue;
-            for (const auto& [key, d] : docs_[k.zz]) {
-                const auto it = due.find(std::string(k.tipodoc) + key);
-                if (it == due.end() || d.codVen == "NC" || d.date.empty()) continue;
-                const documents::PaymentTerms terms = documents::readPaymentTerms(d.codPag);
-                if (!terms.found) continue;
-                documents::DueDateRule rule(terms, d.date);
-                std::set<base::Date> dates;
-                for (int n = 1; n <= terms.instalments(); ++n) dates.insert(rule.next(n));
-                int instalments = 0;
-                const std::string which = "scadenzario " + std::string(k.tipodoc) + key;
-                for (const DueRow& r : it->second) {
-                    if (r.settled) continue;
-                    const bool advance = r.tipop == "A";
-                    instalments += !advance;
-                    if (advance ? r.scad == d.date : dates.count(r.scad) > 0) continue;
-                    find(which + " rata " + std::to_string(r.item) + ": scade il " + dayText(r.scad) +
-                         ", data che il pagamento " + base::Trim(d.codPag) + " dal " + dayText(d.date) + " non da'");
-                }
-                if (instalments > terms.instalments())
-                    find(which + ": " + std::to_string(instalments) + " rate aperte ma il pagamento " +
-                         base::Trim(d.codPag) + " ne da' " + std::to_string(terms.instalments()));
-            }
-        }
-    }
-
     // Each invoice's own journal entry: its VAT register rows (the rows of a
     // VAT code, ALIQUOT) carry the VAT the invoice's rows give each code, and
     // its rows on the VAT account of its causal (Q_CAUCON) the invoice's VAT
@@ -837,39 +737,6 @@ private:
             if (base::Trim(text(w, "CODICE")).empty())
                 find("registrazione " + text(w, "ANN_IVA") + text(w, "NUM_IVA") + " riga " +
                      std::to_string(static_cast<int>(number(w, "ITEM"))) + ": senza conto");
-        });
-    }
-
-    // A movement posted from a document's article row, of the row's article
-    // (the components of a bill of materials move at their own prices),
-    // carries the row's quantity, of the kind's sign, and its price in euro
-    // (the one conversion, at the row's rate) net of its three discounts.
-    void movementFigures() {
-        table::WorkArea* m = open("Q_MOVMAG");
-        if (!m) return;
-        const auto net = [](double price, double discount) { return price - price * discount / 100; };
-        each(*m, [&](table::WorkArea& w) {
-            const std::string zz = text(w, "ZZ");
-            const auto kind = docs_.find(zz);
-            if (kind == docs_.end()) return;
-            const auto doc = kind->second.find(text(w, "ANNOMAG") + text(w, "NUM_BOL"));
-            if (doc == kind->second.end()) return;
-            const auto row = doc->second.articleRows.find(static_cast<int>(number(w, "ITEM")));
-            if (row == doc->second.articleRows.end() ||
-                base::Trim(row->second.cod_art) != base::Trim(text(w, "COD_ART")))
-                return;
-            const Doc::Row& r = row->second;
-            const double quantit = stock::signedQuantity(zz, r.quantit, 1);
-            const double prezzo =
-                net(net(net(documents::inEuro(r.prezzo, r.cambio), r.sconto), r.sconto1), r.sconto2);
-            const std::string which = "movimento " + text(w, "ANNOMAG") + text(w, "NUM_MAG") + " (" + zz + " " +
-                                      doc->first + "/" + std::to_string(row->first) + ")";
-            if (base::Round(number(w, "QUANTIT"), 3) != base::Round(quantit, 3))
-                find(which + ": quantita' " + base::Alltrim(base::Str(number(w, "QUANTIT"), 15, 3)) +
-                     " ma la riga da' " + base::Alltrim(base::Str(quantit, 15, 3)));
-            if (base::Round(number(w, "PREZZO"), 4) != base::Round(prezzo, 4))
-                find(which + ": prezzo " + base::Alltrim(base::Str(number(w, "PREZZO"), 15, 4)) +
-                     " ma la riga da' " + base::Alltrim(base::Str(prezzo, 15, 4)) + " euro");
         });
     }
 

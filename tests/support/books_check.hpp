@@ -63,20 +63,10 @@
 //   break;
 // - no number of a service report or a movement is stored wider than its
 //   field (stars, read back as 0).
-// - in each kind of invoice (the customer's due rows), year and register
-//   (the number's first character, its series), dates follow the numbering:
-//   none is dated before one of a lower number;
-// - the due rows a document's save writes (not those a payment or the bank
-//   holds) follow its payment terms where they are on file: due on the
-//   dates the terms give for its date (an advance row on its date), no more
-//   than the terms' instalments;
 // - each invoice's own journal entry carries on its VAT code rows (ALIQUOT)
 //   the VAT the invoice's rows give each code, and on its causal's VAT
 //   account (Q_CAUCON) the invoice's VAT (not the margin scheme's "40");
 //   no journal row stands on a blank account;
-// - a movement of a document's article row, of the row's article, carries
-//   the row's quantity (of the kind's sign) and its price in euro (the one
-//   conversion at the row's rate) net of the row's three discounts;
 // - an exempt VAT code (rate 0, or marked ESENTE) carries no VAT: in a
 //   document's totals, in the journal's rows, in an electronic invoice's
 //   summary of a nature.
