@@ -11,6 +11,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/no_filter.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -75,8 +76,33 @@ RowValues formValues() {
 constexpr const char* kChanged =
     "La riga e' stata modificata da un'altra postazione;mentre era aperta.;;Le modifiche non sono state salvate.";
 
+// The paid mark of the invoice of the row on which `s` stands once that row
+// is marked `pagato`: "S" when every row of the invoice is paid, "P" when
+// some are, blank when none, as the payment of open items marks it. Every
+// row is read, whatever the browse's filter hides; the row's position
+// comes back.
+std::string paidMark(table::WorkArea& s, const std::string& pagato) {
+    const std::uint32_t rec = s.recNo();
+    const std::string key = textField(s, "ANNOFAT") + textField(s, "NUM_FAT"), tipodoc = textField(s, "TIPODOC");
+    bool paid = false, open = false;
+    {
+        const table::NoFilter all(s);
+        const int order = s.order();
+        s.setOrder(1);
+        for (s.seek(Value(key), true); !s.eof() && textField(s, "ANNOFAT") + textField(s, "NUM_FAT") == key;
+             s.skip(1)) {
+            if (s.deleted() || textField(s, "TIPODOC") != tipodoc) continue;
+            ((s.recNo() == rec ? pagato : textField(s, "PAGATO")) == "S" ? paid : open) = true;
+        }
+        s.setOrder(order);
+    }
+    s.goTo(rec);
+    return paid ? (open ? "P" : "S") : " ";
+}
+
 // Writes the form's values over the row under its lock; the row's invoice
-// stamped first. The row was `before` when the form opened.
+// stamped first, and marked paid as its rows then are when the row's paid
+// mark changes. The row was `before` when the form opened.
 void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     const std::uint32_t rec = s.recNo();
     table::select(s.number());
@@ -92,6 +118,7 @@ void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     }
     // Only an invoice's row stamps its invoice: a row of another kind would
     // find an invoice of the same number that is not its document.
+    const std::string mark = paidMark(s, after.pagato);
     if (textField(s, "TIPODOC") == "FT" && ui::GSelect("Q_FATTUR")) {
         table::WorkArea& h = *table::current();
         h.setOrder(1);
@@ -104,6 +131,7 @@ void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
                 return;
             }
             h.fieldPut("TIMESTAMP", Value(documents::timeStamp()));
+            if (after.pagato != before.pagato) h.fieldPut("PAGATO", Value(mark));
             h.commit();
             documents::releaseOwnLock(h, hrec, heldBefore);
         }

@@ -121,8 +121,12 @@ public:
         hh.goTo(header_);
         hh.unlock(header_);
         log_("Fattura n. " + ctx_.annofat + "/" + ctx_.num_fat + kCrlf + "============" + kCrlf + kCrlf);
+        ++written_;
         return saved;
     }
+
+    // How many invoices were closed.
+    int written() const { return written_; }
 
     // The invoice's last row number, 0 without rows.
     double lastItem() {
@@ -173,6 +177,7 @@ private:
     documents::DocumentContext ctx_;
     std::uint32_t header_ = 0;
     double totSpese_ = 0;
+    int written_ = 0;  // the invoices closed
     std::string spese_ = "N";
     TransportAccount account_;
 };
@@ -244,6 +249,17 @@ void invoiceCustomer(const Customer& cust, AutoInvoice& inv,
                 currencyName(currency) + kCrlf);
             continue;
         }
+        // A document with more rows than an invoice holds is left out
+        // before an invoice is opened for it: none is left without rows.
+        table::WorkArea& r = area("Q_RIBOLL");
+        r.setScope(Value(key), Value(key));
+        r.goBottom();
+        const double docLast = r.eof() ? 0 : r.fieldGet("ITEM").number();
+        r.setScope(std::nullopt, std::nullopt);
+        if (docLast + 1 > kLastItem) {
+            log("Bolla: " + key + " non fatturata: troppe righe" + kCrlf);
+            continue;
+        }
         documents.push_back(key);
     }
     if (documents.empty()) return;
@@ -257,11 +273,6 @@ void invoiceCustomer(const Customer& cust, AutoInvoice& inv,
         r.setScope(Value(key), Value(key));
         r.goBottom();
         const double docLast = r.eof() ? 0 : r.fieldGet("ITEM").number();
-        if (docLast + 1 > kLastItem) {
-            r.setScope(std::nullopt, std::nullopt);
-            log("Bolla: " + key + " non fatturata: troppe righe" + kCrlf);
-            continue;
-        }
         const double invLast = inv.lastItem();
         if (invLast > 0 && docLast + invLast > kRowLimit) {
             const std::vector<Value> saved = inv.close();
@@ -303,7 +314,8 @@ AutoOutcome runAutoInvoicing(const AutoInvoicing& run, const std::function<void(
             if (c.seek(Value(base::Padr(run.cod_ven, 2)), false)) inv.causalText_ = text(c, "DES_VEN");
         }
         for (const Customer& cust : customers) invoiceCustomer(cust, inv, log);
-        return AutoOutcome::Done;
+        // Every document left out (its currency, its rows): nothing invoiced.
+        return inv.written() > 0 ? AutoOutcome::Done : AutoOutcome::NoDocument;
     } catch (const AutoStop&) {
         return AutoOutcome::Failed;
     }

@@ -19,7 +19,7 @@ struct AutoInvoicing {
 
 enum class AutoOutcome {
     Done,        // every customer invoiced
-    NoDocument,  // nothing to invoice: nothing written
+    NoDocument,  // nothing to invoice, or every document left out (logged): nothing written
     Failed,      // an append was given up: what was written until then stays
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
@@ -131,7 +132,8 @@ void printAgentSales(AgentSource which, const AgentFilter& f) {
                 out.line(std::string(10, ' ') + row.cod_art);
                 out.same(row.descriz);
                 out.same(base::Str(row.quantit, 11, 3));
-                out.same(pic(row.prezzo, "@E 999,999,999.99"), 3);
+                // In euro, as the commission beside it: the one conversion at the row's rate.
+                out.same(pic(documents::inEuro(row.prezzo, row.totals.cambio), "@E 999,999,999.99"), 3);
                 out.same("( Provvigione :");
                 out.same(pic(provvix, "@E 99.99"));
                 out.same("%");

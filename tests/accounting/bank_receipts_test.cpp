@@ -22,7 +22,7 @@ protected:
                    due("000005", 1, "CLI1", day(2027, 1, 31), 60, {{"EMESSO", "S"}}),
                    due("000006", 1, "CLI2", day(2027, 2, 28), 10, {{"COD_CCP", "UNI02"}, {"TIPODOC", "FC"}}),
                    due("000007", 1, "FOR1", day(2027, 2, 28), 70, {{"TIPO", "F"}}),
-                   due("000008", 1, "CLI1", day(2027, 2, 28), 80, {{"DAT_FAT", day(2026, 11, 30)}})});
+                   due("000008", 1, "CLI1", day(2027, 2, 28), 80, {{"ANNOFAT", "2025"}, {"DAT_FAT", day(2025, 11, 30)}})});
         documentsOfDueRows();
         out = dir_.path() / "banca";
         std::filesystem::create_directories(out);

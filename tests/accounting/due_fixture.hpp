@@ -50,19 +50,23 @@ protected:
     }
     // The invoices ("FT") and accompanying invoices ("FC") the customers' due
     // rows name, as their saves leave them: each header (made when missing)
-    // with the party and date of its due rows, and one exempt row amounting
+    // with the party and date of its due rows, its paid mark as they are
+    // paid, and one exempt row amounting
     // to what they add up to, its IMPORTO. A document with rows of its own is
     // left as it is.
     void documentsOfDueRows() {
         struct Owed {
             base::Value tipo, codice, date;
             double impo = 0;
+            bool paid = false, open = false;  // some of its rows paid, some not
         };
         std::map<std::string, std::map<std::string, Owed>> owed;  // TIPODOC -> year + number
-        for (const Row& r : rowsOf("Q_SCARIG", {"ANNOFAT", "NUM_FAT", "TIPODOC", "TIPO", "CODICE", "DAT_FAT", "IMPO"})) {
+        for (const Row& r : rowsOf("Q_SCARIG",
+                                   {"ANNOFAT", "NUM_FAT", "TIPODOC", "TIPO", "CODICE", "DAT_FAT", "IMPO", "PAGATO"})) {
             Owed& o = owed[r.at("TIPODOC").text()][r.at("ANNOFAT").text() + r.at("NUM_FAT").text()];
             if (o.tipo.isNil()) o = {r.at("TIPO"), r.at("CODICE"), r.at("DAT_FAT"), 0};
             o.impo += r.at("IMPO").number();
+            (r.at("PAGATO").text() == "S" ? o.paid : o.open) = true;
         }
         for (const auto& [tipodoc, p] : {std::pair<std::string, const documents::DocumentProfile*>{
                                              "FT", &sales::invoiceProfile()},
@@ -87,6 +91,9 @@ protected:
                 h.fieldPut(p->dateField, o.date);
                 h.fieldPut("IMPORTO", o.impo);
                 h.fieldPut("IVA", 0.0);
+                // Paid as the payments mark it: all its rows, or some.
+                if (h.fieldPos("PAGATO") > 0)
+                    h.fieldPut("PAGATO", std::string(o.paid ? (o.open ? "P" : "S") : " "));
                 rows.push_back({{p->yearField, key.substr(0, 4)}, {p->numberField, key.substr(4)}, {"ITEM", 1},
                                 {"TIPOREG", "A"}, {"DESCRIZ", "Fornitura"}, {"QUANTIT", 1}, {"PREZZO", o.impo}});
             }

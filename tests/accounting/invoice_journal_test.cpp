@@ -191,8 +191,9 @@ TEST_F(JournalTest, RowsWithoutAccountTakeTheArticlesOrTheCausalsAndTheEntryBala
     // A causal without an account: the article row still posts, the other
     // priced row has nowhere to go. The refused posting leaves the entry of
     // the invoice as it was, which the clerk was told to mend.
-    testsupport::leavesBrokenBooks("a posting refused keeps the invoice's earlier entry",
-                                   "registrazione 2024000001: cliente per 717.00");
+    for (const char* finding : {"registrazione 2024000001: cliente per 717.00", "registrazione 2024000001: IVA ",
+                                "registrazione 2024000001: conto IVA per 117.00"})
+        testsupport::leavesBrokenBooks("a posting refused keeps the invoice's earlier entry", finding);
     makeTable("Q_FATTUR", {invoiceHeader({{"COD_VEN", "NO"}, {"COD_PAG", "B1"}})});
     rows({sale("", 10, 40, "22 ", {{"COD_ART", "VITE"}}), sale("", 1, 100, "22 ")});
     answerOk();
@@ -323,18 +324,20 @@ class PaymentEntryTest : public JournalTest {
 protected:
     void SetUp() override {
         JournalTest::SetUp();
+        // Due at the month ends the invoice's terms (R3) give from its date.
         const auto due = [](int item, const char* tipop, int month, double impo, Row more = {}) {
+            const int end = month == 2 ? 29 : month == 4 ? 30 : 31;
             Row r{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", item}, {"TIPODOC", "FT"}, {"TIPOP", tipop},
-                  {"SCAD", base::Date::fromYmd(2024, month, 28)}, {"IMPO", impo}, {"COD_CCP", "BNK01"}};
+                  {"SCAD", base::Date::fromYmd(2024, month, end)}, {"IMPO", impo}, {"COD_CCP", "BNK01"}};
             for (const auto& [k, v] : more) r[k] = v;
             return r;
         };
         makeTable("Q_SCARIG", {due(1, "R", 2, 406.67, {{"PAGATO", "S"}}), due(2, "B", 3, 406.67),
                                due(3, "R", 4, 406.66, {{"EMESSO", "S"}, {"COD_CCP", "NOBNK"}}),
                                due(4, "R", 5, 10, {{"TIPODOC", "FC"}})});
-        // The invoice they are due for, 1000 at 22 %, and an accompanying
-        // invoice of the same number, 10 exempt.
-        makeTable("Q_FATTUR", {invoiceHeader()});
+        // The invoice they are due for, 1000 at 22 %, part paid (its row 1),
+        // and an accompanying invoice of the same number, 10 exempt.
+        makeTable("Q_FATTUR", {invoiceHeader({{"PAGATO", "P"}})});
         rows({sale("RIC01", 1, 1000, "22 ")});
         makeTable("Q_FATACC", {{{"ANNOFAC", "2024"}, {"NUM_FAC", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
                                 {"DAT_FAC", base::Date::fromYmd(2024, 1, 15)}}});
@@ -361,11 +364,11 @@ protected:
 // Row 3's bank has no account: it is left out, named, and no journal row
 // stands on a blank account.
 TEST_F(PaymentEntryTest, OneEntryPerBankReceiptRowRewrittenUnderItsNumber) {
-    const std::vector<std::string> left{"rata 3 del " + base::Dtoc(base::Date::fromYmd(2024, 4, 28)) +
+    const std::vector<std::string> left{"rata 3 del " + base::Dtoc(base::Date::fromYmd(2024, 4, 30)) +
                                         ": la banca NOBNK non ha un conto in archivio"};
     EXPECT_EQ(postPayments(), left);
     const std::vector<std::string> expected{
-        "2024/000001|08|PAGAMENTO|000000|20240115|20240228|20240115|2024/000001|PAGAMENTO DA FATT.N. 000001|1"};
+        "2024/000001|08|PAGAMENTO|000000|20240115|20240229|20240115|2024/000001|PAGAMENTO DA FATT.N. 000001|1"};
     EXPECT_EQ(headers(), expected);
     EXPECT_EQ(entry("2024000001"), (std::vector<std::string>{"1|C|CLI1|A|406.67|0.00||", "2|P|BANCA1|D|406.67|0.00||"}));
 
@@ -380,9 +383,9 @@ TEST_F(PaymentEntryTest, OneEntryPerBankReceiptRowRewrittenUnderItsNumber) {
 // A row without a bank takes the invoice's; with neither it is left out.
 TEST_F(PaymentEntryTest, ARowWithoutABankTakesTheInvoicesOrIsLeftOut) {
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
-                            {"TIPOP", "R"}, {"SCAD", base::Date::fromYmd(2024, 2, 28)}, {"IMPO", 1220}}});
+                            {"TIPOP", "R"}, {"SCAD", base::Date::fromYmd(2024, 2, 29)}, {"IMPO", 1220}}});
     testsupport::settleDocumentsKeepingDueRows();
-    EXPECT_EQ(postPayments(), (std::vector<std::string>{"rata 1 del " + base::Dtoc(base::Date::fromYmd(2024, 2, 28)) +
+    EXPECT_EQ(postPayments(), (std::vector<std::string>{"rata 1 del " + base::Dtoc(base::Date::fromYmd(2024, 2, 29)) +
                                                         ": senza banca d'appoggio"}));
     EXPECT_TRUE(headers().empty());
     EXPECT_TRUE(postPayments(base::Date::fromYmd(2024, 1, 15), "BNK01").empty());
@@ -409,7 +412,7 @@ TEST_F(PaymentEntryTest, EntriesAfterAReusedOneTakeItsYearAndProtocol) {
 
 TEST_F(PaymentEntryTest, NoBankReceiptRowsNoEntry) {
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
-                            {"TIPOP", "B"}, {"IMPO", 1220}},
+                            {"TIPOP", "B"}, {"SCAD", base::Date::fromYmd(2024, 2, 29)}, {"IMPO", 1220}},
                            {{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FC"},
                             {"TIPOP", "B"}, {"IMPO", 10}}});
     postPayments();

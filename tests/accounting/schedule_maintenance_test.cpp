@@ -18,7 +18,7 @@ protected:
                    due("000001", 2, "CLI1", day(2027, 2, 28), 200, {{"DAT_FAT", day(2026, 3, 1)}, {"PAGATO", "S"}}),
                    due("000002", 1, "CLI2", day(2027, 1, 31), 300, {{"TIPOP", "B"}, {"COD_CCP", "     "}}),
                    due("000003", 1, "CLI2", day(2027, 1, 31), 400, {{"DAT_FAT", day(2026, 12, 20)}}),
-                   due("000009", 1, "CLI1", day(2026, 2, 1), 500, {{"DAT_FAT", day(2025, 12, 31)}})});
+                   due("000009", 1, "CLI1", day(2026, 2, 1), 500, {{"ANNOFAT", "2025"}, {"DAT_FAT", day(2025, 12, 31)}})});
         makeTable("Q_FATTUR", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"TIMESTAMP", "2026030110:00:00"}},
                                {{"ANNOFAT", "2026"}, {"NUM_FAT", "000002"}, {"TIMESTAMP", "2026121909:00:00"}}});
         documentsOfDueRows();
@@ -89,15 +89,21 @@ TEST_F(ScheduleMaintenanceTest, ASavedRowStampsItsInvoiceAndAnUntouchedOneDoesNo
     testsupport::leavesBrokenBooks("a due row's amount corrected by hand, as the maintenance lets the clerk: "
                                    "the invoice's rows are not its concern",
                                    "scadenzario FT2026000001: 350.00 ma il documento deve 300.00");
-    EXPECT_EQ(rows(), (std::vector<std::string>{"000001/1 UNI02 SS 150.00", "000001/2 BPM01 S  200.00",
-                                                "000002/1          300.00", "000003/1 BPM01    400.00",
-                                                "000009/1 BPM01    500.00"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"000009/1 BPM01    500.00", "000001/1 UNI02 SS 150.00",
+                                                "000001/2 BPM01 S  200.00", "000002/1          300.00",
+                                                "000003/1 BPM01    400.00"}));
     const std::vector<std::string> s = stamps();
-    ASSERT_EQ(s.size(), 4u);  // 000001, 000002, and 000003 and 000009 never stamped
-    EXPECT_NE(s[0], "2026030110:00:00");
-    EXPECT_EQ(s[0].size(), 16u);
-    EXPECT_EQ(s[1], "2026121909:00:00");
-    EXPECT_EQ(base::Trim(s[2] + s[3]), "");
+    ASSERT_EQ(s.size(), 4u);  // last year's 000009, 000001, 000002, and 000003; 000009 and 000003 never stamped
+    EXPECT_NE(s[1], "2026030110:00:00");
+    EXPECT_EQ(s[1].size(), 16u);
+    EXPECT_EQ(s[2], "2026121909:00:00");
+    EXPECT_EQ(base::Trim(s[0] + s[3]), "");
+    // Both rows of 000001 now paid: the invoice is, as a payment marks it
+    // (part paid before); 000002 keeps its open mark.
+    std::vector<std::string> marks;
+    for (const Row& r : rowsOf("Q_FATTUR", {"NUM_FAT", "PAGATO"})) marks.push_back(r.at("NUM_FAT").text() + r.at("PAGATO").text());
+    EXPECT_EQ(marks[1], "000001S");
+    EXPECT_EQ(marks[2], "000002 ");
     EXPECT_TRUE(boxes().empty());
 }
 
@@ -115,8 +121,8 @@ TEST_F(ScheduleMaintenanceTest, AChangeMadeMeanwhileElsewhereIsNotOverwritten) {
     });
     keys({K_PGDN, K_ESC});
     run();
-    EXPECT_EQ(rows()[0], "000001/1 BPM01 S  100.00");
-    EXPECT_EQ(stamps()[0], "2026030110:00:00");
+    EXPECT_EQ(rows()[1], "000001/1 BPM01 S  100.00");  // after last year's 000009
+    EXPECT_EQ(stamps()[1], "2026030110:00:00");
     EXPECT_EQ(boxes(), std::vector<std::string>{"La riga e' stata modificata da un'altra postazione;mentre era aperta.;;"
                                                 "Le modifiche non sono state salvate."});
 }
@@ -130,8 +136,8 @@ TEST_F(ScheduleMaintenanceTest, LevelThreeOnlyLooksAndAnEmptyFilterSaysSo) {
     keys({K_PGDN});           // no "ok" and nothing written
     keys({K_ESC});
     run();
-    EXPECT_EQ(rows()[0], "000001/1 BPM01 N  100.00");
-    EXPECT_EQ(stamps()[0], "2026030110:00:00");
+    EXPECT_EQ(rows()[1], "000001/1 BPM01 N  100.00");
+    EXPECT_EQ(stamps()[1], "2026030110:00:00");
 
     // A filter that lets nothing through: selecting tells it.
     setPublic("sys_liv", 1);

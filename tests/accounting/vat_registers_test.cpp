@@ -41,10 +41,10 @@ protected:
         appendRows("Q_MOVIVA", {row("2026", "000008", 1, "C", "CLI00001", "D", 122),
                                 row("2026", "000008", 2, "P", "02010001", "A", 100, "22 ", 22),
                                 row("2026", "000008", 3, "P", "03010001", "A", 22)});
-        makeTable("Q_TABE03", {{{"COD_IVA", "22 "}, {"DES_IVA", "IVA 22%"}},
-                               {{"COD_IVA", "10 "}, {"DES_IVA", "IVA 10% RIDOTTA"}},
-                               {{"COD_IVA", "X22"}, {"DES_IVA", "IVA 22% VECCHIA"}},
-                               {{"COD_IVA", "X22"}, {"DES_IVA", "IVA 22% ACQUISTI DETRAIBILE TOTALE"}}});
+        makeTable("Q_TABE03", {{{"COD_IVA", "22 "}, {"DES_IVA", "IVA 22%"}, {"ALI_IVA", 22}},
+                               {{"COD_IVA", "10 "}, {"DES_IVA", "IVA 10% RIDOTTA"}, {"ALI_IVA", 10}},
+                               {{"COD_IVA", "X22"}, {"DES_IVA", "IVA 22% VECCHIA"}, {"ALI_IVA", 22}},
+                               {{"COD_IVA", "X22"}, {"DES_IVA", "IVA 22% ACQUISTI DETRAIBILE TOTALE"}, {"ALI_IVA", 22}}});
         // The first X22 was deleted before the second was added.
         ASSERT_EQ(table::use("Q_TABE03", table::OpenMode::Exclusive), table::OpenResult::Ok);
         table::current()->goTo(3);
@@ -198,6 +198,10 @@ std::string totals(const std::string& imp, const std::string& iva) {
 
 TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndStoresItOnlyWhenConfirmed) {
     appendRows("Q_TABE03", {{{"COD_IVA", "E00"}, {"DES_IVA", "ESENTE"}, {"ESENTE", "S"}}});
+    // A purchase keyed with VAT on its exempt code, which the settlement
+    // leaves out of the balance.
+    testsupport::leavesBrokenBooks("VAT keyed on an exempt code, the settlement's case",
+                                   "registrazione 2026000009 riga 2: IVA 3.00 al codice esente E00");
     appendRows("Q_IVA", {header("2026", "000009", "03", "FATTURA ACQUISTO", d(2026, 12, 31),
                                 {{"PROTIVA", "000002"}, {"NDOCUME", "B7"}, {"DATA", d(2026, 12, 31)}})});
     appendRows("Q_MOVIVA", {row("2026", "000009", 1, "F", "FOR00001", "A", 37),

@@ -22,13 +22,13 @@ TEST_F(ProtfunTest, EachSequenceCountsOnFromTheHighestOfItsYear) {
                         entry("2026", "000003", "03", "000004"), entry("2026", "000004", "20", "000009"),
                         entry("2026", "000005", "40", "900007"), entry("2026", "000006", "05", "000000"),
                         entry("2027", "000001", "01", "000003")});
-    // Each entry whole: a debit and a credit row of one amount.
+    // Each entry whole: a debit and a credit row of one amount, each on its account.
     std::vector<Row> rows;
     for (const char* key : {"2025000001", "2025000002", "2026000001", "2026000002", "2026000003", "2026000004",
                             "2026000005", "2026000006", "2027000001"})
         for (const char* segno : {"D", "A"})
             rows.push_back({{"ANN_IVA", std::string(key, 4)}, {"NUM_IVA", std::string(key + 4)}, {"SEGNO", segno},
-                            {"IMPORTO", 100.0}});
+                            {"CODICE", std::string(segno) == "D" ? "CASSA" : "RICAVI"}, {"IMPORTO", 100.0}});
     makeTable("Q_MOVIVA", rows);
     struct Case {
         const char* year;

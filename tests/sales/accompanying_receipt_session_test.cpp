@@ -229,9 +229,9 @@ TEST_F(AccompanyingReceiptSessionTest, DeletingOneOfTwoDocumentsOfTheSameNumberL
                              {"NOTE", "DA FATTURA N. 000001"}},
                             {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000001"},
                              {"NOTE", "FATTURA ACCOMPAGNATORIA 000001"}}});
-        makeTable("Q_MOVIVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 1}, {"IMPORTO", 10}},
-                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 1}, {"IMPORTO", 20}},
-                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 2}, {"IMPORTO", 20}}});
+        makeTable("Q_MOVIVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 1}, {"CODICE", "CLI1"}, {"IMPORTO", 10}},
+                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 1}, {"CODICE", "CLI1"}, {"IMPORTO", 20}},
+                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 2}, {"CODICE", "RICAVI"}, {"IMPORTO", 20}}});
         deleteNumber("1");
         run(c.program);
         const auto entries = rowsOf("Q_IVA", {"NUM_IVA"});

@@ -87,11 +87,11 @@ TEST_F(AccompanyingScheduleTest, WorkedSchedulesRowByRow) {
 TEST_F(AccompanyingScheduleTest, RebuildsIntoTheOldRecordsAndLeavesTheInvoiceOfTheSameNumber) {
     makeTable("Q_FATACC", {document()});
     makeTable("Q_RIFFAC", {row(1, {{"QUANTIT", 1}, {"PREZZO", 100}, {"COD_IVA", "22 "}})});
-    // The invoice of the same number, its 10.00 due in one instalment.
-    makeTable("Q_FATTUR", {invoiceHeader({{"IMPORTO", 8.20}, {"IVA", 1.80}})});
+    // The invoice of the same number, its 10.00 due in one instalment of its terms.
+    makeTable("Q_FATTUR", {invoiceHeader({{"IMPORTO", 8.20}, {"IVA", 1.80}, {"COD_PAG", "B1"}})});
     makeTable("Q_RIFATT", {invoiceRow(1, {{"QUANTIT", 1}, {"PREZZO", 8.20}, {"COD_IVA", "22 "}})});
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
-                            {"TIPOP", "R"}, {"IMPO", 10}}});
+                            {"TIPOP", "B"}, {"SCAD", base::Date::fromYmd(2024, 2, 29)}, {"IMPO", 10}}});
     save();
     ASSERT_EQ(schedule("FC").size(), 3u);
     // A note on the second instalment stays with its record (a row presented
@@ -117,7 +117,7 @@ TEST_F(AccompanyingScheduleTest, RebuildsIntoTheOldRecordsAndLeavesTheInvoiceOfT
     makeTable("Q_RIFFAC");
     save();
     EXPECT_TRUE(schedule("FC").empty());
-    EXPECT_EQ(schedule("FT"), (std::vector<std::string>{"1|R||        |10.00"}));
+    EXPECT_EQ(schedule("FT"), (std::vector<std::string>{"1|B||20240229|10.00"}));
     EXPECT_TRUE(hl.messageBoxes().empty());
 }
 

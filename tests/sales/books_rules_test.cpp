@@ -28,7 +28,8 @@ protected:
     // Every table a case may fill, empty again, and no electronic invoice.
     void emptyFolder() {
         for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_BOLLE", "Q_RIBOLL", "Q_FATBOL", "Q_SCARIG", "Q_SCAFOR",
-                              "Q_FTACQ", "Q_RIACQ", "Q_ORDINI", "Q_RIORD", "ORDFOR", "ORDRIG", "Q_MOVMAG", "Q_ARTICO", "Q_IVA", "Q_MOVIVA"})
+                              "Q_FTACQ", "Q_RIACQ", "Q_ORDINI", "Q_RIORD", "ORDFOR", "ORDRIG", "Q_MOVMAG", "Q_ARTICO",
+                              "Q_IVA", "Q_MOVIVA", "Q_TABE02", "Q_TABE03", "Q_CAUCON"})
             makeTable(t);
         std::filesystem::remove("IT01234567890_00001.xml");
     }
@@ -110,6 +111,41 @@ protected:
                 {"NUM_BOL", "000005"},     {"COD_ART", pad("ART1", 20)}, {"QUANTIT", qty},
                 {"ITEM", 1},               {"NMAG", "02"},        {"COD_VEN", "CA"},
                 {"STAG", "I26"}};
+    }
+    // Invoice 2026/000001 of 30/11/2026, 100.00 at 22 % (22.00 of VAT), and
+    // its entry: the customer debited 122.00, the revenue credited 100.00 with
+    // `vatOfRevenue` on its code, the VAT account of causal "01" credited
+    // `onVatAccount` and a rounding account the rest, `more` rows after.
+    void invoiceAt22(double vatOfRevenue, double onVatAccount, std::vector<Row> more = {}) {
+        makeTable("Q_TABE03", {{{"COD_IVA", "22 "}, {"ALI_IVA", 22}}, {{"COD_IVA", "ES "}, {"ALI_IVA", 0}}});
+        makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"CODICE", "IVAVEN"}}});
+        Row h = invoiceHead("000001");
+        h["IMPORTO"] = 100.0;
+        h["IVA"] = 22.0;
+        makeTable("Q_FATTUR", {h});
+        makeTable("Q_RIFATT", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                                {"QUANTIT", 1}, {"PREZZO", 100}, {"COD_IVA", "22 "}, {"COD_CAU", "01"}}});
+        makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                                {"CODICE", "CLI1"}, {"IMPO", 122}}});
+        makeTable("Q_IVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"COD_CAU", "01"},
+                             {"DAT_IVA", Date::fromYmd(2026, 11, 30)}, {"ANNOFAT", "2026"}, {"NDOCUME", "000001"},
+                             {"ITEMSCAD", 0}, {"NOTE", "DA FATTURA N. 000001"}}});
+        const auto entryRow = [](int item, const char* tipo, const char* codice, const char* segno, double importo,
+                                 double imposta = 0, const char* aliquot = "") {
+            return Row{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", item},       {"TIPO", tipo},
+                       {"CODICE", codice}, {"SEGNO", segno},       {"IMPORTO", importo}, {"IMPOSTA", imposta},
+                       {"ALIQUOT", aliquot}};
+        };
+        std::vector<Row> rows{entryRow(1, "C", "CLI1", "D", 122),
+                              entryRow(2, "P", "RICAVI", "A", 100, vatOfRevenue, "22 "),
+                              entryRow(3, "P", "IVAVEN", "A", onVatAccount)};
+        if (onVatAccount != 22) rows.push_back(entryRow(4, "P", "ARROT", "A", 22 - onVatAccount));
+        for (Row& r : more) {
+            r["ANN_IVA"] = "2026";
+            r["NUM_IVA"] = "000001";
+            rows.push_back(r);
+        }
+        makeTable("Q_MOVIVA", rows);
     }
     static void writeEInvoice(const std::string& total, const std::vector<std::string>& payments) {
         std::string xml = "<?xml version=\"1.0\"?><p:FatturaElettronica><FatturaElettronicaBody><DatiGenerali>"
@@ -272,6 +308,28 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"Q_RIBOLL riga 2026000001/1: bollo di 1.85 euro (prezzo 2.0000 al cambio 0.925000)",
           "Q_RIBOLL riga 2026000001/2: bollo di 0.01 euro (prezzo 2.0000 al cambio 0.006100)"}},
+        // An invoice's entry carries its VAT by code, and on the VAT account.
+        {"an invoice's entry with its VAT on its code and account", [&] { invoiceAt22(22, 22); }, {}},
+        {"an entry short of VAT on the code and on the account, a row on no account",
+         [&] { invoiceAt22(20, 20, {{{"ITEM", 5}, {"TIPO", "P"}, {"CODICE", ""}, {"SEGNO", "A"}, {"IMPORTO", 0}}}); },
+         {"registrazione 2026000001: IVA 20.00 al codice 22 ma la fattura da' 22.00",
+          "registrazione 2026000001: conto IVA per 20.00 ma la fattura da' 22.00",
+          "registrazione 2026000001 riga 5: senza conto"}},
+        {"VAT on an exempt code of the entry",
+         [&] {
+             invoiceAt22(22, 22, {{{"ITEM", 5}, {"TIPO", "P"}, {"CODICE", "RICAVI"}, {"SEGNO", "A"}, {"IMPORTO", 0},
+                                   {"IMPOSTA", 1}, {"ALIQUOT", "ES "}}});
+         },
+         {"registrazione 2026000001: IVA 1.00 al codice ES ma la fattura da' 0.00",
+          "registrazione 2026000001 riga 5: IVA 1.00 al codice esente ES"}},
+        {"an electronic invoice's summary of a nature with VAT",
+         [&] {
+             std::ofstream("IT01234567890_00001.xml", std::ios::binary)
+                 << "<FatturaElettronicaBody><DatiBeniServizi><DatiRiepilogo><AliquotaIVA>0.00</AliquotaIVA>"
+                    "<Natura>N2.2</Natura><ImponibileImporto>10.00</ImponibileImporto><Imposta>2.20</Imposta>"
+                    "</DatiRiepilogo></DatiBeniServizi></FatturaElettronicaBody>";
+         },
+         {"fattura elettronica IT01234567890_00001.xml: imposta 2.20 su un riepilogo di natura N2.2"}},
         // An electronic invoice's payments add up to what it is due.
         {"an electronic invoice paid in two instalments", [&] { writeEInvoice("436.76", {"218.38", "218.38"}); }, {}},
         {"a credit note of returns owing below 0", [&] { writeEInvoice("-33.10", {"-33.10"}); }, {}},

@@ -36,7 +36,7 @@ protected:
         makeTable("Q_MOVMAG", loads);
         for (const char* a : {"ART1", "ART2", "ART3"}) stock::Ricagia(a, false);  // the figures the loads make
         table::closeAll();
-        makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura di vendita"}}});
+        makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura di vendita"}, {"CODICE", "IVAVEN"}}});
         makeTable("LISTINI", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_ART", "ART2"}, {"PREZZO", 8}}});
         makeTable("Q_FATBOL");
         makeTable("Q_ORDINI");

@@ -23,8 +23,8 @@ int yearOf(int i) { return i % 2 ? 2025 : 2024; }
 // The invoice screen's save of one invoice: the schedule, the journal entry,
 // then the payment entries as the batch posting adds them.
 bool postInvoice(int w, int i) {
-    const std::string num = numberOf(w, i);
-    const base::Value key("2024" + num);
+    const std::string num = numberOf(w, i), year = base::StrZero(yearOf(i), 4);
+    const base::Value key(year + num);
     if (!ui::GSelect("Q_RIFATT")) return false;
     table::current()->setOrder(1);
     table::current()->setScope(key, key);
@@ -33,12 +33,12 @@ bool postInvoice(int w, int i) {
     table::current()->setOrder(1);
     if (!table::current()->seek(key, false) || !table::current()->rlock()) return false;
     documents::DocumentContext ctx;
-    ctx.annofat = "2024";
+    ctx.annofat = year;
     ctx.num_fat = num;
     sales::pr41_sca(ctx);
     base::Date datac;
     accounting::pr41_pp2(ctx, &datac);
-    accounting::pr41_scc({"2024", num, "CLI1", datac, datac, "BNK01"});
+    accounting::pr41_scc({year, num, "CLI1", datac, datac, "BNK01"});
     table::area("Q_FATTUR")->unlock();
     table::area("Q_RIFATT")->setScope(std::nullopt, std::nullopt);
     return true;
@@ -54,10 +54,12 @@ TEST_F(JournalConcurrencyTest, TwoWorkstationsDrawDistinctNumbersPerYear) {
     std::vector<Row> headers, rows;
     for (int w = 0; w < 2; ++w)
         for (int i = 0; i < kInvoices; ++i) {
-            Row h = header("2024", numberOf(w, i),
+            // Each invoice of its date's year, half of them of each year.
+            const std::string year = base::StrZero(yearOf(i), 4);
+            Row h = header(year, numberOf(w, i),
                            {{"DAT_FAT", base::Date::fromYmd(yearOf(i), 3, 1)}, {"CODICE", "CLI1"}, {"COD_PAG", "R3"}});
             headers.push_back(h);
-            rows.push_back(line("2024", numberOf(w, i), 1,
+            rows.push_back(line(year, numberOf(w, i), 1,
                                 {{"QUANTIT", 1}, {"PREZZO", 100 + i}, {"COD_IVA", "22 "}, {"CODICEC", "RIC01"},
                                  {"COD_CAU", "01"}}));
         }

@@ -230,4 +230,17 @@ TEST_F(Pr45AutoTest, RowsPastTheLimitGoOnAContinuationInvoiceOfTheSeries) {
     EXPECT_EQ(schedule().size(), 2u);  // both invoices scheduled
 }
 
+TEST_F(Pr45AutoTest, EveryDocumentLeftOutInvoicesNothingAndSaysSo) {
+    // The customer's only document has a row past what an invoice holds: no
+    // invoice is opened for it, and the run does not tell of invoices made.
+    ddts({{"2026", "000001", Date::fromYmd(2026, 12, 1), "C", "CLI1", "VE", 1}},
+         {ddtRow("2026", "000001", 1, "A", "VITE", 1, 1), ddtRow("2026", "000001", 999, "A", "VITE", 1, 1)});
+    const std::string log = runForm("VE");
+    EXPECT_TRUE(invoices().empty());
+    EXPECT_TRUE(schedule().empty());
+    EXPECT_EQ(log, "Cliente: C CLI1     Rossi Mario                          \r\n"
+                   "Bolla: 2026000001 non fatturata: troppe righe\r\n");
+    EXPECT_EQ(hl.messageBoxes().back().text, "Nessun documento fatturabile per le date selezionate.");
+}
+
 } // namespace

@@ -122,9 +122,9 @@ protected:
                                 {"DAT_BOL", Date::fromYmd(2025, 12, 1)}}});
         makeTable("Q_IVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000007"}},
                             {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000008"}}});
-        makeTable("Q_MOVIVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 1}},
-                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 2}},
-                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 1}}});
+        makeTable("Q_MOVIVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 1}, {"CODICE", "CLI1"}},
+                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 2}, {"CODICE", "RICAVI"}},
+                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 1}, {"CODICE", "CLI1"}}});
         {
             documents::DocumentContext ctx = invoice("2026", "000007");
             openInvoice("2026", "000007");

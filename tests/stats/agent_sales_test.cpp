@@ -45,6 +45,22 @@ TEST_F(AgentSalesTest, AnArticleKeepsTheDocumentLineAndABlankAgentOnlyDocumentsW
     EXPECT_EQ(printed(stats::AgentSource::Invoices, agent("   ")).find("FT"), std::string::npos);
 }
 
+TEST_F(AgentSalesTest, ARowInAnotherCurrencyShowsItsPriceInEuroBesideItsCommission) {
+    // A row at the rate 2: its price, like its commission, in euro.
+    appendRows("Q_AGENTE", {{{"COD_AGE", "A03"}, {"DES_AGE", "Rossi Ugo"}, {"PROVVIG", 4}}});
+    const base::Date later = base::Date::fromYmd(2026, 12, 20);  // the last invoice's day
+    appendRows("Q_FATTUR", {head("2026", "000009", "CLI2", later, "VE", "A03")});
+    appendRows("Q_RIFATT", {row("2026", "000009", 1, "COLLA", 1, 50, "22 ", {{"CAMBIO", 2}})});
+    testsupport::settleDocuments();
+    stats::AgentFilter f = agent("A03");
+    f.datada = f.dataal = later;
+    f.detail = true;
+    const std::string out = printed(stats::AgentSource::Invoices, f);
+    EXPECT_NE(out.find(sp(11) + "100,00"), std::string::npos) << out;
+    EXPECT_EQ(out.find(sp(11) + " 50,00"), std::string::npos) << out;
+    EXPECT_NE(out.find("Provvigione:" + sp(13) + "4,00"), std::string::npos) << out;  // 100.00 at 4 %
+}
+
 TEST_F(AgentSalesTest, TheFormsPrintWithTheirDefaults) {
     keys({K_PGDN, K_ESC});
     macro::callFunction("pr493");

@@ -20,13 +20,13 @@ protected:
                        {"RAG_SOC", "Rossi Mario Ferramenta e Colori"}, {"COD_PAG", pag}, {"COD_AGE", age},
                        {"IMPORTO", importo}, {"IVA", iva}};
         };
-        const base::Date d = day(), before = base::Date::fromYmd(2026, 12, 1);
+        const base::Date d = day(), later = base::Date::fromYmd(2026, 12, 20);
         makeTable("Q_FATTUR", {invoice("2026", "000001", d, "RD ", "A01", 100, 22),
                                invoice("2026", "000002", d, "RB ", "A01", 500, 110),   // not direct
                                invoice("2025", "000090", d, "RD ", "A02", 50, 11),     // the year before
                                invoice("2026", "000003", d, "RD ", "A09", 10, 2.2),    // a removed agent
                                invoice("2026", "000004", d, "RD ", "", 1000, 220),
-                               invoice("2026", "000005", before, "RD ", "A01", 7, 0)});
+                               invoice("2026", "000005", later, "RD ", "A01", 7, 0)});
         // Each invoice's one row giving its amounts, and the due rows its
         // save makes, beside the payments' rows.
         makeTable("Q_TABE03", {{{"COD_IVA", "22 "}, {"ALI_IVA", 22}, {"DES_IVA", "Iva 22%"}},

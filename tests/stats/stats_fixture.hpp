@@ -39,7 +39,7 @@ protected:
                                head("2026", "000001", "CLI1", day(), "VE", "A01"),
                                head("2026", "000002", "CLI2", day(), "NC", "A01", {{"RITEPERC", 20}}),
                                head("2026", "000003", "CLI1", day(), "VE", "A02"),
-                               head("2026", "000004", "CLI1", base::Date::fromYmd(2026, 12, 18), "VE", "A01")});
+                               head("2026", "000004", "CLI1", base::Date::fromYmd(2026, 12, 20), "VE", "A01")});
         makeTable("Q_RIFATT", {row("2026", "000001", 1, "VITE", 2, 50, "22 ", {{"SCONTO", 10}, {"SCONTO2", 5}}),
                                row("2026", "000001", 2, "COLLA", 0, 10, "E15"),
                                row("2026", "000002", 1, "VITE", 1, 100, "22 "),

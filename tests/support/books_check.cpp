@@ -138,6 +138,8 @@ struct Doc {
     std::set<int> articleItems;  // article rows (TIPOREG "A"), the rows a posting moves
     std::set<int> onFile;        // those whose article is on file
     std::set<int> otherItems;    // every other row
+    // What the further rules read of the header and rows.
+    std::map<std::string, double> vatByCode;        // the VAT its rows give each code (the totals' groups)
 };
 
 class Check {
@@ -154,6 +156,9 @@ public:
         stamps();
         eInvoicePayments();
         journal();
+        journalVat();
+        journalAccounts();
+        exemptRows();
         stock();
         emptyDocuments();
         outletRows();
@@ -254,6 +259,7 @@ private:
             const std::vector<documents::TotalsRow> rows = documents::readTotalsRows(r, rates);
             r.setScope(std::nullopt, std::nullopt);
             const documents::DocumentTotals t = documents::computeTotals(*k.totals, th, rows);
+            for (const documents::VatGroup& g : t.groups) d.vatByCode[base::Padr(g.cod_iva, 3)] += g.vat;
             table::select(k.header);
             h.goTo(d.rec);
             // The document's own amounts: IMPORTO holds every row, the charges
@@ -595,7 +601,7 @@ private:
         std::map<std::string, double> balance;
         std::map<std::string, std::uint32_t> entries;
         std::set<std::string> invoicesPosted;
-        std::map<std::string, std::pair<const Doc*, int>> own;  // an invoice's own entry -> invoice, side
+        std::map<std::string, std::pair<const Doc*, int>>& own = own_;  // an invoice's own entry -> invoice, side
         std::map<std::string, double> customer;                 // its customer's rows, debit less credit
         const std::set<std::string> invoiceCausals = salesCausals();
         // An entry keyed by hand names no document of ours: a document number
@@ -686,6 +692,101 @@ private:
                     if (!base::Trim(text(r, "COD_CAU")).empty()) out.insert(text(r, "COD_CAU"));
                 });
         return out;
+    }
+
+    // Each invoice's own journal entry: its VAT register rows (the rows of a
+    // VAT code, ALIQUOT) carry the VAT the invoice's rows give each code, and
+    // its rows on the VAT account of its causal (Q_CAUCON) the invoice's VAT
+    // (the margin scheme's causal "40" has none), on the invoice's side.
+    void journalVat() {
+        table::WorkArea* e = open("Q_IVA");
+        table::WorkArea* r = open("Q_MOVIVA");
+        if (!e || !r || own_.empty()) return;
+        std::map<std::string, std::string> accountOf;  // journal causal -> its VAT account
+        if (table::WorkArea* c = open("Q_CAUCON"))
+            each(*c, [&](table::WorkArea& w) { accountOf[text(w, "COD_CAU")] = base::Trim(text(w, "CODICE")); });
+        std::map<std::string, std::string> causalOf;  // entry -> its causal
+        each(*e, [&](table::WorkArea& w) {
+            const std::string key = text(w, "ANN_IVA") + text(w, "NUM_IVA");
+            if (own_.count(key)) causalOf[key] = text(w, "COD_CAU");
+        });
+        std::map<std::string, std::map<std::string, double>> byCode;  // entry -> code -> VAT, credit above 0
+        std::map<std::string, double> onAccount;                       // entry -> its VAT account's rows
+        each(*r, [&](table::WorkArea& w) {
+            const std::string key = text(w, "ANN_IVA") + text(w, "NUM_IVA");
+            if (!own_.count(key)) return;
+            const double side = text(w, "SEGNO") == "A" ? 1 : text(w, "SEGNO") == "D" ? -1 : 0;
+            const std::string code = text(w, "ALIQUOT");
+            if (!base::Trim(code).empty()) byCode[key][base::Padr(code, 3)] += side * number(w, "IMPOSTA");
+            else if (text(w, "TIPO") != "C" && base::Trim(text(w, "CODICE")) == accountOf[causalOf[key]])
+                onAccount[key] += side * number(w, "IMPORTO");
+        });
+        for (const auto& [key, o] : own_) {
+            std::map<std::string, double> want = o.first->vatByCode, got = byCode[key];
+            double vat = 0;
+            for (auto& [code, v] : want) {
+                v *= o.second;
+                vat += v;
+                got.try_emplace(code, 0.0);
+            }
+            for (const auto& [code, v] : got)
+                if (!same(v, want[code]))
+                    find("registrazione " + key + ": IVA " + amount(v) + " al codice " + base::Trim(code) +
+                         " ma la fattura da' " + amount(want[code]));
+            if (causalOf[key] != "40" && !same(onAccount[key], vat))
+                find("registrazione " + key + ": conto IVA per " + amount(onAccount[key]) + " ma la fattura da' " +
+                     amount(vat));
+        }
+    }
+
+    // No journal row on a blank account.
+    void journalAccounts() {
+        table::WorkArea* r = open("Q_MOVIVA");
+        if (!r) return;
+        each(*r, [&](table::WorkArea& w) {
+            if (base::Trim(text(w, "CODICE")).empty())
+                find("registrazione " + text(w, "ANN_IVA") + text(w, "NUM_IVA") + " riga " +
+                     std::to_string(static_cast<int>(number(w, "ITEM"))) + ": senza conto");
+        });
+    }
+
+    // An exempt row (a VAT code of rate 0, or marked exempt) carries no VAT:
+    // in its document's totals, in the journal's rows of its code, and in an
+    // electronic invoice's summary of a nature.
+    void exemptRows() {
+        std::set<std::string> exempt;
+        if (table::WorkArea* c = open("Q_TABE03"))
+            each(*c, [&](table::WorkArea& w) {
+                if (number(w, "ALI_IVA") == 0 || text(w, "ESENTE") == "S")
+                    exempt.insert(base::Padr(text(w, "COD_IVA"), 3));
+            });
+        for (const Kind& k : kKinds)
+            for (const auto& [key, d] : docs_[k.zz])
+                for (const auto& [code, vat] : d.vatByCode)
+                    if (exempt.count(code) && !same(vat, 0))
+                        find(std::string(k.name) + " " + key + ": IVA " + amount(vat) + " al codice esente " +
+                             base::Trim(code));
+        if (table::WorkArea* r = open("Q_MOVIVA"))
+            each(*r, [&](table::WorkArea& w) {
+                if (exempt.count(base::Padr(text(w, "ALIQUOT"), 3)) && !same(number(w, "IMPOSTA"), 0))
+                    find("registrazione " + text(w, "ANN_IVA") + text(w, "NUM_IVA") + " riga " +
+                         std::to_string(static_cast<int>(number(w, "ITEM"))) + ": IVA " +
+                         amount(number(w, "IMPOSTA")) + " al codice esente " + base::Trim(text(w, "ALIQUOT")));
+            });
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
+            std::string ext = f.path().extension().string();
+            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ext != ".xml" || !f.is_regular_file(ec)) continue;
+            std::ifstream in(f.path(), std::ios::binary);
+            const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (const std::string& s : elements(xml, "DatiRiepilogo")) {
+                const std::vector<std::string> vat = elements(s, "Imposta");
+                if (!elements(s, "Natura").empty() && !vat.empty() && !same(base::Val(vat.front()), 0))
+                    find("fattura elettronica " + f.path().filename().string() + ": imposta " + vat.front() +
+                         " su un riepilogo di natura " + elements(s, "Natura").front());
+            }
+        }
     }
 
     void stock() {
@@ -890,6 +991,7 @@ private:
     std::set<std::string> articles_;
     std::map<std::string, std::map<std::string, Doc>> docs_;      // zz -> key -> document
     std::map<std::string, std::pair<bool, double>> due_;          // tipodoc + key -> (scheduled, due)
+    std::map<std::string, std::pair<const Doc*, int>> own_;       // an invoice's own entry -> invoice, side
     struct Delivery {
         std::string order, cod_art;  // ANNOORD + ORDINE, the article
         double quantit = 0;

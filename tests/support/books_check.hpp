@@ -63,6 +63,13 @@
 //   break;
 // - no number of a service report or a movement is stored wider than its
 //   field (stars, read back as 0).
+// - each invoice's own journal entry carries on its VAT code rows (ALIQUOT)
+//   the VAT the invoice's rows give each code, and on its causal's VAT
+//   account (Q_CAUCON) the invoice's VAT (not the margin scheme's "40");
+//   no journal row stands on a blank account;
+// - an exempt VAT code (rate 0, or marked ESENTE) carries no VAT: in a
+//   document's totals, in the journal's rows, in an electronic invoice's
+//   summary of a nature.
 #include <string>
 #include <vector>
 
