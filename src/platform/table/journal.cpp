@@ -281,7 +281,7 @@ void Journal::begin(std::uint32_t counter, bool session) {
     length_[0] = length_[1] = kUnknownLength;
     kept_[0].clear();
     kept_[1].clear();
-    announced_.clear();
+    announcedFrom_ = announcedTo_ = 0;
     appended_ = 0;
 }
 
@@ -351,16 +351,7 @@ void Journal::appendedRecords(std::uint64_t at, const char* bytes, std::size_t n
     std::memcpy(body + 13, bytes, n);
 }
 
-void Journal::announce(std::uint64_t offset, const void* data, std::size_t n) {
-    if (state_ != State::Active || !session_ || !recordLength_ || offset < recordsFirst_ || (offset - recordsFirst_) % recordLength_ ||
-        n % recordLength_ || !n || announced_.holds(offset, offset + n))
-        return;
-    startEntries();
-    appendedRecords(offset, static_cast<const char*>(data), n);
-    if (putEntries()) announced_.add(offset, offset + n, [](std::uint64_t, std::uint64_t) {});
-}
-
-void Journal::startEntries() {
+[[gnu::always_inline]] inline void Journal::startEntries() {
     out_.clear();
     entries_.clear();
     if (!started_) {
@@ -385,7 +376,7 @@ void Journal::startEntries() {
     }
 }
 
-bool Journal::putEntries() {
+[[gnu::always_inline]] inline bool Journal::putEntries() {
     sumEntries(out_.data(), entries_);
     // A write that changes more than this (an exclusive session rewriting
     // much of a large table) goes on without: cut short, its index is rebuilt.
@@ -403,6 +394,35 @@ bool Journal::putEntries() {
     end_ = at + out_.size();
     started_ = true;
     return true;
+}
+
+void Journal::keepAppended(std::uint64_t offset, std::uint64_t within, std::uint64_t end, const char* data) {
+    // A whole record appended after another of the same write (or by an
+    // exclusive session) is kept as it is, unless announced: a recovery
+    // that keeps the write's earlier appends puts it back. (Its first byte
+    // may be over the end mark, inside the file's length.)
+    std::uint64_t from = end, to = end;
+    const std::uint64_t at = std::max(within, recordsFirst_);
+    std::uint64_t first = recordsFirst_ + (at - recordsFirst_) / recordLength_ * recordLength_;
+    if (first < offset) first += recordLength_;
+    for (std::uint64_t a = first; a + recordLength_ <= end; a += recordLength_) {
+        if (!session_ && appended_++ == 0) continue;
+        if (announced(a, a + recordLength_)) continue;
+        if (from == end) from = a;
+        to = a + recordLength_;
+    }
+    if (from < to) appendedRecords(from, data + (from - offset), static_cast<std::size_t>(to - from));
+}
+
+void Journal::announce(std::uint64_t offset, const void* data, std::size_t n) {
+    if (state_ != State::Active || !session_ || !recordLength_ || offset < recordsFirst_ || (offset - recordsFirst_) % recordLength_ ||
+        n % recordLength_ || !n || announced(offset, offset + n))
+        return;
+    startEntries();
+    appendedRecords(offset, static_cast<const char*>(data), n);
+    if (!putEntries()) return;
+    if (offset != announcedTo_) announcedFrom_ = offset;
+    announcedTo_ = offset + n;
 }
 
 void Journal::wrote(Target target, File& file, std::uint64_t offset, const void* data, std::size_t n, const ReadPages* copies) {
@@ -452,23 +472,18 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
     }
     // Bytes past the file's end: a sum of each record's part (of the whole
     // run where the records' places are not known).
-    std::uint64_t keepFrom = end, keepTo = end;
     for (std::uint64_t a = within; a < end;) {
         std::uint64_t b = end;
         if (target == Table && recordLength_ && a >= recordsFirst_) b = std::min(end, recordsFirst_ + ((a - recordsFirst_) / recordLength_ + 1) * recordLength_);
         const std::size_t len = static_cast<std::size_t>(b - a);
         put32(entry(change | t | kAppended << 8, a, static_cast<std::uint32_t>(len), 4), appendedSum(static_cast<const char*>(data) + (a - offset), len));
-        // A whole record appended after another of the same write (or by an
-        // exclusive session) is kept as it is, unless announced: a recovery
-        // that keeps the write's earlier appends puts it back.
-        if (target == Table && recordLength_ && a >= recordsFirst_ && len == recordLength_ && (session_ || appended_++ > 0) &&
-            !announced_.holds(a, b)) {
-            if (keepFrom == end) keepFrom = a;
-            keepTo = b;
-        }
         a = b;
     }
-    if (keepFrom < keepTo) appendedRecords(keepFrom, static_cast<const char*>(data) + (keepFrom - offset), static_cast<std::size_t>(keepTo - keepFrom));
+    if (target == Table && recordLength_ && within < end) {
+        // (A shared append of one record, its end mark after it, keeps none.)
+        if (session_ || appended_ || end - offset > recordLength_ + 1) keepAppended(offset, within, end, static_cast<const char*>(data));
+        else appended_ = 1;
+    }
     putEntries();
 }
 

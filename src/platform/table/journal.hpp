@@ -214,6 +214,10 @@ private:
     // Starts out_ with the journal's header and the bytes found, where
     // nothing is written yet.
     void startEntries();
+    // Keeps the whole records of the bytes [within, end) a write of `data`
+    // at `offset` appends, as appendedRecords() (out of line: a shared
+    // append of one record keeps none).
+    [[gnu::noinline]] void keepAppended(std::uint64_t offset, std::uint64_t within, std::uint64_t end, const char* data);
     // Adds an entry of whole records the write appends at `at`.
     void appendedRecords(std::uint64_t at, const char* bytes, std::size_t n);
     // Sums out_'s entries and writes them after the last; false when the
@@ -231,7 +235,10 @@ private:
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     std::uint64_t recordsFirst_ = 0, recordLength_ = 0;
     Ranges kept_[2];              // the bytes whose earlier state is kept
-    Ranges announced_;            // of the table: the records announce() kept
+    // Of the table: the records announce() kept (one run: a commit's
+    // appends, announced in order).
+    std::uint64_t announcedFrom_ = 0, announcedTo_ = 0;
+    bool announced(std::uint64_t a, std::uint64_t b) const { return a >= announcedFrom_ && b <= announcedTo_; }
     std::uint32_t appended_ = 0;  // whole records this write appended
     std::string found_;           // what found() kept, for the first change
     std::vector<std::pair<std::uint64_t, std::uint64_t>> parts_;  // of a change, not kept yet

@@ -1148,7 +1148,9 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     int kills = 0, cutOvers = 0;
     for (const Variant& v : variants) {
         for (long at = 1;; ++at) {
-            const bool torn = at % 2 == 0;
+            // Torn at every other write, the variants in turn on either side
+            // (a write met torn in one variant is met whole in the next).
+            const bool torn = (at + (&v - variants)) % 2 == 0;
             SCOPED_TRACE(std::string(v.what) + ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
             ASSERT_TRUE(table::create("KILLED", sampleFields()));
             ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
