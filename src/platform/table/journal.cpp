@@ -481,8 +481,10 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
     }
     if (target == Table && recordLength_ && within < end) {
         // (A shared append of one record, its end mark after it, keeps none.)
-        if (session_ || appended_ || end - offset > recordLength_ + 1) keepAppended(offset, within, end, static_cast<const char*>(data));
-        else appended_ = 1;
+        if (session_ || appended_ || end - offset > recordLength_ + 1) [[unlikely]]
+            keepAppended(offset, within, end, static_cast<const char*>(data));
+        else
+            appended_ = 1;
     }
     putEntries();
 }
