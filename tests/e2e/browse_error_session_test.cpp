@@ -11,6 +11,7 @@
 
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/temp_dir.hpp"
 
 using namespace e2e;
 
@@ -65,6 +66,10 @@ TEST_F(BrowseErrorSession, AReadFailureInABrowseReachesTheErrorHandler) {
     keys({"Return"});
     if (window("Dettagli Errore", 10s)) keys({"Return"});
     EXPECT_EQ(screen_->ended(120s), 1);
+    // Ended on the error with the editor's structure page open: its record
+    // stays for the next start, which removes the page's work table.
+    testsupport::leavesBrokenBooks("the program ends on an error with the table editor open",
+                                   "salvataggio interrotto: QSAVE_");
     std::ifstream log(data_.path() / "ERROR.LOG", std::ios::binary);
     const std::string report((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(report.find("Errore di lettura"), std::string::npos) << report;
