@@ -9,7 +9,6 @@
 
 #include "customers/kesmo/base/season.hpp"
 #include "modules/modules.hpp"
-#include "shell/menu_rights.hpp"
 #include "shell/startup_fixture.hpp"
 #include "shell/yes_to_everything.hpp"
 #include "ui/form_stack.hpp"
@@ -30,19 +29,7 @@ TEST_F(FormDomainsCrawl, EveryNumericFieldOfEveryFormTheMenuReachesHasADomainTha
     ASSERT_TRUE(start());
     modules::registerPrograms();
     kesmo::setCurrentSeason("S26");
-    // User 001 in group 1, which may only look at every top menu: every form
-    // shows, nothing is written.
-    ASSERT_EQ(table::use("USER"), table::OpenResult::Ok);
-    table::current()->goTo(2);
-    ASSERT_TRUE(table::current()->rlock());
-    table::current()->fieldPut("GRP", 1.0);
-    table::closeAll();
-    macro::setPublic("sys_group", 1.0);
-    std::vector<Row> rights;
-    for (const dict::MenuEntry& e : dict::sys_zMenu())
-        if (e.isPopup() && e.depth() == 1)
-            rights.push_back({{"VALORE", Value(shell::rightsKey(e.caption))}, {"G1", Value(3.0)}});
-    appendRows("Z_GRUPPI", rights);
+    ASSERT_NO_FATAL_FAILURE(userOneLooksOnly());
 
     YesToEverything yes(hl);
     std::optional<YesToEverythingInstalled> answering(std::in_place, yes, hl);

@@ -56,18 +56,7 @@ TEST_F(ViewOnlyCrawl, EveryMenuEntryOfAUserWhoMayOnlyLookWritesNothing) {
     ASSERT_TRUE(start());
     modules::registerPrograms();
     kesmo::setCurrentSeason("S26");
-    // User 001 in group 1, which may only look at every top menu.
-    ASSERT_EQ(table::use("USER"), table::OpenResult::Ok);
-    table::current()->goTo(2);
-    ASSERT_TRUE(table::current()->rlock());
-    table::current()->fieldPut("GRP", 1.0);
-    table::closeAll();
-    macro::setPublic("sys_group", 1.0);
-    const auto& tree = dict::sys_zMenu();
-    std::vector<Row> rights;
-    for (const dict::MenuEntry& e : tree)
-        if (e.isPopup() && e.depth() == 1) rights.push_back({{"VALORE", Value(base::Upper(base::Strtran(e.caption, "~")))}, {"G1", Value(3.0)}});
-    appendRows("Z_GRUPPI", rights);
+    ASSERT_NO_FATAL_FAILURE(userOneLooksOnly());
 
     const std::map<std::string, std::string> before = tableFiles();
     ASSERT_GT(before.size(), 90u);

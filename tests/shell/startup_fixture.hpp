@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <fstream>
 
+#include "dictionary/z_menu.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/window/menu.hpp"
 #include "shell/desktop.hpp"
+#include "shell/menu_rights.hpp"
 #include "shell/startup.hpp"
 #include "shell_fixture.hpp"
 #include "support/no_login.hpp"
@@ -50,6 +52,21 @@ protected:
     bool restart() {
         hl.answer(window::Answer::Ok);
         return shell::startUp();
+    }
+    // User 001 put in group 1, which may only look at every top menu: every
+    // form shows, nothing is written. After a start.
+    void userOneLooksOnly() {
+        ASSERT_EQ(table::use("USER"), table::OpenResult::Ok);
+        table::current()->goTo(2);
+        ASSERT_TRUE(table::current()->rlock());
+        table::current()->fieldPut("GRP", 1.0);
+        table::closeAll();
+        macro::setPublic("sys_group", 1.0);
+        std::vector<Row> rights;
+        for (const dict::MenuEntry& e : dict::sys_zMenu())
+            if (e.isPopup() && e.depth() == 1)
+                rights.push_back({{"VALORE", base::Value(shell::rightsKey(e.caption))}, {"G1", base::Value(3.0)}});
+        appendRows("Z_GRUPPI", rights);
     }
     window::Form& mainForm() { return *shell::mainWindow(); }
     window::Menu& bar() { return mainForm().menuBar(); }
