@@ -454,9 +454,9 @@ TEST_F(SessionTest, TheCompanyCustomerAndArticleFormsAsTheyShow) {
 }
 
 // The run command's virtual screen has no window manager to hand the
-// keyboard on. Once the login and the start's box are gone, the main window
-// has it by itself: Alt and a menu letter open that menu with no click and
-// no window chosen first.
+// keyboard on. Once the login and the start's box are gone, and again once a
+// form is left, the main window has it by itself: Alt and a menu letter open
+// that menu with no click and no window chosen first.
 TEST_F(SessionTest, WithoutAWindowManagerTheMainWindowHasTheKeyboardAfterTheLogin) {
     ASSERT_NO_FATAL_FAILURE(install());
     start("e2e_keyboard.log");
@@ -474,6 +474,21 @@ TEST_F(SessionTest, WithoutAWindowManagerTheMainWindowHasTheKeyboardAfterTheLogi
     EXPECT_TRUE(screen_->differsFrom(before, 10s)) << "Alt+A opened nothing";
     ASSERT_TRUE(settled(40s));
     screenshot("e2e_keyboard_menu.png");
+    // A form opened from that menu and left with Esc hands the keyboard back
+    // to the main window: the first Alt after it opens a menu again.
+    keys({"Down", "Return"});
+    ASSERT_TRUE(screen_->window(".*Tabella Aliquote IVA.*", 60s)) << titles();
+    ASSERT_TRUE(settled(40s));
+    keys({"Escape"});
+    ASSERT_TRUE(screen_->gone(".*Tabella Aliquote IVA.*", 30s)) << titles();
+    ASSERT_TRUE(settled(40s)) << titles();
+    for (int i = 0; i < 50 && strip(screen_->xdo({"getwindowfocus"}).second) != main[0]; ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(strip(screen_->xdo({"getwindowfocus"}).second), main[0]) << "the keyboard is nowhere after the form";
+    const std::string after = picture();
+    keys({"alt+a"});
+    EXPECT_TRUE(screen_->differsFrom(after, 10s)) << "the first Alt+A after the form opened nothing";
+    ASSERT_TRUE(settled(40s));
     keys({"Escape"});
     ASSERT_NO_FATAL_FAILURE(quit());
 }

@@ -76,12 +76,12 @@ public:
         }
         widget_->show();
         widget_->raise();
-        widget_->activateWindow();
+        widget_->takeKeyboard();
     }
     // A form drawn inside its owner's window goes with that window when the
     // owner goes first (an error closing the forms): nothing is left to delete.
     ~FormPeer() override {
-        const bool keyboard = widget_ && widget_->isActiveWindow();
+        const bool keyboard = widget_ && widget_->hasKeyboard();
         delete widget_.data();
         if (keyboard) keyboardToTheFocusForm();
     }
@@ -98,7 +98,7 @@ public:
             widget_->place();
             break;
         case Change::Visibility: {
-            const bool keyboard = !f.visible() && widget_->isActiveWindow();
+            const bool keyboard = !f.visible() && widget_->hasKeyboard();
             widget_->setVisible(f.visible());
             if (f.visible()) widget_->raise();
             if (keyboard) keyboardToTheFocusForm();
@@ -114,12 +114,16 @@ public:
             const Qt::WindowModality m =
                 f.modal() == ModalState::ApplicationModal ? Qt::ApplicationModal : Qt::NonModal;
             if (widget_->windowModality() == m) break;
+            // With no window manager the keyboard goes nowhere when the window
+            // is hidden: it takes it back once shown again, if it had it.
             const bool shown = widget_->isVisible();
+            const bool keyboard = widget_->hasKeyboard();
             if (shown) widget_->hide();
             widget_->setWindowModality(m);
             if (shown) {
                 widget_->show();
                 widget_->raise();
+                if (keyboard) widget_->takeKeyboard();
             }
             break;
         }
@@ -150,26 +154,37 @@ private:
 // none (the run command's virtual one) nobody does, and the keys typed next
 // would reach no window, Alt and the menu letters included. The form the
 // program has its focus on takes it then (its owner's window, for a form
-// drawn inside it), once the window gone has let go of it; nothing else is
-// ever given the keyboard.
+// drawn inside it), once the window gone has let go of it. When that form is
+// gone too (a form closed leaves the focus on nothing) or not on the screen,
+// the program's current form takes it, and failing that the window with the
+// menu bar; nothing else is ever given the keyboard.
 void keyboardToTheFocusForm() {
     QTimer::singleShot(0, qApp, [] {
         if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return;
         if (QApplication::activeModalWidget() && !dynamic_cast<FormWidget*>(QApplication::activeModalWidget())) return;
-        Window* focus = AppFocus();
-        Form* wanted = !focus ? nullptr : focus->kind() == Kind::Form ? static_cast<Form*>(focus) : focus->form();
-        // A form drawn inside its owner's window: that window.
-        while (wanted && wanted->insideOwner() && wanted->owner()) {
-            Window* o = wanted->owner();
-            wanted = o->kind() == Kind::Form ? static_cast<Form*>(o) : o->form();
-        }
-        if (!wanted) return;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* fw = dynamic_cast<FormWidget*>(top); fw && fw->isVisible() && &fw->form() == wanted) {
-                fw->raise();
-                fw->activateWindow();
-                return;
+        auto formOf = [](Window* w) -> Form* {
+            Form* f = !w ? nullptr : w->kind() == Kind::Form ? static_cast<Form*>(w) : w->form();
+            // A form drawn inside its owner's window: that window.
+            while (f && f->insideOwner() && f->owner()) {
+                Window* o = f->owner();
+                f = o->kind() == Kind::Form ? static_cast<Form*>(o) : o->form();
             }
+            return f;
+        };
+        auto shownWidget = [](const Form* wanted) -> FormWidget* {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* fw = dynamic_cast<FormWidget*>(top); fw && fw->isVisible())
+                    if (wanted ? &fw->form() == wanted : fw->form().menuBarIfAny() != nullptr) return fw;
+            return nullptr;
+        };
+        FormWidget* to = nullptr;
+        if (Form* f = formOf(AppFocus())) to = shownWidget(f);
+        if (!to)
+            if (Form* f = formOf(AppWindow())) to = shownWidget(f);
+        if (!to) to = shownWidget(nullptr);
+        if (!to) return;
+        to->raise();
+        to->takeKeyboard();
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_widgets.hpp"
 
+#include <QPointer>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -48,7 +50,7 @@ bool postKey(const QKeyEvent& e) {
             if (auto* fw = dynamic_cast<FormWidget*>(top); fw && &fw->form() == f && !fw->ensureMapped() &&
                                                            !fw->isActiveWindow()) {
                 fw->raise();
-                fw->activateWindow();
+                fw->takeKeyboard();
             }
     }
     event::PostAppEvent(ev.code, ev.mp1, ev.mp2, ev.target);
@@ -174,8 +176,21 @@ bool FormWidget::ensureMapped() {
     hide();
     show();
     raise();
-    activateWindow();
+    takeKeyboard();
     return true;
+}
+
+namespace {
+QPointer<FormWidget> lastAskedKeyboard;
+}
+
+void FormWidget::takeKeyboard() {
+    lastAskedKeyboard = this;
+    activateWindow();
+}
+
+bool FormWidget::hasKeyboard() const {
+    return isActiveWindow() || (lastAskedKeyboard == this && !QApplication::activeWindow());
 }
 
 void FormWidget::closeEvent(QCloseEvent* e) {

@@ -35,6 +35,12 @@ public:
     // manager that lost its map between a hide and a show) is shown again,
     // in front; true when it had to be.
     bool ensureMapped();
+    // Asks for the keyboard (it comes once the window is on the screen).
+    void takeKeyboard();
+    // Whether the keyboard is this window's, or was last asked for by it and
+    // has reached no window since (a window manager-less screen hands it on
+    // to nobody while a window is hidden and shown again).
+    bool hasKeyboard() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
