@@ -465,14 +465,18 @@ TEST_F(SessionTest, WithoutAWindowManagerTheMainWindowHasTheKeyboardAfterTheLogi
     for (int i = 0; i < 200 && screen_->windows("Quivo v\\..*").empty(); ++i) std::this_thread::sleep_for(100ms);
     const std::vector<std::string> main = screen_->windows("Quivo v\\..*");
     ASSERT_EQ(main.size(), 1u) << titles();
-    ASSERT_TRUE(settled(40s)) << titles();
-    for (int i = 0; i < 50 && strip(screen_->xdo({"getwindowfocus"}).second) != main[0]; ++i)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(strip(screen_->xdo({"getwindowfocus"}).second), main[0]) << "the keyboard is nowhere";
-    const std::string before = picture();
-    keys({"alt+a"});
-    EXPECT_TRUE(screen_->differsFrom(before, 10s)) << "Alt+A opened nothing";
-    ASSERT_TRUE(settled(40s));
+    // The keyboard reaches the main window by itself and Alt+A opens its menu.
+    auto altOpensAMenu = [&](const std::string& when) {
+        ASSERT_TRUE(settled(40s)) << titles();
+        for (int i = 0; i < 50 && strip(screen_->xdo({"getwindowfocus"}).second) != main[0]; ++i)
+            std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(strip(screen_->xdo({"getwindowfocus"}).second), main[0]) << "the keyboard is nowhere " << when;
+        const std::string before = picture();
+        keys({"alt+a"});
+        EXPECT_TRUE(screen_->differsFrom(before, 10s)) << "the first Alt+A " << when << " opened nothing";
+        ASSERT_TRUE(settled(40s));
+    };
+    ASSERT_NO_FATAL_FAILURE(altOpensAMenu("after the login"));
     screenshot("e2e_keyboard_menu.png");
     // A form opened from that menu and left with Esc hands the keyboard back
     // to the main window: the first Alt after it opens a menu again.
@@ -481,14 +485,7 @@ TEST_F(SessionTest, WithoutAWindowManagerTheMainWindowHasTheKeyboardAfterTheLogi
     ASSERT_TRUE(settled(40s));
     keys({"Escape"});
     ASSERT_TRUE(screen_->gone(".*Tabella Aliquote IVA.*", 30s)) << titles();
-    ASSERT_TRUE(settled(40s)) << titles();
-    for (int i = 0; i < 50 && strip(screen_->xdo({"getwindowfocus"}).second) != main[0]; ++i)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(strip(screen_->xdo({"getwindowfocus"}).second), main[0]) << "the keyboard is nowhere after the form";
-    const std::string after = picture();
-    keys({"alt+a"});
-    EXPECT_TRUE(screen_->differsFrom(after, 10s)) << "the first Alt+A after the form opened nothing";
-    ASSERT_TRUE(settled(40s));
+    ASSERT_NO_FATAL_FAILURE(altOpensAMenu("after the form"));
     keys({"Escape"});
     ASSERT_NO_FATAL_FAILURE(quit());
 }
