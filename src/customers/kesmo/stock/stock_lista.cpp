@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <unordered_map>
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/stock/stock_parts.hpp"
-#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -17,6 +15,7 @@
 #include "platform/event/queue.hpp"
 #include "platform/get/get.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/table/private_table.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
@@ -89,19 +88,10 @@ std::array<std::string, 12> sizeLabels(const std::vector<SizeSet>& sets, const s
 
 std::string workTableName() { return "TmpSt" + ui::sysUtnr(); }
 
-bool createWorkTable() {
-    const std::string name = workTableName();
-    if (table::area(name)) {
-        table::select(name);
-        table::closeArea();
-    }
-    std::error_code ec;
-    base::removeFile(table::resolveFile(name, ".cdx"));
+bool createWorkTable(table::PrivateTable& work) {
     std::vector<table::FieldDef> fields = {{"X", 'C', 1, 0}, {"DROP", 'C', 1, 0}, {"MODELLO", 'C', 7, 0}};
     for (const char* c : kStockColumns) fields.push_back({c, 'N', 5, 0});
-    if (!table::create(name, fields)) return false;
-    if (table::use(name, table::OpenMode::Exclusive) != table::OpenResult::Ok) return false;
-    return table::current()->createTag("K1", "DROP + MODELLO");
+    return work.make(fields, {{"K1", "DROP + MODELLO"}});
 }
 
 std::vector<ArticleCount> countFreeStock(const std::vector<SizeSet>& sets, table::WorkArea& work) {
@@ -266,8 +256,10 @@ Value stock_lista() {
     ui::GForm(std::string_view(currentSeason() + " - Elenco Stock"), std::nullopt, 94, std::string_view("C"));
     ui::GInfo(std::string_view("mag\\stock_lista"), std::string_view("Stock pronto e disposto a magazzino"));
     window::Form& f = *ui::currentForm();
-    if (!createWorkTable()) {
+    table::PrivateTable work(workTableName());
+    if (!createWorkTable(work)) {
         ui::GForm();
+        ui::Msg("STOCK_LISTA", "Impossibile creare la tabella di lavoro della lista.", "K", "X");
         return Value(false);
     }
     ui::ElincON();

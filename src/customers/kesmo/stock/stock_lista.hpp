@@ -10,6 +10,7 @@
 #include "platform/base/value.hpp"
 
 namespace table {
+class PrivateTable;
 class WorkArea;
 }
 
@@ -39,11 +40,12 @@ struct ArticleCount {
     double total = 0;
 };
 
-// The user's work table "TmpSt" + user number, made anew (one row per drop and
-// model, tag K1 on DROP + MODELLO), opened exclusively and current. False when
-// it cannot be made or opened.
+// The list's work table, known as "TmpSt" + user number, made anew in `work`
+// (one row per drop and model, tag K1 on DROP + MODELLO) in the workstation's
+// private folder, never in the data folder: a user who may only look can list
+// the stock, and writes nothing shared. False when it cannot be made.
 std::string workTableName();
-bool createWorkTable();
+bool createWorkTable(table::PrivateTable& work);
 
 // Counts the season's free stock of KS_R_BAR (its season scope in force) into
 // article counters sorted by key, and the models into `work`.

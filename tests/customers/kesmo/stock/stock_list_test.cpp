@@ -1,8 +1,15 @@
 // The free stock list: which garments count, where, and the list text of a
 // drop and status over the marked models; the screen's tabs, filter and print.
+#include <filesystem>
+#include <optional>
+#include <set>
+
 #include "customers/kesmo/stock/stock_lista.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/table/private_table.hpp"
+#include "platform/table/workspace.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "ui/view_only.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
 #include "stock_fixture.hpp"
@@ -49,9 +56,16 @@ protected:
         garments(g);
     }
     std::vector<ArticleCount> counts;
+    std::optional<table::PrivateTable> work;
+    std::set<std::string> folderFiles() const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path())) names.insert(e.path().filename().string());
+        return names;
+    }
     void count() {
         openSeason();
-        ASSERT_TRUE(kesmo::stock::createWorkTable());
+        work.emplace(kesmo::stock::workTableName());
+        ASSERT_TRUE(kesmo::stock::createWorkTable(*work));
         counts = kesmo::stock::countFreeStock(kesmo::stock::sizeSets(), *table::area("TmpSt007"));
     }
     std::string memo(const std::string& drop, int status, double& total) {
@@ -190,17 +204,25 @@ TEST_F(StockListTest, AListOfAPageLengthPrintsOnOnePageAndOneLineMoreOnTwo) {
     EXPECT_TRUE(has(two[1], "Capi Stock Drop 1 DISPONIBILI"));   // the heading on every page
 }
 
+// Each workstation's list in a work table of its own, none of them in the
+// data folder: the folder's files are the same afterwards, and a user who
+// may only look (the second) lists the stock as well.
 TEST_F(StockListTest, TwoUsersCountSideBySideEachInAWorkTableOfTheirOwn) {
     table::closeAll();
+    const std::set<std::string> before = folderFiles();
     const std::vector<bool> ok = testsupport::runWorkstations(2, [this](int w) {
         setPublic("sys_utnr", w == 0 ? "007" : "008");
+        const ui::LookOnlyRun looking(w == 1);
+        if ((w == 1) == table::folderReadOnly(dir_.path().string()).empty()) return false;
         openSeason();
-        if (!kesmo::stock::createWorkTable()) return false;
-        const auto c = kesmo::stock::countFreeStock(kesmo::stock::sizeSets(), *table::area(kesmo::stock::workTableName()));
+        table::PrivateTable mine(kesmo::stock::workTableName());
+        if (!kesmo::stock::createWorkTable(mine)) return false;
+        const auto c = kesmo::stock::countFreeStock(kesmo::stock::sizeSets(), *mine.area());
+        std::size_t rows = 0;
+        for (mine.area()->goTop(); !mine.area()->eof(); mine.area()->skip(1)) ++rows;
         table::closeAll();
-        return c.size() == 6;
+        return c.size() == 6 && rows == 3;
     });
     EXPECT_EQ(ok, (std::vector<bool>{true, true}));
-    EXPECT_EQ(rowsInFileOrder("TmpSt007", {"MODELLO"}).size(), 3u);
-    EXPECT_EQ(rowsInFileOrder("TmpSt008", {"MODELLO"}).size(), 3u);
+    EXPECT_EQ(folderFiles(), before);
 }
