@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "masters/new_code.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -128,17 +129,20 @@ std::optional<Article> readArticle(std::string_view cod_art) {
     return std::nullopt;
 }
 
-NewArticle appendArticle(std::string_view cod_art) {
+NewArticle appendArticle(std::string_view cod_art, const std::function<void(table::WorkArea&)>& fill) {
     const std::string code = base::Padr(cod_art, kArticleCodeWidth);
     if (!ui::GSelect("Q_ARTICO")) return NewArticle::Refused;
     table::WorkArea& w = *table::current();
-    if (seekCode(w, code)) return NewArticle::Exists;
+    if (seekCode(w, code) && !w.deleted() && !newCodeTakenBack(w)) return NewArticle::Exists;
     ui::UniqueRecord r;
     r.tag = kArticleByCode;
     r.key = base::Value(code);
     // The code is stored before the file lock goes, so the next workstation's search finds it.
-    r.fill = [&code](table::WorkArea& a) { a.fieldPut("COD_ART", code); };
-    switch (ui::appendUnique(r)) {
+    r.fill = [&code, &fill](table::WorkArea& a) {
+        a.fieldPut("COD_ART", code);
+        if (fill) fill(a);
+    };
+    switch (appendWholeCode(r, base::Trim(code))) {
     case ui::Appended::New: return NewArticle::Appended;
     case ui::Appended::Exists: return NewArticle::Exists;
     case ui::Appended::Refused: break;

@@ -5,11 +5,16 @@
 // movements again and replaces every stock field.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/base/date.hpp"
+
+namespace table {
+class WorkArea;
+}
 
 namespace masters {
 
@@ -88,8 +93,13 @@ enum class NewArticle {
 };
 // Appends the article `cod_art` unless it exists: the code is sought again
 // under the file lock of Q_ARTICO before the append, so two workstations
-// creating one code at once make one record. On Appended the file lock is gone
-// and the new record stays locked for the caller's fields; Q_ARTICO is selected.
-NewArticle appendArticle(std::string_view cod_art);
+// creating one code at once make one record. `fill` writes the rest of the
+// new record under that lock, in the write that stores it: the record is
+// whole by itself, appended under the record of a new code (new_code.hpp),
+// so that a kill leaves no blank or half-filled article the next start does
+// not take back; one another workstation left being created is taken back
+// and made again. On Appended the file lock is gone and the new record stays
+// locked; Q_ARTICO is selected.
+NewArticle appendArticle(std::string_view cod_art, const std::function<void(table::WorkArea&)>& fill = {});
 
 } // namespace masters

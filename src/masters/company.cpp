@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "masters/new_code.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -114,21 +115,27 @@ bool ensureCompanyRecord() {
     table::WorkArea& w = *table::current();
     w.setOrder(1);
     w.goTop();
-    if (!w.eof())
+    // A record another workstation left being created is taken back and the
+    // record made again.
+    if (!w.eof() && !w.deleted() && !newCodeTakenBack(w))
         return true;
     // Looked at again under the file lock: another workstation may have made
-    // the record since. The new record stays locked for the caller.
+    // the record since. The new record stays locked for the caller; it is
+    // whole by itself, appended under the record of a new code, so that a
+    // kill leaves no blank company record the next start does not take back.
     ui::UniqueRecord r;
     r.tag = 0;
     r.check = [](table::WorkArea& t) {
         t.goTop();
+        while (!t.eof() && t.deleted())
+            t.skip(1);
         return t.eof() ? ui::Appended::New : ui::Appended::Exists;
     };
     r.fill = [](table::WorkArea& t) {
         t.fieldPut("COD_DIT", "001");
         t.fieldPut("DES_DIT", settingsFirmName());
     };
-    return ui::appendUnique(r) != ui::Appended::Refused;
+    return appendWholeCode(r, "001") != ui::Appended::Refused;
 }
 
 void writeCompanyDefaults() {

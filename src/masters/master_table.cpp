@@ -147,32 +147,7 @@ ui::Appended createRecord(const OpenRecord& r) {
     // in it under the append's file lock before the append, then what the
     // fill left: a workstation that ends before the screen settles the
     // record leaves it, and the next start takes the blank record back.
-    table::WorkArea* w = table::current();
-    if (!w) return ui::Appended::Refused;
-    bool unrecorded = false;
-    unique.check = [check = r.record.check, &unrecorded](table::WorkArea& a) {
-        const ui::Appended verdict = check ? check(a) : ui::Appended::New;
-        if (verdict != ui::Appended::New || newCodeAppending(a)) return verdict;
-        unrecorded = true;
-        return ui::Appended::Refused;
-    };
-    unique.fill = [fill = r.record.fill](table::WorkArea& a) {
-        if (fill) fill(a);
-        newCodeAppended(a);
-    };
-    ui::Appended result = ui::Appended::Refused;
-    shell::savedOnDisk([&] {
-        // A full disk refuses the record as it would the table: told as such.
-        if (!beginNewCode(*w, base::Trim(r.code))) {
-            if (errno == ENOSPC) throw base::NoSpaceError(w->alias() + ".DBF");
-            unrecorded = true;
-            return false;
-        }
-        return (result = ui::appendUnique(unique)) == ui::Appended::New;
-    });
-    if (unrecorded)
-        ui::Msg("Archivi", "Codice " + base::Trim(r.code) + " non creato:;impossibile scrivere nella cartella dei dati.", "K", "X");
-    if (result != ui::Appended::New) newCodeNotAppended();
+    const ui::Appended result = appendNewCode(std::move(unique), base::Trim(r.code));
     if (result == ui::Appended::New && !r.logNew.empty()) shell::LogAdd(r.logNew + r.code);
     return result;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
@@ -12,6 +13,7 @@
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
 #include "shell/look_again.hpp"
+#include "shell/my_error.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -175,6 +177,63 @@ bool appendToNewCode(table::WorkArea& w, const std::function<void(table::WorkAre
     fill(w);
     nameFilled(p, w);
     return true;
+}
+
+ui::Appended appendNewCode(ui::UniqueRecord unique, const std::string& code) {
+    table::WorkArea* w = table::current();
+    if (!w) return ui::Appended::Refused;
+    bool unrecorded = false;
+    unique.check = [check = std::move(unique.check), &unrecorded](table::WorkArea& a) {
+        const ui::Appended verdict = check ? check(a) : ui::Appended::New;
+        if (verdict != ui::Appended::New || newCodeAppending(a)) return verdict;
+        unrecorded = true;
+        return ui::Appended::Refused;
+    };
+    unique.fill = [fill = std::move(unique.fill)](table::WorkArea& a) {
+        if (fill) fill(a);
+        newCodeAppended(a);
+    };
+    ui::Appended result = ui::Appended::Refused;
+    shell::savedOnDisk([&] {
+        // A full disk refuses the record as it would the table: told as such.
+        if (!beginNewCode(*w, code)) {
+            if (errno == ENOSPC) throw base::NoSpaceError(w->alias() + ".DBF");
+            unrecorded = true;
+            return false;
+        }
+        return (result = ui::appendUnique(unique)) == ui::Appended::New;
+    });
+    if (unrecorded)
+        ui::Msg("Archivi", "Codice " + code + " non creato:;impossibile scrivere nella cartella dei dati.", "K", "X");
+    if (result != ui::Appended::New) newCodeNotAppended();
+    return result;
+}
+
+ui::Appended appendWholeCode(ui::UniqueRecord unique, const std::string& code) {
+    for (int tries = 0;; ++tries) {
+        const std::size_t before = pending().size();
+        const ui::Appended result = appendNewCode(unique, code);
+        // Its own record, when it made one (a new record, or one stored
+        // whose lock was then given up): the record stands on the disk.
+        if (pending().size() > before) {
+            pending().back().record->end();
+            pending().pop_back();
+        }
+        // Found under the file lock: the record found is current.
+        if (result != ui::Appended::Exists || tries > 0 || !table::current() || !newCodeTakenBack(*table::current()))
+            return result;
+    }
+}
+
+bool newCodeTakenBack(table::WorkArea& w) {
+    const std::uint32_t rec = w.recNo();
+    if (w.eof() || rec == 0 || rec > w.recCount()) return false;
+    const std::vector<std::uint32_t>& held = w.lockList();
+    const bool had = w.fileLocked() || std::find(held.begin(), held.end(), rec) != held.end();
+    if (!had && !w.rlock(rec)) return false;
+    const bool took = newCodeLookedAgain(w);
+    if (!had) w.unlock(rec);
+    return took;
 }
 
 void settleNewCodes() {

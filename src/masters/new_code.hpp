@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/table_access.hpp"
+
 namespace table {
 class WorkArea;
 }
@@ -41,6 +43,27 @@ void newCodeNotAppended();
 // leaves it whole. False when no code is being created, the folder took not
 // the line or the append was refused.
 bool appendToNewCode(table::WorkArea& w, const std::function<void(table::WorkArea&)>& fill);
+// `unique` appended to the current work area through ui::appendUnique as
+// the code `code`, its record written first: the place the append takes
+// named in it under the file lock before the append, then what the fill
+// left. A new record (New) leaves the code being created, for its screen to
+// settle (settleNewCodes); anything else leaves no record. A folder that
+// takes no record is told ("Codice <code> non creato") and refuses the code
+// (Refused), a full disk as shell::savedOnDisk tells it.
+ui::Appended appendNewCode(ui::UniqueRecord unique, const std::string& code);
+// The same for a record whole by itself (its fill writes all it is to
+// hold): settled as soon as it stands on the disk, so that a kill leaves
+// either no record, or one the next start takes back while it holds only
+// what the append or the fill wrote. A record of the key found that a
+// workstation left being created is taken back first and the code appended
+// afresh (newCodeTakenBack).
+ui::Appended appendWholeCode(ui::UniqueRecord unique, const std::string& code);
+// The current record of `w`, found where a code was sought, looked at under
+// its own lock (taken here and given back, never waited for: a workstation
+// at work on it holds it): true when it was a code a workstation left being
+// created and it was taken back (the code is to be created again).
+bool newCodeTakenBack(table::WorkArea& w);
+
 // Every code created since is settled (kept or deleted, on the disk): their
 // records go.
 void settleNewCodes();

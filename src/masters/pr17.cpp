@@ -391,7 +391,8 @@ void pr17categ(PriceListVars& v) {
                     ui::UniqueRecord row = newRow(v);
                     row.exists.clear();
                     row.fill = [&](table::WorkArea& a) { writeKeyAndPrices(a, v, prezzo, prezzoi, r); };
-                    if (ui::appendUnique(row) != ui::Appended::Exists) return;
+                    // Whole by itself, appended under the record of a new code.
+                    if (appendWholeCode(row, base::Trim(text(v.cod_art))) != ui::Appended::Exists) return;
                 }
                 if (!ui::NetFunz("RLOCK")) return;
                 writeKeyAndPrices(w, v, prezzo, prezzoi, r);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "masters/new_code.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
@@ -171,7 +172,8 @@ ImportResult importReports(devices::OdbcSession& session) {
         record.key = Value(key);
         record.fill = [&](table::WorkArea& a) { fillReport(a, s); };
         record.keepLocked = false;
-        const ui::Appended done = ui::appendUnique(record);
+        // Whole by itself, appended under the record of a new code.
+        const ui::Appended done = masters::appendWholeCode(record, key);
         if (done == ui::Appended::Exists) return true;
         if (done == ui::Appended::Refused) {
             res.stopped = true;

@@ -189,7 +189,9 @@ void Components::ensureArticle() {
     if (!m) return;
     const std::string code = base::Padr(textField(*m, "COD_ART"), 20);
     lastComposedCode() = code;
-    if (!base::Trim(code).empty() && !masters::readArticle(code)) {
+    // An article that stands is left as it is (appendArticle finds it under
+    // its lock, and takes back one a workstation left being created).
+    if (!base::Trim(code).empty()) {
         const double prezzo = m->fieldGet("PREZZO").number();
         const double s0 = m->fieldGet("SCONTO").number(), s1 = m->fieldGet("SCONTO1").number(),
                      s2 = m->fieldGet("SCONTO2").number();
@@ -213,8 +215,8 @@ void Components::ensureArticle() {
                 x = i;
                 break;
             }
-        if (masters::appendArticle(code) == masters::NewArticle::Appended) {
-            table::WorkArea& a = *table::area("Q_ARTICO");
+        // Stored whole in the write that appends it.
+        const masters::NewArticle made = masters::appendArticle(code, [&](table::WorkArea& a) {
             a.fieldPut("DESCRIZ", arrayItem("sys_aSupCat", x));
             a.fieldPut("CATEGOR", arrayItem("sys_catMerc", x));
             a.fieldPut("UNIMIS", unit);
@@ -223,7 +225,9 @@ void Components::ensureArticle() {
             a.fieldPut("SCONTO", s0);
             a.fieldPut("SCONTO1", s1);
             a.fieldPut("SCONTO2", s2);
-            a.goTo(a.recNo());
+        });
+        if (made == masters::NewArticle::Appended) {
+            table::WorkArea& a = *table::area("Q_ARTICO");
             a.unlock(a.recNo());
         }
     }

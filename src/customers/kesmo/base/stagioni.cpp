@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "customers/kesmo/base/season.hpp"
+#include "masters/new_code.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
@@ -124,7 +125,9 @@ bool stag_ins() {
         if (key == event::K_ESC) break;
         ui::GSelect(kTable);
         if (code.empty()) continue;
-        if (w.seekIn(1, Value(orderKey(code)), false)) {
+        // A season a workstation left being created is taken back here and
+        // made again.
+        if (w.seekIn(1, Value(orderKey(code)), false) && !w.deleted() && !masters::newCodeTakenBack(w)) {
             ui::Msg("Errore di inserimento", "Stagione gia' presente", "K", "X");
             continue;
         }
@@ -136,7 +139,11 @@ bool stag_ins() {
             a.fieldPut("DESCRIZ", Value(description));
         };
         season.keepLocked = false;
-        const ui::Appended result = ui::appendUnique(season);
+        // Its folders first: a season that stands has them, and a season
+        // not made leaves them empty for the next one of its code.
+        makeSeasonFolders(code);
+        ui::GSelect(kTable);
+        const ui::Appended result = masters::appendWholeCode(season, code);
         if (result == ui::Appended::Exists) {
             // Another workstation added it since the look above.
             ui::Msg("Errore di inserimento", "Stagione gia' presente", "K", "X");
@@ -144,7 +151,6 @@ bool stag_ins() {
         }
         if (result == ui::Appended::New) {
             added = code;
-            makeSeasonFolders(code);
             shell::LogAdd(Value("Nuova Stagione " + code));
         }
         break;

@@ -127,7 +127,8 @@ std::vector<std::string> dropSizes(const std::string& drop) {
 
 bool makeComponentArticle(const std::string& code, const std::string& comp) {
     table::KeepArea keep;
-    if (masters::readArticle(base::Padr(code, 20))) return false;
+    // An article that stands is left as it is (appendArticle finds it under
+    // its lock, and takes back one a workstation left being created).
     const Component c = componentOf(comp);
     const std::vector<std::string> groups = siteList("sys_aSupCat"), categories = siteList("sys_catMerc");
     std::size_t x = 0;
@@ -136,13 +137,15 @@ bool makeComponentArticle(const std::string& code, const std::string& comp) {
             x = i;
             break;
         }
-    if (masters::appendArticle(base::Padr(code, 20)) != masters::NewArticle::Appended) return false;
+    // Stored whole in the write that appends it.
+    const masters::NewArticle made = masters::appendArticle(base::Padr(code, 20), [&](table::WorkArea& a) {
+        a.fieldPut("DESCRIZ", Value(x < groups.size() ? groups[x] : std::string()));
+        a.fieldPut("CATEGOR", Value(x < categories.size() ? categories[x] : std::string()));
+        a.fieldPut("UNIMIS", Value(c.unit));
+        a.fieldPut("STAG", Value(season()));
+    });
+    if (made != masters::NewArticle::Appended) return false;
     table::WorkArea& a = *table::area("Q_ARTICO");
-    a.fieldPut("DESCRIZ", Value(x < groups.size() ? groups[x] : std::string()));
-    a.fieldPut("CATEGOR", Value(x < categories.size() ? categories[x] : std::string()));
-    a.fieldPut("UNIMIS", Value(c.unit));
-    a.fieldPut("STAG", Value(season()));
-    a.commit();
     a.unlock(a.recNo());
     return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "customers/kesmo/haberdashery/season.hpp"
+#include "masters/new_code.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
@@ -97,7 +98,8 @@ NewCategory newCategory(const std::string& code, const std::string& caller) {
     bool full = false;
     ui::UniqueRecord r = categoryRecord(code, caller, &full);
     r.exists = "Il codice " + base::Trim(code) + " e' gia' stato assegnato.";
-    switch (ui::appendUnique(r)) {
+    // Whole by itself, appended under the record of a new code.
+    switch (masters::appendWholeCode(r, base::Trim(code))) {
     case ui::Appended::New: return NewCategory::Created;
     case ui::Appended::Exists: return NewCategory::Exists;
     case ui::Appended::Refused: break;

@@ -9,6 +9,7 @@
 #include "documents/context.hpp"
 #include "documents/numbering.hpp"
 #include "masters/article.hpp"
+#include "masters/new_code.hpp"
 #include "orders/profiles.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -381,23 +382,35 @@ bool postCustomers(const CustomerList& customers, const Progress& progress) {
         say(progress, "Aggiorno Cli. " + c.code);
         table::select(w.number());
         w.setOrder(1);
-        if (w.seek(Value("C" + base::Padr(c.code, 8)), false)) {
-            if (!ui::NetFunz("RLOCK")) return false;
-        } else {
+        const auto fields = [&](table::WorkArea& a) {
+            a.fieldPut("RAG_SOC", text(c.name));
+            a.fieldPut("INDIRIZ", text(c.address));
+            a.fieldPut("LOCALIT", text(c.locality));
+            a.fieldPut("PROVINC", text(c.province));
+        };
+        const bool found =
+            w.seek(Value("C" + base::Padr(c.code, 8)), false) && !w.deleted() && !masters::newCodeTakenBack(w);
+        if (!found) {
+            // A new customer is stored whole in the write that appends it,
+            // under the record of a new code.
             ui::UniqueRecord record;
             record.tag = 1;
             record.key = "C" + base::Padr(c.code, 8);
             record.fill = [&](table::WorkArea& a) {
                 a.fieldPut("TIPO", text("C"));
                 a.fieldPut("CODICE", text(c.code));
+                fields(a);
             };
-            if (ui::appendUnique(record) == ui::Appended::Refused) return false;
-            if (!w.rlock()) return false;
+            record.keepLocked = false;
+            const ui::Appended made = masters::appendWholeCode(record, base::Trim(c.code));
+            if (made == ui::Appended::Refused) return false;
+            if (made == ui::Appended::New) continue;
         }
-        w.fieldPut("RAG_SOC", text(c.name));
-        w.fieldPut("INDIRIZ", text(c.address));
-        w.fieldPut("LOCALIT", text(c.locality));
-        w.fieldPut("PROVINC", text(c.province));
+        // One that stands (found here, or stored by another workstation
+        // meanwhile) is updated under its lock.
+        table::select(w.number());
+        if (!ui::NetFunz("RLOCK")) return false;
+        fields(w);
         w.unlock();
     }
     return true;
@@ -431,24 +444,31 @@ bool postArticles(ArticleList& articles, const std::vector<std::string>& seasons
             Descr_AdHoc(find(desl, "1" + base::Padr(sigla, 30)) ? raw(desl, "descrizion") : "");
         const std::array<std::string, 2> l2 =
             Descr_AdHoc(find(desl, "2" + base::Padr(sigla, 30)) ? raw(desl, "descrizion") : "");
-        const masters::NewArticle got = masters::appendArticle(a.code);
+        const auto fields = [&](table::WorkArea& art) {
+            art.fieldPut("STAG", text(a.season));
+            art.fieldPut("CATEGOR", text(categoryFor(controven, ctrv)));
+            art.fieldPut("CODICEP", text(base::Left(base::Alltrim(controven), 8)));
+            art.fieldPut("NOMENCL", text(base::Strtran(raw(anam, "clasdogana"), ".", "")));
+            art.fieldPut("PESO", Value(number(raw(anam, "pesokg"))));
+            art.fieldPut("DESCRIZ", text(d[0]));
+            art.fieldPut("DESCRI2", text(d[1]));
+            art.fieldPut("DESL1_1", text(l1[0]));
+            art.fieldPut("DESL1_2", text(l1[1]));
+            art.fieldPut("DESL2_1", text(l2[0]));
+            art.fieldPut("DESL2_2", text(l2[1]));
+            art.fieldPut("UNIMIS", text("N."));
+            art.fieldPut("COD_IVA", text(base::Left(raw(anam, "codiceiva"), 3)));
+        };
+        // A new article is stored whole in the write that appends it; one
+        // that stands is updated under its lock.
+        const masters::NewArticle got = masters::appendArticle(a.code, fields);
         if (got == masters::NewArticle::Refused) return false;
         table::WorkArea& art = *table::area("Q_ARTICO");
         table::select(art.number());
-        if (got == masters::NewArticle::Exists && !ui::NetFunz("RLOCK")) return false;
-        art.fieldPut("STAG", text(a.season));
-        art.fieldPut("CATEGOR", text(categoryFor(controven, ctrv)));
-        art.fieldPut("CODICEP", text(base::Left(base::Alltrim(controven), 8)));
-        art.fieldPut("NOMENCL", text(base::Strtran(raw(anam, "clasdogana"), ".", "")));
-        art.fieldPut("PESO", Value(number(raw(anam, "pesokg"))));
-        art.fieldPut("DESCRIZ", text(d[0]));
-        art.fieldPut("DESCRI2", text(d[1]));
-        art.fieldPut("DESL1_1", text(l1[0]));
-        art.fieldPut("DESL1_2", text(l1[1]));
-        art.fieldPut("DESL2_1", text(l2[0]));
-        art.fieldPut("DESL2_2", text(l2[1]));
-        art.fieldPut("UNIMIS", text("N."));
-        art.fieldPut("COD_IVA", text(base::Left(raw(anam, "codiceiva"), 3)));
+        if (got == masters::NewArticle::Exists) {
+            if (!ui::NetFunz("RLOCK")) return false;
+            fields(art);
+        }
         art.unlock();
     }
     return true;

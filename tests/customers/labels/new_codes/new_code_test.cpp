@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "customers/kesmo/base/fpr_kesmo.hpp"
+#include "customers/kesmo/haberdashery/comp_ext.hpp"
 #include "customers/labels/labels_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -43,13 +44,23 @@ struct KeyScreen {
     // in their own tests.
     bool raced = true;
     int saves = 1;  // the PgDn that keep the record (a form read in two parts takes one each)
+    const char* kept = "";   // the code as stored, when what is typed is not the code
+    // A path that makes the code with no key screen of its own: run in
+    // place of the keys.
+    std::function<void()> act{};
+    // The key screen a clerk saves the record through as the kill left it
+    // (empty: this one).
+    const char* clerk = "";
+    const char* stores() const { return *kept ? kept : code; }
 };
 
 // Every screen that creates the code it is given through the record of a
 // new code (masters/new_code.hpp, written by masters::createRecord): the
 // master tables, the company, the chart of accounts, the customers' and the
 // articles' cards, a price list's row, the technical sheet, the label
-// masters and the clothing maker's tables.
+// masters and the clothing maker's tables; and the paths that append a
+// record whole by itself (masters::appendWholeCode): a season, the company
+// record of an empty file, an article made from another screen.
 const std::vector<KeyScreen>& keyScreens() {
     static const std::vector<KeyScreen> screens{
         {"pr11_old", "", "Q_TABE01", "COD_DIT", "N1", "Ditta"},
@@ -84,6 +95,15 @@ const std::vector<KeyScreen>& keyScreens() {
         {"componenti", "CS", "KS_COMP", "COD", "N1"},
         {"modelli", "CS", "KS_MOD", "COD", "N1"},
         {"tessuti", "CS", "KS_TES", "COD", "NEW1"},
+        // A season: its year, of the first kind.
+        {.program = "stag_ins", .mode = "", .table = "KS_STAG", .field = "COD", .code = "", .before = "2027",
+         .raced = false, .kept = "S27"},
+        // The company record, made when the file is empty.
+        {.program = "pr11", .mode = "", .table = "Q_TABE01", .field = "COD_DIT", .code = "", .typed = "Via Roma",
+         .opens = {}, .raced = false, .kept = "001"},
+        // The article a component's extended code makes.
+        {.program = "comp_article", .mode = "", .table = "Q_ARTICO", .field = "COD_ART", .code = "N1", .raced = false,
+         .act = [] { kesmo::haberdashery::makeComponentArticle("N1", "N1"); }, .clerk = "pr23"},
     };
     return screens;
 }
@@ -135,6 +155,7 @@ protected:
 
     // The keys of the code typed and its record opened.
     void openKeys(const KeyScreen& s) {
+        if (s.act) return;
         type(s.before);
         for (const int k : s.beforeKeys) hl.script(k);
         type(s.code);
@@ -143,7 +164,9 @@ protected:
     // Runs the screen of `s` as its menu does; false when it ended on an error.
     bool run(const KeyScreen& s) {
         try {
-            if (*s.mode) {
+            if (s.act) {
+                s.act();
+            } else if (*s.mode) {
                 kesmo::fpr_Kesmo(s.program, s.mode);
             } else {
                 kesmo::applySeasonScope("S26");
@@ -209,7 +232,7 @@ TEST_F(NewCodeTest, TwoWorkstationsTypingOneNewCodeStoreItOnceAndTheSecondIsTold
         const std::vector<bool> told =
             testsupport::runWorkstations(2, [&](int) { return workstation(s, holder.toldFd()); });
         EXPECT_EQ(told[0] + told[1], 1);
-        EXPECT_EQ(stored(s.table, s.field, s.code), s.records);
+        EXPECT_EQ(stored(s.table, s.field, s.stores()), s.records);
     }
 }
 
@@ -231,7 +254,7 @@ TEST_F(NewCodeTest, EachScreenKilledAtEachWriteOfANewCodeLeavesOnlyWhatTheNextSt
         // The code stands whole or not at all, and no blank record is left.
         const auto settled = [&](const char* when) {
             SCOPED_TRACE(when);
-            const int n = stored(s.table, s.field, s.code, true);
+            const int n = stored(s.table, s.field, s.stores(), true);
             EXPECT_TRUE(n == 0 || n == s.records) << n;
             EXPECT_EQ(blankRecords(s.table), 0);
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
@@ -239,13 +262,17 @@ TEST_F(NewCodeTest, EachScreenKilledAtEachWriteOfANewCodeLeavesOnlyWhatTheNextSt
         };
         // A session at another workstation: the code opened, `typed` typed
         // into its first input, kept by PgDn.
-        const auto session = [&](const char* typed) {
+        const auto session = [&](const KeyScreen& k, const char* typed) {
             for (int i = 0; i < 6; ++i) hl.answer(Answer::Ok);
-            openKeys(s);
+            if (k.act) return;
+            openKeys(k);
             type(typed);
-            for (int i = 0; i < s.saves; ++i) hl.script(K_PGDN);
+            for (int i = 0; i < k.saves; ++i) hl.script(K_PGDN);
             keys({K_ESC, K_ESC, K_ESC});
         };
+        const KeyScreen* clerk = &s;
+        for (const KeyScreen& k : keyScreens())
+            if (*s.clerk && k.program == std::string_view(s.clerk)) clerk = &k;
         int kills = 0;
         bool ended = false, startKilled = false;
         for (long n = 1; n < 1000 && !ended; ++n) {
@@ -254,7 +281,7 @@ TEST_F(NewCodeTest, EachScreenKilledAtEachWriteOfANewCodeLeavesOnlyWhatTheNextSt
             const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
                 fs.alsoAtNames();
                 base::setWholeFileSteps(fs.wholeFileSteps());
-                session(s.typed);
+                session(s, s.typed);
                 fs.arm(n);
                 if (!run(s)) _exit(3);
             });
@@ -297,21 +324,23 @@ TEST_F(NewCodeTest, EachScreenKilledAtEachWriteOfANewCodeLeavesOnlyWhatTheNextSt
             // Another workstation creating the same code (or a clerk saving
             // the record as the kill left it) before the next start: what it
             // saved stands after the start.
-            std::vector<const char*> ways{s.typed};
-            if (*s.typed) ways.push_back("");
-            for (const char* typed : ways) {
-                const bool created = typed == ways.front();
+            std::vector<std::pair<const KeyScreen*, const char*>> ways{{&s, s.typed}};
+            if (clerk != &s || *s.typed) ways.emplace_back(clerk, "");
+            for (const auto& way : ways) {
+                const KeyScreen* screen = way.first;
+                const char* typed = way.second;
+                const bool created = &way == &ways.front();
                 SCOPED_TRACE(created ? "created elsewhere" : "saved as it stood elsewhere");
                 left.restore();
                 EXPECT_EQ(testsupport::runWorkstations(1,
                                                        [&](int) {
-                                                           session(typed);
-                                                           const bool ok = run(s);
+                                                           session(*screen, typed);
+                                                           const bool ok = run(*screen);
                                                            table::closeAll();
                                                            return ok;
                                                        }),
                           std::vector<bool>{true});
-                const int saved = stored(s.table, s.field, s.code, true);
+                const int saved = stored(s.table, s.field, s.stores(), true);
                 shell::recoverIntents({}, {}, false);
                 table::closeAll();
                 EXPECT_EQ(settled("the next start"), saved);
