@@ -934,6 +934,17 @@ TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
         // write is put back.
         {"a pack that moved a record byte for byte like a torn one", 996195440u, 3835418715u, OpenMode::Shared, 169, true},
         {"a pack that moved the records a cut commit spans", 3757337453u, 536869358u, OpenMode::Exclusive, 104, true},
+        // A write killed in the header that counts its appends (or just
+        // after it), the count already there; another program reads that
+        // count, changes some of the appended records (or each of them) and
+        // appends its own after them (and packs): the write stands whole,
+        // each of its records once, that program's changes on them.
+        {"appends a cut header counted, one of them changed by another program", 1716370270u, 2192511552u, OpenMode::Exclusive, 75, true, true},
+        {"appends a cut header counted, each of them changed by another program", 2112578943u, 3284011403u, OpenMode::Exclusive, 127, true, true},
+        {"appends a cut header counted, the first changed by another program", 111110197u, 1443573074u, OpenMode::Exclusive, 126, true, true},
+        {"appends a header counted, the kill right after it, changed by another program", 2403283480u, 3173502685u, OpenMode::Exclusive, 127, false},
+        {"a shared write's appends a cut header counted, another program's records after them", 179234749u, 2974768534u, OpenMode::Shared, 200, true},
+        {"a shared write's appends a cut header counted, another program's records and pack after them", 1620254455u, 2789823856u, OpenMode::Shared, 109, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
