@@ -578,6 +578,14 @@ void DbfFile::flush() {
     for (std::uint32_t i : loaded_)
         if (flags_[i] & kDirty) dirty.push_back(i);
     std::sort(dirty.begin(), dirty.end());
+    // The records appended, all of them, go to the journal before the first
+    // block is written.
+    const std::size_t len = static_cast<std::size_t>(recordLength());
+    for (std::uint32_t i : dirty) {
+        const std::uint32_t first = i * perBlock_ + 1, last = std::min(count_, first + perBlock_ - 1);
+        const std::uint32_t from = std::max(first, diskCount_ + 1);
+        if (from <= last) file_->announce(recordOffset(from), blocks_[i] + static_cast<std::size_t>(from - first) * len, static_cast<std::size_t>(last - from + 1) * len);
+    }
     for (std::uint32_t i : dirty) writeBlock(i);
     diskCount_ = std::max(diskCount_, count_);
     writeEofMark();

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include <unistd.h>
@@ -33,6 +34,10 @@ enum Kind { kBefore = 0, kAfter = 1, kAppended = 2, kFound = 3, kChanged = 4 };
 // The last of the bytes found, in place of a file: the write is an exclusive
 // session's (Journal::begin).
 constexpr char kSessionFound = 2;
+// In place of a file in an entry of bytes found of its own: whole records
+// the write appends, as it appends them (a reader that does not know the
+// mark passes over the entry).
+constexpr char kAppendedRecords = 3;
 // The journal's file is made this long at once, so its pages are stored into
 // through the mapping (a longer write goes on with write()).
 constexpr std::uint64_t kFirstSize = 64 * 1024;
@@ -276,6 +281,8 @@ void Journal::begin(std::uint32_t counter, bool session) {
     length_[0] = length_[1] = kUnknownLength;
     kept_[0].clear();
     kept_[1].clear();
+    announcedFrom_ = announcedTo_ = 0;
+    appended_ = 0;
 }
 
 void Journal::drop() noexcept {
@@ -335,9 +342,16 @@ char* Journal::entry(int kind, std::uint64_t at, std::uint32_t len, std::uint32_
     return e + kEntry;
 }
 
-void Journal::wrote(Target target, File& file, std::uint64_t offset, const void* data, std::size_t n, const ReadPages* copies) {
-    if (!n || state_ != State::Active) return;
-    const int t = static_cast<int>(target);
+void Journal::appendedRecords(std::uint64_t at, const char* bytes, std::size_t n) {
+    const std::uint32_t len = static_cast<std::uint32_t>(13 + n);
+    char* body = entry(kFound << 8, 0, len, len);
+    body[0] = kAppendedRecords;
+    put64(body + 1, at);
+    put32(body + 9, static_cast<std::uint32_t>(n));
+    std::memcpy(body + 13, bytes, n);
+}
+
+[[gnu::always_inline]] inline void Journal::startEntries() {
     out_.clear();
     entries_.clear();
     if (!started_) {
@@ -360,6 +374,61 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
             }
         }
     }
+}
+
+[[gnu::always_inline]] inline bool Journal::putEntries() {
+    sumEntries(out_.data(), entries_);
+    // A write that changes more than this (an exclusive session rewriting
+    // much of a large table) goes on without: cut short, its index is rebuilt.
+    if (end_ + out_.size() > kMost) {
+        drop();
+        return false;
+    }
+    // A folder that takes no new file: the writes go on without a journal.
+    if (!openFile()) {
+        state_ = State::Off;
+        return false;
+    }
+    std::uint64_t at = started_ ? end_ : 0;
+    put(at, out_.data(), out_.size());
+    end_ = at + out_.size();
+    started_ = true;
+    return true;
+}
+
+void Journal::keepAppended(std::uint64_t offset, std::uint64_t within, std::uint64_t end, const char* data) {
+    // A whole record appended after another of the same write (or by an
+    // exclusive session) is kept as it is, unless announced: a recovery
+    // that keeps the write's earlier appends puts it back. (Its first byte
+    // may be over the end mark, inside the file's length.)
+    std::uint64_t from = end, to = end;
+    const std::uint64_t at = std::max(within, recordsFirst_);
+    std::uint64_t first = recordsFirst_ + (at - recordsFirst_) / recordLength_ * recordLength_;
+    if (first < offset) first += recordLength_;
+    for (std::uint64_t a = first; a + recordLength_ <= end; a += recordLength_) {
+        if (!session_ && appended_++ == 0) continue;
+        if (announced(a, a + recordLength_)) continue;
+        if (from == end) from = a;
+        to = a + recordLength_;
+    }
+    if (from < to) appendedRecords(from, data + (from - offset), static_cast<std::size_t>(to - from));
+}
+
+void Journal::announce(std::uint64_t offset, const void* data, std::size_t n) {
+    if (state_ != State::Active || !session_ || !recordLength_ || offset < recordsFirst_ || (offset - recordsFirst_) % recordLength_ ||
+        n % recordLength_ || !n || announced(offset, offset + n))
+        return;
+    startEntries();
+    appendedRecords(offset, static_cast<const char*>(data), n);
+    if (!putEntries()) return;
+    if (offset != announcedTo_) announcedFrom_ = offset;
+    announcedTo_ = offset + n;
+}
+
+void Journal::wrote(Target target, File& file, std::uint64_t offset, const void* data, std::size_t n, const ReadPages* copies) {
+    if (!n || state_ != State::Active) return;
+    const int t = static_cast<int>(target);
+    startEntries();
     const std::uint64_t end = offset + n;
     // A look through the mapping must stay inside the file: a length not
     // given is asked for once.
@@ -410,22 +479,14 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
         put32(entry(change | t | kAppended << 8, a, static_cast<std::uint32_t>(len), 4), appendedSum(static_cast<const char*>(data) + (a - offset), len));
         a = b;
     }
-    sumEntries(out_.data(), entries_);
-    // A write that changes more than this (an exclusive session rewriting
-    // much of a large table) goes on without: cut short, its index is rebuilt.
-    if (end_ + out_.size() > kMost) {
-        drop();
-        return;
+    if (target == Table && recordLength_ && within < end) {
+        // (A shared append of one record, its end mark after it, keeps none.)
+        if (session_ || appended_ || end - offset > recordLength_ + 1) [[unlikely]]
+            keepAppended(offset, within, end, static_cast<const char*>(data));
+        else
+            appended_ = 1;
     }
-    // A folder that takes no new file: the writes go on without a journal.
-    if (!openFile()) {
-        state_ = State::Off;
-        return;
-    }
-    std::uint64_t at = started_ ? end_ : 0;
-    put(at, out_.data(), out_.size());
-    end_ = at + out_.size();
-    started_ = true;
+    putEntries();
 }
 
 std::uint32_t Journal::pending(const std::string& journalPath) {
@@ -526,6 +587,9 @@ public:
     // as it appended them, where the write had not counted them yet (that
     // program counts records by the file's length).
     bool appendsCounted() const { return appendsCounted_; }
+    // Where the records the write appended that another program counted
+    // end (appendsCounted()).
+    std::uint64_t appendsCountedTo() const { return appendsCountedTo_; }
     // Whether another program wrote the index since (bytes of it the write
     // wrote or found, such as its change counters): that program's index
     // then holds the table as the kill left it.
@@ -590,6 +654,8 @@ private:
     Ranges othersChanged_;  // whole records of the table with bytes of the write another program changed
     std::uint64_t first_ = 0, recordLength_ = 0;  // the table's header length, record length
     std::uint64_t recordsNow_ = 0;  // where the records the count takes in now end
+    std::uint64_t appendsCountedTo_ = 0;
+    std::uint64_t countedTo_ = 0;  // where the records the write counted end, as findTheirs() judged
     Last last_state_ = Last::Whole;
     bool lastBegun_ = false, movedEarlier_ = false, appendsCounted_ = false;
 };
@@ -610,9 +676,53 @@ void WriteCutShort::findTheirs() {
     std::uint64_t ours = ~std::uint64_t{0};
     bool counted = beforeAt(Journal::Table, 4) && beforeAt(Journal::Table, 7);
     for (const Change& c : after_) counted = counted || (c.kind == kAfter && c.target == Journal::Table && c.at <= 4 && c.end() >= 8);
+    bool recount = !counted;
+    // Whether the record at r is one the write appended, whole as it
+    // appended it (its first byte perhaps over the end mark), inside the
+    // count the table has now.
+    auto appendedWhole = [&](std::uint64_t r) {
+        std::string now = bytesOf(*files_[Journal::Table], r, static_cast<std::size_t>(length), paths_[Journal::Table]);
+        if (r + length > recordsNow_ || now.size() != length) return false;
+        std::vector<const Change*> by(static_cast<std::size_t>(length), nullptr);
+        bool appended = false;
+        for (const Change& c : after_) {
+            if (c.target != Journal::Table || c.end() <= r || c.at >= r + length) continue;
+            if (c.kind == kAppended) {
+                if (c.at < r || c.end() > r + length || appendedSum(now.data() + (c.at - r), c.len) != get32(c.bytes)) return false;
+                appended = true;
+            }
+            if (c.kind == kAppended || c.kind == kAfter)
+                for (std::uint64_t x = std::max(c.at, r); x < std::min(c.end(), r + length); ++x) by[x - r] = &c;
+        }
+        for (std::uint64_t x = r; x < r + length; ++x) {
+            const Change* c = by[x - r];
+            if (!c || (c->kind == kAfter && c->bytes[x - c->at] != now[x - r])) return false;
+        }
+        return appended;
+    };
     if (counted) {
-        char n[4];
-        for (int i = 0; i < 4; ++i) n[i] = byteBefore(after_.size(), Journal::Table, 4 + static_cast<std::uint64_t>(i));
+        char n[4], last[4];
+        for (int i = 0; i < 4; ++i) {
+            n[i] = byteBefore(after_.size(), Journal::Table, 4 + static_cast<std::uint64_t>(i));
+            last[i] = byteBefore(last_, Journal::Table, 4 + static_cast<std::uint64_t>(i));
+        }
+        // Another program wrote the count since: its count may take in the
+        // write's appends, from the count before the last change on. Where
+        // that very change wrote the count, the kill may have stopped it
+        // before it, and that program read the count before: it did where
+        // its count is short of the write's and no record the write
+        // appended below its count is whole as appended. Such a record
+        // proves it read the write's count (it appends at the count it
+        // read, over the write's records past the one before), and its
+        // changes on the write's other appends are changes of records it
+        // counted; where nothing tells, the write's count stands.
+        if (std::memcmp(n, h.data() + 4, 4) != 0) {
+            recount = true;
+            const std::uint64_t written = first + std::uint64_t{get32(n)} * length, before = first + std::uint64_t{get32(last)} * length;
+            bool read = false;
+            for (std::uint64_t r = before; before < written && r + length <= std::min(written, recordsNow_) && !read; r += length) read = appendedWhole(r);
+            if (before >= written || (!read && recordsNow_ < written)) std::memcpy(n, last, 4);
+        }
         ours = first + std::uint64_t{get32(n)} * length;
     } else {
         for (const Change& c : after_) {
@@ -625,37 +735,18 @@ void WriteCutShort::findTheirs() {
             }
         }
     }
-    if (!counted) {
+    if (recount) {
         // Records the write appended from there on, each whole as it
-        // appended it (its first byte perhaps over the end mark), that
-        // another program's count takes in: that program counted the
-        // write's appends (it counts by the file's length) and wrote the
-        // count the write was to write, so they are the write's, counted;
-        // that program's own come after them.
-        auto appendedWhole = [&](std::uint64_t r) {
-            std::string now = bytesOf(*files_[Journal::Table], r, static_cast<std::size_t>(length), paths_[Journal::Table]);
-            if (r + length > recordsNow_ || now.size() != length) return false;
-            std::vector<const Change*> by(static_cast<std::size_t>(length), nullptr);
-            bool appended = false;
-            for (const Change& c : after_) {
-                if (c.target != Journal::Table || c.end() <= r || c.at >= r + length) continue;
-                if (c.kind == kAppended) {
-                    if (c.at < r || c.end() > r + length || appendedSum(now.data() + (c.at - r), c.len) != get32(c.bytes)) return false;
-                    appended = true;
-                }
-                if (c.kind == kAppended || c.kind == kAfter)
-                    for (std::uint64_t x = std::max(c.at, r); x < std::min(c.end(), r + length); ++x) by[x - r] = &c;
-            }
-            for (std::uint64_t x = r; x < r + length; ++x) {
-                const Change* c = by[x - r];
-                if (!c || (c->kind == kAfter && c->bytes[x - c->at] != now[x - r])) return false;
-            }
-            return appended;
-        };
+        // appended it, that another program's count takes in: that program
+        // counted the write's appends (it counts by the file's length) and
+        // wrote the count the write was to write, so they are the write's,
+        // counted; that program's own come after them.
         const std::uint64_t from = ours;
         while (ours < recordsNow_ && appendedWhole(ours)) ours += length;
         appendsCounted_ = ours != from;
+        appendsCountedTo_ = ours;
     }
+    countedTo_ = ours;
     if (ours < recordsNow_) theirs_.add(ours, recordsNow_, [](std::uint64_t, std::uint64_t) {});
 }
 
@@ -802,8 +893,28 @@ void WriteCutShort::judge() {
 
 bool WriteCutShort::movedAround() {
     if (moved_[Journal::Table].empty()) return true;
-    if (!first_ || moved_[Journal::Table].ranges().front().first < first_) return false;
+    if (!first_) return false;
+    // Of the header, another program writes back its date, its count (none
+    // short of the count the header goes back to: no record taken away),
+    // its change counter and its marks; anything else of it is no header
+    // of a table the write can go back in.
     for (auto [a, b] : moved_[Journal::Table].ranges()) {
+        for (std::uint64_t x = a; x < std::min(b, first_); ++x)
+            if (x == 0 || (x >= 8 && x < 16) || (x >= 20 && x != 28)) return false;
+    }
+    if (moved_[Journal::Table].ranges().front().first < first_) {
+        const Change* b = beforeAt(Journal::Table, 4);
+        if (!b || !beforeAt(Journal::Table, 7)) return false;
+        char n[4];
+        for (int i = 0; i < 4; ++i) n[i] = b->bytes[4 + i - b->at];
+        // (Nor a count that takes in records the write appended: that
+        // program read the write's count, and they cannot go back.)
+        const std::uint64_t before = first_ + std::uint64_t{get32(n)} * recordLength_;
+        if (recordsNow_ < before || (countedTo_ > before && countedTo_ != ~std::uint64_t{0})) return false;
+    }
+    for (auto [a, b] : moved_[Journal::Table].ranges()) {
+        a = std::max(a, first_);
+        if (a >= b) continue;
         for (std::uint64_t from = recordStart(a); from < b; from += recordLength_) {
             const std::uint64_t to = from + recordLength_;
             // Records the write changed: another program's change there is on
@@ -902,7 +1013,13 @@ bool WriteCutShort::countChangedPastCount() {
 }
 
 void WriteCutShort::putBackAroundMoved() {
-    for (auto [a, b] : moved_[Journal::Table].ranges()) kept_.add(recordStart(a), recordStart(b - 1) + recordLength_, [](std::uint64_t, std::uint64_t) {});
+    auto none = [](std::uint64_t, std::uint64_t) {};
+    for (auto [a, b] : moved_[Journal::Table].ranges()) {
+        // The header's bytes that program wrote stand as it wrote them.
+        if (a < first_) kept_.add(a, std::min(b, first_), none);
+        a = std::max(a, first_);
+        if (a < b) kept_.add(recordStart(a), recordStart(b - 1) + recordLength_, none);
+    }
     putBack(false);
 }
 
@@ -1026,6 +1143,30 @@ void cutAppended(File& table, const Ranges* ours, const std::string& path) {
 
 namespace {
 
+// Appends, after the records the table counts, each whole record of
+// `appended` (the last bytes kept of it) from `from` on, counted, and ends
+// the table with its end mark.
+void appendRest(File& table, const std::vector<Change>& appended, std::uint64_t from, const std::string& path) {
+    char h[12];
+    if (appended.empty() || table.read(0, h, sizeof h) != static_cast<long>(sizeof h)) return;
+    const std::uint64_t first = get16(h + 8), length = get16(h + 10);
+    if (first < 33 || length < 1) return;
+    std::map<std::uint64_t, const char*> rest;
+    for (const Change& c : appended)
+        for (std::uint64_t r = c.at; r + length <= c.end(); r += length)
+            if (r >= from && r >= first && (r - first) % length == 0) rest[r] = c.bytes + (r - c.at);
+    if (rest.empty()) return;
+    std::uint32_t count = get32(h + 4);
+    std::string out;
+    out.reserve(rest.size() * length + 1);
+    for (const auto& [at, bytes] : rest) out.append(bytes, static_cast<std::size_t>(length));
+    out += '\x1A';
+    const std::uint64_t at = first + std::uint64_t{count} * length;
+    char n[4];
+    put32(n, count + static_cast<std::uint32_t>(rest.size()));
+    if (!table.write(at, out.data(), out.size()) || !table.truncate(at + out.size()) || !table.write(4, n, 4)) writeFailed(path);
+}
+
 // The last record past the table's record count that `namedPast` says an
 // index names (another program that counts records by the file's length put
 // their keys in it), and within the file; 0 when none.
@@ -1070,6 +1211,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     const std::uint64_t number = get64(head + 12);
     std::string all = bytesOf(*file, 0, static_cast<std::size_t>(file->size()), journalPath);
     std::vector<Change> before, after;
+    std::vector<Change> appendedRecords;  // whole records the write appends, as it appends them
     bool session = false;
     // Entries stop at the first that is not whole or belongs to another write
     // (an earlier, longer one left its entries behind).
@@ -1088,6 +1230,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
                 const char* f = e + kEntry + r;
                 std::uint32_t n = get32(f + 9);
                 session = session || f[0] == kSessionFound;
+                if (f[0] == kAppendedRecords && r + 13 + n <= len) appendedRecords.push_back({Table, kAppended, 0, get64(f + 1), n, f + 13});
                 if (static_cast<unsigned char>(f[0]) > 1 || r + 13 + n > len) break;
                 after.push_back({static_cast<unsigned char>(f[0]), kFound, 0, get64(f + 1), n, f + 13});
                 r += 13 + n;
@@ -1179,10 +1322,14 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     // to write: those records cannot go back, and the commit wrote every
     // record it changed before its appends, so nothing of it goes back: it
     // stands whole, its index as the table's now is judged (below).
+    // Its appends that program did not count (the kill stopped them, or that
+    // program wrote its own records over them) follow the records the table
+    // counts now, from the journal's bytes.
     if ((session || cut.changedSeveralRecords()) && cut.appendsCounted()) {
         if (cut.lastIsRecords()) cut.finishSplitRecords();
         cut.countChangedPastCount();
         cutPast();
+        appendRest(table, appendedRecords, cut.appendsCountedTo(), journalPath);
         return settled(Outcome::Moved);
     }
     if (moved && !keptAsKilled && cut.movedAround()) {

@@ -23,8 +23,10 @@
 // it serves, a number of that write alone, a check sum) and then the
 // entries, each with the write's number, its file, its place and length, a
 // check sum, and its bytes: the bytes before, or after (for bytes past the
-// file's end only their sum, one a record of the table). Entries are written
-// before the bytes they speak of change, so
+// file's end only their sum, one a record of the table; whole records an
+// exclusive session appends, or a write appends after its first, also as
+// they are, in an entry a reader of the release before passes over).
+// Entries are written before the bytes they speak of change, so
 // a kill leaves every change but the last one whole. A write that ends
 // makes its journal void (its mark cleared).
 //
@@ -123,6 +125,12 @@ public:
     // change.
     void found(Target target, std::uint64_t offset, const void* bytes, std::size_t n);
     bool active() const { return state_ == State::Active; }
+    // An exclusive session's commit is about to append the whole records
+    // `data` at `offset` (past the table's end, perhaps over several
+    // writes): the journal keeps them first, so a recovery that keeps the
+    // commit's first appends (another program counted them) puts back the
+    // rest, even those the kill stopped before they reached the file.
+    void announce(std::uint64_t offset, const void* data, std::size_t n);
     // The n bytes at `offset` of `file` are about to become `data`: keeps
     // the bytes there now (those not kept yet in this write, inside the
     // file's length when it began) and what the write puts there, in one
@@ -203,6 +211,18 @@ private:
     // Adds an entry's head (and room for `body` bytes) to out_; returns its
     // body.
     char* entry(int kind, std::uint64_t at, std::uint32_t len, std::uint32_t body);
+    // Starts out_ with the journal's header and the bytes found, where
+    // nothing is written yet.
+    void startEntries();
+    // Keeps the whole records of the bytes [within, end) a write of `data`
+    // at `offset` appends, as appendedRecords() (out of line: a shared
+    // append of one record keeps none).
+    [[gnu::noinline]] void keepAppended(std::uint64_t offset, std::uint64_t within, std::uint64_t end, const char* data);
+    // Adds an entry of whole records the write appends at `at`.
+    void appendedRecords(std::uint64_t at, const char* bytes, std::size_t n);
+    // Sums out_'s entries and writes them after the last; false when the
+    // write goes on without a journal.
+    bool putEntries();
     std::string path_;
     std::unique_ptr<File> file_;
     State state_ = State::Idle;
@@ -215,6 +235,11 @@ private:
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     std::uint64_t recordsFirst_ = 0, recordLength_ = 0;
     Ranges kept_[2];              // the bytes whose earlier state is kept
+    // Of the table: the records announce() kept (one run: a commit's
+    // appends, announced in order).
+    std::uint64_t announcedFrom_ = 0, announcedTo_ = 0;
+    bool announced(std::uint64_t a, std::uint64_t b) const { return a >= announcedFrom_ && b <= announcedTo_; }
+    std::uint32_t appended_ = 0;  // whole records this write appended
     std::string found_;           // what found() kept, for the first change
     std::vector<std::pair<std::uint64_t, std::uint64_t>> parts_;  // of a change, not kept yet
     std::uint32_t changes_ = 0;   // the files' changes kept in this write
@@ -274,6 +299,10 @@ public:
     }
     // The file beneath, unjournaled.
     File& raw() { return target(); }
+    // Records about to be appended (Journal::announce).
+    void announce(std::uint64_t offset, const void* data, std::size_t n) {
+        if (journal_ && journal_->active()) journal_->announce(offset, data, n);
+    }
 
 private:
     void keep(std::uint64_t offset, const void* data, std::size_t n) {

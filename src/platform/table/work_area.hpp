@@ -507,8 +507,13 @@ private:
     // Open exclusively, the reason a damaged index takes no write but the
     // rebuild (which lifts it as it lifts the read-only state).
     std::string writesRefused_;
-    // Throws the read-only error when the table is read-only.
-    void requireWritable() const;
+    // Throws the read-only error when the table is read-only (asked at
+    // every field put: the refusal alone is out of line).
+    void requireWritable() const {
+        if (!readOnly_.empty() || !writesRefused_.empty()) [[unlikely]]
+            refuseWrite();
+    }
+    [[noreturn]] void refuseWrite() const;
     // Open exclusively, a rebuild (reindex, a new tag set, pack, zap) writes
     // every key anew in this engine's code page, from the records as they
     // stand, the way out of the read-only state the code-page look or a

@@ -6,9 +6,8 @@ using namespace inner;
 
 // ---------------------------------------------------------------- writes
 
-void WorkArea::requireWritable() const {
-    if (!readOnly_.empty()) throw base::RuntimeError("Errore di scrittura", readOnly_);
-    if (!writesRefused_.empty()) throw base::RuntimeError("Errore di scrittura", writesRefused_);
+void WorkArea::refuseWrite() const {
+    throw base::RuntimeError("Errore di scrittura", !readOnly_.empty() ? readOnly_ : writesRefused_);
 }
 
 void WorkArea::beginWrite() {

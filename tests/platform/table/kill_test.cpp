@@ -934,6 +934,17 @@ TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
         // write is put back.
         {"a pack that moved a record byte for byte like a torn one", 996195440u, 3835418715u, OpenMode::Shared, 169, true},
         {"a pack that moved the records a cut commit spans", 3757337453u, 536869358u, OpenMode::Exclusive, 104, true},
+        // A write killed in the header that counts its appends (or just
+        // after it), the count already there; another program reads that
+        // count, changes some of the appended records (or each of them) and
+        // appends its own after them (and packs): the write stands whole,
+        // each of its records once, that program's changes on them.
+        {"appends a cut header counted, one of them changed by another program", 1716370270u, 2192511552u, OpenMode::Exclusive, 75, true, true},
+        {"appends a cut header counted, each of them changed by another program", 2112578943u, 3284011403u, OpenMode::Exclusive, 127, true, true},
+        {"appends a cut header counted, the first changed by another program", 111110197u, 1443573074u, OpenMode::Exclusive, 126, true, true},
+        {"appends a header counted, the kill right after it, changed by another program", 2403283480u, 3173502685u, OpenMode::Exclusive, 127, false},
+        {"a shared write's appends a cut header counted, another program's records after them", 179234749u, 2974768534u, OpenMode::Shared, 200, true},
+        {"a shared write's appends a cut header counted, another program's records and pack after them", 1620254455u, 2789823856u, OpenMode::Shared, 109, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1129,6 +1140,8 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
         Index index;
         bool small;
         bool bySize = false, deletes = false;
+        // The commit's two appends lie in two blocks of the cache (two writes).
+        bool twoBlocks = false;
     };
     const Variant variants[] = {{"counter kept", false, false, Untouched, false},
                                 {"counter cleared", true, false, Untouched, false},
@@ -1139,17 +1152,22 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                                 {"an append after every record the file holds", false, true, Untouched, false, true},
                                 {"an append after every record the file holds, its index written its way", false, true, Anew, false, true},
                                 {"an append after every record the file holds, the counter cleared", true, true, Untouched, false, true},
+                                {"an append after every record the file holds, the commit's appends in two blocks", false, true, Untouched, false, true, false, true},
+                                {"an append after every record the file holds, its index written its way, the appends in two blocks", false, true, Anew, false, true, false, true},
                                 {"deletes", false, false, Untouched, false, false, true},
                                 {"deletes, its index written its way", false, false, Anew, false, false, true}};
-    int kills = 0;
+    int kills = 0, cutOvers = 0;
     for (const Variant& v : variants) {
         for (long at = 1;; ++at) {
-            const bool torn = at % 2 == 0;
+            // Torn at every other write, the variants in turn on either side
+            // (a write met torn in one variant is met whole in the next).
+            const bool torn = (at + (&v - variants)) % 2 == 0;
             SCOPED_TRACE(std::string(v.what) + ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
             ASSERT_TRUE(table::create("KILLED", sampleFields()));
             ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
             Table before;
-            for (int i = 0; i < kRecords; ++i) {
+            const int records = v.twoBlocks ? kRecords - 1 : kRecords;
+            for (int i = 0; i < records; ++i) {
                 before.push_back({base::StrZero(i, 4), std::string(1, static_cast<char>('A' + i % 7)) + "NOME", i % 50, false});
                 put(*table::current(), before.back(), true);
             }
@@ -1175,7 +1193,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                 w.fieldPut("NAME", std::string("ZNOME"));
                 w.goTo(491);
                 w.fieldPut("DAY", base::Date::fromYmd(2030, 6, 15));
-                for (int i : {0, 1}) put(w, after[static_cast<std::size_t>(kRecords + i)], true);
+                for (int i : {0, 1}) put(w, after[static_cast<std::size_t>(records + i)], true);
                 w.commit();
                 _exit(0);
             }
@@ -1227,12 +1245,13 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
             // the other program's work over it (it appends at the count it read: past the commit's
             // records when the commit had counted them, else where they were.)
             Table none = before, all = after;
+            const std::uint32_t held = static_cast<std::uint32_t>(records);
             for (const auto& [r, rec] : theirs) {
-                if (r <= kRecords) none[r - 1] = parse(rec);
+                if (r <= held) none[r - 1] = parse(rec);
                 else none.push_back(parse(rec));
             }
             for (const auto& [r, rec] : theirs) {
-                if (r <= kRecords) all[r - 1] = parse(rec);
+                if (r <= held) all[r - 1] = parse(rec);
                 else all.push_back(parse(rec));
             }
             OpenResult opened = table::use("KILLED", OpenMode::Shared);
@@ -1244,21 +1263,25 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                     if (i >= want.size() || i >= now.size() || !(want[i] == now[i])) d += " " + std::to_string(i + 1);
                 return d;
             };
-            // Counting by the file's length, it may write its record over an
-            // append the kill cut: the commit's records before it stand,
-            // counted, and the commit with them (no record of another
-            // program is ever moved to take one back).
-            Table overCut = after;
-            const bool cutOver = v.bySize && count > kRecords && count < kRecords + 2;
+            // Counting by the file's length, it may count the commit's first
+            // append and write its record over the second, which the kill
+            // cut (or had not written): the commit stands whole, its append
+            // that program did not count after that program's record (no
+            // record of another program is ever moved to take one back).
+            const bool cutOver = v.bySize && count > held && count < held + 2;
             if (cutOver) {
-                overCut.resize(count);
+                ++cutOvers;
+                Table overCut(after.begin(), after.begin() + count);
                 for (const auto& [r, rec] : theirs) {
                     if (r <= count) overCut[r - 1] = parse(rec);
                     else overCut.push_back(parse(rec));
                 }
+                overCut.insert(overCut.end(), after.begin() + count, after.end());
+                EXPECT_TRUE(now == overCut) << "records unlike the commit whole around that program's record:" << differs(overCut);
+            } else {
+                EXPECT_TRUE(now == none || now == all)
+                    << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all);
             }
-            EXPECT_TRUE(now == none || now == all || (cutOver && now == overCut))
-                << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all);
             rebuildIfDamaged(opened);
             if (HasFatalFailure()) return;
             EXPECT_EQ(table::current()->orderCount(), 3);
@@ -1269,6 +1292,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
         }
     }
     EXPECT_GT(kills, 30);
+    EXPECT_GT(cutOvers, 0) << "no kill left the commit's first append counted and the second cut";
 }
 
 // Empty when, for the independent checker (every tag's sibling links
