@@ -19,6 +19,7 @@
 #include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/journal.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/key_expression.hpp"
 #include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -404,11 +405,11 @@ void removeStructureFiles(const shell::IntentLines& lines) {
     const std::string temp = dataTablePath(work), index = dataTablePath(work, ".CDX");
     const auto inode = [&](const char* line) { return std::strtoull(shell::lineOf(lines, line).c_str(), nullptr, 10); };
     // The index's journal goes with the index it proves.
-    if (base::removeFileIfInode(index, inode("indice"))) removeFile(table::Journal::pathFor(index));
+    if (table::removeFileIfInode(index, inode("indice"))) removeFile(table::Journal::pathFor(index));
     if (!provenFile(temp, shell::lineOf(lines, "dati"))) return;
     // What an index build cut short left beside that table goes with it.
     for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);
-    base::removeFileIfInode(temp, inode("dati"));
+    table::removeFileIfInode(temp, inode("dati"));
 }
 
 // A structure page killed (its record left): its work table removed, file

@@ -514,7 +514,7 @@ bool sync_create() {
             // merge), with an index file an earlier version left beside it.
             progress.stage("Cancellazione file temporanei");
             for (const auto& [p, inode] : taken)
-                if (base::removeFileIfInode(p, inode)) removeFile(indexOf(p));
+                if (table::removeFileIfInode(p, inode)) removeFile(indexOf(p));
             progress.stage("Indicizzazione Archivi");
             merged = true;
         });

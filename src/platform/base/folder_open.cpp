@@ -517,21 +517,6 @@ bool removeFile(const fs::path& path) {
     return at && ::unlinkat(at->fd(), at->name.c_str(), 0) == 0;
 }
 
-bool removeFileIfInode(const fs::path& path, std::uint64_t inode) {
-    const std::optional<NameAt> at = parentOf(path);
-    if (!at) return false;
-    std::random_device random;
-    std::string aside = "." + at->name + ".rimosso-";
-    for (int i = 0; i < 16; ++i) aside += "0123456789abcdef"[random() % 16];
-    if (::renameat2(at->fd(), at->name.c_str(), at->fd(), aside.c_str(), RENAME_NOREPLACE) != 0) return false;
-    struct stat st {};
-    if (::fstatat(at->fd(), aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::uint64_t>(st.st_ino) == inode && inode != 0)
-        return ::unlinkat(at->fd(), aside.c_str(), 0) == 0;
-    (void)::renameat2(at->fd(), aside.c_str(), at->fd(), at->name.c_str(), RENAME_NOREPLACE);
-    return errno = ESTALE, false;
-}
-
 bool removeFolder(const fs::path& path) {
     const std::optional<NameAt> at = parentOf(path);
     return at && ::unlinkat(at->fd(), at->name.c_str(), AT_REMOVEDIR) == 0;

@@ -131,15 +131,6 @@ bool removeFolder(const std::filesystem::path& path);
 // Removes a folder and everything in it, following no link (a link inside is
 // removed as a name); false when something stayed.
 bool removeTree(const std::filesystem::path& path);
-// Removes the plain file at `path` only while it is still the file of
-// `inode` (one a record proves it made): beneath the one open of its folder
-// it is given a fresh name of its own there first (taking no name another
-// file has), looked at under that name, and removed when it is that file;
-// anything else (a file swapped in at the name since, a link) gets its name
-// back. False, errno ESTALE, when it was not that file; ENOENT when nothing
-// stands at the name. A file swapped in whose name is taken again meanwhile
-// stays under the fresh name ("." + its name + ".rimosso-" + a token).
-bool removeFileIfInode(const std::filesystem::path& path, std::uint64_t inode);
 // Gives `from` the name `to` in one step, replacing what had it.
 bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Swaps the names of a and b in one step; false where the file system cannot.

@@ -11,10 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -215,52 +213,6 @@ TEST(FolderOpen, AWriterRacingANameSwappedBetweenAPipeAndALinkNeverWritesThrough
     }
     stop = true;
     swapper.join();
-    p.untouched();
-}
-
-// A work file removed only while it is still the file of the inode its
-// record holds: the file itself goes; a file put at the name since, a link
-// there or nothing at all stays as it is, and so does what the link names.
-// A colleague swapping the name between the proven file and a file of his
-// own as fast as he can never loses his: it is at one of the two names when
-// the proven file is gone, and no other name is left.
-TEST(FolderOpen, AWorkFileIsRemovedOnlyWhileItIsTheFileItsRecordProves) {
-    Planted p;
-    const auto inode = [](const char* n) { return fileInfo(n).inode; };
-    testsupport::writeFile(p.data / "W.DBF", "ours");
-    const std::uint64_t ours = inode("W.DBF");
-    testsupport::writeFile(p.data / "SWAP.DBF", "his");
-    ASSERT_TRUE(renameFile("SWAP.DBF", "W.DBF"));
-    EXPECT_FALSE(removeFileIfInode("W.DBF", ours));
-    EXPECT_EQ(errno, ESTALE);
-    EXPECT_EQ(testsupport::readFile(p.data / "W.DBF"), "his");
-    fs::create_symlink(p.victim, p.data / "L.DBF");
-    EXPECT_FALSE(removeFileIfInode("L.DBF", inode("L.DBF")));
-    EXPECT_TRUE(fs::is_symlink(p.data / "L.DBF"));
-    EXPECT_FALSE(removeFileIfInode("NONE.DBF", ours));
-    EXPECT_EQ(errno, ENOENT);
-    EXPECT_TRUE(removeFileIfInode("W.DBF", inode("W.DBF")));
-    EXPECT_FALSE(fileExists("W.DBF"));
-
-    testsupport::writeFile(p.data / "W.DBF", "ours");
-    testsupport::writeFile(p.data / "X.DBF", "his");
-    const std::uint64_t proven = inode("W.DBF");
-    std::atomic<bool> stop{false};
-    std::atomic<int> swaps{0};
-    std::thread swapper([&] {
-        while (!stop.load())
-            if (::renameat2(AT_FDCWD, "W.DBF", AT_FDCWD, "X.DBF", RENAME_EXCHANGE) == 0) ++swaps;
-    });
-    while (swaps.load() < 1000) std::this_thread::yield();
-    int tries = 0;
-    while (!removeFileIfInode("W.DBF", proven) && ++tries < 100000) {}
-    stop = true;
-    swapper.join();
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(p.data.path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"L.DBF", names.size() == 2 && names[1] == "W.DBF" ? "W.DBF" : "X.DBF"}));
-    EXPECT_EQ(testsupport::readFile(p.data / names.back()), "his");
     p.untouched();
 }
 

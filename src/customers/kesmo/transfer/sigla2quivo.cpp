@@ -17,6 +17,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/file_hold.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
@@ -143,7 +144,7 @@ bool recoverTransfer(const shell::IntentLines& lines, const std::string&, bool t
         if (!hold) return false;
         // Taken away only while it is still that file (one swapped in at the
         // name meanwhile stays), then made again empty.
-        if (!base::removeFileIfInode(path, st.inode)) {
+        if (!table::removeFileIfInode(path, st.inode)) {
             if (errno == ESTALE || errno == ENOENT) continue;
             return false;
         }
