@@ -337,6 +337,11 @@ const std::vector<std::string> kRemergedInvoices{"000001 2026120510:00:00 t2", "
                                                  "000003 2026120112:00:00 t1", "000004 2026120113:00:00 server",
                                                  "100001 2026121509:00:00 t1", "200001 2026121608:00:00 t2"};
 
+// A name a removal proven by its inode gives a file on its way out.
+bool removedAside(const std::string& name) {
+    return name.size() > 1 && name[0] == '.' && name.find(".rimosso-") != std::string::npos;
+}
+
 bool among(const std::vector<std::string>& lines, std::initializer_list<const std::vector<std::string>*> allowed) {
     return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) {
         return std::any_of(allowed.begin(), allowed.end(),
@@ -400,14 +405,17 @@ TEST_F(SyncTest, AKilledMergeLeavesItsWorkFolderToTheNextOne) {
         table::closeAll();
         const std::vector<std::string> got = invoices();
         EXPECT_TRUE(got == before || got == whole) << ::testing::PrintToString(got);
-        for (const std::string& f : files(exchange())) EXPECT_TRUE(f.rfind("F1", 0) == 0 || f.rfind("F2", 0) == 0) << f;
+        // An upload killed between its two steps of removal stays under its
+        // hidden name (a file of the terminal's, never taken for another).
+        for (const std::string& f : files(exchange()))
+            EXPECT_TRUE(f.rfind("F1", 0) == 0 || f.rfind("F2", 0) == 0 || removedAside(f)) << f;
         exportBoth();
         at("server");
         run("sincro");
         EXPECT_EQ(lastBox().rfind("Sincronizzazione Archivi: Operazione eseguita con successo.", 0), 0u) << lastBox();
         EXPECT_EQ(invoices(), got == kServerInvoices ? kMergedInvoices : kRemergedInvoices);
         for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
-        EXPECT_TRUE(files(exchange()).empty());
+        for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
     }
     std::printf("merge killed at %d writes\n", killed);
     EXPECT_GT(killed, 5);
