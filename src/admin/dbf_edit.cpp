@@ -112,10 +112,18 @@ std::string tableNameOf(const std::string& chosen) {
 
 std::string orderStatus(const table::WorkArea& w) { return "Ord.= " + w.orderKey(w.order()); }
 
-// The structure page's work table removed, then its record.
+// The structure page's work table removed as its record proves it, then
+// the record.
 void dropStructureTable(DbfEditor& e) {
-    if (!e.struTable.empty()) eraseWorkTable(std::exchange(e.struTable, {}));
-    if (e.struRecord) std::exchange(e.struRecord, nullptr)->end();
+    const std::string work = std::exchange(e.struTable, {});
+    const std::shared_ptr<shell::IntentRecord> record = std::exchange(e.struRecord, nullptr);
+    if (!record) {
+        if (!work.empty()) eraseWorkTable(work);
+    } else if (work.empty()) {
+        record->end();
+    } else {
+        endStructureRecord(*record);
+    }
 }
 
 // Builds the editor's own work table (alias DBU_STRU, a name drawn for it)

@@ -3,6 +3,7 @@
 #include "admin/dbf_edit_table.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -18,6 +19,7 @@
 #include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/journal.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/key_expression.hpp"
 #include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -395,24 +397,31 @@ bool provenFile(const std::string& path, const std::string& inode) {
     return !inode.empty() && st.regular() && std::to_string(st.inode) == inode;
 }
 
+// The structure page's work table its record's `lines` name, removed file by
+// file while each is the file of the inode the record holds (a file swapped
+// in at the name, even in the moment before the removal, stays).
+void removeStructureFiles(const shell::IntentLines& lines) {
+    const std::string work = shell::lineOf(lines, "lavoro");
+    const std::string temp = dataTablePath(work), index = dataTablePath(work, ".CDX");
+    const auto inode = [&](const char* line) { return std::strtoull(shell::lineOf(lines, line).c_str(), nullptr, 10); };
+    // The index's journal goes with the index it proves.
+    if (table::removeFileIfInode(index, inode("indice"))) removeFile(table::Journal::pathFor(index));
+    if (!provenFile(temp, shell::lineOf(lines, "dati"))) return;
+    // What an index build cut short left beside that table goes with it.
+    for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);
+    table::removeFileIfInode(temp, inode("dati"));
+}
+
 // A structure page killed (its record left): its work table removed, file
 // by file as the record proves it, unless a workstation has it open now.
 bool recoverStructurePage(const shell::IntentLines& lines, const std::string&, bool tell) {
     const std::string work = shell::lineOf(lines, "lavoro");
     if (!workName(work) || base::Upper(work).rfind(std::string(dict::kTableEditorWork) + "STRU_", 0) != 0)
         return shell::setAside("DBFEDIT", work, tell);
-    const std::string temp = dataTablePath(work), index = dataTablePath(work, ".CDX");
+    const std::string temp = dataTablePath(work);
     std::unique_ptr<table::FileHold> hold;
     if (exists(temp) && !(hold = table::FileHold::take(temp))) return false;
-    // The index's journal goes with the index it proves.
-    if (provenFile(index, shell::lineOf(lines, "indice"))) {
-        removeFile(index);
-        removeFile(table::Journal::pathFor(index));
-    }
-    if (!provenFile(temp, shell::lineOf(lines, "dati"))) return true;
-    // What an index build cut short left beside that table goes with it.
-    for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);
-    removeFile(temp);
+    removeStructureFiles(lines);
     return true;
 }
 
@@ -428,6 +437,12 @@ bool noteStructureFiles(shell::IntentRecord& record, const std::string& name) {
         return st.regular() ? std::to_string(st.inode) : std::string();
     };
     return record.lines({{"lavoro", name}, {"dati", inode(dataTablePath(name))}, {"indice", inode(dataTablePath(name, ".CDX"))}});
+}
+
+void endStructureRecord(shell::IntentRecord& record) {
+    if (!shell::lineOf(record.current(), "dati").empty()) removeStructureFiles(record.current());
+    else eraseWorkTable(shell::lineOf(record.current(), "lavoro"));
+    record.end();
 }
 
 void sweepStructurePages() { shell::recoverIntents(kStructureProgram, {}, false); }

@@ -34,6 +34,10 @@ bool beginStructureRecord(shell::IntentRecord& record, const std::string& name);
 // The inodes of the work table's data file and index written into its
 // record, as soon as each is made: what the removal after a kill proves.
 bool noteStructureFiles(shell::IntentRecord& record, const std::string& name);
+// The page's work table removed as its record proves it (the inodes noted;
+// a table whose making was cut short before they were, by its name of its
+// own), then the record ends.
+void endStructureRecord(shell::IntentRecord& record);
 // The structure pages killed before (their records left, unheld): each
 // work table removed while its files are the ones the record names.
 void sweepStructurePages();

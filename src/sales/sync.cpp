@@ -462,57 +462,59 @@ bool sync_create() {
                 return fileIn(exchange, "F" + std::to_string(digit) + kUploadParts[part]);
             };
 
+            // The server's own copies and the merged tables are this merge's
+            // alone: in a work folder of its own beside the server's tables
+            // (no fixed name in the exchange folder another merge could meet).
             progress.stage("Files DAL server");
             reason = "Files del server non trovati (Grave).; Contattare il programmatore.";
-            for (int i = 0; i < 3; ++i) copyFile(fileIn(here, kInvoiceTables[i]), upload(0, i));
+            Arrivals arrivals;
+            sync::InvoiceFiles own, work;
+            fs::path* owns[] = {&own.headers, &own.rows, &own.dues};
+            fs::path* outs[] = {&work.headers, &work.rows, &work.dues};
+            for (int i = 0; i < 3; ++i) {
+                const fs::path target = fileIn(here, kInvoiceTables[i]);
+                arrivals.copy(target, target, "S");
+                *owns[i] = arrivals.scratchOf(target);
+            }
 
             progress.stage("Elenco terminali");
             std::vector<int> series{0};
+            // Each upload taken in, with its inode: what the end removes.
+            std::vector<std::pair<fs::path, std::uint64_t>> taken;
             for (int d = 1; d <= 9; ++d) {
                 if (!base::isPlainFile(upload(d, 0))) continue;
                 reason = "Upload terminale " + std::to_string(d) + " incompleto.";
                 if (!base::isPlainFile(upload(d, 1)) || !base::isPlainFile(upload(d, 2))) throw Abort{};
                 series.push_back(d);
+                for (int i = 0; i < 3; ++i) taken.emplace_back(upload(d, i), base::fileInfo(upload(d, i)).inode);
             }
             if (series.size() < 2) throw Abort{"Nessun archivio esportato per la sincronizzazione."};
 
             reason = kConflict;
             progress.stage("Cancellazione Vecchi files");
             closeAllBut("USER");
-            const sync::InvoiceFiles work{fileIn(exchange, "FXFATT"), fileIn(exchange, "FXFATR"),
-                                          fileIn(exchange, "FXSCAD")};
-            for (const fs::path* p : {&work.headers, &work.rows, &work.dues}) {
-                removeFile(*p);
-                removeFile(indexOf(*p));
-            }
 
             progress.stage("Creazione nuovi files");
+            for (int i = 0; i < 3; ++i) *outs[i] = arrivals.reserve(fileIn(here, kInvoiceTables[i]), "M");
             progress.stage("Indicizzazione nuovi files");
             progress.stage("Caricamento tabella sincronizzazione");
-            std::vector<sync::MergeSource> sources;
-            for (int d : series) sources.push_back({d, {upload(d, 0), upload(d, 1), upload(d, 2)}, {}});
-            sync::mergeInvoices(sources, work, upload(0, 2), [&](int n, int total) {
+            std::vector<sync::MergeSource> sources{{0, own, {}}};
+            for (int d : series)
+                if (d != 0) sources.push_back({d, {upload(d, 0), upload(d, 1), upload(d, 2)}, {}});
+            sync::mergeInvoices(sources, work, own.dues, [&](int n, int total) {
                 progress.stage("Creazione fattura " + base::StrZero(n, 6) + "/" + base::StrZero(total, 6), false);
             });
 
             progress.stage("Importazione sul server");
-            {
-                Arrivals arrivals;
-                const fs::path* from[] = {&work.headers, &work.rows, &work.dues};
-                for (int i = 0; i < 3; ++i) arrivals.copy(*from[i], fileIn(here, kInvoiceTables[i]), "S");
-                arrivals.putInPlace();
-            }
+            for (const fs::path* p : owns) arrivals.drop(*p);
+            arrivals.putInPlace();
 
-            // Only the files of this run: the uploads taken in, the server's
-            // own copies and the work tables, with their index files.
+            // Only the uploads this run took in, each while it is still the
+            // file it read (an export put in place since stays for the next
+            // merge), with an index file an earlier version left beside it.
             progress.stage("Cancellazione file temporanei");
-            std::vector<fs::path> used{work.headers, work.rows, work.dues};
-            for (int d : series)
-                for (int i = 0; i < 3; ++i) used.push_back(upload(d, i));
-            for (const fs::path& p : used) {
-                removeFile(p);
-                removeFile(indexOf(p));
-            }
+            for (const auto& [p, inode] : taken)
+                if (table::removeFileIfInode(p, inode)) removeFile(indexOf(p));
             progress.stage("Indicizzazione Archivi");
             merged = true;
         });

@@ -615,6 +615,18 @@ bool intentLeft(const std::string& program, const std::function<bool(const Inten
     return false;
 }
 
+std::vector<IntentStanding> intentsStanding(const std::string& program) {
+    std::vector<IntentStanding> out;
+    for (const std::string& n : recordNames()) {
+        auto f = table::fileSystem().open(n, false);
+        const std::optional<std::string> text = f ? readAll(*f) : std::nullopt;
+        const std::optional<Parsed> in = text ? parse(*text) : std::nullopt;
+        if (!in || in->program != program) continue;
+        out.push_back({n, in->lines, f->lockedElsewhere(0, 1), intentFault(program, in->lines)});
+    }
+    return out;
+}
+
 bool indexesSound(int* rebuilt) {
     table::KeepArea keep;
     std::vector<std::string> tables;

@@ -207,6 +207,17 @@ int recoverIntents(const std::string& program = {}, const std::function<bool(con
 // in the data folder, held or not.
 bool intentLeft(const std::string& program, const std::function<bool(const IntentLines&)>& which = {});
 
+// A record of `program` standing in the data folder, as a look finds it:
+// its file name, its lines, whether a workstation holds it now (its action
+// under way) and why it is set aside ("" when its lines are as declared).
+struct IntentStanding {
+    std::string record;
+    IntentLines lines;
+    bool held = false;
+    std::string fault;
+};
+std::vector<IntentStanding> intentsStanding(const std::string& program);
+
 // The index of every dictionary table of the data folder not open in this
 // process that a kill left damaged or behind, built again (the table opened
 // exclusively for that). False when one needs building and another

@@ -237,6 +237,25 @@ TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
     EXPECT_EQ(workFiles(), std::vector<std::string>{left.filename().string()});
     EXPECT_EQ(testsupport::readFile(left), "dati di un altro");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+
+    // A file put at the name of a live page's table while the page is open
+    // stays when the page is left; the page's own index goes.
+    std::filesystem::remove(left);
+    hl.answerFile((dir_.path() / "PROVA.DBF").string());
+    keys({event::altLetter('S')});
+    screen::bindAction(screen::kAct, [&] {
+        for (const std::string& name : workFiles())
+            if (name.ends_with(".DBF")) left = dir_.path() / name;
+        testsupport::writeFile(dir_.path() / "altrui.tmp", "dati di un altro");
+        std::filesystem::rename(dir_.path() / "altrui.tmp", left);
+    });
+    hl.script(screen::kAct);
+    keys({event::K_ESC});
+    hl.answerFile(std::nullopt);
+    admin::DbfEdit();
+    EXPECT_EQ(workFiles(), std::vector<std::string>{left.filename().string()});
+    EXPECT_EQ(testsupport::readFile(left), "dati di un altro");
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }
 
 // A power cut right after a structure page closed, losing the removals since

@@ -61,9 +61,8 @@ const std::map<std::string, Proof>& proofs() {
                            "ProductionConcurrencyTest.TheSamePostingAtTwoWorkstationsAtOnceStandsOnceForEachNumber")},
             {"pr90", round("ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands",
                            "ProductionConcurrencyTest.TheSameDuplicationAtTwoWorkstationsAtOnceLeavesTheBillOnce")},
-            {"Bar_mag_riga", exempt("KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce",
-                                    "the same garment loaded at two readers at once is not built yet: a first try, "
-                                    "two readers held until both wait, left one card's session waiting")},
+            {"Bar_mag_riga", round("KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce",
+                                   "KilledStepsTest.TheSameGarmentLoadedAtTwoReadersAtOnceIsInTheShipmentOnce")},
             {"DelBarCode", round("BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce",
                                  "BarcodeToolsTest.TheSameCancellationAtTwoWorkstationsAtOnceCancelsOnce")},
             {"spc_barcode", round("SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce",

@@ -3,6 +3,7 @@
 // checked table by table; the refusals by role, an import whose copy stops
 // half-way, a folder in use elsewhere, incomplete and missing uploads.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "documents/documents_fixture.hpp"
@@ -10,6 +11,7 @@
 #include "sales/sync.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
+#include "shell/intent_record.hpp"
 #include "support/interleaved.hpp"
 #include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
@@ -164,6 +166,25 @@ protected:
         EXPECT_TRUE(sales::sync_proc(step));
         table::closeAll();
     }
+    // The step run in a process of its own killed at its n-th write: whether
+    // it was (false: the step ended before).
+    bool killedAt(std::string_view step, long n) {
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            hl.answer(Answer::Yes);
+            answerOk(1);
+            fs.arm(n);
+            sales::sync_proc(step);
+        });
+    }
+    // Both terminals export.
+    void exportBoth() {
+        at("t1");
+        run("export");
+        at("t2");
+        run("export");
+    }
     // A message box as title and text, its line breaks written ";" as in the program.
     std::string box(std::size_t i) const {
         const auto& b = hl.messageBoxes()[i];
@@ -291,14 +312,7 @@ TEST_F(SyncTest, AKilledExportLeavesItsWorkFolderToTheNextOne) {
     for (long n = 1; n < 400; n += 2) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         table::closeAll();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            hl.answer(Answer::Yes);
-            answerOk(1);
-            fs.arm(n);
-            sales::sync_proc("export");
-        });
+        const bool died = killedAt("export", n);
         if (!died) break;
         ++killed;
         for (const auto& [name, bytes] : tableFiles(exchange())) EXPECT_EQ(bytes, uploads.at(name)) << name;
@@ -308,6 +322,103 @@ TEST_F(SyncTest, AKilledExportLeavesItsWorkFolderToTheNextOne) {
         EXPECT_EQ(testsupport::readFile(planted / "F1FATT.DBF"), "di un altro");
     }
     EXPECT_GT(killed, 2);
+}
+
+// What a merge may leave in a server's invoice tables: each invoice and row
+// as the server had it or as the merge of every upload gives it.
+const std::vector<std::string> kServerInvoices{"000001 2026120110:00:00 server", "000002 2026120111:00:00 server",
+                                               "000004 2026120113:00:00 server"};
+const std::vector<std::string> kMergedInvoices{"000001 2026120510:00:00 t2", "000002 2026120111:00:00 server",
+                                               "000004 2026120113:00:00 server", "100001 2026121509:00:00 t1",
+                                               "200001 2026121608:00:00 t2"};
+// A merge after one: the server no longer holds invoice 3 deleted (packed
+// away), so terminal 1's live copy comes in.
+const std::vector<std::string> kRemergedInvoices{"000001 2026120510:00:00 t2", "000002 2026120111:00:00 server",
+                                                 "000003 2026120112:00:00 t1", "000004 2026120113:00:00 server",
+                                                 "100001 2026121509:00:00 t1", "200001 2026121608:00:00 t2"};
+
+// A name a removal proven by its inode gives a file on its way out.
+bool removedAside(const std::string& name) {
+    return name.size() > 1 && name[0] == '.' && name.find(".rimosso-") != std::string::npos;
+}
+
+bool among(const std::vector<std::string>& lines, std::initializer_list<const std::vector<std::string>*> allowed) {
+    return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return std::any_of(allowed.begin(), allowed.end(),
+                           [&](const std::vector<std::string>* a) { return std::find(a->begin(), a->end(), l) != a->end(); });
+    });
+}
+
+// Two servers' merges (two data folders, one exchange folder) at once, again
+// and again: each works in a folder of its own beside its own tables, so
+// neither writes into or removes the other's merged tables; each server
+// ends with every invoice as it had it or as a merge gives it, and no work
+// file of either is left in the exchange folder or beside the tables.
+TEST_F(SyncTest, TwoMergesAtOnceMeetOnNoWorkFile) {
+    fs::create_directories(site("s2"));
+    for (const auto& e : fs::directory_iterator(site("server")))
+        if (e.is_regular_file()) fs::copy_file(e.path(), site("s2") / e.path().filename());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        exportBoth();
+        const std::vector<bool> ended = testsupport::runWorkstations(2, [&](int w) {
+            at(w == 0 ? "server" : "s2");
+            hl.answer(Answer::Yes);
+            answerOk(1);
+            sales::sync_proc("sincro");
+            const std::string told = lastBox();
+            return told.rfind("Sincronizzazione Archivi: Operazione eseguita con successo.", 0) == 0 ||
+                   told == "Sincronizzazione Archivi: Sincronizzazione Abortita;Conflitto di condivisione files durante "
+                           "la sincronizzazione." ||
+                   told == "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per la "
+                           "sincronizzazione." ||
+                   told.rfind("Sincronizzazione Archivi: Sincronizzazione Abortita;Upload terminale ", 0) == 0;
+        });
+        EXPECT_EQ(ended, (std::vector<bool>{true, true}));
+        for (const char* s : {"server", "s2"}) {
+            SCOPED_TRACE(s);
+            at(s);
+            const std::vector<std::string> got = invoices();
+            EXPECT_TRUE(among(got, {&kServerInvoices, &kRemergedInvoices})) << ::testing::PrintToString(got);
+            EXPECT_TRUE(std::includes(got.begin(), got.end(), kServerInvoices.begin() + 1, kServerInvoices.end()));
+            for (const std::string& f : files(site(s))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+        }
+        for (const std::string& f : files(exchange())) EXPECT_TRUE(f.rfind("F1", 0) == 0 || f.rfind("F2", 0) == 0) << f;
+    }
+}
+
+// A merge killed at any of its writes leaves the server's invoices as they
+// were or merged whole, and at most its own work folder, which the next
+// merge clears; no fixed work name is ever made in the exchange folder.
+TEST_F(SyncTest, AKilledMergeLeavesItsWorkFolderToTheNextOne) {
+    int killed = 0;
+    for (long k = 0, n = 1; k < 16; ++k, n += 1 + 6 * k) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        exportBoth();
+        at("server");
+        const std::vector<std::string> before = invoices();
+        const std::vector<std::string>& whole = before == kServerInvoices ? kMergedInvoices : kRemergedInvoices;
+        const bool died = killedAt("sincro", n);
+        if (!died) break;
+        ++killed;
+        shell::recoverIntents({}, {}, false);  // the next start
+        table::closeAll();
+        const std::vector<std::string> got = invoices();
+        EXPECT_TRUE(got == before || got == whole) << ::testing::PrintToString(got);
+        // An upload killed between its two steps of removal stays under its
+        // hidden name (a file of the terminal's, never taken for another).
+        for (const std::string& f : files(exchange()))
+            EXPECT_TRUE(f.rfind("F1", 0) == 0 || f.rfind("F2", 0) == 0 || removedAside(f)) << f;
+        exportBoth();
+        at("server");
+        run("sincro");
+        EXPECT_EQ(lastBox().rfind("Sincronizzazione Archivi: Operazione eseguita con successo.", 0), 0u) << lastBox();
+        EXPECT_EQ(invoices(), got == kServerInvoices ? kMergedInvoices : kRemergedInvoices);
+        for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+        for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
+    }
+    std::printf("merge killed at %d writes\n", killed);
+    EXPECT_GT(killed, 5);
 }
 
 TEST_F(SyncTest, EachStepRunsOnlyWhereItBelongs) {

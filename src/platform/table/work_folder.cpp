@@ -136,6 +136,21 @@ std::vector<std::string> removeWorkFiles(const fs::path& folder) {
     return refused;
 }
 
+bool removeFileIfInode(const fs::path& path, std::uint64_t inode) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device random;
+    std::string name = "." + path.filename().string() + ".rimosso-";
+    for (std::size_t i = 0; i < kTokenLength; ++i) name += kHex[random() % 16];
+    const fs::path aside = path.parent_path() / name;
+    if (!base::fileExists(path)) return errno = ENOENT, false;
+    if (!fileSystem().rename(path.string(), aside.string())) return false;
+    const base::FileInfo st = base::fileInfo(aside);
+    if (st.regular() && st.inode == inode && inode != 0) return fileSystem().remove(aside.string());
+    // Not the proven file: its name back, never over a file put there since.
+    if (fileSystem().link(aside.string(), path.string())) fileSystem().remove(aside.string());
+    return errno = ESTALE, false;
+}
+
 std::unique_ptr<File> holdWorkFolder(const fs::path& folder) {
     std::unique_ptr<File> mark = fileSystem().open((folder / kWorkMark).string(), true);
     if (!mark || !mark->lock(0, 1, LockKind::Exclusive, false)) return nullptr;

@@ -13,6 +13,7 @@
 //
 // Every change goes through the engine's file system (fileSystem()), the
 // record through the whole-file writer.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -70,6 +71,16 @@ std::vector<std::string> removeWorkFiles(const std::filesystem::path& folder);
 // is never one. False, errno EPERM, when it is not one; otherwise as
 // removeOwnFolder.
 bool removeProvenWorkFolder(const std::filesystem::path& folder, std::string_view prefix);
+
+// Removes the one work file at `path` only while it is still the file of
+// `inode` (the one its record proves it made): it is given a fresh name of
+// its own beside it first, looked at under that name (no link followed),
+// and removed when it is that plain file; anything else (a file swapped in
+// at the name since, a link) gets its name back, unless the name was taken
+// again meanwhile: then it stays under the fresh name ("." + its name +
+// ".rimosso-" + a token). False, errno ESTALE, when it was not that file;
+// ENOENT when nothing stands at the name.
+bool removeFileIfInode(const std::filesystem::path& path, std::uint64_t inode);
 
 // Holds `folder` for this process: nullptr when another process holds it
 // (or the mark cannot be made). The folder is held until the handle goes.

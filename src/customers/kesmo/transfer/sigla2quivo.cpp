@@ -1,5 +1,6 @@
 #include "customers/kesmo/transfer/sigla2quivo.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 
@@ -16,6 +17,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/file_hold.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
@@ -91,10 +93,27 @@ std::string drawToken() {
     return token;
 }
 
-// Whether a transfer other than the one of `token` has its record in the
-// data folder (under way, or left by a kill and not yet settled).
-bool otherTransfer(const std::string& token) {
-    return shell::intentLeft(kTransferProgram, [&](const shell::IntentLines& l) { return shell::lineOf(l, "passaggio") != token; });
+// Why no transfer may begin beside the one of `token`, "" when none stands
+// in its way: another transfer's record in the data folder, held (under way
+// at another workstation), or left by a kill and not settled (what it made
+// is in use elsewhere), or set aside (lines no transfer writes). Each stays
+// until it is dealt with: the work tables it names may be half filled.
+// With `heldOnly`, a record left unheld is no hindrance (a recovery's look:
+// each killed transfer is settled in its turn).
+std::string transferInTheWay(const std::string& token, bool heldOnly = false) {
+    std::string why;
+    for (const shell::IntentStanding& s : shell::intentsStanding(kTransferProgram)) {
+        const bool transfer = s.fault.empty();
+        if (transfer && shell::lineOf(s.lines, "passaggio") == token) continue;
+        if (transfer && s.held) return kBusy;
+        if (heldOnly || !why.empty()) continue;
+        why = !transfer
+                  ? "Un trasferimento ordini interrotto ha lasciato il record " + s.record + ",;che non si puo' eseguire (" +
+                        s.fault + ").;Farlo esaminare all'amministratore del sistema, poi riprovare."
+                  : std::string("Un trasferimento ordini interrotto non si e' potuto sistemare:;i suoi archivi di lavoro "
+                                "sono in uso su un'altra postazione.;Chiuderli ovunque, poi riprovare.");
+    }
+    return why;
 }
 
 // The inodes of the work tables as they stand, in their order, blank-separated.
@@ -113,7 +132,7 @@ std::string workInodes() {
 // transfer that found no server leaves them. One that is not the file it
 // made (put there since) stays. Another transfer under way: later.
 bool recoverTransfer(const shell::IntentLines& lines, const std::string&, bool tell) {
-    if (otherTransfer(shell::lineOf(lines, "passaggio"))) return false;
+    if (!transferInTheWay(shell::lineOf(lines, "passaggio"), true).empty()) return false;
     if (shell::lineOf(lines, "passo") != "estrazione") return true;
     const std::vector<std::string> inodes = shell::partsOf(shell::lineOf(lines, "tabelle"), ' ');
     for (std::size_t i = 0; i < workTables().size() && i < inodes.size(); ++i) {
@@ -123,6 +142,12 @@ bool recoverTransfer(const shell::IntentLines& lines, const std::string&, bool t
         if (!st.regular() || std::to_string(st.inode) != inodes[i]) continue;
         const std::unique_ptr<table::FileHold> hold = table::FileHold::take(path);
         if (!hold) return false;
+        // Taken away only while it is still that file (one swapped in at the
+        // name meanwhile stays), then made again empty.
+        if (!table::removeFileIfInode(path, st.inode)) {
+            if (errno == ESTALE || errno == ENOENT) continue;
+            return false;
+        }
         if (!table::create(t.name, t.fields)) return false;
     }
     if (tell)
@@ -213,9 +238,9 @@ TransferRun runTransfer(const std::vector<std::string>& seasons, const base::Arr
         run.error = kExtraction;
         return run;
     }
-    if (otherTransfer(token)) {
+    if (const std::string why = transferInTheWay(token); !why.empty()) {
         record.end();
-        run.error = kBusy;
+        run.error = why;
         return run;
     }
     if (local) {

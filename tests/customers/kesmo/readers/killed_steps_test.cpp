@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "customers/kesmo/garments/bar_movmag.hpp"
 #include "customers/kesmo/readers/bar_mag_scheda.hpp"
@@ -18,6 +19,7 @@
 #include "platform/get/read.hpp"
 #include "readers_fixture.hpp"
 #include "shell/intent_record.hpp"
+#include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/workstations.hpp"
@@ -179,6 +181,56 @@ TEST_F(KilledStepsTest, TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentI
         EXPECT_EQ(movements().size(), 1u);
     }
     EXPECT_GE(killed, 5);
+}
+
+// The same garment loaded into the same shipment at two workstations at
+// once, each at its own reader: the garment is in the shipment once, with
+// its one movement; the other finds its row under its locks and is told so
+// on its reader. A card holds its shipment's header while it is open, so the
+// second card waits for it at its opening; each script goes on only once its
+// card is in front and once its reader was answered: a key played while a
+// lock is waited for is taken by the wait, and the session's next step would
+// never come.
+TEST_F(KilledStepsTest, TheSameGarmentLoadedAtTwoReadersAtOnceIsInTheShipmentOnce) {
+    shipment();
+    const std::vector<bool> ok = testsupport::sameActionAtOnce(kesmo::kGarments, [&](int w) {
+        testsupport::ReaderPty own;
+        testsupport::StationIni ownStation;  // each workstation's own settings
+        const char* port = w == 0 ? "com1" : "com3";
+        ownStation.set("percorsi", port, own.path());
+        if (!own.ready() || !shell::SaveIni("SYSTEM", port, own.path())) return false;
+        table::closeAll();
+        ReaderPlayer p(hl, own);
+        hl.answerEveryBox(window::Answer::Ok);
+        auto shown = std::make_shared<std::string>();
+        p.until([] { return topFormTexts().find("= Azione =") != std::string::npos; });
+        p.keys({K_PGDN});
+        p.scan("26PA00000001\r");
+        p.until([shown, &own] {
+            *shown += own.shown();
+            return shown->find("26PA00000001") != std::string::npos;
+        });
+        p.keys({K_ESC, K_ESC});
+        try {
+            run(
+                [&] {
+                    ui::GSelect(r::kDocHeaders);
+                    table::current()->seekIn(1, Value(std::string("S2600000007")), false);
+                    r::bar_mag_scheda(true);
+                },
+                "S26", w == 0 ? 2 : 3);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "workstation %d: %s\n", w, e.what());
+            return false;
+        }
+        return p.left() == 0;
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(rows("KS_R_MAG").size(), 1u);
+    EXPECT_EQ(status("S26", "26PA00000001"), "SPE C0001234");
+    EXPECT_EQ(movements().size(), 1u);
+    testsupport::expectBooksAgreeAfter("both");
 }
 
 TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOrNeither) {

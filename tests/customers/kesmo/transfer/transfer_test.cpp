@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "customers/kesmo/transfer/work_tables.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/table/file_system.hpp"
 #include "shell/intent_record.hpp"
@@ -297,6 +298,60 @@ TEST_P(SiglaTransferTest, ATransferElsewhereHoldsTheWorkTablesAndAKilledOneLeave
     ASSERT_TRUE(transfer());
     EXPECT_EQ(boxTexts().back(), "Trasferimento Ordini: Trasferimento Ordini Completato.");
     EXPECT_EQ(rows("TmpTesD", 1, {"usr_codstg", "numeprotoc"}), whole);
+}
+
+// A killed transfer's record that cannot be settled stands in the way of
+// every later transfer, which says why and what the clerk does, and changes
+// nothing: its work tables held open at another workstation (settled by the
+// next transfer once they are closed), or a record set aside (lines no
+// transfer writes: left to the administrator).
+TEST_P(SiglaTransferTest, AKilledTransferThatCannotBeSettledIsNamedAndRefusesTheNext) {
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    const std::vector<std::string> whole = rows("TmpTesD", 1, {"usr_codstg", "numeprotoc"});
+    ASSERT_FALSE(whole.empty());
+    std::string inodes;
+    for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
+        inodes += (inodes.empty() ? "" : " ") + std::to_string(base::fileInfo(dir_ / (t.name + ".DBF")).inode);
+    struct Case {
+        const char* what;
+        const char* record;  // written by hand; none: a killed transfer's own
+        const char* told;
+    };
+    for (const Case& c : {Case{"tables held elsewhere", nullptr,
+                               "Trasferimento ordini: Un trasferimento ordini interrotto non si e' potuto sistemare:\r\n"
+                               "i suoi archivi di lavoro sono in uso su un'altra postazione.\r\nChiuderli ovunque, poi "
+                               "riprovare."},
+                          Case{"record set aside", "programma=sigla2quivo\npostazione=PC\npassaggio=../../x\n",
+                               "Trasferimento ordini: Un trasferimento ordini interrotto ha lasciato il record "
+                               "QSAVE_PC_0BADF00D.TXT,\r\nche non si puo' eseguire (nella riga passaggio "}}) {
+        SCOPED_TRACE(c.what);
+        table::closeAll();
+        std::unique_ptr<testsupport::LockHolder> other;
+        if (c.record) {
+            testsupport::writeFile(dir_ / "QSAVE_PC_0BADF00D.TXT", c.record);
+        } else {
+            shell::IntentRecord killed;
+            ASSERT_TRUE(killed.begin("sigla2quivo", {{"passaggio", "0123456789ABCDEF"}, {"passo", "estrazione"},
+                                                     {"tabelle", inodes}}));
+            killed.keep();
+            other = std::make_unique<testsupport::LockHolder>("TmpTesD", 1);
+            ASSERT_TRUE(other->locked());
+        }
+        const std::string anam = file("TmpAnaM.DBF");
+        hl.answer(Answer::Ok);   // the refusal
+        ASSERT_TRUE(transfer());
+        EXPECT_EQ(boxTexts().back().rfind(c.told, 0), 0u) << boxTexts().back();
+        EXPECT_EQ(file("TmpAnaM.DBF"), anam);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
+        if (other) other.reset();
+        else std::filesystem::remove(dir_ / "QSAVE_PC_0BADF00D.TXT");
+        answersOfACompleteRun();
+        ASSERT_TRUE(transfer());
+        EXPECT_EQ(boxTexts().back(), "Trasferimento Ordini: Trasferimento Ordini Completato.");
+        EXPECT_EQ(rows("TmpTesD", 1, {"usr_codstg", "numeprotoc"}), whole);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    }
 }
 
 // A power cut right after the transfer was told done, losing the removals

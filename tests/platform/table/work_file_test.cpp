@@ -1,0 +1,70 @@
+// One work file removed as its record proves it: by the inode it noted,
+// never by its name alone.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/folder_open.hpp"
+#include "platform/table/work_folder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+// A work file removed only while it is still the file of the inode its
+// record holds: the file itself goes; a file put at the name since, a link
+// there or nothing at all stays as it is, and so does what the link names.
+// A colleague swapping the name between the proven file and a file of his
+// own as fast as he can never loses his: it is at one of the two names when
+// the proven file is gone, and no other name is left.
+TEST(WorkFile, IsRemovedOnlyWhileItIsTheFileItsRecordProves) {
+    testsupport::TempDir outside, data;
+    testsupport::CurrentDir cwd{data.path()};
+    const fs::path victim = outside / "victim.txt";
+    testsupport::writeFile(victim, "victim's own text");
+    const auto inode = [](const char* n) { return base::fileInfo(n).inode; };
+    testsupport::writeFile(data / "W.DBF", "ours");
+    const std::uint64_t ours = inode("W.DBF");
+    testsupport::writeFile(data / "SWAP.DBF", "his");
+    ASSERT_TRUE(base::renameFile("SWAP.DBF", "W.DBF"));
+    EXPECT_FALSE(table::removeFileIfInode("W.DBF", ours));
+    EXPECT_EQ(errno, ESTALE);
+    EXPECT_EQ(testsupport::readFile(data / "W.DBF"), "his");
+    fs::create_symlink(victim, data / "L.DBF");
+    EXPECT_FALSE(table::removeFileIfInode("L.DBF", inode("L.DBF")));
+    EXPECT_TRUE(fs::is_symlink(data / "L.DBF"));
+    EXPECT_FALSE(table::removeFileIfInode("NONE.DBF", ours));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(table::removeFileIfInode("W.DBF", inode("W.DBF")));
+    EXPECT_FALSE(base::fileExists("W.DBF"));
+
+    testsupport::writeFile(data / "W.DBF", "ours");
+    testsupport::writeFile(data / "X.DBF", "his");
+    const std::uint64_t proven = inode("W.DBF");
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+        while (!stop.load())
+            if (::renameat2(AT_FDCWD, "W.DBF", AT_FDCWD, "X.DBF", RENAME_EXCHANGE) == 0) ++swaps;
+    });
+    while (swaps.load() < 1000) std::this_thread::yield();
+    int tries = 0;
+    while (!table::removeFileIfInode("W.DBF", proven) && ++tries < 100000) {}
+    stop = true;
+    swapper.join();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(data.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"L.DBF", names.size() == 2 && names[1] == "W.DBF" ? "W.DBF" : "X.DBF"}));
+    EXPECT_EQ(testsupport::readFile(data / names.back()), "his");
+    EXPECT_EQ(testsupport::readFile(victim), "victim's own text");
+}
+
