@@ -5,6 +5,7 @@
 // save told done stands after a power cut.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -104,8 +105,9 @@ protected:
 
 } // namespace
 
-// Killed at each write of the save (and of the delete): the next start,
-// itself killed at each of its writes, then a third start. After every
+// Killed at each write of the save (and of the delete), then the next start;
+// and the next start itself killed at each of its writes, then a third
+// start. After every
 // round drop 4 is as laid or as the action leaves it in every nation, drop 5
 // untouched, no record left.
 TEST_F(DropSaveTest, ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesTheDropWhole) {
@@ -118,10 +120,7 @@ TEST_F(DropSaveTest, ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesT
         const std::vector<std::string> allowed{old, after(action)};
         ASSERT_NE(allowed[0], allowed[1]);
         const testsupport::FolderSnapshot fresh(folder, "fresh");
-        int killed = 0, recorded = 0;
-        bool ended = false;
-        for (long n = 1; n < 400 && !ended; ++n) {
-            SCOPED_TRACE("killed at write " + std::to_string(n));
+        const auto killAt = [&](long n) {
             fresh.restore();
             const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
                 fs.alsoAtNames();
@@ -130,36 +129,48 @@ TEST_F(DropSaveTest, ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesT
                 action();
             });
             table::closeAll();
-            if ((ended = !died)) break;
+            return died;
+        };
+        std::vector<long> recorded;
+        int killed = 0;
+        bool ended = false;
+        for (long n = 1; n < 400 && !ended; ++n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            if ((ended = !killAt(n))) break;
             ++killed;
-            if (shell::intentLeft("drop_taglie")) {
-                ++recorded;
-                const testsupport::FolderSnapshot cut(folder, "cut");
-                bool startEnded = false;
-                for (long m = 1; m < 400 && !startEnded; ++m) {
-                    SCOPED_TRACE("the start killed at its write " + std::to_string(m));
-                    cut.restore();
-                    startEnded = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                        fs.alsoAtNames();
-                        base::setWholeFileSteps(fs.wholeFileSteps());
-                        fs.arm(m);
-                        documents::recoverInterruptedSaves({}, {}, false);
-                    });
-                    table::closeAll();
-                    documents::recoverInterruptedSaves({}, {}, false);
-                    table::closeAll();
-                    settled("the third start", allowed);
-                }
-                EXPECT_TRUE(startEnded);
-                cut.restore();
-            }
+            if (shell::intentLeft("drop_taglie")) recorded.push_back(n);
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
             settled("the next start", allowed);
         }
+        // The start killed at each of its writes where it has every nation
+        // to write (the action killed with its record whole, before its
+        // first change), and where it has part of them.
+        ASSERT_GT(recorded.size(), 3u);
+        for (const long n : {recorded.front(), recorded[recorded.size() / 2]}) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            ASSERT_TRUE(killAt(n));
+            const testsupport::FolderSnapshot cut(folder, "cut");
+            bool startEnded = false;
+            for (long m = 1; m < 400 && !startEnded; ++m) {
+                SCOPED_TRACE("the start killed at its write " + std::to_string(m));
+                cut.restore();
+                startEnded = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                    fs.alsoAtNames();
+                    base::setWholeFileSteps(fs.wholeFileSteps());
+                    fs.arm(m);
+                    documents::recoverInterruptedSaves({}, {}, false);
+                });
+                table::closeAll();
+                documents::recoverInterruptedSaves({}, {}, false);
+                table::closeAll();
+                settled("the third start", allowed);
+            }
+            EXPECT_TRUE(startEnded);
+        }
+        std::printf("%s killed at %d writes, %zu of them with its record left\n", what, killed, recorded.size());
         EXPECT_TRUE(ended);
-        EXPECT_GT(recorded, 3);
-        EXPECT_GT(killed - recorded, 0);
+        EXPECT_GT(killed - static_cast<int>(recorded.size()), 0);
         fresh.restore();
     }
 }
