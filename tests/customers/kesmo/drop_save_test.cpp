@@ -84,6 +84,18 @@ protected:
         }
         return out;
     }
+    // `part` run at another workstation killed at its write (or name's
+    // change) n: true when it was killed.
+    static bool killedAt(long n, const std::function<void()>& part) {
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(n);
+            part();
+        });
+        table::closeAll();
+        return died;
+    }
     // What drop 4 and drop 5 hold after `action`, the folder then put back.
     std::string after(const std::function<void()>& action) {
         table::closeAll();
@@ -122,14 +134,7 @@ TEST_F(DropSaveTest, ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesT
         const testsupport::FolderSnapshot fresh(folder, "fresh");
         const auto killAt = [&](long n) {
             fresh.restore();
-            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                fs.alsoAtNames();
-                base::setWholeFileSteps(fs.wholeFileSteps());
-                fs.arm(n);
-                action();
-            });
-            table::closeAll();
-            return died;
+            return killedAt(n, action);
         };
         std::vector<long> recorded;
         int killed = 0;
@@ -155,13 +160,7 @@ TEST_F(DropSaveTest, ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesT
             for (long m = 1; m < 400 && !startEnded; ++m) {
                 SCOPED_TRACE("the start killed at its write " + std::to_string(m));
                 cut.restore();
-                startEnded = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                    fs.alsoAtNames();
-                    base::setWholeFileSteps(fs.wholeFileSteps());
-                    fs.arm(m);
-                    documents::recoverInterruptedSaves({}, {}, false);
-                });
-                table::closeAll();
+                startEnded = !killedAt(m, [] { documents::recoverInterruptedSaves({}, {}, false); });
                 documents::recoverInterruptedSaves({}, {}, false);
                 table::closeAll();
                 settled("the third start", allowed);
@@ -175,25 +174,34 @@ TEST_F(DropSaveTest, ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesT
     }
 }
 
-// Killed with its record written, then the same drop saved at another
-// workstation (its own figures): that workstation finishes the killed save
-// under its table lock before it reads the grid, and its own figures stand
-// whole.
+// Killed at each write of its save, then the same drop saved at another
+// workstation (its own figures over the same cells), then the next start:
+// that workstation finishes a killed save under its table lock before it
+// reads the grid, and its own figures stand whole.
 TEST_F(DropSaveTest, TheSameSaveAtAnotherWorkstationAfterAKillStandsWhole) {
     const std::string second = after([this] { save(60); });
     table::closeAll();
     const testsupport::FolderSnapshot fresh(std::filesystem::current_path(), "fresh");
-    const long n = testsupport::killAtLastRecordedStep(fresh, [this] { save(46); },
-                                                       [] { return shell::intentLeft("drop_taglie"); }, 1);
-    ASSERT_GT(n, 0);
-    EXPECT_EQ(testsupport::runWorkstations(1,
-                                           [this](int) {
-                                               hl.answer(Answer::Ok);  // the killed save finished, told
-                                               save(60);
-                                               return true;
-                                           }),
-              std::vector<bool>{true});
-    settled("the other workstation's save", {second});
+    int recorded = 0;
+    bool ended = false;
+    for (long n = 1; n < 400 && !ended; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        fresh.restore();
+        if ((ended = !killedAt(n, [this] { save(46); }))) break;
+        recorded += shell::intentLeft("drop_taglie");
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [this](int) {
+                                                   hl.answer(Answer::Ok);  // the killed save finished, told
+                                                   save(60);
+                                                   return true;
+                                               }),
+                  std::vector<bool>{true});
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        settled("the other workstation's save, then the next start", {second});
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(recorded, 3);
 }
 
 // Two workstations saving drop 4 at once, each with its own figures: both
