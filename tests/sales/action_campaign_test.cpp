@@ -85,6 +85,8 @@ const std::map<std::string, Proof>& proofs() {
             {"pr49s_conv", round(kTill, kTillAtOnce)},
             {"spc_stampa_ven", round("ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands",
                                      "ScreensTest.TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce")},
+            {"drop_taglie", round("DropSaveTest.ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesTheDropWhole",
+                                  "DropSaveTest.TheSameSaveAtTwoWorkstationsAtOnceLeavesOneGridWhole")},
             {"Bar_ricod", round("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
                                 "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce")},
         };

@@ -55,6 +55,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"ril_imp", "CutImportTest.AnImportToldDoneStandsAfterAPowerCut"},
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
             {"nuovo_codice", "TablesTest.ACodeToldDoneStandsAfterAPowerCut"},
+            {"drop_taglie", "DropSaveTest.ASaveOrADeleteToldDoneStandsAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
              {sales::invoiceProfile, sales::transportProfile, sales::accompanyingProfile, sales::receiptProfile,

@@ -12,7 +12,12 @@
 #include "platform/event/queue.hpp"
 #include "platform/get/get.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/structure.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "shell/log_add.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -70,24 +75,134 @@ get::GetBlock dropGet(int field, int eRow, int eCol) {
     };
 }
 
-void deleteDrop(table::WorkArea& w, const std::vector<Nation>& all, const std::string& drop) {
-    for (const Nation& n : all)
-        if (w.seekIn(1, Value(n.code + drop), false)) w.deleteRecord();
-    w.commit();
-    w.goTop();
+// The record of a drop's save or delete: the drop, the step ("S" a save, "C"
+// a delete) and, for each nation's record it changes, named before the
+// first write, its number, its bytes as the action found them under the
+// table lock and (a save) the bytes it writes there. The next start, or the
+// next opening of a drop, finishes it: a record still holding what the
+// action found gets what it was to get; one holding that already is done;
+// one changed since (another workstation, another program) stays as it is
+// and is named.
+constexpr const char* kProgram = "drop_taglie";
+
+struct DropChange {
+    std::uint32_t rec = 0;
+    std::string before, after;  // after empty: the record goes
+};
+
+// Whether `now` holds the bytes of `image` (the delete mark aside).
+bool sameBytes(std::string_view now, const std::string& image) {
+    return now.size() == image.size() && !image.empty() && now.substr(1) == std::string_view(image).substr(1);
 }
 
-void saveDrop(table::WorkArea& w, const std::vector<Nation>& all, const DropEdit& d) {
-    const std::string drop = d.drop.text();
-    for (std::size_t n = 0; n < all.size(); ++n) {
-        if (!w.seekIn(1, Value(all[n].code + drop), false)) continue;
-        if (n == 0) {
-            w.fieldPut("DESCRIZ", d.descriz);
-            w.fieldPut("NUMERATA", d.numerata);
-        }
-        for (int s = 1; s <= kSizes; ++s) w.fieldPut(s + 2, d.cells[n * kSizes + s - 1]);
+// Change `c` carried out on record c.rec of `w` (the table's lock held):
+// Done when it stands as the action leaves it, Later when the record holds
+// neither what the action found nor what it leaves.
+enum class Carried { Done, Later };
+Carried carryOut(table::WorkArea& w, const DropChange& c) {
+    if (c.rec < 1 || c.rec > w.recCount()) return Carried::Later;
+    w.goTo(c.rec);
+    const std::string_view now = w.record().bytes();
+    const bool deleting = c.after.empty();
+    if (deleting ? w.deleted() && sameBytes(now, c.before) : !w.deleted() && sameBytes(now, c.after))
+        return Carried::Done;
+    if (w.deleted() || !sameBytes(now, c.before)) return Carried::Later;
+    if (deleting) {
+        w.deleteRecord();
+    } else {
+        const table::RecordView image(w.layout(), c.after);
+        for (int i = 1; i <= w.fieldCount(); ++i)
+            if (w.field(i).type != 'M') w.fieldPut(i, image.get(i - 1));
     }
     w.commit();
+    return Carried::Done;
+}
+
+shell::IntentLines changeLines(const std::string& drop, bool deleting, const std::vector<DropChange>& changes) {
+    shell::IntentLines lines{{"DROP", drop}, {"PASSO", deleting ? "C" : "S"}};
+    for (const DropChange& c : changes) {
+        lines.emplace_back("RECORD", std::to_string(c.rec));
+        lines.emplace_back("PRIMA", c.before);
+        if (!deleting) lines.emplace_back("DOPO", c.after);
+    }
+    return lines;
+}
+
+// The changes of a drop's save (`d` given) or delete, read under the table
+// lock once the look at an action another workstation left has been taken:
+// each nation's record as it stands now.
+std::vector<DropChange> changesOf(table::WorkArea& w, const std::vector<Nation>& all, const std::string& drop,
+                                  const DropEdit* d) {
+    shell::lookAgainAfterLocks(kProgram);
+    std::vector<DropChange> out;
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        if (!w.seekIn(1, Value(all[n].code + drop), false)) continue;
+        DropChange c{w.recNo(), std::string(w.record().bytes()), {}};
+        if (d) {
+            c.after = c.before;
+            const auto put = [&](const std::string& field, const Value& v) {
+                table::putField(w.layout(), c.after, w.fieldPos(field) - 1, v);
+            };
+            if (n == 0) {
+                put("DESCRIZ", d->descriz);
+                put("NUMERATA", d->numerata);
+            }
+            for (int s = 1; s <= kSizes; ++s) table::putField(w.layout(), c.after, s + 1, d->cells[n * kSizes + s - 1]);
+            if (c.after == c.before) continue;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// The drop's save or delete as one recorded action, under the table lock
+// the grid holds. False, the user told, when the folder takes no record
+// (nothing changed).
+bool changeDrop(table::WorkArea& w, const std::vector<Nation>& all, const std::string& drop, const DropEdit* d) {
+    const std::vector<DropChange> changes = changesOf(w, all, drop, d);
+    if (!changes.empty()) {
+        shell::IntentRecord record;
+        if (!record.begin(kProgram, changeLines(drop, d == nullptr, changes))) {
+            ui::Msg(kTitle,
+                    std::string(d ? "Drop " + drop + " non salvato" : "Drop " + drop + " non cancellato") +
+                        ":;la cartella dei dati non accetta la registrazione dell'operazione.",
+                    "K", "X");
+            w.goTop();
+            return false;
+        }
+        for (const DropChange& c : changes) carryOut(w, c);
+        record.end();
+    }
+    if (!d) w.goTop();
+    return true;
+}
+
+bool finishDrop(const shell::IntentLines& lines, const std::string&, bool tell) {
+    table::KeepArea keep;
+    const std::string drop = shell::lineOf(lines, "DROP");
+    const bool deleting = shell::lineOf(lines, "PASSO") == "C";
+    std::vector<DropChange> changes;
+    for (const auto& [name, value] : lines) {
+        if (name == "RECORD") changes.push_back({static_cast<std::uint32_t>(base::Val(value)), {}, {}});
+        else if (name == "PRIMA" && !changes.empty()) changes.back().before = value;
+        else if (name == "DOPO" && !changes.empty() && !deleting) changes.back().after = value;
+    }
+    if (!ui::GSelect(kTable)) return false;
+    table::WorkArea& w = *table::current();
+    const bool held = w.fileLocked();
+    if (!held && !w.flock()) return false;
+    // A save's change without the bytes it leaves (a record written by
+    // hand) is not guessed: its record stays as it is, named.
+    shell::LaterChanges later;
+    for (const DropChange& c : changes)
+        if ((!deleting && c.after.empty()) || carryOut(w, c) == Carried::Later) later.add(kTable, c.rec);
+    if (!held) w.unlock();
+    if (tell)
+        ui::Msg(kTitle,
+                std::string(deleting ? "La cancellazione" : "Il salvataggio") + " del Drop " + base::Trim(drop) +
+                    ";era stato interrotto: e' stato completato ora." + later.told(),
+                "K", "!");
+    return true;
 }
 
 // The grid of one opened drop, until its edit ends (the table lock is the
@@ -139,8 +254,8 @@ void editDrop(table::WorkArea& w, const std::vector<Nation>& all, DropEdit& d, b
         const bool changed = snapshot(d) != opened;
         if (key == event::K_PGUP || (key == event::K_ESC && isNew)) {
             if (ui::Msg(kTitle, "Confermi la cancellazione del Drop " + drop + "?", "KA", "!", 2) == "K") {
-                deleteDrop(w, all, drop);
-                return;
+                if (changeDrop(w, all, drop, nullptr)) return;
+                continue;
             }
             continue;
         }
@@ -151,8 +266,7 @@ void editDrop(table::WorkArea& w, const std::vector<Nation>& all, DropEdit& d, b
         if (answer == "N") return;
         if (answer == "A") continue;
         if (!ui::NetFunz("FLOCK")) continue;
-        saveDrop(w, all, d);
-        return;
+        if (changeDrop(w, all, drop, &d)) return;
     }
 }
 
@@ -217,6 +331,9 @@ bool Drop_Taglie() {
         r.logEdit = "Edit  Drop : ";
         const std::optional<bool> opened = masters::openRecord(r);
         if (!opened) return std::nullopt;
+        // Under the table lock: a drop's save or delete a workstation left
+        // half-way is finished before the grid reads the drop.
+        shell::lookAgainAfterLocks(kProgram);
         const bool isNew = *opened;
         if (isNew) {
             // Each further nation's record named in the new code's record as
@@ -245,6 +362,13 @@ bool Drop_Taglie() {
     masters::runKeyScreens(k);
     ui::GForm();
     return true;
+}
+
+void registerDropRecovery() {
+    shell::registerIntentRecovery(kProgram,
+                                  {shell::textLine("DROP", 1).needed(), shell::choiceLine("PASSO", {"S", "C"}).needed(),
+                                   shell::recordLine("RECORD"), shell::imageLine("PRIMA"), shell::imageLine("DOPO")},
+                                  finishDrop);
 }
 
 } // namespace kesmo

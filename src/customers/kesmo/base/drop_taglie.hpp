@@ -6,8 +6,14 @@
 namespace kesmo {
 
 // Drop_Taglie: the key screen and the grid of 5 nations by 12 sizes; every
-// change happens under the table lock. True.
+// change happens under the table lock, and a drop's save and its delete are
+// each one recorded action ("drop_taglie"): a kill leaves every nation's
+// record as it was or as the action leaves it, once the next start (or the
+// next opening of a drop) has finished it. True.
 bool Drop_Taglie();
+
+// Registers the start's finishing of a drop's save or delete (at start-up).
+void registerDropRecovery();
 
 // The grid navigation of Drop_get: the field that Up or Down on field
 // `current` (1 drop, 2 description, 3 size run, then the cells nation by

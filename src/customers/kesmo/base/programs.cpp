@@ -26,6 +26,7 @@ std::optional<std::string> optionalText(Args a, std::size_t i) {
 } // namespace
 
 void registerBasePrograms() {
+    registerDropRecovery();
     using macro::noArgs;
     macro::registerFunctions({
         {"fpr_Kesmo", [](Args a) { return base::Value(fpr_Kesmo(textArg(a, 0), textArg(a, 1))); }},
