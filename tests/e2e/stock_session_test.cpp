@@ -87,12 +87,13 @@ TEST_F(SessionTest, AMovementOpenedAndSavedKeepsItsSignAndCodesNotOnFileAreToldO
                                {"QUANTIT", Value(1)}, {"NMAG", Value("01")}, {"COD_VEN", Value("SC")},
                                {"CAUSALE", Value("Reso")}, {"ZZ", Value("4")}, {"NUM_BOL", Value("000077")},
                                {"ITEM", Value(2)}, {"TIPO", Value("C")}, {"PREZZO", Value(0.3)}});
-        // The invoice that movement is of, its row 2 the article's.
+        // The invoice that movement is of, its row 2 the article's returned
+        // (keyed below 0, it loads).
         appendRow("Q_FATTUR", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value("000077")}, {"TIPO", Value("C")},
                                {"RAG_SOC", Value("Cliente di passaggio")}});
         appendRow("Q_RIFATT", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value("000077")}, {"ITEM", Value(2)},
                                {"TIPOREG", Value("A")}, {"COD_ART", Value("VITE06")}, {"DESCRIZ", Value("Vite M6")},
-                               {"QUANTIT", Value(1)}, {"PREZZO", Value(0.3)}});
+                               {"QUANTIT", Value(-1)}, {"PREZZO", Value(0.3)}});
         indexTables();
         testsupport::settleDocuments();
     });

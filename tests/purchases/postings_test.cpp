@@ -155,6 +155,8 @@ TEST_F(PurchaseStockTest, ALoadingThatFailsPartWayLeavesTheOldMovements) {
     answerOk(2);  // the numbering's message, then the loading's
     testsupport::leavesBrokenBooks("the loading is made to fail: the rows changed here keep the old movements",
                                    "fattura d'acquisto 2026000001: riga ");
+    testsupport::leavesBrokenBooks("the loading is made to fail: the old movements keep the old rows' figures",
+                                   "movimento ");
     EXPECT_FALSE(load());  // told, and a failure
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[1].title, "Magazzino");

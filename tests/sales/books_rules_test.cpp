@@ -322,6 +322,23 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"registrazione 2026000001: IVA 1.00 al codice ES ma la fattura da' 0.00",
           "registrazione 2026000001 riga 5: IVA 1.00 al codice esente ES"}},
+        // A document row's movement at its quantity and euro price, net.
+        {"a DDT row's movement at another quantity and at the row's price in its currency",
+         [&] {
+             makeTable("Q_BOLLE", {ddt("2026", "000001", d2026)});
+             makeTable("Q_RIBOLL", {ddtRow("000001", 1, {{"TIPOREG", "A"}, {"COD_ART", pad("ART1", 20)}, {"QUANTIT", 2},
+                                                         {"PREZZO", 10}, {"CAMBIO", 0.5}, {"SCONTO", 10}}),
+                                    ddtRow("000001", 2, {{"TIPOREG", "A"}, {"COD_ART", pad("ART2", 20)}, {"QUANTIT", 1},
+                                                         {"PREZZO", 8}})});
+             const auto moved = [](const char* num, const char* art, int item, double q, double price) {
+                 return Row{{"ANNOMAG", "2026"}, {"NUM_MAG", num}, {"DAT_MAG", Date::fromYmd(2026, 11, 3)},
+                            {"ZZ", "1"},         {"NUM_BOL", "000001"}, {"COD_ART", pad(art, 20)},
+                            {"QUANTIT", q},      {"PREZZO", price},     {"ITEM", item}, {"SCONTO", item == 1 ? 10 : 0}};
+             };
+             makeTable("Q_MOVMAG", {moved("000001", "ART1", 1, -3, 9), moved("000002", "ART2", 2, -1, 8)});
+         },
+         {"movimento 2026000001 (1 2026000001/1): quantita' -3.000 ma la riga da' -2.000",
+          "movimento 2026000001 (1 2026000001/1): prezzo 9.0000 ma la riga da' 4.5000 euro"}},
         {"an electronic invoice's summary of a nature with VAT",
          [&] {
              std::ofstream("IT01234567890_00001.xml", std::ios::binary)

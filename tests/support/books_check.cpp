@@ -27,6 +27,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "service/rappo.hpp"
+#include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/warehouses.hpp"
 #include "support/temp_dir.hpp"
@@ -139,6 +140,11 @@ struct Doc {
     std::set<int> onFile;        // those whose article is on file
     std::set<int> otherItems;    // every other row
     // What the further rules read of the header and rows.
+    struct Row {
+        std::string cod_art;
+        double quantit = 0, prezzo = 0, cambio = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
+    };
+    std::map<int, Row> articleRows;                 // article rows by ITEM
     std::map<std::string, double> vatByCode;        // the VAT its rows give each code (the totals' groups)
 };
 
@@ -158,6 +164,7 @@ public:
         journal();
         journalVat();
         journalAccounts();
+        movementFigures();
         exemptRows();
         stock();
         emptyDocuments();
@@ -235,6 +242,9 @@ private:
                     {text(w, "ANNOORD") + text(w, "ORDINE"), text(w, "COD_ART"), number(w, "QUANTIT")});
             if (text(w, "TIPOREG") == "A") {
                 it->second.articleItems.insert(item);
+                it->second.articleRows[item] = {text(w, "COD_ART"), number(w, "QUANTIT"), number(w, "PREZZO"),
+                                                number(w, "CAMBIO"), number(w, "SCONTO"), number(w, "SCONTO1"),
+                                                number(w, "SCONTO2")};
                 if (!art.empty() && articles_.count(art)) it->second.onFile.insert(item);
             } else {
                 it->second.otherItems.insert(item);
@@ -747,6 +757,39 @@ private:
             if (base::Trim(text(w, "CODICE")).empty())
                 find("registrazione " + text(w, "ANN_IVA") + text(w, "NUM_IVA") + " riga " +
                      std::to_string(static_cast<int>(number(w, "ITEM"))) + ": senza conto");
+        });
+    }
+
+    // A movement posted from a document's article row, of the row's article
+    // (the components of a bill of materials move at their own prices),
+    // carries the row's quantity, of the kind's sign, and its price in euro
+    // (the one conversion, at the row's rate) net of its three discounts.
+    void movementFigures() {
+        table::WorkArea* m = open("Q_MOVMAG");
+        if (!m) return;
+        const auto net = [](double price, double discount) { return price - price * discount / 100; };
+        each(*m, [&](table::WorkArea& w) {
+            const std::string zz = text(w, "ZZ");
+            const auto kind = docs_.find(zz);
+            if (kind == docs_.end()) return;
+            const auto doc = kind->second.find(text(w, "ANNOMAG") + text(w, "NUM_BOL"));
+            if (doc == kind->second.end()) return;
+            const auto row = doc->second.articleRows.find(static_cast<int>(number(w, "ITEM")));
+            if (row == doc->second.articleRows.end() ||
+                base::Trim(row->second.cod_art) != base::Trim(text(w, "COD_ART")))
+                return;
+            const Doc::Row& r = row->second;
+            const double quantit = stock::signedQuantity(zz, r.quantit, 1);
+            const double prezzo =
+                net(net(net(documents::inEuro(r.prezzo, r.cambio), r.sconto), r.sconto1), r.sconto2);
+            const std::string which = "movimento " + text(w, "ANNOMAG") + text(w, "NUM_MAG") + " (" + zz + " " +
+                                      doc->first + "/" + std::to_string(row->first) + ")";
+            if (base::Round(number(w, "QUANTIT"), 3) != base::Round(quantit, 3))
+                find(which + ": quantita' " + base::Alltrim(base::Str(number(w, "QUANTIT"), 15, 3)) +
+                     " ma la riga da' " + base::Alltrim(base::Str(quantit, 15, 3)));
+            if (base::Round(number(w, "PREZZO"), 4) != base::Round(prezzo, 4))
+                find(which + ": prezzo " + base::Alltrim(base::Str(number(w, "PREZZO"), 15, 4)) +
+                     " ma la riga da' " + base::Alltrim(base::Str(prezzo, 15, 4)) + " euro");
         });
     }
 

@@ -67,6 +67,9 @@
 //   the VAT the invoice's rows give each code, and on its causal's VAT
 //   account (Q_CAUCON) the invoice's VAT (not the margin scheme's "40");
 //   no journal row stands on a blank account;
+// - a movement of a document's article row, of the row's article, carries
+//   the row's quantity (of the kind's sign) and its price in euro (the one
+//   conversion at the row's rate) net of the row's three discounts;
 // - an exempt VAT code (rate 0, or marked ESENTE) carries no VAT: in a
 //   document's totals, in the journal's rows, in an electronic invoice's
 //   summary of a nature.

@@ -34,7 +34,7 @@ protected:
     // Invoices of three years, a credit note, an invoice numbered in 2026 and
     // dated in 2027, one without a date, one of a supplier, one in lire.
     void salesFixture() {
-        invoices({head("2026", "000003", "CLI1", base::Date::fromYmd(2027, 1, 5), "VE", ""),
+        invoices({head("2026", "000006", "CLI1", base::Date::fromYmd(2027, 1, 5), "VE", ""),
                                head("2001", "000009", "CLI1", base::Date::fromYmd(2001, 6, 10), "VE", ""),
                                head("2026", "000001", "CLI1", base::Date::fromYmd(2026, 3, 15), "VE", ""),
                                head("2025", "000040", "CLI2", base::Date::fromYmd(2025, 2, 10), "VE", ""),
@@ -46,7 +46,7 @@ protected:
                    row("2026", "000002", 1, "VITE", 1, 100, "22 "),
                    row("2001", "000009", 1, "VITE", 1, 1936270, "22 "),
                    row("2026", "000001", 1, "VITE", 2, 50, "22 ", {{"SCONTO", 10}, {"SCONTO1", 10}, {"SCONTO2", 10}}),
-                   row("2026", "000003", 1, "COLLA", 1, 40, "10 ", {{"SCONTO", 0}, {"SCONTO1", 10}}),
+                   row("2026", "000006", 1, "COLLA", 1, 40, "10 ", {{"SCONTO", 0}, {"SCONTO1", 10}}),
                    row("2026", "000005", 1, "VITE", 1, 77, "22 "),
                    row("2025", "000040", 1, "COLLA", 4, 25, "XX "),
                    row("2026", "000004", 1, "VITE", 1, 999, "22 "),
