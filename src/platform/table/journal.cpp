@@ -590,6 +590,12 @@ public:
     // as it appended them, where the write had not counted them yet (that
     // program counts records by the file's length).
     bool appendsCounted() const { return appendsCounted_; }
+    // Whether another program counted, over every record the write appended
+    // (none whole), records of its own, from the count before the write's
+    // last change, which wrote the count: it read that count (the kill
+    // stopped the change before it), and the write is to go back around
+    // its records.
+    bool readBefore() const { return readBefore_; }
     // Where the records the write appended that another program counted
     // end (appendsCounted()).
     std::uint64_t appendsCountedTo() const { return appendsCountedTo_; }
@@ -667,7 +673,7 @@ private:
     std::uint64_t appendsCountedTo_ = 0;
     std::uint64_t countedTo_ = 0;  // where the records the write counted end, as findTheirs() judged
     Last last_state_ = Last::Whole;
-    bool lastBegun_ = false, movedEarlier_ = false, appendsCounted_ = false;
+    bool lastBegun_ = false, movedEarlier_ = false, appendsCounted_ = false, readBefore_ = false;
 };
 
 void WriteCutShort::findTheirs() {
@@ -725,13 +731,21 @@ void WriteCutShort::findTheirs() {
         // proves it read the write's count (it appends at the count it
         // read, over the write's records past the one before), and its
         // changes on the write's other appends are changes of records it
-        // counted; where nothing tells, the write's count stands.
-        if (std::memcmp(n, h.data() + 4, 4) != 0) {
+        // counted. Where its count takes in every one of them, none whole,
+        // it read the count before too when its records there are its own,
+        // not the write's as it changes a record it read (heldAsChanged()),
+        // whatever number it wrote (the write's own among them); else the
+        // write's count stands.
+        const bool lastCounted = std::memcmp(n, last, 4) != 0;
+        if (std::memcmp(n, h.data() + 4, 4) != 0 || lastCounted) {
             recount = true;
             const std::uint64_t written = first + std::uint64_t{get32(n)} * length, before = first + std::uint64_t{get32(last)} * length;
             bool read = false;
             for (std::uint64_t r = before; before < written && r + length <= std::min(written, recordsNow_) && !read; r += length) read = appendedWhole(r);
-            if (before >= written || (!read && (recordsNow_ < written || !heldAsChanged(before, written)))) std::memcpy(n, last, 4);
+            readBefore_ = before < written && !read && recordsNow_ >= written && !heldAsChanged(before, written);
+            if (before >= written || (!read && recordsNow_ < written) || readBefore_) std::memcpy(n, last, 4);
+            // Its count, whatever number: never put back from under its records.
+            if (readBefore_) kept_.add(4, 8, [](std::uint64_t, std::uint64_t) {});
         }
         ours = first + std::uint64_t{get32(n)} * length;
     } else {
@@ -1337,6 +1351,15 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         if (cut.indexMoved()) countNamedPastCount(table, namedPast, journalPath);
         cutAppended(table, &ourBytes, journalPath);
     };
+    // Another program counted its own records over every record the write
+    // appended, by the count before the write's header that was to count
+    // them: the write goes back around that program's work.
+    if (cut.readBefore() && cut.movedAround()) {
+        cut.putBackAroundMoved();
+        cut.countChangedPastCount();
+        cutAppended(table, &ourBytes, journalPath);
+        return settled(Outcome::Moved);
+    }
     // A write that ended just before its journal was made void, its counter
     // cleared since by another program: nothing to put back.
     if (cut.ended() && last == WriteCutShort::Last::Whole) return settled(Outcome::None);

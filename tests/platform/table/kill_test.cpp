@@ -1161,10 +1161,13 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                                 {"deletes", false, 0, Untouched, false, false, true},
                                 {"deletes, its index written its way", false, 0, Anew, false, false, true},
                                 // As many records of its own as the commit appends, or more.
+                                {"two appends, the counter cleared", true, 2, Untouched, false},
                                 {"two appends", false, 2, Untouched, false},
+                                {"three appends", false, 3, Untouched, false},
                                 {"three appends, the counter cleared", true, 3, Untouched, false},
-                                {"two appends, deletes", false, 2, Untouched, false, false, true},
                                 {"three appends, its index written its way", false, 3, Anew, false},
+                                {"two appends, its index written its way", false, 2, Anew, false},
+                                {"two appends, deletes", false, 2, Untouched, false, false, true},
                                 {"two appends, its index written its way, the writer's blocks written out as it goes", true, 2, Anew, true},
                                 {"two appends after every record the file holds", false, 2, Untouched, false, true}};
     int kills = 0, cutOvers = 0;
