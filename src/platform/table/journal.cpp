@@ -532,8 +532,11 @@ class WriteCutShort {
 public:
     // spare: bytes another program may have changed that are no part of the
     // judgement (the table's counter, which it cleared), nor put back.
-    WriteCutShort(std::vector<Change> before, std::vector<Change> after, File* files[2], const std::string (&paths)[2], const Ranges& spare)
-        : before_(std::move(before)), after_(std::move(after)), files_{files[0], files[1]}, paths_(paths), spare_(spare) {
+    // appended: whole records the write appended, as it appended them (an
+    // exclusive session's, and a write's after its first).
+    WriteCutShort(std::vector<Change> before, std::vector<Change> after, const std::vector<Change>& appended, File* files[2],
+                  const std::string (&paths)[2], const Ranges& spare)
+        : before_(std::move(before)), after_(std::move(after)), appendedRecords_(appended), files_{files[0], files[1]}, paths_(paths), spare_(spare) {
         std::sort(before_.begin(), before_.end(), [](const Change& a, const Change& b) { return a.target != b.target ? a.target < b.target : a.at < b.at; });
         last_ = after_.size();
         while (last_ > 0 && !after_.empty() && after_[last_ - 1].change == after_.back().change) --last_;
@@ -587,6 +590,12 @@ public:
     // as it appended them, where the write had not counted them yet (that
     // program counts records by the file's length).
     bool appendsCounted() const { return appendsCounted_; }
+    // Whether another program counted, over every record the write appended
+    // (none whole), records of its own, from the count before the write's
+    // last change, which wrote the count: it read that count (the kill
+    // stopped the change before it), and the write is to go back around
+    // its records.
+    bool readBefore() const { return readBefore_; }
     // Where the records the write appended that another program counted
     // end (appendsCounted()).
     std::uint64_t appendsCountedTo() const { return appendsCountedTo_; }
@@ -616,6 +625,12 @@ private:
     // which it counted as its own). The write's bytes there, never a record
     // of its own, are no part of the judgement, nor put back.
     void findTheirs();
+    // Whether each record of [from, to) that the count takes in now holds
+    // what the write appended there as another program changes a record it
+    // read: more than half of the fields the write filled (not blank) byte
+    // for byte as the write put them. False where one holds fewer (a record
+    // of that program's own); true where the write's bytes are not kept.
+    bool heldAsChanged(std::uint64_t from, std::uint64_t to) const;
     // Where the record that holds byte x of the table begins (x past the
     // header; first_ known).
     std::uint64_t recordStart(std::uint64_t x) const { return first_ + (x - first_) / recordLength_ * recordLength_; }
@@ -642,6 +657,7 @@ private:
         return *files_[t];
     }
     std::vector<Change> before_, after_;
+    const std::vector<Change>& appendedRecords_;
     std::size_t last_ = 0;  // where the entries of the last change begin
     File* files_[2];
     const std::string (&paths_)[2];
@@ -657,7 +673,7 @@ private:
     std::uint64_t appendsCountedTo_ = 0;
     std::uint64_t countedTo_ = 0;  // where the records the write counted end, as findTheirs() judged
     Last last_state_ = Last::Whole;
-    bool lastBegun_ = false, movedEarlier_ = false, appendsCounted_ = false;
+    bool lastBegun_ = false, movedEarlier_ = false, appendsCounted_ = false, readBefore_ = false;
 };
 
 void WriteCutShort::findTheirs() {
@@ -715,13 +731,21 @@ void WriteCutShort::findTheirs() {
         // proves it read the write's count (it appends at the count it
         // read, over the write's records past the one before), and its
         // changes on the write's other appends are changes of records it
-        // counted; where nothing tells, the write's count stands.
-        if (std::memcmp(n, h.data() + 4, 4) != 0) {
+        // counted. Where its count takes in every one of them, none whole,
+        // it read the count before too when its records there are its own,
+        // not the write's as it changes a record it read (heldAsChanged()),
+        // whatever number it wrote (the write's own among them); else the
+        // write's count stands.
+        const bool lastCounted = std::memcmp(n, last, 4) != 0;
+        if (std::memcmp(n, h.data() + 4, 4) != 0 || lastCounted) {
             recount = true;
             const std::uint64_t written = first + std::uint64_t{get32(n)} * length, before = first + std::uint64_t{get32(last)} * length;
             bool read = false;
             for (std::uint64_t r = before; before < written && r + length <= std::min(written, recordsNow_) && !read; r += length) read = appendedWhole(r);
-            if (before >= written || (!read && recordsNow_ < written)) std::memcpy(n, last, 4);
+            readBefore_ = before < written && !read && recordsNow_ >= written && !heldAsChanged(before, written);
+            if (before >= written || (!read && recordsNow_ < written) || readBefore_) std::memcpy(n, last, 4);
+            // Its count, whatever number: never put back from under its records.
+            if (readBefore_) kept_.add(4, 8, [](std::uint64_t, std::uint64_t) {});
         }
         ours = first + std::uint64_t{get32(n)} * length;
     } else {
@@ -748,6 +772,40 @@ void WriteCutShort::findTheirs() {
     }
     countedTo_ = ours;
     if (ours < recordsNow_) theirs_.add(ours, recordsNow_, [](std::uint64_t, std::uint64_t) {});
+}
+
+bool WriteCutShort::heldAsChanged(std::uint64_t from, std::uint64_t to) const {
+    const std::uint64_t length = recordLength_;
+    // The fields' places in a record, from the header's descriptors (each
+    // 32 bytes, its length at 16, the last followed by 0x0D); where they do
+    // not fill the record, the record past its delete mark is one field.
+    std::vector<std::pair<std::size_t, std::size_t>> fields;
+    const std::string head = bytesOf(*files_[Journal::Table], 32, static_cast<std::size_t>(first_ - 32), paths_[Journal::Table]);
+    std::size_t at = 1;
+    for (std::size_t d = 0; d + 32 <= head.size() && head[d] != 0x0D; d += 32) {
+        const std::size_t n = static_cast<unsigned char>(head[d + 16]);
+        fields.emplace_back(at, n);
+        at += n;
+    }
+    if (at != length || fields.empty()) fields.assign(1, {std::size_t{1}, static_cast<std::size_t>(length - 1)});
+    for (std::uint64_t r = from; r + length <= std::min(to, recordsNow_); r += length) {
+        // (The last bytes kept of it.)
+        auto c = std::find_if(appendedRecords_.rbegin(), appendedRecords_.rend(), [&](const Change& a) { return a.at <= r && r + length <= a.end(); });
+        if (c == appendedRecords_.rend()) return true;
+        const std::string now = bytesOf(*files_[Journal::Table], r, static_cast<std::size_t>(length), paths_[Journal::Table]);
+        if (now.size() != length) return false;
+        const char* ours = c->bytes + (r - c->at);
+        // A program that changes a record it read writes back the fields it
+        // leaves as they are; one of its own holds its own values.
+        std::size_t put = 0, held = 0;
+        for (auto [f, n] : fields) {
+            if (std::all_of(ours + f, ours + f + n, [](char b) { return b == ' '; })) continue;
+            ++put;
+            held += std::memcmp(ours + f, now.data() + f, n) == 0;
+        }
+        if (2 * held <= put) return false;
+    }
+    return true;
 }
 
 const Change* WriteCutShort::beforeAt(int t, std::uint64_t x) const {
@@ -1282,7 +1340,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     for (const Change& c : after)
         if (c.target == Table && c.kind != kFound) ourBytes.add(c.at, c.end(), [](std::uint64_t, std::uint64_t) {});
     if (counterCleared) spare.add(16, 20, [](std::uint64_t, std::uint64_t) {});
-    WriteCutShort cut(std::move(before), std::move(after), files, paths, spare);
+    WriteCutShort cut(std::move(before), std::move(after), appendedRecords, files, paths, spare);
     WriteCutShort::Last last = cut.last();
     const bool moved = last == WriteCutShort::Last::Changed || !cut.othersStand();
     // Records the write left past the count go, but those another program
@@ -1293,6 +1351,15 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         if (cut.indexMoved()) countNamedPastCount(table, namedPast, journalPath);
         cutAppended(table, &ourBytes, journalPath);
     };
+    // Another program counted its own records over every record the write
+    // appended, by the count before the write's header that was to count
+    // them: the write goes back around that program's work.
+    if (cut.readBefore() && cut.movedAround()) {
+        cut.putBackAroundMoved();
+        cut.countChangedPastCount();
+        cutAppended(table, &ourBytes, journalPath);
+        return settled(Outcome::Moved);
+    }
     // A write that ended just before its journal was made void, its counter
     // cleared since by another program: nothing to put back.
     if (cut.ended() && last == WriteCutShort::Last::Whole) return settled(Outcome::None);

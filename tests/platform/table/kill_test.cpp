@@ -1121,11 +1121,14 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
 // at each of its writes in turn, torn or not; then another program's shared
 // changes of three other records (their marks), the header written back
 // with the count and the change counter it read (or the counter cleared),
-// in some rounds its append of a record of its own (after the records by
-// the header's count, or after every record the file holds), deletes, its
-// upkeep of the index or its own index written anew. The next open finds
-// the commit whole or not at all, around that program's records, none of
-// which is lost, and the index the table's or found damaged and rebuilt.
+// in some rounds its appends of records of its own (one, or as many as the
+// commit's or more, after the records by the header's count, or after every
+// record the file holds), deletes, its upkeep of the index or its own index
+// written anew. The next open finds the commit whole or not at all, around
+// that program's records, none of which is lost, and the index the table's
+// or found damaged and rebuilt. (Killed before the header that counts the
+// commit's appends, that program's records by the count it read lie over
+// them: they are its own, and the commit goes back around them.)
 TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     constexpr int kRecords = 600;  // 120 records a block of the cache
     // What it does to the index: nothing, its upkeep of marks that change no
@@ -1136,26 +1139,37 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     // or not the commit counted them).
     struct Variant {
         const char* what;
-        bool clearsCounter, appends;
+        bool clearsCounter;
+        int appends;  // records of its own
         Index index;
         bool small;
         bool bySize = false, deletes = false;
         // The commit's two appends lie in two blocks of the cache (two writes).
         bool twoBlocks = false;
     };
-    const Variant variants[] = {{"counter kept", false, false, Untouched, false},
-                                {"counter cleared", true, false, Untouched, false},
-                                {"an append of its own", false, true, Untouched, false},
-                                {"its index kept", false, false, Kept, false},
-                                {"its index written its way", false, false, Anew, false},
-                                {"an append, its index, the writer's blocks written out as it goes", true, true, Anew, true},
-                                {"an append after every record the file holds", false, true, Untouched, false, true},
-                                {"an append after every record the file holds, its index written its way", false, true, Anew, false, true},
-                                {"an append after every record the file holds, the counter cleared", true, true, Untouched, false, true},
-                                {"an append after every record the file holds, the commit's appends in two blocks", false, true, Untouched, false, true, false, true},
-                                {"an append after every record the file holds, its index written its way, the appends in two blocks", false, true, Anew, false, true, false, true},
-                                {"deletes", false, false, Untouched, false, false, true},
-                                {"deletes, its index written its way", false, false, Anew, false, false, true}};
+    const Variant variants[] = {{"counter kept", false, 0, Untouched, false},
+                                {"counter cleared", true, 0, Untouched, false},
+                                {"an append of its own", false, 1, Untouched, false},
+                                {"its index kept", false, 0, Kept, false},
+                                {"its index written its way", false, 0, Anew, false},
+                                {"an append, its index, the writer's blocks written out as it goes", true, 1, Anew, true},
+                                {"an append after every record the file holds", false, 1, Untouched, false, true},
+                                {"an append after every record the file holds, its index written its way", false, 1, Anew, false, true},
+                                {"an append after every record the file holds, the counter cleared", true, 1, Untouched, false, true},
+                                {"an append after every record the file holds, the commit's appends in two blocks", false, 1, Untouched, false, true, false, true},
+                                {"an append after every record the file holds, its index written its way, the appends in two blocks", false, 1, Anew, false, true, false, true},
+                                {"deletes", false, 0, Untouched, false, false, true},
+                                {"deletes, its index written its way", false, 0, Anew, false, false, true},
+                                // As many records of its own as the commit appends, or more.
+                                {"two appends, the counter cleared", true, 2, Untouched, false},
+                                {"two appends", false, 2, Untouched, false},
+                                {"three appends", false, 3, Untouched, false},
+                                {"three appends, the counter cleared", true, 3, Untouched, false},
+                                {"three appends, its index written its way", false, 3, Anew, false},
+                                {"two appends, its index written its way", false, 2, Anew, false},
+                                {"two appends, deletes", false, 2, Untouched, false, false, true},
+                                {"two appends, its index written its way, the writer's blocks written out as it goes", true, 2, Anew, true},
+                                {"two appends after every record the file holds", false, 2, Untouched, false, true}};
     int kills = 0, cutOvers = 0;
     for (const Variant& v : variants) {
         for (long at = 1;; ++at) {
@@ -1217,13 +1231,15 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                 if (v.deletes && r != 492) rec[0] = '*';
                 theirs.emplace_back(r, rec);
             }
-            if (v.appends) theirs.emplace_back(count + 1, " " + base::Padr("X001", 6) + base::Padr("ALTRO", 10) + base::Str(3, 8, 2) + "20310101T");
+            for (int i = 0; i < v.appends; ++i)
+                theirs.emplace_back(count + 1 + static_cast<std::uint32_t>(i),
+                                    " " + base::Padr("X00" + std::to_string(i + 1), 6) + base::Padr("ALTRO", 10) + base::Str(3 + i, 8, 2) + "20310101T");
             for (const auto& [r, rec] : theirs) {
                 const std::size_t off = kHeaderLength + (r - 1) * kRecordLength;
                 if (off + kRecordLength > f.size()) f.resize(off + kRecordLength);
                 f.replace(off, kRecordLength, rec);
             }
-            const std::uint32_t counted = v.appends ? count + 1 : count;
+            const std::uint32_t counted = count + static_cast<std::uint32_t>(v.appends);
             if (v.appends) {
                 f.resize(kHeaderLength + counted * kRecordLength);
                 f += '\x1A';
