@@ -453,7 +453,7 @@ bool settleMerge(const shell::IntentLines& lines) {
             if (const std::uint64_t index = inodeOf(shell::lineOf(lines, kIndexLines[i])); index != 0)
                 table::removeFileIfInode(indexOf(target), index);
         }
-        table::syncFolder(here);
+        table::fileSystem().syncFolder(here.string());
         removeUploads(shell::lineOf(lines, "caricati"));
     }
     if (ours) table::removeProvenWorkFolder(folder, kWork);
@@ -665,7 +665,7 @@ bool sync_create() {
             progress.stage("Importazione sul server");
             for (const fs::path* p : owns) arrivals.drop(*p);
             if (!table::syncWritten()) throw base::RuntimeError("Errore di scrittura", arrivals.folder().string());
-            table::syncFolder(arrivals.folder());
+            table::fileSystem().syncFolder(arrivals.folder().string());
             shell::IntentLines lines = record.current();
             for (int i = 0; i < 3; ++i) {
                 lines.emplace_back(kMergedLines[i], inodeText(*outs[i]));
@@ -683,6 +683,10 @@ bool sync_create() {
         });
         closeAllBut("USER");
         if (merged) merged = rebuild();
+        // What the rebuild wrote and renamed is on the disk before the merge
+        // is told done.
+        if (merged && !(merged = table::syncWritten())) aborted(kMerge, "Archivi non scritti sul disco.");
+        table::fileSystem().syncFolder(dataFolder().string());
     }
     lock.reset();
     if (merged)

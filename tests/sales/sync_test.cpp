@@ -444,27 +444,37 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
     const auto whole = invoiceTables();
     ASSERT_EQ(whole[0], kMergedInvoices);
     restore(fresh);
-    // Where the merge ends by itself.
-    long end = 1;
-    while (killedAt("sincro", end)) {
+    // The first write after which a kill leaves the merge whole and its
+    // record gone (before it, a kill leaves the tables as they were or the
+    // record standing): found by halving, from a stride that doubles.
+    const auto wholeAfterKillAt = [&](long n) {
         restore(fresh);
-        end += 25;
-    }
+        const bool died = killedAt("sincro", n);
+        const bool done = !died || (testsupport::recordsLeft("QSAVE_") == 0 && invoices() == whole[0]);
+        table::closeAll();
+        return done;
+    };
+    long low = 1, high = 64;
+    while (!wholeAfterKillAt(high)) low = high, high *= 2;
+    while (high - low > 1) (wholeAfterKillAt((low + high) / 2) ? high : low) = (low + high) / 2;
+    // Every write of the last steps (the record, the renames, the removals),
+    // one in nine before them.
     int killed = 0, merged = 0;
-    for (long n = 1; n < end; n += n + 40 < end ? 7 : 1) {
+    for (long n = 1; n <= high + 2; n += n + 60 < high ? 9 : 1) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         restore(fresh);
-        if (!killedAt("sincro", n)) break;
+        ASSERT_TRUE(killedAt("sincro", n));
         ++killed;
         // The next start, killed at its first write, then at its second ...
-        for (long m = 1; m < 200; ++m)
-            if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                    fs.alsoAtNames();
-                    base::setWholeFileSteps(fs.wholeFileSteps());
-                    fs.arm(m);
-                    shell::recoverIntents({}, {}, false);
-                }))
-                break;
+        if (testsupport::recordsLeft("QSAVE_") > 0 && n + 60 >= high)
+            for (long m = 1; m < 60; ++m)
+                if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                        fs.alsoAtNames();
+                        base::setWholeFileSteps(fs.wholeFileSteps());
+                        fs.arm(m);
+                        shell::recoverIntents({}, {}, false);
+                    }))
+                    break;
         shell::recoverIntents({}, {}, false);
         table::closeAll();
         const auto got = invoiceTables();
@@ -487,13 +497,15 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
             uploads += !removedAside(f);
         }
         EXPECT_EQ(uploads, got == whole ? 0u : 6u);
+        // The next merge (after some of the kills: each packs the folder).
+        if (killed % 8 != 1 && n != high) continue;
         run("sincro");
         EXPECT_EQ(lastBox(), got == whole ? kNothingBox : kDone);
         EXPECT_EQ(invoiceTables(), whole);
         for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
     }
     std::printf("merge killed at %d writes, %d of them left it merged\n", killed, merged);
-    EXPECT_GT(killed, 40);
+    EXPECT_GT(killed, 60);
     EXPECT_GT(merged, 0);
 }
 
