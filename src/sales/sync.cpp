@@ -602,6 +602,7 @@ bool sync_create() {
                 throw Abort{missing ? "Archivio Q_TABE01 del server non accessibile." : std::string(kBusy)};
             // Under the locks: a merge of this folder a kill left half-way
             // is finished (or its work taken away) before anything is read.
+            reason = "Conclusione della sincronizzazione interrotta non riuscita.";
             shell::recoverIntents(kMergeProgram, {}, true);
             if (shell::intentLeft(kMergeProgram)) throw Abort{std::string(kLeft)};
             const fs::path exchange = *found;

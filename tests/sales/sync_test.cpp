@@ -388,6 +388,7 @@ TEST_F(SyncTest, TwoMergesAtOnceFollowOneAnother) {
     for (const auto& e : fs::directory_iterator(site("server")))
         if (e.is_regular_file()) fs::copy_file(e.path(), site("s2") / e.path().filename());
     const char* const servers[] = {"server", "s2"};
+    int refused = 0;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         exportBoth();
@@ -417,6 +418,7 @@ TEST_F(SyncTest, TwoMergesAtOnceFollowOneAnother) {
                                                             "000002 1 FT 20", "100001 1 FT 10", "200001 1 FT 5"}));
             } else {
                 EXPECT_TRUE(told == kBusyBox || told == kNothingBox) << told;
+                refused += told == kBusyBox;
                 EXPECT_TRUE(tableFiles(site(servers[w])) == before[servers[w]]);
             }
             testsupport::expectBooksAgreeAfter("both merges");
@@ -426,6 +428,7 @@ TEST_F(SyncTest, TwoMergesAtOnceFollowOneAnother) {
         EXPECT_EQ(merged, 1);
         for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
     }
+    std::printf("merges refused while another ran: %d of 4\n", refused);
 }
 
 // A merge killed at any of its writes, then the next start (itself killed
@@ -433,10 +436,14 @@ TEST_F(SyncTest, TwoMergesAtOnceFollowOneAnother) {
 // three invoice tables all merged whole or all as they were, the books
 // clean, no record and no work folder left, and the uploads gone exactly
 // when the merge stands; the next merge then ends with the tables merged.
+// Or, with no start between, the next merge: it settles the kill's record
+// under its locks and ends with the tables merged once.
 // No fixed work name is ever made in the exchange folder.
 TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
     exportBoth();
     at("server");
+    shell::recoverIntents({}, {}, false);  // a folder started before: its indexes made
+    table::closeAll();
     const Kept fresh = keep();
     const auto before = invoiceTables();
     run("sincro");
@@ -457,16 +464,29 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
     long low = 1, high = 64;
     while (!wholeAfterKillAt(high)) low = high, high *= 2;
     while (high - low > 1) (wholeAfterKillAt((low + high) / 2) ? high : low) = (low + high) / 2;
-    // Every write of the last steps (the record, the renames, the removals),
-    // one in nine before them.
+    // Every write up to there (the copies, the merge, the record, the
+    // renames, the removals), and the first ones of the rebuild after.
     int killed = 0, merged = 0;
-    for (long n = 1; n <= high + 2; n += n + 60 < high ? 9 : 1) {
+    for (long n = 1; n <= high + 2; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         restore(fresh);
         ASSERT_TRUE(killedAt("sincro", n));
         ++killed;
+        if (n % 3 == 0) {
+            // The next merge with no start between: it settles what the kill
+            // left under its locks, then merges what is left to merge.
+            run("sincro");
+            EXPECT_TRUE(lastBox() == kDone || lastBox() == kNothingBox) << lastBox();
+            EXPECT_EQ(invoiceTables(), whole);
+            testsupport::expectBooksAgreeAfter("the next merge");
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+            for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+            for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
+            continue;
+        }
         // The next start, killed at its first write, then at its second ...
-        if (testsupport::recordsLeft("QSAVE_") > 0 && n + 60 >= high)
+        if (testsupport::recordsLeft("QSAVE_") > 0)
             for (long m = 1; m < 60; ++m)
                 if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
                         fs.alsoAtNames();
@@ -505,7 +525,7 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
         for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
     }
     std::printf("merge killed at %d writes, %d of them left it merged\n", killed, merged);
-    EXPECT_GT(killed, 60);
+    EXPECT_GT(killed, 40);
     EXPECT_GT(merged, 0);
 }
 
