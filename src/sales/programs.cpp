@@ -27,6 +27,7 @@ void registerPrograms() {
     documents::registerBlankSweep("SCONTRI", "ANNOSCO", "NUM_SCO");    // a till row's append cut short
     documents::registerBlankSweep("Q_FATBOL", "ANNOFAT", "NUM_FAT");   // an import's link appended and cut short
     registerTillReceiptRecoveries();  // a receipt's posting or conversion into an invoice cut short
+    registerSyncRecovery();           // the server's merge of the invoices put in place half-way
     using macro::noArgs;
     macro::registerFunctions({
         {"pr41_R_valid", noArgs(pr41_R_Valid)},

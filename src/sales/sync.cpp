@@ -2,7 +2,11 @@
 // sync_create).
 #include "sales/sync.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -26,6 +30,7 @@
 #include "platform/table/workspace.hpp"
 #include "sales/sync_merge.hpp"
 #include "shell/arc_reset.hpp"
+#include "shell/intent_record.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/startup.hpp"
@@ -71,6 +76,24 @@ constexpr std::string_view kExportSince = "sincroexp";
 // the files they replace (a token of its own, its record naming the token
 // and the folder's inode), so no other workstation's step meets it.
 constexpr std::string_view kWork = ".sincronia-";
+constexpr std::string_view kBusy = "Un'altra sincronizzazione degli archivi e' in corso.;Riprovare al suo termine: "
+                                   "nessun archivio e' stato modificato.";
+constexpr std::string_view kLeft = "Una sincronizzazione interrotta non e' stata ancora conclusa.;Nessun archivio e' "
+                                   "stato modificato.";
+
+// The program of the merge's record: the token and the inode of its work
+// folder; once every merged table is whole there ("passo" "sostituzione"),
+// the inodes of the three merged tables, of the index each replaced table
+// had, and of every upload taken in (digit-headers-rows-dues, comma
+// between), so that the next start or the next merge puts every merged
+// table in place or none.
+constexpr const char* kMergeProgram = "sync_create";
+const char* const kMergedLines[] = {"fatture", "righe", "scadenze"};
+const char* const kIndexLines[] = {"indice_fatture", "indice_righe", "indice_scadenze"};
+// The byte of the central server's company table that a merge holds for its
+// whole run, far above every range the engine locks there (the open and
+// update bytes, the records, the presence marks, the numbering locks).
+constexpr std::uint64_t kMergeByte = 1ULL << 42;
 
 const char* const kInvoiceTables[] = {"Q_FATTUR", "Q_RIFATT", "Q_SCARIG"};
 const char* const kUploadParts[] = {"FATT", "FATR", "SCAD"};
@@ -175,8 +198,13 @@ fs::path indexOf(const fs::path& data) {
 // inode read beneath that open, emptied there). Anything else of that name
 // is left as it is.
 void sweepWork(const fs::path& folder) {
+    // A merge's folder whose record stands is its recovery's to settle.
+    std::vector<std::string> recorded;
+    for (const shell::IntentStanding& s : shell::intentsStanding(kMergeProgram))
+        recorded.push_back(shell::lineOf(s.lines, "gettone"));
     for (const base::FolderEntry& e : base::listFolder(folder)) {
-        if (e.kind != base::FileKind::Folder || table::workFolderToken(e.path, kWork).empty()) continue;
+        const std::string token = e.kind == base::FileKind::Folder ? table::workFolderToken(e.path, kWork) : std::string();
+        if (token.empty() || std::find(recorded.begin(), recorded.end(), token) != recorded.end()) continue;
         if (table::workFolderOwner(e.path, kWork) == table::WorkFolderOwner::Foreign) continue;
         if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(e.path))
             table::removeProvenWorkFolder(e.path, kWork);
@@ -188,6 +216,10 @@ void sweepWork(const fs::path& folder) {
 // what was not put in place, goes at the end.
 class Arrivals {
 public:
+    Arrivals() = default;
+    // `made` is told of each work folder as soon as it is there (a record
+    // noting it down); false gives the folder up.
+    explicit Arrivals(std::function<bool(const fs::path&)> made) : made_(std::move(made)) {}
     ~Arrivals() {
         for (const Work& w : work_) table::removeProvenWorkFolder(w.folder, kWork);
     }
@@ -226,6 +258,10 @@ public:
         }
         list_.clear();
     }
+    // The work folders left to a record that now stands for them.
+    void leaveFolders() { work_.clear(); }
+    // The one work folder (empty before the first use).
+    fs::path folder() const { return work_.empty() ? fs::path() : work_.front().folder; }
 
 private:
     struct Arrival {
@@ -243,12 +279,13 @@ private:
             if (w.parent == parent) return w.folder;
         sweepWork(parent);
         Work w{parent, {}, nullptr};
-        const std::optional<fs::path> made = table::makeWorkFolder(parent, kWork, {}, &w.hold);
+        const std::optional<fs::path> made = table::makeWorkFolder(parent, kWork, {}, &w.hold, made_);
         if (!made) throw base::RuntimeError("Cartella di lavoro non creabile", parent.string());
         w.folder = *made;
         work_.push_back(std::move(w));
         return work_.back().folder;
     }
+    std::function<bool(const fs::path&)> made_;
     std::vector<Arrival> list_;
     std::vector<Work> work_;
 };
@@ -333,6 +370,107 @@ bool rebuild() {
 
 sync::InvoiceFiles filesIn(const fs::path& folder, const char* const (&names)[3]) {
     return {fileIn(folder, names[0]), fileIn(folder, names[1]), fileIn(folder, names[2])};
+}
+
+std::string inodeText(const fs::path& p) {
+    const base::FileInfo st = base::fileInfo(p);
+    return st.regular() || st.folder() ? std::to_string(st.inode) : std::string();
+}
+std::uint64_t inodeOf(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
+
+// Whether `p` is the plain file of inode `inode` (0 is none).
+bool isFile(const fs::path& p, std::uint64_t inode) {
+    const base::FileInfo st = base::fileInfo(p);
+    return inode != 0 && st.regular() && st.inode == inode;
+}
+
+// The merges of every server's folder that reaches one central server
+// follow one another: each holds, through a handle of its own, the merge's
+// byte of the central server's company table (a table put in its place since
+// the handle was opened, a pack's, is opened again). nullptr when another
+// merge holds it or the table cannot be opened (*missing).
+std::unique_ptr<table::File> takeMergeLock(const fs::path& server, bool* missing) {
+    *missing = false;
+    for (int tries = 0; tries < 3; ++tries) {
+        const std::string path = fileIn(server, "Q_TABE01").string();
+        std::unique_ptr<table::File> f = table::fileSystem().open(path, false);
+        if (!f) {
+            *missing = true;
+            return nullptr;
+        }
+        if (!f->lock(kMergeByte, 1, table::LockKind::Exclusive, false)) return nullptr;
+        if (f->namedBy(path)) return f;
+    }
+    return nullptr;
+}
+
+// The uploads a merge's record names, each removed while it is still the
+// file the merge read (an export put in place since stays for the next
+// merge), with an index file an earlier version left beside it. Nothing
+// when the exchange folder cannot be reached now.
+void removeUploads(const std::string& list) {
+    if (list.empty()) return;
+    try {
+        const auto root = holdServer();
+        const auto exchange = exchangeFolder();
+        if (!exchange) return;
+        for (const std::string& item : shell::partsOf(list, ',')) {
+            const std::vector<std::string> parts = shell::partsOf(item, '-');
+            if (parts.size() != 4 || parts[0].size() != 1 || parts[0][0] < '1' || parts[0][0] > '9') continue;
+            for (int i = 0; i < 3; ++i) {
+                const fs::path p = fileIn(*exchange, "F" + parts[0] + kUploadParts[i]);
+                if (table::removeFileIfInode(p, inodeOf(parts[i + 1]))) removeFile(indexOf(p));
+            }
+        }
+    } catch (const Abort&) {
+        // The place refused: the uploads stay for the next merge.
+    }
+}
+
+// The merge its record's `lines` stand for, settled as the record proves
+// it. Before its merged tables were whole in its work folder, nothing but
+// the folder was written: the folder goes (when it is the one the record
+// names, by its token and inode). After, each merged table takes its
+// table's place unless it already did (the file of the recorded inode,
+// renamed over the table's), the index the table had goes (the file of the
+// recorded inode only), then the uploads taken in and the folder. False
+// (the record stays) when a merged table could not be put in place.
+bool settleMerge(const shell::IntentLines& lines) {
+    const fs::path here = dataFolder();
+    const fs::path folder = here / (std::string(kWork) + shell::lineOf(lines, "gettone"));
+    const bool ours = base::isFolder(folder) && inodeText(folder) == shell::lineOf(lines, "cartella") &&
+                      table::workFolderOwner(folder, kWork) != table::WorkFolderOwner::Foreign;
+    if (shell::lineOf(lines, "passo") == "sostituzione") {
+        for (int i = 0; i < 3; ++i) {
+            const fs::path target = fileIn(here, kInvoiceTables[i]);
+            const std::uint64_t merged = inodeOf(shell::lineOf(lines, kMergedLines[i]));
+            if (!isFile(target, merged)) {
+                const fs::path from = fileIn(folder, "M" + target.stem().string());
+                // Neither in place nor in the folder: nothing of this merge to put there.
+                if (!ours || !isFile(from, merged)) continue;
+                if (!table::fileSystem().rename(from.string(), target.string())) return false;
+            }
+            if (const std::uint64_t index = inodeOf(shell::lineOf(lines, kIndexLines[i])); index != 0)
+                table::removeFileIfInode(indexOf(target), index);
+        }
+        table::fileSystem().syncFolder(here.string());
+        removeUploads(shell::lineOf(lines, "caricati"));
+    }
+    if (ours) table::removeProvenWorkFolder(folder, kWork);
+    return true;
+}
+
+// A merge a kill left half-way: settled (see settleMerge); a record whose
+// token names no work folder of the merge's is set aside.
+bool recoverMerge(const shell::IntentLines& lines, const std::string&, bool tell) {
+    const std::string token = shell::lineOf(lines, "gettone");
+    if (table::workFolderToken(std::string(kWork) + token, kWork) != token)
+        return shell::setAside(std::string(kMerge.title), token, tell);
+    try {
+        return settleMerge(lines);
+    } catch (const base::RuntimeError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -448,6 +586,8 @@ bool sync_create() {
     if (!frame(kMerge)) return true;
     std::string reason;
     bool merged = false;
+    // Held from before the merge reads anything until its rebuild ended.
+    std::unique_ptr<table::File> lock;
     {
         Progress progress(kMerge.title, "Avanzamento sincronizzazione");
         trapped(kMerge, reason, [&] {
@@ -455,19 +595,47 @@ bool sync_create() {
             reason = kNoFolder;
             const auto root = holdServer();
             const auto found = exchangeFolder();
-            if (!found) throw Abort{};
+            const auto server = serverFolder();
+            if (!found || !server) throw Abort{};
+            bool missing = false;
+            if (!(lock = takeMergeLock(*server, &missing)))
+                throw Abort{missing ? "Archivio Q_TABE01 del server non accessibile." : std::string(kBusy)};
+            // Under the locks: a merge of this folder a kill left half-way
+            // is finished (or its work taken away) before anything is read.
+            reason = "Conclusione della sincronizzazione interrotta non riuscita.";
+            shell::recoverIntents(kMergeProgram, {}, true);
+            if (shell::intentLeft(kMergeProgram)) throw Abort{std::string(kLeft)};
             const fs::path exchange = *found;
             const fs::path here = dataFolder();
             auto upload = [&](int digit, int part) {
                 return fileIn(exchange, "F" + std::to_string(digit) + kUploadParts[part]);
             };
 
+            progress.stage("Elenco terminali");
+            std::vector<int> series{0};
+            // Each upload taken in, with its inodes: what the end removes.
+            std::string taken;
+            for (int d = 1; d <= 9; ++d) {
+                if (!base::isPlainFile(upload(d, 0))) continue;
+                reason = "Upload terminale " + std::to_string(d) + " incompleto.";
+                if (!base::isPlainFile(upload(d, 1)) || !base::isPlainFile(upload(d, 2))) throw Abort{};
+                series.push_back(d);
+                taken += (taken.empty() ? "" : ",") + std::to_string(d);
+                for (int i = 0; i < 3; ++i) taken += "-" + inodeText(upload(d, i));
+            }
+            if (series.size() < 2) throw Abort{"Nessun archivio esportato per la sincronizzazione."};
+
             // The server's own copies and the merged tables are this merge's
             // alone: in a work folder of its own beside the server's tables
-            // (no fixed name in the exchange folder another merge could meet).
+            // (no fixed name in the exchange folder another merge could meet),
+            // which the merge's record names from the moment it is made.
             progress.stage("Files DAL server");
             reason = "Files del server non trovati (Grave).; Contattare il programmatore.";
-            Arrivals arrivals;
+            shell::IntentRecord record;
+            Arrivals arrivals([&](const fs::path& folder) {
+                return record.begin(kMergeProgram, {{"gettone", table::workFolderToken(folder, kWork)},
+                                                    {"cartella", inodeText(folder)}});
+            });
             sync::InvoiceFiles own, work;
             fs::path* owns[] = {&own.headers, &own.rows, &own.dues};
             fs::path* outs[] = {&work.headers, &work.rows, &work.dues};
@@ -476,19 +644,6 @@ bool sync_create() {
                 arrivals.copy(target, target, "S");
                 *owns[i] = arrivals.scratchOf(target);
             }
-
-            progress.stage("Elenco terminali");
-            std::vector<int> series{0};
-            // Each upload taken in, with its inode: what the end removes.
-            std::vector<std::pair<fs::path, std::uint64_t>> taken;
-            for (int d = 1; d <= 9; ++d) {
-                if (!base::isPlainFile(upload(d, 0))) continue;
-                reason = "Upload terminale " + std::to_string(d) + " incompleto.";
-                if (!base::isPlainFile(upload(d, 1)) || !base::isPlainFile(upload(d, 2))) throw Abort{};
-                series.push_back(d);
-                for (int i = 0; i < 3; ++i) taken.emplace_back(upload(d, i), base::fileInfo(upload(d, i)).inode);
-            }
-            if (series.size() < 2) throw Abort{"Nessun archivio esportato per la sincronizzazione."};
 
             reason = kConflict;
             progress.stage("Cancellazione Vecchi files");
@@ -505,22 +660,36 @@ bool sync_create() {
                 progress.stage("Creazione fattura " + base::StrZero(n, 6) + "/" + base::StrZero(total, 6), false);
             });
 
+            // Every merged table whole on the disk, then the record says so
+            // with what proves each file: from here on the next start (or the
+            // next merge) puts every one in place, never some.
             progress.stage("Importazione sul server");
             for (const fs::path* p : owns) arrivals.drop(*p);
-            arrivals.putInPlace();
-
-            // Only the uploads this run took in, each while it is still the
-            // file it read (an export put in place since stays for the next
-            // merge), with an index file an earlier version left beside it.
+            if (!table::syncWritten()) throw base::RuntimeError("Errore di scrittura", arrivals.folder().string());
+            table::fileSystem().syncFolder(arrivals.folder().string());
+            shell::IntentLines lines = record.current();
+            for (int i = 0; i < 3; ++i) {
+                lines.emplace_back(kMergedLines[i], inodeText(*outs[i]));
+                lines.emplace_back(kIndexLines[i], inodeText(indexOf(fileIn(here, kInvoiceTables[i]))));
+            }
+            lines.emplace_back("caricati", taken);
+            lines.emplace_back("passo", "sostituzione");
+            if (!record.lines(lines)) throw base::RuntimeError("Errore di scrittura", "QSAVE");
+            arrivals.leaveFolders();
             progress.stage("Cancellazione file temporanei");
-            for (const auto& [p, inode] : taken)
-                if (table::removeFileIfInode(p, inode)) removeFile(indexOf(p));
+            if (!settleMerge(record.current())) throw base::RuntimeError("File non sostituibile", here.string());
+            record.end();
             progress.stage("Indicizzazione Archivi");
             merged = true;
         });
         closeAllBut("USER");
         if (merged) merged = rebuild();
+        // What the rebuild wrote and renamed is on the disk before the merge
+        // is told done.
+        if (merged && !(merged = table::syncWritten())) aborted(kMerge, "Archivi non scritti sul disco.");
+        table::fileSystem().syncFolder(dataFolder().string());
     }
+    lock.reset();
     if (merged)
         ui::Msg(kMerge.title,
                 "Operazione eseguita con successo.;Gli archivi aggiornati sono presenti nel server e;sono pronti "
@@ -528,6 +697,22 @@ bool sync_create() {
                 "K", "I");
     shell::closeEveryTable();
     return true;
+}
+
+void registerSyncRecovery() {
+    using namespace shell;
+    IntentLineRules rules{codeLine("gettone", 16).needed(), codeLine("cartella", 20).needed(),
+                          choiceLine("passo", {"sostituzione"})};
+    for (int i = 0; i < 3; ++i) {
+        rules.push_back(codeLine(kMergedLines[i], 20));
+        rules.push_back(codeLine(kIndexLines[i], 20));
+    }
+    rules.push_back(listLine("caricati", ',',
+                             partsLine("terminale", '-',
+                                       {numberLine("serie", 1, 9), codeLine("fatture", 20), codeLine("righe", 20),
+                                        codeLine("scadenze", 20)})));
+    // Before any table is opened at the start: the invoice tables whole first.
+    registerIntentRecovery(kMergeProgram, std::move(rules), recoverMerge, true);
 }
 
 } // namespace sales

@@ -49,6 +49,16 @@ bool sync_import();
 // deletion is not undone by another site's older copy. The upload files and
 // the merge's work files are deleted afterwards, no other file of the
 // exchange folder. True.
+//
+// The merge runs alone: it holds a byte of the central server's company
+// table for its whole run (one started meanwhile, from any server folder, is
+// refused and changes nothing), and its record names its work folder and,
+// once the merged tables are whole there, what proves each of them: a merge
+// cut short anywhere leaves the three invoice tables all merged or all as
+// they were after the next start or the next merge.
 bool sync_create();
+
+// The recovery of a merge cut short, registered with the start's.
+void registerSyncRecovery();
 
 } // namespace sales

@@ -87,6 +87,8 @@ const std::map<std::string, Proof>& proofs() {
                                      "ScreensTest.TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce")},
             {"drop_taglie", round("DropSaveTest.ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesTheDropWhole",
                                   "DropSaveTest.TheSameSaveAtTwoWorkstationsAtOnceLeavesOneGridWhole")},
+            {"sync_create", round("SyncTest.AKilledMergeLeavesAllThreeTablesMergedOrNone",
+                                  "SyncTest.TwoMergesAtOnceFollowOneAnother")},
             {"Bar_ricod", round("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
                                 "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce")},
         };

@@ -56,6 +56,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"fix_barcode", "UnloadTest.AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut"},
             {"nuovo_codice", "TablesTest.ACodeToldDoneStandsAfterAPowerCut"},
             {"drop_taglie", "DropSaveTest.ASaveOrADeleteToldDoneStandsAfterAPowerCut"},
+            {"sync_create", "SyncTest.AMergeToldDoneStandsAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
              {sales::invoiceProfile, sales::transportProfile, sales::accompanyingProfile, sales::receiptProfile,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "documents/documents_fixture.hpp"
 #include "platform/base/data_path.hpp"
@@ -12,7 +13,9 @@
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/intent_record.hpp"
+#include "support/books_check.hpp"
 #include "support/interleaved.hpp"
+#include "support/power_cut.hpp"
 #include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
@@ -193,6 +196,26 @@ protected:
         return b.title + ": " + text;
     }
     std::string lastBox() const { return hl.messageBoxes().empty() ? std::string() : box(hl.messageBoxes().size() - 1); }
+
+    // The three invoice tables of the current folder, as lines.
+    std::vector<std::vector<std::string>> invoiceTables() { return {invoices(), invoiceRows(), dues()}; }
+    // The server's folder and the exchange folder as they stand, put back
+    // byte for byte by restore (what came since, work folders too, goes).
+    struct Kept {
+        std::map<std::string, std::string> server, exchange;
+    };
+    Kept keep() {
+        table::closeAll();
+        return {tableFiles(site("server")), tableFiles(exchange())};
+    }
+    void restore(const Kept& k) {
+        table::closeAll();
+        for (const auto& [folder, files] : {std::pair{site("server"), &k.server}, std::pair{exchange(), &k.exchange}}) {
+            for (const auto& e : fs::directory_iterator(folder))
+                if (e.path() != exchange()) fs::remove_all(e.path());
+            for (const auto& [name, bytes] : *files) testsupport::writeFile(folder / name, bytes);
+        }
+    }
 };
 
 TEST_F(SyncTest, ThreeSitesExportMergeAndImport) {
@@ -324,101 +347,207 @@ TEST_F(SyncTest, AKilledExportLeavesItsWorkFolderToTheNextOne) {
     EXPECT_GT(killed, 2);
 }
 
-// What a merge may leave in a server's invoice tables: each invoice and row
-// as the server had it or as the merge of every upload gives it.
-const std::vector<std::string> kServerInvoices{"000001 2026120110:00:00 server", "000002 2026120111:00:00 server",
-                                               "000004 2026120113:00:00 server"};
 const std::vector<std::string> kMergedInvoices{"000001 2026120510:00:00 t2", "000002 2026120111:00:00 server",
                                                "000004 2026120113:00:00 server", "100001 2026121509:00:00 t1",
                                                "200001 2026121608:00:00 t2"};
-// A merge after one: the server no longer holds invoice 3 deleted (packed
-// away), so terminal 1's live copy comes in.
-const std::vector<std::string> kRemergedInvoices{"000001 2026120510:00:00 t2", "000002 2026120111:00:00 server",
-                                                 "000003 2026120112:00:00 t1", "000004 2026120113:00:00 server",
-                                                 "100001 2026121509:00:00 t1", "200001 2026121608:00:00 t2"};
 
 // A name a removal proven by its inode gives a file on its way out.
 bool removedAside(const std::string& name) {
     return name.size() > 1 && name[0] == '.' && name.find(".rimosso-") != std::string::npos;
 }
 
-bool among(const std::vector<std::string>& lines, std::initializer_list<const std::vector<std::string>*> allowed) {
-    return std::all_of(lines.begin(), lines.end(), [&](const std::string& l) {
-        return std::any_of(allowed.begin(), allowed.end(),
-                           [&](const std::vector<std::string>* a) { return std::find(a->begin(), a->end(), l) != a->end(); });
+// Whether the invoices of the current folder stand whole: each invoice's
+// rows are the rows of the site whose copy its header is.
+bool rowsOfTheirHeaders(const std::vector<std::string>& headers, const std::vector<std::string>& rows) {
+    std::map<std::string, std::string> site;
+    for (const std::string& h : headers) {
+        const std::string who = h.substr(h.rfind(' ') + 1);
+        site[h.substr(0, 6)] = who == "server" ? "S" : who == "t1" ? "T1" : "T2";
+    }
+    return std::all_of(rows.begin(), rows.end(), [&](const std::string& r) {
+        const auto s = site.find(r.substr(0, 6));
+        return s != site.end() && r.compare(7, s->second.size(), s->second) == 0;
     });
 }
 
-// Two servers' merges (two data folders, one exchange folder) at once, again
-// and again: each works in a folder of its own beside its own tables, so
-// neither writes into or removes the other's merged tables; each server
-// ends with every invoice as it had it or as a merge gives it, and no work
-// file of either is left in the exchange folder or beside the tables.
-TEST_F(SyncTest, TwoMergesAtOnceMeetOnNoWorkFile) {
+constexpr const char* kDone = "Sincronizzazione Archivi: Operazione eseguita con successo.;Gli archivi aggiornati sono "
+                              "presenti nel server e;sono pronti per essere importati dai terminali.";
+constexpr const char* kBusyBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Un'altra sincronizzazione degli "
+                                 "archivi e' in corso.;Riprovare al suo termine: nessun archivio e' stato modificato.";
+constexpr const char* kNothingBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per "
+                                    "la sincronizzazione.";
+
+// Two servers' merges (two data folders, one central server) at once, again
+// and again: they follow one another. One takes in every upload; the other,
+// started while it runs, is refused with the reason and changes nothing, or,
+// started after, finds nothing left to merge: no upload is merged twice or
+// lost, and each server's three invoice tables stand whole, no work file of
+// either left in the exchange folder or beside the tables.
+TEST_F(SyncTest, TwoMergesAtOnceFollowOneAnother) {
     fs::create_directories(site("s2"));
     for (const auto& e : fs::directory_iterator(site("server")))
         if (e.is_regular_file()) fs::copy_file(e.path(), site("s2") / e.path().filename());
-    for (int round = 0; round < 3; ++round) {
+    const char* const servers[] = {"server", "s2"};
+    int refused = 0;
+    for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         exportBoth();
-        const std::vector<bool> ended = testsupport::runWorkstations(2, [&](int w) {
-            at(w == 0 ? "server" : "s2");
+        std::map<std::string, std::map<std::string, std::string>> before;
+        for (const char* s : servers) before[s] = tableFiles(site(s));
+        testsupport::runWorkstations(2, [&](int w) {
+            at(servers[w]);
             hl.answer(Answer::Yes);
             answerOk(1);
             sales::sync_proc("sincro");
-            const std::string told = lastBox();
-            return told.rfind("Sincronizzazione Archivi: Operazione eseguita con successo.", 0) == 0 ||
-                   told == "Sincronizzazione Archivi: Sincronizzazione Abortita;Conflitto di condivisione files durante "
-                           "la sincronizzazione." ||
-                   told == "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per la "
-                           "sincronizzazione." ||
-                   told.rfind("Sincronizzazione Archivi: Sincronizzazione Abortita;Upload terminale ", 0) == 0;
+            testsupport::writeFile(dir_.path() / ("detto" + std::to_string(w)), lastBox());
+            return true;
         });
-        EXPECT_EQ(ended, (std::vector<bool>{true, true}));
-        for (const char* s : {"server", "s2"}) {
-            SCOPED_TRACE(s);
-            at(s);
-            const std::vector<std::string> got = invoices();
-            EXPECT_TRUE(among(got, {&kServerInvoices, &kRemergedInvoices})) << ::testing::PrintToString(got);
-            EXPECT_TRUE(std::includes(got.begin(), got.end(), kServerInvoices.begin() + 1, kServerInvoices.end()));
-            for (const std::string& f : files(site(s))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+        int merged = 0;
+        for (int w = 0; w < 2; ++w) {
+            SCOPED_TRACE(servers[w]);
+            const std::string told = testsupport::readFile(dir_.path() / ("detto" + std::to_string(w)));
+            at(servers[w]);
+            if (told == kDone) {
+                ++merged;
+                const std::vector<std::string> got = invoices();
+                for (const char* own : {"100001 2026121509:00:00 t1", "200001 2026121608:00:00 t2",
+                                        "000001 2026120510:00:00 t2"})
+                    EXPECT_NE(std::find(got.begin(), got.end(), own), got.end()) << own;
+                EXPECT_TRUE(rowsOfTheirHeaders(got, invoiceRows())) << ::testing::PrintToString(invoiceRows());
+                EXPECT_EQ(dues(), (std::vector<std::string>{"000001 1 FC 55", "000001 1 FT 60", "000001 2 FT 40",
+                                                            "000002 1 FT 20", "100001 1 FT 10", "200001 1 FT 5"}));
+            } else {
+                EXPECT_TRUE(told == kBusyBox || told == kNothingBox) << told;
+                refused += told == kBusyBox;
+                EXPECT_TRUE(tableFiles(site(servers[w])) == before[servers[w]]);
+            }
+            testsupport::expectBooksAgreeAfter("both merges");
+            table::closeAll();
+            for (const std::string& f : files(site(servers[w]))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
         }
-        for (const std::string& f : files(exchange())) EXPECT_TRUE(f.rfind("F1", 0) == 0 || f.rfind("F2", 0) == 0) << f;
-    }
-}
-
-// A merge killed at any of its writes leaves the server's invoices as they
-// were or merged whole, and at most its own work folder, which the next
-// merge clears; no fixed work name is ever made in the exchange folder.
-TEST_F(SyncTest, AKilledMergeLeavesItsWorkFolderToTheNextOne) {
-    int killed = 0;
-    for (long k = 0, n = 1; k < 16; ++k, n += 1 + 6 * k) {
-        SCOPED_TRACE("killed at write " + std::to_string(n));
-        exportBoth();
-        at("server");
-        const std::vector<std::string> before = invoices();
-        const std::vector<std::string>& whole = before == kServerInvoices ? kMergedInvoices : kRemergedInvoices;
-        const bool died = killedAt("sincro", n);
-        if (!died) break;
-        ++killed;
-        shell::recoverIntents({}, {}, false);  // the next start
-        table::closeAll();
-        const std::vector<std::string> got = invoices();
-        EXPECT_TRUE(got == before || got == whole) << ::testing::PrintToString(got);
-        // An upload killed between its two steps of removal stays under its
-        // hidden name (a file of the terminal's, never taken for another).
-        for (const std::string& f : files(exchange()))
-            EXPECT_TRUE(f.rfind("F1", 0) == 0 || f.rfind("F2", 0) == 0 || removedAside(f)) << f;
-        exportBoth();
-        at("server");
-        run("sincro");
-        EXPECT_EQ(lastBox().rfind("Sincronizzazione Archivi: Operazione eseguita con successo.", 0), 0u) << lastBox();
-        EXPECT_EQ(invoices(), got == kServerInvoices ? kMergedInvoices : kRemergedInvoices);
-        for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+        EXPECT_EQ(merged, 1);
         for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
     }
-    std::printf("merge killed at %d writes\n", killed);
-    EXPECT_GT(killed, 5);
+    std::printf("merges refused while another ran: %d of 4\n", refused);
+}
+
+// A merge killed at any of its writes, then the next start (itself killed
+// at each of its writes, again and again, until one ends): the server's
+// three invoice tables all merged whole or all as they were, the books
+// clean, no record and no work folder left, and the uploads gone exactly
+// when the merge stands; the next merge then ends with the tables merged.
+// Or, with no start between, the next merge: it settles the kill's record
+// under its locks and ends with the tables merged once.
+// No fixed work name is ever made in the exchange folder.
+TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
+    exportBoth();
+    at("server");
+    shell::recoverIntents({}, {}, false);  // a folder started before: its indexes made
+    table::closeAll();
+    const Kept fresh = keep();
+    const auto before = invoiceTables();
+    run("sincro");
+    ASSERT_EQ(lastBox(), kDone);
+    const auto whole = invoiceTables();
+    ASSERT_EQ(whole[0], kMergedInvoices);
+    restore(fresh);
+    // The first write after which a kill leaves the merge whole and its
+    // record gone (before it, a kill leaves the tables as they were or the
+    // record standing): found by halving, from a stride that doubles.
+    const auto wholeAfterKillAt = [&](long n) {
+        restore(fresh);
+        const bool died = killedAt("sincro", n);
+        const bool done = !died || (testsupport::recordsLeft("QSAVE_") == 0 && invoices() == whole[0]);
+        table::closeAll();
+        return done;
+    };
+    long low = 1, high = 64;
+    while (!wholeAfterKillAt(high)) low = high, high *= 2;
+    while (high - low > 1) (wholeAfterKillAt((low + high) / 2) ? high : low) = (low + high) / 2;
+    // Every write up to there (the copies, the merge, the record, the
+    // renames, the removals), and the first ones of the rebuild after.
+    int killed = 0, merged = 0;
+    for (long n = 1; n <= high + 2; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        restore(fresh);
+        ASSERT_TRUE(killedAt("sincro", n));
+        ++killed;
+        if (n % 3 == 0) {
+            // The next merge with no start between: it settles what the kill
+            // left under its locks, then merges what is left to merge.
+            run("sincro");
+            EXPECT_TRUE(lastBox() == kDone || lastBox() == kNothingBox) << lastBox();
+            EXPECT_EQ(invoiceTables(), whole);
+            testsupport::expectBooksAgreeAfter("the next merge");
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+            for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+            for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
+            continue;
+        }
+        // The next start, killed at its first write, then at its second ...
+        if (testsupport::recordsLeft("QSAVE_") > 0)
+            for (long m = 1; m < 60; ++m)
+                if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                        fs.alsoAtNames();
+                        base::setWholeFileSteps(fs.wholeFileSteps());
+                        fs.arm(m);
+                        shell::recoverIntents({}, {}, false);
+                    }))
+                    break;
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        const auto got = invoiceTables();
+        EXPECT_TRUE(got == before || got == whole) << ::testing::PrintToString(got);
+        merged += got == whole;
+        testsupport::expectBooksAgreeAfter("the next start");
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        // A work folder killed before its record named it stays, empty,
+        // for the next merge's sweep (its own record proves it).
+        for (const std::string& f : files(site("server")))
+            if (f.rfind(".sincronia-", 0) == 0) {
+                for (const std::string& in : files(site("server") / f)) EXPECT_EQ(in[0], '.') << f << "/" << in;
+            }
+        // An upload killed between its two steps of removal stays under its
+        // hidden name (a file of the terminal's, never taken for another).
+        std::size_t uploads = 0;
+        for (const std::string& f : files(exchange())) {
+            EXPECT_TRUE(f.rfind("F1", 0) == 0 || f.rfind("F2", 0) == 0 || removedAside(f)) << f;
+            uploads += !removedAside(f);
+        }
+        EXPECT_EQ(uploads, got == whole ? 0u : 6u);
+        // The next merge (after some of the kills: each packs the folder).
+        if (killed % 8 != 1 && n != high) continue;
+        run("sincro");
+        EXPECT_EQ(lastBox(), got == whole ? kNothingBox : kDone);
+        EXPECT_EQ(invoiceTables(), whole);
+        for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+    }
+    std::printf("merge killed at %d writes, %d of them left it merged\n", killed, merged);
+    EXPECT_GT(killed, 40);
+    EXPECT_GT(merged, 0);
+}
+
+// A merge told done stands after a power cut: its tables merged, no record
+// for the next start to take back.
+TEST_F(SyncTest, AMergeToldDoneStandsAfterAPowerCut) {
+    exportBoth();
+    at("server");
+    const Kept fresh = keep();
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        restore(fresh);
+        testsupport::cutAfter(site("server"), names, [&] { run("sincro"); });
+        EXPECT_EQ(lastBox(), kDone);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(invoices(), kMergedInvoices);
+        testsupport::expectBooksAgreeAfter("the next start");
+        table::closeAll();
+    }
 }
 
 TEST_F(SyncTest, EachStepRunsOnlyWhereItBelongs) {
