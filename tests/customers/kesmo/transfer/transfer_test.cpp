@@ -380,6 +380,80 @@ TEST_P(SiglaTransferTest, ATransferToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// A start killed in the middle of taking away a killed transfer's work
+// table (the table moved to its side name, not yet removed), then the next
+// start: the table under its side name goes and the work tables are made
+// again empty. A file of another inode put under the side name after the
+// kill, or a link there to the table moved elsewhere, is nothing of the
+// record's: it stays, and so does what the link names.
+TEST_P(SiglaTransferTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTableAfterTheNext) {
+    testsupport::leavesBrokenBooks("a transfer killed half-way is settled by the start the test runs", "salvataggio interrotto: QSAVE_");
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    table::closeAll();
+    const testsupport::FolderSnapshot transferred(dir_.path(), "transferred");
+    const auto sideNames = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (e.path().filename().string().find(".rimosso-") != std::string::npos) out.push_back(e.path().filename().string());
+        return out;
+    };
+    // The tables as a killed transfer left them, with its record; then the
+    // start killed at its n-th write or name's change: true when that left
+    // a table under its side name.
+    const auto startKilledAt = [&](long n) {
+        transferred.restore();
+        std::string inodes;
+        for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
+            inodes += (inodes.empty() ? "" : " ") + std::to_string(base::fileInfo(dir_ / (t.name + ".DBF")).inode);
+        shell::IntentRecord killed;
+        EXPECT_TRUE(killed.begin("sigla2quivo", {{"passaggio", "0123456789ABCDEF"}, {"passo", "estrazione"},
+                                                 {"tabelle", inodes}}));
+        killed.keep();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.arm(n);
+            shell::recoverIntents();
+        });
+        table::closeAll();
+        return died && !sideNames().empty();
+    };
+    enum class After { Nothing, ForeignFile, Link };
+    for (const After after : {After::Nothing, After::ForeignFile, After::Link}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        long n = 1;
+        while (n < 400 && !startKilledAt(n)) ++n;
+        ASSERT_LT(n, 400) << "no start was killed with a table under its side name";
+        ASSERT_EQ(sideNames().size(), 1u);
+        const std::filesystem::path aside = dir_ / sideNames()[0], moved = dir_.path().parent_path() / "spostato.dbf";
+        std::vector<std::string> stays;
+        if (after == After::ForeignFile) {
+            testsupport::writeFile(dir_ / "altrui.tmp", "dati di un altro");
+            std::filesystem::rename(dir_ / "altrui.tmp", aside);
+            stays = sideNames();
+        } else if (after == After::Link) {
+            std::filesystem::rename(aside, moved);
+            std::filesystem::create_symlink(moved, aside);
+            stays = sideNames();
+        }
+        hl.answer(Answer::Ok);  // the start tells
+        shell::recoverIntents();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(sideNames(), stays);
+        if (after == After::Nothing) {
+            for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
+                EXPECT_EQ(recordCount(t.name), 0u) << t.name;
+        } else if (after == After::ForeignFile) {
+            EXPECT_EQ(testsupport::readFile(aside), "dati di un altro");
+        } else if (after == After::Link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(aside));
+            EXPECT_TRUE(std::filesystem::is_regular_file(moved));
+            std::filesystem::remove(moved);
+        }
+        table::closeAll();
+    }
+}
+
 // What the ERP's server sends is checked at the door: texts come in the
 // tables' code page with their control characters blanked; a number that
 // does not fit its 13 columns stops the transfer before anything is posted,
