@@ -2,6 +2,7 @@
 // rename: the table editor's append, zap and structure change.
 #include "admin/dbf_edit_table.hpp"
 
+#include <cerrno>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -405,8 +406,10 @@ void removeStructureFiles(const shell::IntentLines& lines) {
     const std::string work = shell::lineOf(lines, "lavoro");
     const std::string temp = dataTablePath(work), index = dataTablePath(work, ".CDX");
     const auto inode = [&](const char* line) { return std::strtoull(shell::lineOf(lines, line).c_str(), nullptr, 10); };
-    // The index's journal goes with the index it proves.
-    if (table::removeFileIfInode(index, inode("indice"))) removeFile(table::Journal::pathFor(index));
+    // The index's journal goes with the index it proves, and once nothing
+    // stands at the index's name (a removal stopped before the journal's).
+    if (table::removeFileIfInode(index, inode("indice")) || errno == ENOENT)
+        removeFile(table::Journal::pathFor(index));
     // What an index build cut short left beside that table goes with it.
     if (provenFile(temp, shell::lineOf(lines, "dati")))
         for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);

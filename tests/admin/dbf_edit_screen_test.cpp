@@ -17,6 +17,7 @@
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/temp_dir.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_browse.hpp"
 
 namespace {
@@ -55,6 +56,34 @@ protected:
             if (press(*c, caption)) return true;
         }
         return false;
+    }
+    // A structure page of PROVA killed (kill -9) while it is open: its work
+    // table and index left, with its record.
+    void killOnThePage() {
+        table::closeAll();
+        const pid_t child = fork();
+        if (child == 0) {
+            hl.answerFile((dir_.path() / "PROVA.DBF").string());
+            keys({event::altLetter('S')});
+            screen::bindAction(screen::kAct, [] { raise(SIGSTOP); });
+            hl.script(screen::kAct);
+            admin::DbfEdit();
+            _exit(3);  // the page never came
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << status;
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_GE(workFiles().size(), 2u);  // its table and index
+    }
+    // The names of the folder a removal gave a work file on its way out.
+    std::vector<std::string> sideNames() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (const std::string n = e.path().filename().string(); n.find(".rimosso-") != std::string::npos)
+                out.push_back(n);
+        return out;
     }
     std::vector<Look> looks;
     // The names of the editor's work files in the data folder, sorted.
@@ -192,24 +221,7 @@ TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
 // a file put at its name after the kill is not the one the record names,
 // and stays.
 TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
-    const auto killedOnThePage = [&] {
-        table::closeAll();
-        const pid_t child = fork();
-        if (child == 0) {
-            hl.answerFile((dir_.path() / "PROVA.DBF").string());
-            keys({event::altLetter('S')});
-            screen::bindAction(screen::kAct, [] { raise(SIGSTOP); });
-            hl.script(screen::kAct);
-            admin::DbfEdit();
-            _exit(3);  // the page never came
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-        ASSERT_TRUE(WIFSTOPPED(status)) << status;
-        kill(child, SIGKILL);
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_GE(workFiles().size(), 2u);  // its table and index
-    };
+    const auto killedOnThePage = [&] { killOnThePage(); };
     killedOnThePage();
     const std::vector<std::string> killed = workFiles();
     hl.answerFile((dir_.path() / "PROVA.DBF").string());
@@ -256,6 +268,59 @@ TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
     EXPECT_EQ(workFiles(), std::vector<std::string>{left.filename().string()});
     EXPECT_EQ(testsupport::readFile(left), "dati di un altro");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
+
+// A killed structure page, then a start killed between the move aside and
+// the removal of the page's index (or of its table), then the next start:
+// the file under its side name goes with the rest of the page's. A file of
+// another inode put under the side name after the kill, or a link there to
+// the file moved elsewhere, is nothing of the record's: it stays, and so
+// does what the link names.
+TEST_F(DbfEditScreenTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfThePageAfterTheNext) {
+    enum class After { Nothing, ForeignFile, Link };
+    for (const char* ext : {".CDX.rimosso-", ".DBF.rimosso-"})
+        for (const After after : {After::Nothing, After::ForeignFile, After::Link}) {
+            SCOPED_TRACE(std::string(ext) + " " + std::to_string(static_cast<int>(after)));
+            long n = 1;
+            for (; n < 400; ++n) {
+                killOnThePage();
+                const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                    fs.alsoAtNames();
+                    fs.arm(n);
+                    shell::recoverIntents();
+                });
+                table::closeAll();
+                const std::vector<std::string> side = sideNames();
+                if (died && side.size() == 1 && side[0].find(ext) != std::string::npos) break;
+                shell::recoverIntents();
+                ASSERT_TRUE(sideNames().empty() && workFiles().empty());
+            }
+            ASSERT_LT(n, 400) << "no start was killed with a file under its side name";
+            const std::filesystem::path aside = dir_ / sideNames()[0];
+            const std::filesystem::path moved = dir_.path().parent_path() / "spostato.tmp";
+            std::vector<std::string> stays;
+            if (after == After::ForeignFile) {
+                testsupport::writeFile(dir_ / "altrui.tmp", "dati di un altro");
+                std::filesystem::rename(dir_ / "altrui.tmp", aside);
+                stays = sideNames();
+            } else if (after == After::Link) {
+                std::filesystem::rename(aside, moved);
+                std::filesystem::create_symlink(moved, aside);
+                stays = sideNames();
+            }
+            shell::recoverIntents();
+            EXPECT_EQ(sideNames(), stays);
+            EXPECT_TRUE(workFiles().empty()) << ::testing::PrintToString(workFiles());
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            if (after == After::ForeignFile) {
+                EXPECT_EQ(testsupport::readFile(aside), "dati di un altro");
+            } else if (after == After::Link) {
+                EXPECT_TRUE(std::filesystem::is_symlink(aside));
+                EXPECT_TRUE(std::filesystem::is_regular_file(moved));
+                std::filesystem::remove(moved);
+            }
+            std::filesystem::remove(aside);
+        }
 }
 
 // A power cut right after a structure page closed, losing the removals since
