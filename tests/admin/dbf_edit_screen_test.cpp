@@ -16,6 +16,7 @@
 #include "shell/screen_events.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/side_name.hpp"
 #include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
 #include "ui/table_browse.hpp"
@@ -76,14 +77,6 @@ protected:
         kill(child, SIGKILL);
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_GE(workFiles().size(), 2u);  // its table and index
-    }
-    // The names of the folder a removal gave a work file on its way out.
-    std::vector<std::string> sideNames() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
-            if (const std::string n = e.path().filename().string(); n.find(".rimosso-") != std::string::npos)
-                out.push_back(n);
-        return out;
     }
     std::vector<Look> looks;
     // The names of the editor's work files in the data folder, sorted.
@@ -277,10 +270,10 @@ TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
 // the file moved elsewhere, is nothing of the record's: it stays, and so
 // does what the link names.
 TEST_F(DbfEditScreenTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfThePageAfterTheNext) {
-    enum class After { Nothing, ForeignFile, Link };
+    using testsupport::AtSideName;
     for (const char* ext : {".CDX.rimosso-", ".DBF.rimosso-"})
-        for (const After after : {After::Nothing, After::ForeignFile, After::Link}) {
-            SCOPED_TRACE(std::string(ext) + " " + std::to_string(static_cast<int>(after)));
+        for (const AtSideName::Kind kind : AtSideName::kKinds) {
+            SCOPED_TRACE(std::string(ext) + " " + std::to_string(static_cast<int>(kind)));
             long n = 1;
             for (; n < 400; ++n) {
                 killOnThePage();
@@ -290,36 +283,18 @@ TEST_F(DbfEditScreenTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfThePag
                     shell::recoverIntents();
                 });
                 table::closeAll();
-                const std::vector<std::string> side = sideNames();
+                const std::vector<std::string> side = testsupport::sideNames(dir_.path());
                 if (died && side.size() == 1 && side[0].find(ext) != std::string::npos) break;
                 shell::recoverIntents();
-                ASSERT_TRUE(sideNames().empty() && workFiles().empty());
+                ASSERT_TRUE(testsupport::sideNames(dir_.path()).empty() && workFiles().empty());
             }
             ASSERT_LT(n, 400) << "no start was killed with a file under its side name";
-            const std::filesystem::path aside = dir_ / sideNames()[0];
-            const std::filesystem::path moved = dir_.path().parent_path() / "spostato.tmp";
-            std::vector<std::string> stays;
-            if (after == After::ForeignFile) {
-                testsupport::writeFile(dir_ / "altrui.tmp", "dati di un altro");
-                std::filesystem::rename(dir_ / "altrui.tmp", aside);
-                stays = sideNames();
-            } else if (after == After::Link) {
-                std::filesystem::rename(aside, moved);
-                std::filesystem::create_symlink(moved, aside);
-                stays = sideNames();
-            }
+            const AtSideName at(kind, dir_ / testsupport::sideNames(dir_.path())[0],
+                                dir_.path().parent_path() / "spostato.tmp");
             shell::recoverIntents();
-            EXPECT_EQ(sideNames(), stays);
+            at.expectAfterTheStart();
             EXPECT_TRUE(workFiles().empty()) << ::testing::PrintToString(workFiles());
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
-            if (after == After::ForeignFile) {
-                EXPECT_EQ(testsupport::readFile(aside), "dati di un altro");
-            } else if (after == After::Link) {
-                EXPECT_TRUE(std::filesystem::is_symlink(aside));
-                EXPECT_TRUE(std::filesystem::is_regular_file(moved));
-                std::filesystem::remove(moved);
-            }
-            std::filesystem::remove(aside);
         }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/base/folder_open.hpp"
 #include "platform/table/work_folder.hpp"
+#include "support/side_name.hpp"
 #include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
 
@@ -77,10 +78,9 @@ TEST(WorkFile, IsRemovedOnlyWhileItIsTheFileItsRecordProves) {
 TEST(WorkFile, ARemovalKilledBetweenItsStepsIsFinishedByTheNextOneForTheSameRecord) {
     testsupport::TempDir outside, data;
     testsupport::CurrentDir cwd{data.path()};
-    enum class After { Nothing, ForeignFile, Link };
-    for (const After after : {After::Nothing, After::ForeignFile, After::Link}) {
-        SCOPED_TRACE(static_cast<int>(after));
-        for (const auto& e : fs::directory_iterator(data.path())) fs::remove(e.path());
+    using testsupport::AtSideName;
+    for (const AtSideName::Kind kind : AtSideName::kKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
         testsupport::writeFile(data / "W.DBF", "ours");
         const std::uint64_t proven = base::fileInfo("W.DBF").inode;
         const fs::path aside = table::removedName("W.DBF", proven);
@@ -92,26 +92,12 @@ TEST(WorkFile, ARemovalKilledBetweenItsStepsIsFinishedByTheNextOneForTheSameReco
         }));
         ASSERT_FALSE(base::fileExists("W.DBF"));
         ASSERT_EQ(base::fileInfo(aside).inode, proven);
-        std::vector<std::string> stays;
-        if (after == After::ForeignFile) {
-            testsupport::writeFile(data / "his.tmp", "his");
-            ASSERT_TRUE(base::renameFile("his.tmp", aside));
-            stays = {aside.string()};
-        } else if (after == After::Link) {
-            ASSERT_TRUE(base::renameFile(aside, outside / "moved.txt"));
-            fs::create_symlink(outside / "moved.txt", data / aside);
-            stays = {aside.string()};
-        }
-        EXPECT_EQ(table::removeFileIfInode("W.DBF", proven), after == After::Nothing);
+        const AtSideName at(kind, data / aside, outside / "moved.txt");
+        EXPECT_EQ(table::removeFileIfInode("W.DBF", proven), kind == AtSideName::Proven);
+        at.expectAfterTheStart();
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(data.path())) names.push_back(e.path().filename().string());
-        EXPECT_EQ(names, stays);
-        if (after == After::ForeignFile) {
-            EXPECT_EQ(testsupport::readFile(data / aside), "his");
-        } else if (after == After::Link) {
-            EXPECT_TRUE(fs::is_symlink(data / aside));
-            EXPECT_EQ(testsupport::readFile(outside / "moved.txt"), "ours");
-        }
+        EXPECT_EQ(names, at.staying());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/side_name.hpp"
 #include "support/workstations.hpp"
 #include "transfer_fixture.hpp"
 
@@ -392,12 +393,7 @@ TEST_P(SiglaTransferTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTab
     ASSERT_TRUE(transfer());
     table::closeAll();
     const testsupport::FolderSnapshot transferred(dir_.path(), "transferred");
-    const auto sideNames = [&] {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
-            if (e.path().filename().string().find(".rimosso-") != std::string::npos) out.push_back(e.path().filename().string());
-        return out;
-    };
+    const auto sideNames = [&] { return testsupport::sideNames(dir_.path()); };
     // The tables as a killed transfer left them, with its record; then the
     // start killed at its n-th write or name's change: true when that left
     // a table under its side name.
@@ -418,37 +414,22 @@ TEST_P(SiglaTransferTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTab
         table::closeAll();
         return died && !sideNames().empty();
     };
-    enum class After { Nothing, ForeignFile, Link };
-    for (const After after : {After::Nothing, After::ForeignFile, After::Link}) {
-        SCOPED_TRACE(static_cast<int>(after));
+    using testsupport::AtSideName;
+    for (const AtSideName::Kind kind : AtSideName::kKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
         long n = 1;
         while (n < 400 && !startKilledAt(n)) ++n;
         ASSERT_LT(n, 400) << "no start was killed with a table under its side name";
         ASSERT_EQ(sideNames().size(), 1u);
-        const std::filesystem::path aside = dir_ / sideNames()[0], moved = dir_.path().parent_path() / "spostato.dbf";
-        std::vector<std::string> stays;
-        if (after == After::ForeignFile) {
-            testsupport::writeFile(dir_ / "altrui.tmp", "dati di un altro");
-            std::filesystem::rename(dir_ / "altrui.tmp", aside);
-            stays = sideNames();
-        } else if (after == After::Link) {
-            std::filesystem::rename(aside, moved);
-            std::filesystem::create_symlink(moved, aside);
-            stays = sideNames();
-        }
+        const AtSideName at(kind, dir_ / sideNames()[0], dir_.path().parent_path() / "spostato.dbf");
         hl.answer(Answer::Ok);  // the start tells
         shell::recoverIntents();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
-        EXPECT_EQ(sideNames(), stays);
-        if (after == After::Nothing) {
+        at.expectAfterTheStart();
+        // The tables made again empty once their own went.
+        if (kind == AtSideName::Proven) {
             for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
                 EXPECT_EQ(recordCount(t.name), 0u) << t.name;
-        } else if (after == After::ForeignFile) {
-            EXPECT_EQ(testsupport::readFile(aside), "dati di un altro");
-        } else if (after == After::Link) {
-            EXPECT_TRUE(std::filesystem::is_symlink(aside));
-            EXPECT_TRUE(std::filesystem::is_regular_file(moved));
-            std::filesystem::remove(moved);
         }
         table::closeAll();
     }
