@@ -2,8 +2,8 @@
 // rename: the table editor's append, zap and structure change.
 #include "admin/dbf_edit_table.hpp"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
