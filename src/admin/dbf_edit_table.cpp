@@ -3,6 +3,7 @@
 #include "admin/dbf_edit_table.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -399,16 +400,19 @@ bool provenFile(const std::string& path, const std::string& inode) {
 
 // The structure page's work table its record's `lines` name, removed file by
 // file while each is the file of the inode the record holds (a file swapped
-// in at the name, even in the moment before the removal, stays).
+// in at the name, even in the moment before the removal, stays; one that an
+// earlier removal stopped half-way left under its side name goes there).
 void removeStructureFiles(const shell::IntentLines& lines) {
     const std::string work = shell::lineOf(lines, "lavoro");
     const std::string temp = dataTablePath(work), index = dataTablePath(work, ".CDX");
     const auto inode = [&](const char* line) { return std::strtoull(shell::lineOf(lines, line).c_str(), nullptr, 10); };
-    // The index's journal goes with the index it proves.
-    if (table::removeFileIfInode(index, inode("indice"))) removeFile(table::Journal::pathFor(index));
-    if (!provenFile(temp, shell::lineOf(lines, "dati"))) return;
+    // The index's journal goes with the index it proves, and once nothing
+    // stands at the index's name (a removal stopped before the journal's).
+    if (table::removeFileIfInode(index, inode("indice")) || errno == ENOENT)
+        removeFile(table::Journal::pathFor(index));
     // What an index build cut short left beside that table goes with it.
-    for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);
+    if (provenFile(temp, shell::lineOf(lines, "dati")))
+        for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);
     table::removeFileIfInode(temp, inode("dati"));
 }
 

@@ -16,7 +16,9 @@
 #include "shell/screen_events.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/side_name.hpp"
 #include "support/temp_dir.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_browse.hpp"
 
 namespace {
@@ -55,6 +57,26 @@ protected:
             if (press(*c, caption)) return true;
         }
         return false;
+    }
+    // A structure page of PROVA killed (kill -9) while it is open: its work
+    // table and index left, with its record.
+    void killOnThePage() {
+        table::closeAll();
+        const pid_t child = fork();
+        if (child == 0) {
+            hl.answerFile((dir_.path() / "PROVA.DBF").string());
+            keys({event::altLetter('S')});
+            screen::bindAction(screen::kAct, [] { raise(SIGSTOP); });
+            hl.script(screen::kAct);
+            admin::DbfEdit();
+            _exit(3);  // the page never came
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << status;
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_GE(workFiles().size(), 2u);  // its table and index
     }
     std::vector<Look> looks;
     // The names of the editor's work files in the data folder, sorted.
@@ -192,24 +214,7 @@ TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
 // a file put at its name after the kill is not the one the record names,
 // and stays.
 TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
-    const auto killedOnThePage = [&] {
-        table::closeAll();
-        const pid_t child = fork();
-        if (child == 0) {
-            hl.answerFile((dir_.path() / "PROVA.DBF").string());
-            keys({event::altLetter('S')});
-            screen::bindAction(screen::kAct, [] { raise(SIGSTOP); });
-            hl.script(screen::kAct);
-            admin::DbfEdit();
-            _exit(3);  // the page never came
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-        ASSERT_TRUE(WIFSTOPPED(status)) << status;
-        kill(child, SIGKILL);
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_GE(workFiles().size(), 2u);  // its table and index
-    };
+    const auto killedOnThePage = [&] { killOnThePage(); };
     killedOnThePage();
     const std::vector<std::string> killed = workFiles();
     hl.answerFile((dir_.path() / "PROVA.DBF").string());
@@ -256,6 +261,41 @@ TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
     EXPECT_EQ(workFiles(), std::vector<std::string>{left.filename().string()});
     EXPECT_EQ(testsupport::readFile(left), "dati di un altro");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
+
+// A killed structure page, then a start killed between the move aside and
+// the removal of the page's index (or of its table), then the next start:
+// the file under its side name goes with the rest of the page's. A file of
+// another inode put under the side name after the kill, or a link there to
+// the file moved elsewhere, is nothing of the record's: it stays, and so
+// does what the link names.
+TEST_F(DbfEditScreenTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfThePageAfterTheNext) {
+    using testsupport::AtSideName;
+    for (const char* ext : {".CDX.rimosso-", ".DBF.rimosso-"})
+        for (const AtSideName::Kind kind : AtSideName::kKinds) {
+            SCOPED_TRACE(std::string(ext) + " " + std::to_string(static_cast<int>(kind)));
+            long n = 1;
+            for (; n < 400; ++n) {
+                killOnThePage();
+                const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                    fs.alsoAtNames();
+                    fs.arm(n);
+                    shell::recoverIntents();
+                });
+                table::closeAll();
+                const std::vector<std::string> side = testsupport::sideNames(dir_.path());
+                if (died && side.size() == 1 && side[0].find(ext) != std::string::npos) break;
+                shell::recoverIntents();
+                ASSERT_TRUE(testsupport::sideNames(dir_.path()).empty() && workFiles().empty());
+            }
+            ASSERT_LT(n, 400) << "no start was killed with a file under its side name";
+            const AtSideName at(kind, dir_ / testsupport::sideNames(dir_.path())[0],
+                                dir_.path().parent_path() / "spostato.tmp");
+            shell::recoverIntents();
+            at.expectAfterTheStart();
+            EXPECT_TRUE(workFiles().empty()) << ::testing::PrintToString(workFiles());
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        }
 }
 
 // A power cut right after a structure page closed, losing the removals since

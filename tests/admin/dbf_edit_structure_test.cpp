@@ -42,6 +42,10 @@ public:
         names += countNames;
         return FileSystemWrapper::rename(from, to);
     }
+    bool renameNew(const std::string& from, const std::string& to) override {
+        names += countNames;
+        return FileSystemWrapper::renameNew(from, to);
+    }
     bool remove(const std::string& path) override {
         names += countNames;
         return FileSystemWrapper::remove(path);
@@ -629,6 +633,9 @@ public:
         return f ? std::make_unique<Pausing>(std::move(f), *this) : nullptr;
     }
     bool rename(const std::string& from, const std::string& to) override { return step(), FileSystemWrapper::rename(from, to); }
+    bool renameNew(const std::string& from, const std::string& to) override {
+        return step(), FileSystemWrapper::renameNew(from, to);
+    }
     bool remove(const std::string& path) override { return step(), FileSystemWrapper::remove(path); }
     bool paused() const { return paused_; }
 

@@ -196,13 +196,10 @@ private:
             return true;
         }
         bool rename(const std::string& from, const std::string& to) override {
-            if (!FileSystemWrapper::rename(from, to)) return false;
-            std::lock_guard<std::mutex> hold(state_->mutex);
-            const std::string a = state_->inFolder(from), b = state_->inFolder(to);
-            if (!a.empty() && !b.empty()) state_->renamed(a, b);
-            else if (!a.empty()) state_->current.erase(a);
-            else if (!b.empty()) state_->newFile(b);
-            return true;
+            return FileSystemWrapper::rename(from, to) && renamed(from, to);
+        }
+        bool renameNew(const std::string& from, const std::string& to) override {
+            return FileSystemWrapper::renameNew(from, to) && renamed(from, to);
         }
         bool exchange(const std::string& x, const std::string& y) override {
             if (!FileSystemWrapper::exchange(x, y)) return false;
@@ -229,6 +226,15 @@ private:
         }
 
     private:
+        // A rename done: the file follows its name.
+        bool renamed(const std::string& from, const std::string& to) {
+            std::lock_guard<std::mutex> hold(state_->mutex);
+            const std::string a = state_->inFolder(from), b = state_->inFolder(to);
+            if (!a.empty() && !b.empty()) state_->renamed(a, b);
+            else if (!a.empty()) state_->current.erase(a);
+            else if (!b.empty()) state_->newFile(b);
+            return true;
+        }
         std::shared_ptr<State> state_;
     };
 

@@ -352,6 +352,10 @@ public:
         step();
         return FileSystemWrapper::rename(from, to);
     }
+    bool renameNew(const std::string& from, const std::string& to) override {
+        step();
+        return FileSystemWrapper::renameNew(from, to);
+    }
     bool remove(const std::string& path) override {
         step();
         return FileSystemWrapper::remove(path);

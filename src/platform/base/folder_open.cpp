@@ -442,7 +442,11 @@ int openFile(const fs::path& path, int flags, unsigned mode) {
 
 int openFolder(const fs::path& path) { return openFile(path, O_RDONLY | O_DIRECTORY); }
 
-FileInfo fileInfo(const fs::path& path) {
+namespace {
+
+// fileInfo, and with `neverFollow` its last name not followed outside the
+// data folder either.
+FileInfo infoOf(const fs::path& path, bool neverFollow) {
     FileInfo info;
     const std::optional<NameAt> at = parentOf(path);
     struct stat st {};
@@ -465,7 +469,7 @@ FileInfo fileInfo(const fs::path& path) {
         return info;
     }
     // Outside the folder a link is looked through, as it is opened.
-    if (::fstatat(at->fd(), at->name.c_str(), &st, at->beneath ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+    if (::fstatat(at->fd(), at->name.c_str(), &st, at->beneath || neverFollow ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
         if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) info.kind = FileKind::Unreadable;
         return info;
     }
@@ -476,6 +480,11 @@ FileInfo fileInfo(const fs::path& path) {
     info.modified = fileTime(st.st_mtim);
     return info;
 }
+
+} // namespace
+
+FileInfo fileInfo(const fs::path& path) { return infoOf(path, false); }
+FileInfo nameInfo(const fs::path& path) { return infoOf(path, true); }
 
 bool isPlainFile(const fs::path& path) { return fileInfo(path).regular(); }
 bool isFolder(const fs::path& path) { return fileInfo(path).folder(); }
@@ -531,6 +540,19 @@ bool renameFile(const fs::path& from, const fs::path& to) {
     const std::optional<NameAt> a = parentOf(from);
     const std::optional<NameAt> b = a ? parentOf(to) : std::nullopt;
     return b && ::renameat(a->fd(), a->name.c_str(), b->fd(), b->name.c_str()) == 0;
+}
+
+bool renameNew(const fs::path& from, const fs::path& to) {
+    const std::optional<NameAt> a = parentOf(from);
+    const std::optional<NameAt> b = a ? parentOf(to) : std::nullopt;
+    if (!b) return false;
+    if (::renameat2(a->fd(), a->name.c_str(), b->fd(), b->name.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    // A file system that cannot refuse a taken name in the rename itself.
+    struct stat st {};
+    if (::fstatat(b->fd(), b->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return errno = EEXIST, false;
+    if (errno != ENOENT) return false;
+    return ::renameat(a->fd(), a->name.c_str(), b->fd(), b->name.c_str()) == 0;
 }
 
 bool exchangeFiles(const fs::path& x, const fs::path& y) {

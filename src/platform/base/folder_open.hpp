@@ -109,6 +109,9 @@ struct FileInfo {
     bool folder() const { return kind == FileKind::Folder; }
 };
 FileInfo fileInfo(const std::filesystem::path& path);
+// What stands at the name itself, its last name never followed, outside the
+// data folder too.
+FileInfo nameInfo(const std::filesystem::path& path);
 // Shorthands: a plain file (not a link to one), a folder (not a link to one),
 // anything at all (a link too).
 bool isPlainFile(const std::filesystem::path& path);
@@ -133,6 +136,10 @@ bool removeFolder(const std::filesystem::path& path);
 bool removeTree(const std::filesystem::path& path);
 // Gives `from` the name `to` in one step, replacing what had it.
 bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Gives `from` the name `to` in one step only while no file has that name;
+// false, errno EEXIST, when one has (it stays as it is). Where the file
+// system cannot refuse the name in the rename itself, it is looked at first.
+bool renameNew(const std::filesystem::path& from, const std::filesystem::path& to);
 // Swaps the names of a and b in one step; false where the file system cannot.
 bool exchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b);
 // Gives the file at `from` (not followed) a second name `to`.

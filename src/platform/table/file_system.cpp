@@ -602,6 +602,8 @@ void writeFailed(const std::string& file) {
 
 bool FileSystem::rename(const std::string& from, const std::string& to) { return base::renameFile(from, to); }
 
+bool FileSystem::renameNew(const std::string& from, const std::string& to) { return base::renameNew(from, to); }
+
 bool FileSystem::exchange(const std::string& a, const std::string& b) { return base::exchangeFiles(a, b); }
 
 bool FileSystem::link(const std::string& from, const std::string& to) { return base::linkFile(from, to); }

@@ -150,6 +150,9 @@ public:
     // that had it: anyone opening `to` finds either the old file or the new one
     // whole. False when it cannot be done. By default the POSIX rename.
     virtual bool rename(const std::string& from, const std::string& to);
+    // As rename, only while no file has the name `to`: false, errno EEXIST,
+    // when one has. By default base::renameNew.
+    virtual bool renameNew(const std::string& from, const std::string& to);
     // Swaps the names of the files at a and b in one step: anyone opening
     // either finds one file or the other whole. False where the file system
     // cannot (a network share, a file missing): the caller then renames. By
@@ -192,6 +195,7 @@ public:
     std::unique_ptr<File> open(const std::string& path, bool create) override { return target_->open(path, create); }
     bool remove(const std::string& path) override { return target_->remove(path); }
     bool rename(const std::string& from, const std::string& to) override { return target_->rename(from, to); }
+    bool renameNew(const std::string& from, const std::string& to) override { return target_->renameNew(from, to); }
     bool exchange(const std::string& a, const std::string& b) override { return target_->exchange(a, b); }
     bool link(const std::string& from, const std::string& to) override { return target_->link(from, to); }
     std::string makeUniqueFolder(const std::string& pattern) override { return target_->makeUniqueFolder(pattern); }

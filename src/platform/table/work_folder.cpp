@@ -136,16 +136,29 @@ std::vector<std::string> removeWorkFiles(const fs::path& folder) {
     return refused;
 }
 
-bool removeFileIfInode(const fs::path& path, std::uint64_t inode) {
+fs::path removedName(const fs::path& path, std::uint64_t inode) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::random_device random;
     std::string name = "." + path.filename().string() + ".rimosso-";
-    for (std::size_t i = 0; i < kTokenLength; ++i) name += kHex[random() % 16];
-    const fs::path aside = path.parent_path() / name;
-    if (!base::fileExists(path)) return errno = ENOENT, false;
-    if (!fileSystem().rename(path.string(), aside.string())) return false;
-    const base::FileInfo st = base::fileInfo(aside);
-    if (st.regular() && st.inode == inode && inode != 0) return fileSystem().remove(aside.string());
+    for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(inode >> shift) & 15];
+    return path.parent_path() / name;
+}
+
+bool removeFileIfInode(const fs::path& path, std::uint64_t inode) {
+    const fs::path aside = removedName(path, inode);
+    // A removal stopped between its two steps left the proven file aside.
+    bool gone = false;
+    if (const base::FileInfo left = base::nameInfo(aside); inode != 0 && left.regular() && left.inode == inode) {
+        if (!fileSystem().remove(aside.string())) return false;
+        gone = true;
+    }
+    const base::FileInfo at = base::nameInfo(path);
+    if (!at.exists()) return gone || (errno = ENOENT, false);
+    if (!at.regular() || at.inode != inode || inode == 0) return errno = ESTALE, false;
+    // Moved aside first, never over a file that has the name: what moved is
+    // then the file looked at, whatever was swapped in at the name meanwhile.
+    if (!fileSystem().renameNew(path.string(), aside.string())) return false;
+    const base::FileInfo st = base::nameInfo(aside);
+    if (st.regular() && st.inode == inode) return fileSystem().remove(aside.string());
     // Not the proven file: its name back, never over a file put there since.
     if (fileSystem().link(aside.string(), path.string())) fileSystem().remove(aside.string());
     return errno = ESTALE, false;

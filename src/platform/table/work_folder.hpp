@@ -72,13 +72,22 @@ std::vector<std::string> removeWorkFiles(const std::filesystem::path& folder);
 // removeOwnFolder.
 bool removeProvenWorkFolder(const std::filesystem::path& folder, std::string_view prefix);
 
+// The side name of a removal: "." + the name + ".rimosso-" + the inode in
+// sixteen hex digits, beside it.
+std::filesystem::path removedName(const std::filesystem::path& path, std::uint64_t inode);
+
 // Removes the one work file at `path` only while it is still the file of
-// `inode` (the one its record proves it made): it is given a fresh name of
-// its own beside it first, looked at under that name (no link followed),
-// and removed when it is that plain file; anything else (a file swapped in
-// at the name since, a link) gets its name back, unless the name was taken
-// again meanwhile: then it stays under the fresh name ("." + its name +
-// ".rimosso-" + a token). False, errno ESTALE, when it was not that file;
+// `inode` (the one its record proves it made): it is given the name
+// removedName(path, inode) beside it first (only while no file has that
+// name: EEXIST), looked at under that name (no link followed), and removed
+// when it is that plain file; anything else (a file swapped in at the name
+// since) gets its name back, unless the name was taken again meanwhile: then
+// it stays under the side name. A removal stopped between its two steps
+// left the proven file under the side name: the next call for the same
+// record removes it there first (a file of another inode there, or a link,
+// stays). A file of another inode at `path`, a link or a folder there is not
+// touched. True when the proven file went, now or from the side name with
+// nothing at `path`; false, errno ESTALE, when `path` holds another file;
 // ENOENT when nothing stands at the name.
 bool removeFileIfInode(const std::filesystem::path& path, std::uint64_t inode);
 

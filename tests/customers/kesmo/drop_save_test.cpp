@@ -2,7 +2,8 @@
 // of their writes, then the next start killed at each of its own, then a
 // third start, the drop is whole in every nation, old or new; two
 // workstations saving the drop at once leave one of the two grids whole; a
-// save told done stands after a power cut.
+// save told done stands after a power cut, and one cut at any write is
+// whole after the next start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -239,4 +240,43 @@ TEST_F(DropSaveTest, ASaveOrADeleteToldDoneStandsAfterAPowerCut) {
             settled("after the cut", {done});
         }
     }
+}
+
+// A power cut at each write of the save (and of the delete), under each of
+// the cut's ways of losing the folder's names: after the next start drop 4
+// is as laid or as the action leaves it in every nation, drop 5 untouched,
+// no record left, the books clean.
+TEST_F(DropSaveTest, ASaveOrADeleteCutAtAnyWriteLeavesTheDropWhole) {
+    using Names = testsupport::PowerCut::Names;
+    const std::string old = drops();
+    const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+        {"save", [this] { save(46); }}, {"delete", [this] { remove(); }}};
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path(), "fresh");
+    for (const auto& [what, action] : actions) {
+        const std::vector<std::string> allowed{old, after(action)};
+        for (const Names names : {Names::Kept, Names::RemovalsLost, Names::SinceFolderSync}) {
+            SCOPED_TRACE(std::string(what) + ", names: " + std::to_string(static_cast<int>(names)));
+            int cuts = 0, recorded = 0;
+            bool ended = false;
+            for (long n = 1; n < 400 && !ended; ++n) {
+                SCOPED_TRACE("cut at write " + std::to_string(n));
+                fresh.restore();
+                ended = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem&) {
+                    testsupport::PowerCut power(names);
+                    power.cutAtWrite(n);
+                    action();
+                });
+                cuts += !ended;
+                recorded += shell::intentLeft("drop_taglie");
+                documents::recoverInterruptedSaves({}, {}, false);
+                table::closeAll();
+                settled("the next start", allowed);
+            }
+            std::printf("%s, names %d: cut at %d writes, %d of them with its record left\n", what,
+                        static_cast<int>(names), cuts, recorded);
+            EXPECT_TRUE(ended);
+            EXPECT_GT(recorded, 0);
+        }
+    }
+    fresh.restore();
 }

@@ -15,7 +15,9 @@
 
 #include "platform/base/folder_open.hpp"
 #include "platform/table/work_folder.hpp"
+#include "support/side_name.hpp"
 #include "support/temp_dir.hpp"
+#include "support/workstations.hpp"
 
 namespace fs = std::filesystem;
 
@@ -68,3 +70,47 @@ TEST(WorkFile, IsRemovedOnlyWhileItIsTheFileItsRecordProves) {
     EXPECT_EQ(testsupport::readFile(victim), "victim's own text");
 }
 
+// A removal killed between its two steps leaves the proven file under its
+// side name, which the next removal for the same record (the caller's
+// recovery) removes there. After the same kill, a file of another inode put
+// at the side name, or a link there to the proven file moved elsewhere, is
+// no file of the record: it stays, and so does what the link names.
+TEST(WorkFile, ARemovalKilledBetweenItsStepsIsFinishedByTheNextOneForTheSameRecord) {
+    testsupport::TempDir outside, data;
+    testsupport::CurrentDir cwd{data.path()};
+    using testsupport::AtSideName;
+    for (const AtSideName::Kind kind : AtSideName::kKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        testsupport::writeFile(data / "W.DBF", "ours");
+        const std::uint64_t proven = base::fileInfo("W.DBF").inode;
+        const fs::path aside = table::removedName("W.DBF", proven);
+        // The first step is the move aside, the second the removal.
+        ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.arm(2);
+            table::removeFileIfInode("W.DBF", proven);
+        }));
+        ASSERT_FALSE(base::fileExists("W.DBF"));
+        ASSERT_EQ(base::fileInfo(aside).inode, proven);
+        const AtSideName at(kind, data / aside, outside / "moved.txt");
+        EXPECT_EQ(table::removeFileIfInode("W.DBF", proven), kind == AtSideName::Proven);
+        at.expectAfterTheStart();
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(data.path())) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, at.staying());
+    }
+}
+
+// The move aside never goes over a file someone put at the side name: the
+// removal is refused (EEXIST), both files stay.
+TEST(WorkFile, IsNotMovedOverAFileAtItsSideName) {
+    testsupport::TempDir data;
+    testsupport::CurrentDir cwd{data.path()};
+    testsupport::writeFile(data / "W.DBF", "ours");
+    const std::uint64_t proven = base::fileInfo("W.DBF").inode;
+    testsupport::writeFile(data / table::removedName("W.DBF", proven), "his");
+    EXPECT_FALSE(table::removeFileIfInode("W.DBF", proven));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(testsupport::readFile(data / "W.DBF"), "ours");
+    EXPECT_EQ(testsupport::readFile(data / table::removedName("W.DBF", proven)), "his");
+}

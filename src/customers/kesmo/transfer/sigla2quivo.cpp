@@ -1,6 +1,7 @@
 #include "customers/kesmo/transfer/sigla2quivo.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -139,12 +140,15 @@ bool recoverTransfer(const shell::IntentLines& lines, const std::string&, bool t
         const WorkTable& t = workTables()[i];
         const std::string path = table::resolveFile(t.name, ".DBF");
         const base::FileInfo st = base::fileInfo(path);
-        if (!st.regular() || std::to_string(st.inode) != inodes[i]) continue;
-        const std::unique_ptr<table::FileHold> hold = table::FileHold::take(path);
-        if (!hold) return false;
+        const std::uint64_t made = std::strtoull(inodes[i].c_str(), nullptr, 10);
+        if (made == 0 || std::to_string(made) != inodes[i]) continue;
+        std::unique_ptr<table::FileHold> hold;
+        if (st.regular() && st.inode == made && !(hold = table::FileHold::take(path))) return false;
         // Taken away only while it is still that file (one swapped in at the
-        // name meanwhile stays), then made again empty.
-        if (!table::removeFileIfInode(path, st.inode)) {
+        // name meanwhile stays; a recovery stopped in the middle of its
+        // removal left it under its side name, from where it goes now), then
+        // made again empty.
+        if (!table::removeFileIfInode(path, made)) {
             if (errno == ESTALE || errno == ENOENT) continue;
             return false;
         }

@@ -20,6 +20,7 @@
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/side_name.hpp"
 #include "support/workstations.hpp"
 #include "transfer_fixture.hpp"
 
@@ -377,6 +378,60 @@ TEST_P(SiglaTransferTest, ATransferToldDoneStandsAfterAPowerCut) {
         shell::recoverIntents();
         EXPECT_EQ(boxTexts().size(), boxes);
         EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"}), posted);
+    }
+}
+
+// A start killed in the middle of taking away a killed transfer's work
+// table (the table moved to its side name, not yet removed), then the next
+// start: the table under its side name goes and the work tables are made
+// again empty. A file of another inode put under the side name after the
+// kill, or a link there to the table moved elsewhere, is nothing of the
+// record's: it stays, and so does what the link names.
+TEST_P(SiglaTransferTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTableAfterTheNext) {
+    testsupport::leavesBrokenBooks("a transfer killed half-way is settled by the start the test runs", "salvataggio interrotto: QSAVE_");
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    table::closeAll();
+    const testsupport::FolderSnapshot transferred(dir_.path(), "transferred");
+    const auto sideNames = [&] { return testsupport::sideNames(dir_.path()); };
+    // The tables as a killed transfer left them, with its record; then the
+    // start killed at its n-th write or name's change: true when that left
+    // a table under its side name.
+    const auto startKilledAt = [&](long n) {
+        transferred.restore();
+        std::string inodes;
+        for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
+            inodes += (inodes.empty() ? "" : " ") + std::to_string(base::fileInfo(dir_ / (t.name + ".DBF")).inode);
+        shell::IntentRecord killed;
+        EXPECT_TRUE(killed.begin("sigla2quivo", {{"passaggio", "0123456789ABCDEF"}, {"passo", "estrazione"},
+                                                 {"tabelle", inodes}}));
+        killed.keep();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.arm(n);
+            shell::recoverIntents();
+        });
+        table::closeAll();
+        return died && !sideNames().empty();
+    };
+    using testsupport::AtSideName;
+    for (const AtSideName::Kind kind : AtSideName::kKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        long n = 1;
+        while (n < 400 && !startKilledAt(n)) ++n;
+        ASSERT_LT(n, 400) << "no start was killed with a table under its side name";
+        ASSERT_EQ(sideNames().size(), 1u);
+        const AtSideName at(kind, dir_ / sideNames()[0], dir_.path().parent_path() / "spostato.dbf");
+        hl.answer(Answer::Ok);  // the start tells
+        shell::recoverIntents();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        at.expectAfterTheStart();
+        // The tables made again empty once their own went.
+        if (kind == AtSideName::Proven) {
+            for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
+                EXPECT_EQ(recordCount(t.name), 0u) << t.name;
+        }
+        table::closeAll();
     }
 }
 
