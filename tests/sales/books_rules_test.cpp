@@ -308,6 +308,38 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"Q_RIBOLL riga 2026000001/1: bollo di 1.85 euro (prezzo 2.0000 al cambio 0.925000)",
           "Q_RIBOLL riga 2026000001/2: bollo di 0.01 euro (prezzo 2.0000 al cambio 0.006100)"}},
+        // Dates follow the numbering, in each year and series.
+        {"an invoice dated before the one of the number below, another of its own series earlier still",
+         [&] {
+             Row second = invoiceHead("000002"), series = invoiceHead("200001");
+             second["DAT_FAT"] = Date::fromYmd(2026, 11, 29);
+             series["DAT_FAT"] = Date::fromYmd(2026, 11, 2);
+             makeTable("Q_FATTUR", {invoiceHead("000001"), second, series});
+             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x"), comment("2026", "000002", 1, "x"),
+                                    comment("2026", "200001", 1, "x")});
+         },
+         {"fattura 2026000002 del 29/11/2026: datata prima della fattura 2026000001 del 30/11/2026, di numero "
+          "inferiore"}},
+        // Due rows on the dates and in the number the terms give; a row the
+        // bank holds keeps the date it had.
+        {"an invoice of one instalment with two open due rows, one of a date the terms do not give",
+         [&] {
+             makeTable("Q_TABE02", {{{"COD_PAG", "B1"}, {"TIPOP", "B"}, {"PART", "F"}, {"NRIM", 1}, {"GG1", 30}}});
+             Row h = invoiceHead("000001");
+             h["COD_PAG"] = "B1";
+             makeTable("Q_FATTUR", {h});
+             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x")});
+             const auto due = [](int item, Date scad, Row more = {}) {
+                 Row r{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", item}, {"TIPODOC", "FT"},
+                       {"TIPOP", "B"},      {"CODICE", "CLI1"},     {"SCAD", scad}};
+                 for (const auto& [k, v] : more) r[k] = v;
+                 return r;
+             };
+             makeTable("Q_SCARIG", {due(1, Date::fromYmd(2026, 12, 31)), due(2, Date::fromYmd(2027, 1, 15)),
+                                    due(3, Date::fromYmd(2026, 12, 1), {{"EMESSO", "S"}})});
+         },
+         {"scadenzario FT2026000001 rata 2: scade il 15/01/2027, data che il pagamento B1 dal 30/11/2026 non da'",
+          "scadenzario FT2026000001: 2 rate aperte ma il pagamento B1 ne da' 1"}},
         // An invoice's entry carries its VAT by code, and on the VAT account.
         {"an invoice's entry with its VAT on its code and account", [&] { invoiceAt22(22, 22); }, {}},
         {"an entry short of VAT on the code and on the account, a row on no account",
