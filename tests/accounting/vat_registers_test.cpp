@@ -204,9 +204,10 @@ TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndSt
                                    "registrazione 2026000009 riga 2: IVA 3.00 al codice esente E00");
     appendRows("Q_IVA", {header("2026", "000009", "03", "FATTURA ACQUISTO", d(2026, 12, 31),
                                 {{"PROTIVA", "000002"}, {"NDOCUME", "B7"}, {"DATA", d(2026, 12, 31)}})});
-    appendRows("Q_MOVIVA", {row("2026", "000009", 1, "F", "FOR00001", "A", 37),
+    appendRows("Q_MOVIVA", {row("2026", "000009", 1, "F", "FOR00001", "A", 40.7),
                             row("2026", "000009", 2, "P", "04010001", "D", 30, "E00", 3),
-                            row("2026", "000009", 3, "P", "03010001", "D", 7, "10 ", 0.7)});
+                            row("2026", "000009", 3, "P", "03010001", "D", 7, "10 ", 0.7),
+                            row("2026", "000009", 4, "P", "03010001", "D", 3.7)});
     company({{"IVAPRE", -60}});
     field("30122025", 8);  // typed full: the field is left
     field("31122026", 8);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@ protected:
                               "Q_IVA", "Q_MOVIVA", "Q_TABE02", "Q_TABE03", "Q_CAUCON"})
             makeTable(t);
         std::filesystem::remove("IT01234567890_00001.xml");
+        std::filesystem::remove_all("FATT_PA");
     }
     static Row comment(const std::string& year, const std::string& num, int item, const std::string& text) {
         return {{"ANNOFAT", year}, {"NUM_FAT", num}, {"ITEM", item}, {"TIPOREG", "C"}, {"DESCRIZ", text}};
@@ -146,6 +148,57 @@ protected:
             rows.push_back(r);
         }
         makeTable("Q_MOVIVA", rows);
+    }
+    // A purchase entry keyed by hand, 2026/`num` of protocol `protiva`: the
+    // supplier credited 133.00, costs of 100.00 with `vat` on code 22 and of
+    // 10.00 with 1.00 on code 10, its VAT account debited `onVatAccount` and a rounding
+    // account the rest.
+    static std::vector<Row> purchaseEntry(const char* num, const char* protiva, double vat, double onVatAccount,
+                                          std::vector<Row>& heads) {
+        heads.push_back({{"ANN_IVA", "2026"}, {"NUM_IVA", num}, {"COD_CAU", "03"}, {"PROTIVA", protiva},
+                         {"DAT_IVA", Date::fromYmd(2026, 11, 30)}});
+        const auto entryRow = [num](int item, const char* tipo, const char* codice, double importo,
+                                    double imposta = 0, const char* aliquot = "") {
+            return Row{{"ANN_IVA", "2026"},    {"NUM_IVA", num},      {"ITEM", item},       {"TIPO", tipo},
+                       {"CODICE", codice},     {"SEGNO", item == 1 ? "A" : "D"}, {"IMPORTO", importo},
+                       {"IMPOSTA", imposta},   {"ALIQUOT", aliquot}};
+        };
+        return {entryRow(1, "F", "FOR1", 133), entryRow(2, "P", "COSTI", 100, vat, "22 "),
+                entryRow(3, "P", "COSTI", 10, 1, "10 "), entryRow(4, "P", "IVAACQ", onVatAccount),
+                entryRow(5, "P", "ARROT", 23 - onVatAccount)};
+    }
+    void purchaseEntries(const std::vector<std::array<double, 2>>& vatAndAccount, const char* protiva = "000001") {
+        makeTable("Q_CAUCON", {{{"COD_CAU", "03"}, {"CODICE", "IVAACQ"}}});
+        std::vector<Row> heads, rows;
+        int n = 0;
+        for (const auto& [vat, onAccount] : vatAndAccount) {
+            const std::string num = "00000" + std::to_string(++n);
+            for (Row& r : purchaseEntry(num.c_str(), n == 1 ? protiva : "000000", vat, onAccount, heads))
+                rows.push_back(std::move(r));
+        }
+        makeTable("Q_IVA", heads);
+        makeTable("Q_MOVIVA", rows);
+    }
+    // Invoice 2026/000001 at 22 % (122.00) of progressive 00001, its file in
+    // FATT_PA stating `total`, and an older file of it, `older`.
+    void exportedInvoice(const std::string& total, const std::string& older = "") {
+        invoiceAt22(22, 22);
+        Row h = invoiceHead("000001");
+        h["IMPORTO"] = 100.0;
+        h["IVA"] = 22.0;
+        h["PA_NUM"] = "00001";
+        makeTable("Q_FATTUR", {h});
+        std::filesystem::create_directory("FATT_PA");
+        const auto file = [](const std::string& name, const std::string& total) {
+            std::ofstream("FATT_PA/" + name, std::ios::binary)
+                << "<?xml version=\"1.0\"?><p:FatturaElettronica><FatturaElettronicaBody><DatiGenerali>"
+                   "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Data>2026-11-30</Data>"
+                   "<Numero>2026000001</Numero><ImportoTotaleDocumento>"
+                << total << "</ImportoTotaleDocumento></DatiGeneraliDocumento></DatiGenerali>"
+                            "</FatturaElettronicaBody></p:FatturaElettronica>";
+        };
+        file("IT01234567890_00001.xml", total);
+        if (!older.empty()) file("IT01234567890_00000.xml", older);
     }
     static void writeEInvoice(const std::string& total, const std::vector<std::string>& payments) {
         std::string xml = "<?xml version=\"1.0\"?><p:FatturaElettronica><FatturaElettronicaBody><DatiGenerali>"
@@ -308,6 +361,38 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"Q_RIBOLL riga 2026000001/1: bollo di 1.85 euro (prezzo 2.0000 al cambio 0.925000)",
           "Q_RIBOLL riga 2026000001/2: bollo di 0.01 euro (prezzo 2.0000 al cambio 0.006100)"}},
+        // Dates follow the numbering, in each year and series.
+        {"an invoice dated before the one of the number below, another of its own series earlier still",
+         [&] {
+             Row second = invoiceHead("000002"), series = invoiceHead("200001");
+             second["DAT_FAT"] = Date::fromYmd(2026, 11, 29);
+             series["DAT_FAT"] = Date::fromYmd(2026, 11, 2);
+             makeTable("Q_FATTUR", {invoiceHead("000001"), second, series});
+             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x"), comment("2026", "000002", 1, "x"),
+                                    comment("2026", "200001", 1, "x")});
+         },
+         {"fattura 2026000002 del 29/11/2026: datata prima della fattura 2026000001 del 30/11/2026, di numero "
+          "inferiore"}},
+        // Due rows on the dates and in the number the terms give; a row the
+        // bank holds keeps the date it had.
+        {"an invoice of one instalment with two open due rows, one of a date the terms do not give",
+         [&] {
+             makeTable("Q_TABE02", {{{"COD_PAG", "B1"}, {"TIPOP", "B"}, {"PART", "F"}, {"NRIM", 1}, {"GG1", 30}}});
+             Row h = invoiceHead("000001");
+             h["COD_PAG"] = "B1";
+             makeTable("Q_FATTUR", {h});
+             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x")});
+             const auto due = [](int item, Date scad, Row more = {}) {
+                 Row r{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"ITEM", item}, {"TIPODOC", "FT"},
+                       {"TIPOP", "B"},      {"CODICE", "CLI1"},     {"SCAD", scad}};
+                 for (const auto& [k, v] : more) r[k] = v;
+                 return r;
+             };
+             makeTable("Q_SCARIG", {due(1, Date::fromYmd(2026, 12, 31)), due(2, Date::fromYmd(2027, 1, 15)),
+                                    due(3, Date::fromYmd(2026, 12, 1), {{"EMESSO", "S"}})});
+         },
+         {"scadenzario FT2026000001 rata 2: scade il 15/01/2027, data che il pagamento B1 dal 30/11/2026 non da'",
+          "scadenzario FT2026000001: 2 rate aperte ma il pagamento B1 ne da' 1"}},
         // An invoice's entry carries its VAT by code, and on the VAT account.
         {"an invoice's entry with its VAT on its code and account", [&] { invoiceAt22(22, 22); }, {}},
         {"an entry short of VAT on the code and on the account, a row on no account",
@@ -322,6 +407,18 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"registrazione 2026000001: IVA 1.00 al codice ES ma la fattura da' 0.00",
           "registrazione 2026000001 riga 5: IVA 1.00 al codice esente ES"}},
+        // The VAT registers' VAT of an entry is on its VAT account.
+        {"a purchase entry keyed by hand with its VAT on the account", [&] { purchaseEntries({{22, 23}}); }, {}},
+        {"an entry of the registers short of VAT on the account, one of no protocol as short",
+         [&] { purchaseEntries({{22, 20}, {22, 20}}); },
+         {"registrazione 2026000001: registro IVA per -23.00 (10 -1.00, 22 -22.00) ma il conto IVA IVAACQ per "
+          "-20.00"}},
+        {"an entry of no protocol", [&] { purchaseEntries({{22, 20}}, "000000"); }, {}},
+        // An electronic invoice kept states the invoice's total.
+        {"an invoice's file of its total, an older file of another", [&] { exportedInvoice("122.00", "100.00"); }, {}},
+        {"an invoice's file of another total",
+         [&] { exportedInvoice("120.00"); },
+         {"fattura elettronica IT01234567890_00001.xml: totale 120.00 ma la fattura 2026000001 da' 122.00"}},
         // A document row's movement at its quantity and euro price, net.
         {"a DDT row's movement at another quantity and at the row's price in its currency",
          [&] {

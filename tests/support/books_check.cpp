@@ -12,6 +12,7 @@
 #include <set>
 
 #include "documents/context.hpp"
+#include "documents/due_dates.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
 #include "dictionary/z_stru_install.hpp"
@@ -140,6 +141,9 @@ struct Doc {
     std::set<int> onFile;        // those whose article is on file
     std::set<int> otherItems;    // every other row
     // What the further rules read of the header and rows.
+    std::string number;          // its number as stored (the register is its first character)
+    std::string codPag;          // its payment terms
+    std::string paNum;           // the progressive of its electronic invoice's file (blank: none)
     struct Row {
         std::string cod_art;
         double quantit = 0, prezzo = 0, cambio = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
@@ -162,8 +166,12 @@ public:
         stamps();
         eInvoicePayments();
         journal();
+        numberedInDateOrder();
+        dueRowsByTerms();
         journalVat();
         journalAccounts();
+        registerVat();
+        eInvoiceTotals();
         movementFigures();
         exemptRows();
         stock();
@@ -224,6 +232,9 @@ private:
             d.date = w.fieldGet(k.dateField).date();
             if (w.fieldPos("IMPORTO") > 0) d.amount = base::Round(number(w, "IMPORTO") + number(w, "IVA"), 2);
             d.ordersApplied = !base::Trim(text(w, "ANNOORD")).empty();
+            d.number = text(w, k.number);
+            d.codPag = text(w, "COD_PAG");
+            d.paNum = base::Trim(text(w, "PA_NUM"));
             docs[key] = d;
         });
         if (!r) return;
@@ -704,6 +715,87 @@ private:
         return out;
     }
 
+    // The kinds of invoice: the documents whose due rows are the customer's.
+    static bool invoiceKind(const Kind& k) { return std::string(k.schedule) == "Q_SCARIG"; }
+    // A document's due rows as the further rules read them.
+    struct DueRow {
+        int item = 0;
+        base::Date scad;
+        std::string tipop;
+        bool settled = false;  // documents::settledDueRow
+    };
+    // tipodoc + key -> its due rows, for the kinds on file with a schedule.
+    std::map<std::string, std::vector<DueRow>> dueRows() {
+        std::map<std::string, std::vector<DueRow>> out;
+        for (const Kind& k : kKinds) {
+            if (!*k.tipodoc || !onFile_.count(k.zz)) continue;
+            table::WorkArea* s = open(k.schedule);
+            if (!s) continue;
+            each(*s, [&](table::WorkArea& w) {
+                if (text(w, "TIPODOC") != k.tipodoc) return;
+                out[std::string(k.tipodoc) + text(w, "ANNOFAT") + text(w, "NUM_FAT")].push_back(
+                    {static_cast<int>(number(w, "ITEM")), w.fieldGet("SCAD").date(), text(w, "TIPOP"),
+                     documents::settledDueRow(w)});
+            });
+        }
+        return out;
+    }
+
+    // Dates follow the numbering: in each kind of invoice, year and register
+    // (the number's first character, its series), no invoice is dated before
+    // one of a lower number.
+    void numberedInDateOrder() {
+        for (const Kind& k : kKinds) {
+            if (!invoiceKind(k)) continue;
+            // year + register -> the latest date so far in number order, and whose
+            std::map<std::string, std::pair<base::Date, std::string>> latest;
+            for (const auto& [key, d] : docs_[k.zz]) {
+                if (d.date.empty() || base::Trim(d.number).empty()) continue;
+                auto& l = latest[key.substr(0, key.size() - d.number.size()) + d.number.substr(0, 1)];
+                if (!l.first.empty() && d.date < l.first)
+                    find(std::string(k.name) + " " + key + " del " + dayText(d.date) + ": datata prima della " +
+                         k.name + " " + l.second + " del " + dayText(l.first) + ", di numero inferiore");
+                else
+                    l = {d.date, key};
+            }
+        }
+    }
+
+    // The due rows follow the document's payment terms, where they are on
+    // file: the rows the schedule's rebuild writes (those a payment or the
+    // bank holds stay as they were) are due on the dates the terms give for
+    // the document's date, an advance row on the document's date, and no
+    // more of them than the terms' instalments.
+    void dueRowsByTerms() {
+        if (!open("Q_TABE02") || !lookupsIndexed()) return;
+        const std::map<std::string, std::vector<DueRow>> due = dueRows();
+        for (const Kind& k : kKinds) {
+            if (!*k.tipodoc) continue;
+            for (const auto& [key, d] : docs_[k.zz]) {
+                const auto it = due.find(std::string(k.tipodoc) + key);
+                if (it == due.end() || d.codVen == "NC" || d.date.empty()) continue;
+                const documents::PaymentTerms terms = documents::readPaymentTerms(d.codPag);
+                if (!terms.found) continue;
+                documents::DueDateRule rule(terms, d.date);
+                std::set<base::Date> dates;
+                for (int n = 1; n <= terms.instalments(); ++n) dates.insert(rule.next(n));
+                int instalments = 0;
+                const std::string which = "scadenzario " + std::string(k.tipodoc) + key;
+                for (const DueRow& r : it->second) {
+                    if (r.settled) continue;
+                    const bool advance = r.tipop == "A";
+                    instalments += !advance;
+                    if (advance ? r.scad == d.date : dates.count(r.scad) > 0) continue;
+                    find(which + " rata " + std::to_string(r.item) + ": scade il " + dayText(r.scad) +
+                         ", data che il pagamento " + base::Trim(d.codPag) + " dal " + dayText(d.date) + " non da'");
+                }
+                if (instalments > terms.instalments())
+                    find(which + ": " + std::to_string(instalments) + " rate aperte ma il pagamento " +
+                         base::Trim(d.codPag) + " ne da' " + std::to_string(terms.instalments()));
+            }
+        }
+    }
+
     // Each invoice's own journal entry: its VAT register rows (the rows of a
     // VAT code, ALIQUOT) carry the VAT the invoice's rows give each code, and
     // its rows on the VAT account of its causal (Q_CAUCON) the invoice's VAT
@@ -758,6 +850,88 @@ private:
                 find("registrazione " + text(w, "ANN_IVA") + text(w, "NUM_IVA") + " riga " +
                      std::to_string(static_cast<int>(number(w, "ITEM"))) + ": senza conto");
         });
+    }
+
+    // Each entry the VAT registers list (a protocol other than 0): the VAT
+    // its rows give each code, as the registers add it (credit above 0), is
+    // in all what its rows on its causal's VAT account (Q_CAUCON) hold, on
+    // the same side; the margin scheme's causals "40" and "41" post no VAT
+    // of their own.
+    void registerVat() {
+        table::WorkArea* e = open("Q_IVA");
+        table::WorkArea* r = open("Q_MOVIVA");
+        table::WorkArea* c = open("Q_CAUCON");
+        if (!e || !r || !c) return;
+        std::map<std::string, std::string> accountOf;  // journal causal -> its VAT account
+        each(*c, [&](table::WorkArea& w) { accountOf[text(w, "COD_CAU")] = base::Trim(text(w, "CODICE")); });
+        std::map<std::string, std::string> account;  // entry of the registers -> its VAT account
+        each(*e, [&](table::WorkArea& w) {
+            const std::string causal = text(w, "COD_CAU");
+            const auto a = accountOf.find(causal);
+            if (base::Val(text(w, "PROTIVA")) == 0 || causal == "40" || causal == "41" || a == accountOf.end() ||
+                a->second.empty())
+                return;
+            account[text(w, "ANN_IVA") + text(w, "NUM_IVA")] = a->second;
+        });
+        std::map<std::string, std::map<std::string, std::int64_t>> byCode;  // entry -> code -> VAT in cents
+        std::map<std::string, std::int64_t> onAccount;                       // entry -> its VAT account's rows
+        each(*r, [&](table::WorkArea& w) {
+            const std::string key = text(w, "ANN_IVA") + text(w, "NUM_IVA");
+            const auto a = account.find(key);
+            if (a == account.end()) return;
+            const std::int64_t side = text(w, "SEGNO") == "A" ? 1 : text(w, "SEGNO") == "D" ? -1 : 0;
+            const std::string code = base::Trim(text(w, "ALIQUOT"));
+            if (!code.empty())
+                byCode[key][code] += side * static_cast<std::int64_t>(std::llround(number(w, "IMPOSTA") * 100));
+            else if (text(w, "TIPO") != "C" && text(w, "TIPO") != "F" && base::Trim(text(w, "CODICE")) == a->second)
+                onAccount[key] += side * static_cast<std::int64_t>(std::llround(number(w, "IMPORTO") * 100));
+        });
+        const auto euro = [](std::int64_t cents) { return amount(static_cast<double>(cents) / 100); };
+        for (const auto& [key, vatAccount] : account) {
+            std::int64_t vat = 0;
+            std::string codes;
+            for (const auto& [code, v] : byCode[key]) {
+                vat += v;
+                codes += (codes.empty() ? "" : ", ") + code + " " + euro(v);
+            }
+            if (vat != onAccount[key])
+                find("registrazione " + key + ": registro IVA per " + euro(vat) + (codes.empty() ? "" : " (" + codes + ")") +
+                     " ma il conto IVA " + vatAccount + " per " + euro(onAccount[key]));
+        }
+    }
+
+    // Each electronic invoice the program keeps (the file of the invoice's
+    // progressive, PA_NUM, in the folder FATT_PA, or the data folder): its
+    // total is what the invoice stores, IMPORTO + IVA.
+    void eInvoiceTotals() {
+        const auto kind = docs_.find("4");
+        if (kind == docs_.end()) return;
+        std::map<std::string, std::string> byProgressive;  // PA_NUM -> invoice
+        for (const auto& [key, d] : kind->second)
+            if (!d.paNum.empty()) byProgressive[d.paNum] = key;
+        if (byProgressive.empty()) return;
+        for (const std::filesystem::path& folder : {base::dataFolder() / "FATT_PA", base::dataFolder()}) {
+            std::error_code ec;
+            for (const auto& f : std::filesystem::directory_iterator(folder, ec)) {
+                const std::string name = f.path().filename().string();
+                std::string lower = name;
+                for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                const std::size_t us = name.rfind('_');
+                if (!lower.ends_with(".xml") || us == std::string::npos || !f.is_regular_file(ec)) continue;
+                const auto inv = byProgressive.find(name.substr(us + 1, name.size() - us - 5));
+                if (inv == byProgressive.end()) continue;
+                std::ifstream in(f.path(), std::ios::binary);
+                const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                for (const std::string& b : elements(xml, "FatturaElettronicaBody")) {
+                    const std::vector<std::string> number = elements(b, "Numero"), total = elements(b, "ImportoTotaleDocumento");
+                    if (number.empty() || number.front() != inv->second || total.empty()) continue;
+                    const double stored = kind->second.at(inv->second).amount;
+                    if (!same(base::Val(total.front()), stored))
+                        find("fattura elettronica " + name + ": totale " + total.front() + " ma la fattura " +
+                             inv->second + " da' " + amount(stored));
+                }
+            }
+        }
     }
 
     // A movement posted from a document's article row, of the row's article

@@ -275,7 +275,7 @@ protected:
         appendRows("Z_INI", {{{"CATEG", "NATURAIVA"}, {"COD", "RCX"}, {"VALORE", "N6.9"}}});
 
         const auto invoice = [](const char* number, const char* customer, Row more = {}) {
-            Row h{{"DAT_FAT", day(31, 3)}, {"CODICE", customer}, {"COD_VEN", "VE"}};
+            Row h{{"DAT_FAT", day(30, 4)}, {"CODICE", customer}, {"COD_VEN", "VE"}};
             for (const auto& [k, v] : more) h[k] = v;
             return header("2026", number, h);
         };
@@ -330,7 +330,7 @@ protected:
             row("000029", 4, {{"TIPOREG", "C"}, {"DESCRIZ", "DDT N.000202 Del 05/03/2026"}}),
             row("000029", 5, {{"QUANTIT", 2}, {"PREZZO", 4}}),
             // From one transport document of its own day.
-            row("000030", 1, {{"TIPOREG", "C"}, {"DESCRIZ", "DDT N.000203 Del 31/03/2026"}}),
+            row("000030", 1, {{"TIPOREG", "C"}, {"DESCRIZ", "DDT N.000203 Del 30/04/2026"}}),
             row("000030", 2, {{"QUANTIT", 1}, {"PREZZO", 99}}),
             // Fees of 1000 at 22 % and 300 exempt, withholding 20 %, fund 4 %.
             row("000031", 1, {{"PREZZO", 1000}}),
@@ -356,11 +356,11 @@ protected:
             return Row{{"ANNOFAT", "2026"}, {"NUM_FAT", number}, {"NUM_BOL", ddt}, {"DAT_BOL", date}};
         };
         appendRows("Q_FATBOL", {link("000029", "000201", day(2, 3)), link("000029", "000202", day(5, 3)),
-                                link("000030", "000203", day(31, 3))});
-        Row advance = due("000037", 1, "FT", day(31, 3), 100);
+                                link("000030", "000203", day(30, 4))});
+        Row advance = due("000037", 1, "FT", day(30, 4), 100);
         advance["TIPOP"] = "A";
         appendRows("Q_SCARIG",
-                   {due("000026", 1, "FT", day(30, 4), 754.88), due("000026", 2, "FT", day(31, 5), 754.87), advance,
+                   {due("000026", 1, "FT", day(31, 5), 754.88), due("000026", 2, "FT", day(30, 6), 754.87), advance,
                     due("000037", 2, "FT", day(30, 4), 255), due("000037", 3, "FT", day(31, 5), 255)});
         settleBooks();
     }
@@ -429,8 +429,8 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
           "<EsigibilitaIVA>S</EsigibilitaIVA>", "<ImportoPagamento>1237.50</ImportoPagamento>"},
          {}},
         {"split payment in instalments", "000026", "SCISS.PAG", "TP01", {},
-         {"<DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><ImportoPagamento>618.75</ImportoPagamento>",
-          "<DataScadenzaPagamento>2026-05-31</DataScadenzaPagamento><ImportoPagamento>618.75</ImportoPagamento>"},
+         {"<DataScadenzaPagamento>2026-05-31</DataScadenzaPagamento><ImportoPagamento>618.75</ImportoPagamento>",
+          "<DataScadenzaPagamento>2026-06-30</DataScadenzaPagamento><ImportoPagamento>618.75</ImportoPagamento>"},
          {"754.8"}},
         // Fees subject to a withholding are out of split payment: the VAT
         // is due at once and the body pays 1220.00 less the 200.00 withheld.
@@ -453,7 +453,7 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
         // instalments and the payment in full what is left: 610.00 - 100.00.
         {"advance paid, instalments", "000037", "IMMEDIATA", "TP01", {},
          {"<DatiPagamento><CondizioniPagamento>TP03</CondizioniPagamento><DettaglioPagamento><ModalitaPagamento>MP12"
-          "</ModalitaPagamento><DataScadenzaPagamento>2026-03-31</DataScadenzaPagamento><ImportoPagamento>100.00"
+          "</ModalitaPagamento><DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><ImportoPagamento>100.00"
           "</ImportoPagamento></DettaglioPagamento></DatiPagamento><DatiPagamento><CondizioniPagamento>TP01"
           "</CondizioniPagamento>",
           "<DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><ImportoPagamento>255.00</ImportoPagamento>",
@@ -493,7 +493,7 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
          {"DDT N."}},
         {"invoice with its transport document of the day", "000030", "IMMEDIATA", "TP02", {},
          {"<TipoDocumento>TD01</TipoDocumento>",
-          "<DatiDDT><NumeroDDT>000203</NumeroDDT><DataDDT>2026-03-31</DataDDT></DatiDDT>"},
+          "<DatiDDT><NumeroDDT>000203</NumeroDDT><DataDDT>2026-04-30</DataDDT></DatiDDT>"},
          {"RiferimentoNumeroLinea"}},
         {"stamp duty", "000005", "IMMEDIATA", "TP02", {},
          {"<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo></DatiBollo>"},
@@ -659,7 +659,7 @@ TEST_F(PaShapeTableTest, ThePrintsWithholdAsTheFileDoes) {
 // invoice that charges none is caught before the file is made.
 TEST_F(PaShapeTableTest, AnExemptInvoiceOverTheThresholdWithoutAStampRowIsCaught) {
     appendRows("Q_FATTUR",
-               {header("2026", "000045", {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
+               {header("2026", "000045", {{"DAT_FAT", day(30, 4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
     appendRows("Q_RIFATT", {line("2026", "000045", 1, {{"DESCRIZ", "Corso"}, {"PREZZO", 77.47}, {"COD_IVA", "N1"}})});
     settleBooks();
     const auto base = [&](const std::string& number) { return sales::prints::unchargedStampBase(invoiceOf(number)); };
@@ -688,7 +688,7 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
     int n = 50;
     for (const auto& c : natures) {
         const std::string number = "0000" + std::to_string(++n);
-        appendRows("Q_FATTUR", {header("2026", number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
+        appendRows("Q_FATTUR", {header("2026", number, {{"DAT_FAT", day(30, 4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
         appendRows("Q_RIFATT", {line("2026", number, 1, {{"DESCRIZ", "Riga"}, {"PREZZO", 100}, {"COD_IVA", c.code}})});
         settleBooks();
         const sales::prints::PaInvoice inv = invoiceOf(number);
@@ -711,7 +711,7 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
         {"000074", {{"71T", 77.29}, {"N1", 0.18}}, 0},  // a sum at the threshold, to the cent
     };
     for (const auto& c : sums) {
-        appendRows("Q_FATTUR", {header("2026", c.number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
+        appendRows("Q_FATTUR", {header("2026", c.number, {{"DAT_FAT", day(30, 4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
         int item = 0;
         for (const auto& [code, price] : c.rows)
             appendRows("Q_RIFATT", {line("2026", c.number, ++item, {{"DESCRIZ", "Riga"}, {"PREZZO", price}, {"COD_IVA", code}})});
@@ -725,8 +725,8 @@ TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountT
 // its protocol, an Italian customer's VAT number that is none.
 TEST_F(PaShapeTableTest, WhatCannotBeToldIsListedAsMissing) {
     appendRows("Q_TABE03", {{{"COD_IVA", "8X"}, {"DES_IVA", "Non imponibile art.8"}, {"ALI_IVA", 0}}});
-    appendRows("Q_FATTUR", {header("2026", "000040", {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}}),
-                            header("2026", "000041", {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"},
+    appendRows("Q_FATTUR", {header("2026", "000040", {{"DAT_FAT", day(30, 4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}}),
+                            header("2026", "000041", {{"DAT_FAT", day(30, 4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"},
                                                       {"ESE1", "Dich. intento del 12/01/2026"}})});
     appendRows("Q_RIFATT", {line("2026", "000040", 1, {{"DESCRIZ", "Export"}, {"PREZZO", 10}, {"COD_IVA", "8X"}}),
                             line("2026", "000041", 1, {{"DESCRIZ", "Plafond"}, {"PREZZO", 10}, {"COD_IVA", "8C"}})});
@@ -755,7 +755,7 @@ TEST_F(PaShapeTableTest, ACodeWithoutWordsOrNotInTheTableIsMissingData) {
                             {{"COD_IVA", "ROT"}, {"DES_IVA", "ROTTAMI FERROSI"}, {"ALI_IVA", 0}, {"ESENTE", "N"}}});
     const auto invoiceAt = [this](const char* number, std::vector<const char*> codes) {
         appendRows("Q_FATTUR",
-                   {header("2026", number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
+                   {header("2026", number, {{"DAT_FAT", day(30, 4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
         std::vector<Row> rows;
         int item = 0;
         for (const char* c : codes)

@@ -60,7 +60,7 @@ Page lireInvoice() {
     // 25,82 less 10% (2,58) less 12,5% (2,91); the third discount without decimals.
     rowE(p[28], "TELO         ", "Telo protettivo", "PZ", "      1,000", "       25,8228", "10,00", "+13",
          "         20,33", "20");
-    p[30].at(0, "Scadenza:").at(10, "  1.000,00").at(21, "31-01-2000").at(32, "***.***,**").at(43, "28-02-2000");
+    p[30].at(0, "Scadenza:").at(10, "  1.000,00").at(21, "31-01-2000").at(32, "***.***,**").at(43, "29-02-2000");
     p[31].code(c).code(N);
     // Bank charges 3 x 2000 lire (3,10), transport 10000 lire (5,16), each
     // with its VAT rounded apart.

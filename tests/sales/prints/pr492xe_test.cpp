@@ -53,7 +53,9 @@ TEST_F(WithholdingPrintTest, WithholdingInvoiceOnPlainPaper) {
     rowC(p[27], "BOLLO" + sp(8), "Imposta di bollo", "", "      1,000", "        2,00", "", "", "         2,00", "E15");
     // Its three instalments, due on the dates its terms give.
     p[29].at(0, "Scadenza:");
-    for (int i = 0; i < 3; ++i) p[29].at(10 + 26 * i, "        340,40").at(25 + 26 * i, "30-04-2026");
+    // Ri.Ba. 30/60/90 from 10 April: the ends of May, June and July.
+    const char* scadenze[] = {"31-05-2026", "30-06-2026", "31-07-2026"};
+    for (int i = 0; i < 3; ++i) p[29].at(10 + 26 * i, "        340,40").at(25 + 26 * i, scadenze[i]);
     p[30].code(c).code(N);
     p[48].code(N);
     p[49].at(0, dashes(79));

@@ -288,9 +288,14 @@ protected:
                                {{"COD_IVA", "E15"}, {"DES_IVA", "Esente art.15"}, {"ALI_IVA", 0}},
                                {{"COD_IVA", "N1"}, {"DES_IVA", "Non imponibile art.8"}, {"ALI_IVA", 0}},
                                {{"COD_IVA", "20"}, {"DES_IVA", "Iva 20%"}, {"ALI_IVA", 20}}});
-        makeTable("Q_TABE02", {{{"COD_PAG", "RB2"}, {"DES_PAG", "Ri.Ba. 30/60 gg"}, {"TIPOP", "R"}, {"NRIM", 2}},
-                               {{"COD_PAG", "RIM"}, {"DES_PAG", "Rimessa diretta"}, {"TIPOP", " "}, {"NRIM", 1}},
-                               {{"COD_PAG", "RB3"}, {"DES_PAG", "Ri.Ba. 30/60/90 gg"}, {"TIPOP", "R"}, {"NRIM", 3}}});
+        // The terms by month ends: each instalment at the end of the month
+        // its days reach.
+        makeTable("Q_TABE02", {{{"COD_PAG", "RB2"}, {"DES_PAG", "Ri.Ba. 30/60 gg"}, {"TIPOP", "R"}, {"NRIM", 2},
+                                {"GG1", 30}, {"GG2", 60}},
+                               {{"COD_PAG", "RIM"}, {"DES_PAG", "Rimessa diretta"}, {"TIPOP", " "}, {"NRIM", 1},
+                                {"GG1", 30}},
+                               {{"COD_PAG", "RB3"}, {"DES_PAG", "Ri.Ba. 30/60/90 gg"}, {"TIPOP", "R"}, {"NRIM", 3},
+                                {"GG1", 30}, {"GG2", 60}, {"GG3", 90}}});
         makeTable("CCPCO", {{{"COD_CCP", "BPM01"}, {"ABI", "05034"}, {"CAB", "01600"},
                              {"IBAN", "IT60X0542811101000000123456"}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "ROSSI"}, {"RAG_SOC", "Rossi Costruzioni Srl"},
@@ -367,7 +372,7 @@ protected:
         makeTable("Q_SCARIG", {due("000001", 1, "FT", day(30, 4), 172.89), due("000001", 2, "FT", day(31, 5), 172.89),
                                due("000001", 1, "FC", day(30, 4), 999.99), due("000003", 1, "FT", day(30, 4), 270),
                                due("000010", 1, "FT", day(31, 1, 2000), 1936270, "1999"),
-                               due("000010", 2, "FT", day(28, 2, 2000), 2e9, "1999")});
+                               due("000010", 2, "FT", day(29, 2, 2000), 2e9, "1999")});
         settleBooks();
     }
 

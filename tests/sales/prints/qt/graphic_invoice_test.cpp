@@ -5,6 +5,7 @@
 // print service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -142,10 +143,12 @@ TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
 TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages) {
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
     // Invoice 6 of ROSSI: a row at each of the six VAT codes (the stamp at
-    // its duty) and eight instalments, the last what the others leave of
-    // 558,00, its rows and due rows stored among invoice 1's and its
-    // accompanying invoice's.
-    appendRows("Q_FATTUR", {header("2026", "000006", {{"DAT_FAT", day(23, 3)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RB3"}})});
+    // its duty) and the eight instalments of its terms (month ends from 30
+    // to 150 days, the sixth on falling due with the fifth), the last what
+    // the others leave of 558,00, its rows stored among invoice 1's.
+    appendRows("Q_TABE02", {{{"COD_PAG", "RB8"}, {"DES_PAG", "Ri.Ba. 8 rate"}, {"TIPOP", "R"}, {"NRIM", 8},
+                             {"GG1", 30}, {"GG2", 60}, {"GG3", 90}, {"GG4", 120}, {"GG5", 150}}});
+    appendRows("Q_FATTUR", {header("2026", "000006", {{"DAT_FAT", day(23, 3)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RB8"}})});
     const char* codes[] = {"22", "10", "04", "E15", "N1", "20"};
     std::vector<Row> rows, dues;
     for (int i = 0; i < 6; ++i) {
@@ -153,10 +156,8 @@ TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages
                                                       {"QUANTIT", 1}, {"PREZZO", i == 3 ? 2 : 100}, {"COD_IVA", codes[i]}}));
         rows.push_back(line("2026", "000001", 20 + i, {{"TIPOREG", "C"}, {"DESCRIZ", "Nota"}}));
     }
-    for (int i = 1; i <= 8; ++i) {
-        dues.push_back(due("000006", i, "FT", day(i, 4 + (i - 1) % 8), 10.0 * i));
-        dues.push_back(due("000001", 10 + i, "FC", day(1, 1), 1));
-    }
+    const base::Date scad[] = {day(30, 4), day(31, 5), day(30, 6), day(31, 7), day(31, 8)};
+    for (int i = 1; i <= 8; ++i) dues.push_back(due("000006", i, "FT", scad[std::min(i, 5) - 1], 10.0 * i));
     appendRows("Q_RIFATT", rows);
     appendRows("Q_SCARIG", dues);
     settleBooks();
@@ -168,15 +169,15 @@ TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages
     if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) fs::copy_file(pdf, std::string(dump) + "_summary.pdf");
     const std::string first = pageText(pdf, 1), second = pageText(pdf, 2);
     // The box holds four codes in code order; the payment row five due dates.
-    for (const char* s : {"01/02", "Iva 4%", "Iva 10%", "Iva 20%", "Iva 22%", "Tot.Imponibile", "10,00 01-04-2026",
-                          "50,00 05-08-2026"})
+    for (const char* s : {"01/02", "Iva 4%", "Iva 10%", "Iva 20%", "Iva 22%", "Tot.Imponibile", "10,00 30-04-2026",
+                          "50,00 31-08-2026"})
         EXPECT_TRUE(has(first, s)) << s << "\n" << first;
-    for (const char* s : {"Esente art.15", "Non imponibile art.8", "60,00 06-09-2026", "Riepilogo Iva"})
+    for (const char* s : {"Esente art.15", "Non imponibile art.8", "60,00 31-08-2026", "Riepilogo Iva"})
         EXPECT_FALSE(has(first, s)) << s << "\n" << first;
     for (const char* s : {"Fattura N. 000006/2026 - Riepilogo Iva", "02/02", "Esente art.15", "Non imponibile art.8",
-                          "60,00 06-09-2026", "70,00 07-10-2026", "278,00 08-11-2026"})
+                          "60,00 31-08-2026", "70,00 31-08-2026", "278,00 31-08-2026"})
         EXPECT_TRUE(has(second, s)) << s << "\n" << second;
-    EXPECT_FALSE(has(second, "50,00 05-08-2026"));
+    EXPECT_FALSE(has(second, "50,00 31-08-2026"));
 }
 
 // An invoice of charges alone: its one page has the heading and the
