@@ -308,6 +308,26 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"Q_RIBOLL riga 2026000001/1: bollo di 1.85 euro (prezzo 2.0000 al cambio 0.925000)",
           "Q_RIBOLL riga 2026000001/2: bollo di 0.01 euro (prezzo 2.0000 al cambio 0.006100)"}},
+        // A paid due row's invoice is marked paid, or part paid.
+        {"invoices with a paid row: one part paid, one not marked, one marked paid with an open row",
+         [&] {
+             const auto marked = [&](const char* num, const char* pagato) {
+                 Row h = invoiceHead(num);
+                 h["PAGATO"] = pagato;
+                 return h;
+             };
+             makeTable("Q_FATTUR", {marked("000001", "P"), marked("000002", " "), marked("000003", "S")});
+             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x"), comment("2026", "000002", 1, "x"),
+                                    comment("2026", "000003", 1, "x")});
+             const auto due = [](const char* num, int item, const char* pagato) {
+                 return Row{{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"ITEM", item},       {"TIPODOC", "FT"},
+                            {"CODICE", "CLI1"},  {"PAGATO", pagato}};
+             };
+             makeTable("Q_SCARIG", {due("000001", 1, "S"), due("000001", 2, " "), due("000002", 1, "S"),
+                                    due("000003", 1, "S"), due("000003", 2, " ")});
+         },
+         {"fattura 2026000002: rate pagate ma il documento e' segnato pagato ' '",
+          "fattura 2026000003: segnato pagato con rate aperte"}},
         // An invoice's entry carries its VAT by code, and on the VAT account.
         {"an invoice's entry with its VAT on its code and account", [&] { invoiceAt22(22, 22); }, {}},
         {"an entry short of VAT on the code and on the account, a row on no account",

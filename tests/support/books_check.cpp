@@ -140,6 +140,7 @@ struct Doc {
     std::set<int> onFile;        // those whose article is on file
     std::set<int> otherItems;    // every other row
     // What the further rules read of the header and rows.
+    std::string pagato;          // its payment mark (PAGATO), "?" where the header has none
     struct Row {
         std::string cod_art;
         double quantit = 0, prezzo = 0, cambio = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
@@ -162,6 +163,7 @@ public:
         stamps();
         eInvoicePayments();
         journal();
+        paidDueRows();
         journalVat();
         journalAccounts();
         movementFigures();
@@ -224,6 +226,7 @@ private:
             d.date = w.fieldGet(k.dateField).date();
             if (w.fieldPos("IMPORTO") > 0) d.amount = base::Round(number(w, "IMPORTO") + number(w, "IVA"), 2);
             d.ordersApplied = !base::Trim(text(w, "ANNOORD")).empty();
+            d.pagato = w.fieldPos("PAGATO") > 0 ? text(w, "PAGATO") : std::string("?");
             docs[key] = d;
         });
         if (!r) return;
@@ -702,6 +705,50 @@ private:
                     if (!base::Trim(text(r, "COD_CAU")).empty()) out.insert(text(r, "COD_CAU"));
                 });
         return out;
+    }
+
+    // A document's due rows as the further rules read them.
+    struct DueRow {
+        int item = 0;
+        std::string pagato;
+    };
+    // tipodoc + key -> its due rows, for the kinds on file with a schedule.
+    std::map<std::string, std::vector<DueRow>> dueRows() {
+        std::map<std::string, std::vector<DueRow>> out;
+        for (const Kind& k : kKinds) {
+            if (!*k.tipodoc || !onFile_.count(k.zz)) continue;
+            table::WorkArea* s = open(k.schedule);
+            if (!s) continue;
+            each(*s, [&](table::WorkArea& w) {
+                if (text(w, "TIPODOC") != k.tipodoc) return;
+                out[std::string(k.tipodoc) + text(w, "ANNOFAT") + text(w, "NUM_FAT")].push_back(
+                    {static_cast<int>(number(w, "ITEM")), text(w, "PAGATO")});
+            });
+        }
+        return out;
+    }
+
+    // A paid due row has its payment: the sales invoice it belongs to (the
+    // one kind whose header mark, PAGATO, the payment and the schedule's
+    // maintenance keep; a purchase's is the clerk's own, no schedule's) is
+    // marked paid ("S") or part paid ("P"); one marked paid has no open row
+    // left.
+    void paidDueRows() {
+        const std::map<std::string, std::vector<DueRow>> due = dueRows();
+        for (const Kind& k : kKinds) {
+            if (std::string(k.tipodoc) != "FT") continue;
+            for (const auto& [key, d] : docs_[k.zz]) {
+                const auto it = due.find(std::string(k.tipodoc) + key);
+                if (it == due.end() || d.pagato == "?") continue;
+                bool paid = false, open = false;
+                for (const DueRow& r : it->second) (r.pagato == "S" ? paid : open) = true;
+                if (paid && d.pagato != "S" && d.pagato != "P")
+                    find(std::string(k.name) + " " + key + ": rate pagate ma il documento e' segnato pagato '" +
+                         d.pagato + "'");
+                else if (open && d.pagato == "S")
+                    find(std::string(k.name) + " " + key + ": segnato pagato con rate aperte");
+            }
+        }
     }
 
     // Each invoice's own journal entry: its VAT register rows (the rows of a
