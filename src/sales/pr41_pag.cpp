@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <stdexcept>
 
 #include "documents/context.hpp"
@@ -448,8 +447,6 @@ bool takeBackPayment(const documents::IntentLines& lines, const std::string& hos
     // A record goes back only while it holds, field by field, what it held
     // before or what the payment wrote: one changed since (paid or changed
     // at another workstation after the cut) stays as it is, and is named.
-    // An invoice whose schedule keeps such a row takes the paid state its
-    // schedule now gives.
     shell::LaterChanges later;
     const std::string stamp = documents::timeStamp();
     const auto restore = [&](table::WorkArea& w, std::uint32_t rec) {
