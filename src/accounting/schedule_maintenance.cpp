@@ -7,11 +7,11 @@
 #include "accounting/screen_parts.hpp"
 #include "documents/context.hpp"
 #include "documents/own_locks.hpp"
+#include "documents/schedule.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/variables.hpp"
-#include "platform/table/no_filter.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -76,33 +76,11 @@ RowValues formValues() {
 constexpr const char* kChanged =
     "La riga e' stata modificata da un'altra postazione;mentre era aperta.;;Le modifiche non sono state salvate.";
 
-// The paid mark of the invoice of the row on which `s` stands once that row
-// is marked `pagato`: "S" when every row of the invoice is paid, "P" when
-// some are, blank when none, as the payment of open items marks it. Every
-// row is read, whatever the browse's filter hides; the row's position
-// comes back.
-std::string paidMark(table::WorkArea& s, const std::string& pagato) {
-    const std::uint32_t rec = s.recNo();
-    const std::string key = textField(s, "ANNOFAT") + textField(s, "NUM_FAT"), tipodoc = textField(s, "TIPODOC");
-    bool paid = false, open = false;
-    {
-        const table::NoFilter all(s);
-        const int order = s.order();
-        s.setOrder(1);
-        for (s.seek(Value(key), true); !s.eof() && textField(s, "ANNOFAT") + textField(s, "NUM_FAT") == key;
-             s.skip(1)) {
-            if (s.deleted() || textField(s, "TIPODOC") != tipodoc) continue;
-            ((s.recNo() == rec ? pagato : textField(s, "PAGATO")) == "S" ? paid : open) = true;
-        }
-        s.setOrder(order);
-    }
-    s.goTo(rec);
-    return paid ? (open ? "P" : "S") : " ";
-}
-
-// Writes the form's values over the row under its lock; the row's invoice
-// stamped first, and marked paid as its rows then are when the row's paid
-// mark changes. The row was `before` when the form opened.
+// Writes the form's values over the row under its lock. The row's invoice
+// is locked too, stamped, and takes the paid mark its rows give with this
+// row's (documents::paidMark, read under both locks); it stays locked until
+// the row is written, so that a change of another of its rows meanwhile
+// reads this one as written. The row was `before` when the form opened.
 void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     const std::uint32_t rec = s.recNo();
     table::select(s.number());
@@ -118,23 +96,30 @@ void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     }
     // Only an invoice's row stamps its invoice: a row of another kind would
     // find an invoice of the same number that is not its document.
-    const std::string mark = paidMark(s, after.pagato);
-    if (textField(s, "TIPODOC") == "FT" && ui::GSelect("Q_FATTUR")) {
-        table::WorkArea& h = *table::current();
-        h.setOrder(1);
-        if (h.seek(Value(textField(s, "ANNOFAT") + textField(s, "NUM_FAT")), false)) {
-            const std::uint32_t hrec = h.recNo();
-            const bool heldBefore = documents::holdsLock(h, hrec);
+    const documents::ScheduleKey key{kTable, textField(s, "ANNOFAT"), textField(s, "NUM_FAT"), textField(s, "TIPODOC")};
+    table::WorkArea* h = nullptr;
+    std::uint32_t hrec = 0;
+    bool heldBefore = false;
+    if (key.tipodoc == "FT" && ui::GSelect("Q_FATTUR")) {
+        table::WorkArea& w = *table::current();
+        w.setOrder(1);
+        if (w.seek(Value(key.year + key.number), false)) {
+            hrec = w.recNo();
+            heldBefore = documents::holdsLock(w, hrec);
             if (!ui::NetFunz("RLOCK")) {
                 s.unlock(rec);
                 table::select(s.number());
                 return;
             }
-            h.fieldPut("TIMESTAMP", Value(documents::timeStamp()));
-            if (after.pagato != before.pagato) h.fieldPut("PAGATO", Value(mark));
-            h.commit();
-            documents::releaseOwnLock(h, hrec, heldBefore);
+            h = &w;
         }
+    }
+    if (h) {
+        const std::string mark = documents::paidMark(s, key, textField(*h, "PAGATO"), {{rec, after.pagato}});
+        h->goTo(hrec);
+        h->fieldPut("TIMESTAMP", Value(documents::timeStamp()));
+        if (mark != textField(*h, "PAGATO")) h->fieldPut("PAGATO", Value(mark));
+        h->commit();
     }
     table::select(s.number());
     s.goTo(rec);
@@ -143,6 +128,9 @@ void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     s.fieldPut("EMESSO", Value(after.emesso));
     s.fieldPut("IMPO", Value(after.impo));
     s.commit();
+    if (h) documents::releaseOwnLock(*h, hrec, heldBefore);
+    table::select(s.number());
+    s.goTo(rec);
     s.unlock(rec);
 }
 

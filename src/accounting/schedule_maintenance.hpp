@@ -27,9 +27,10 @@ void installScheduleFilter(const ScheduleFilter& f);
 // the user's level below 3 and a value changed, the row is locked and read
 // again: when another workstation changed or removed it since the form
 // opened nothing is written and the user is told; otherwise the row's
-// invoice (kind "FT") is locked and stamped (and, when the row's paid mark
-// changes, marked paid "S", part paid "P" or open " " as its rows then are,
-// as the payment of open items marks it), then the four values written.
+// invoice (kind "FT") is locked, stamped and given the paid mark its rows
+// give with this row's values (documents::paidMark, as the payment of open
+// items marks it), then the four values written before the invoice's lock
+// goes.
 // Level 3 or more shows the form read-only. Q_SCARIG is current.
 void pr494_ed(ui::TableBrowse& browse);
 

@@ -16,6 +16,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/no_filter.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
@@ -250,17 +251,41 @@ DocumentTotals kindTotals(const ScheduleKind& kind, table::WorkArea& h, table::W
 // supplier's schedule has no contribution or withholding.
 bool ownAmounts(const ScheduleKind& kind) { return kind.totals->vat == RoundingProfile::Vat::ByCode; }
 
-// IMPORTO and IVA of `t` into the header's current record, under its lock (a
-// lock the caller holds stays with it). False when the lock was given up.
-bool putAmounts(const ScheduleKind& kind, table::WorkArea& h, const DocumentTotals& t) {
-    table::select(h.alias());
-    const std::uint32_t headerRec = h.recNo();
-    const bool held = holdsLock(h, headerRec);
-    if (!ui::NetFunz("RLOCK")) return false;
+// The header's current record locked for what a posting writes there, and
+// let go with the guard (a lock the caller holds stays with it).
+class HeaderLock {
+public:
+    explicit HeaderLock(table::WorkArea& h) : h_(h), rec_(h.recNo()), held_(holdsLock(h, rec_)) {
+        table::select(h.alias());
+        locked_ = ui::NetFunz("RLOCK");
+    }
+    ~HeaderLock() {
+        if (locked_) releaseOwnLock(h_, rec_, held_);
+    }
+    HeaderLock(const HeaderLock&) = delete;
+    HeaderLock& operator=(const HeaderLock&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    table::WorkArea& h_;
+    std::uint32_t rec_;
+    bool held_, locked_ = false;
+};
+
+// IMPORTO and IVA of `t` into the header's current record, which the caller
+// holds locked.
+void putAmounts(const ScheduleKind& kind, table::WorkArea& h, const DocumentTotals& t) {
     h.fieldPut("IMPORTO", ownAmounts(kind) ? t.importo() : t.totf);
     h.fieldPut("IVA", t.ivaf);
-    releaseOwnLock(h, headerRec, held);
-    return true;
+}
+
+// The header's paid mark as its rows now give it, for a kind whose mark
+// follows them; the header is current in `h` and locked.
+void putPaidMark(const ScheduleKind& kind, table::WorkArea& h, const std::string& year, const std::string& number) {
+    if (!kind.paidMark || !ui::GSelect(kind.table)) return;
+    const std::string mark = paidMark(*table::current(), {kind.table, year, number, kind.tipodoc},
+                                      table::fieldText(h, "PAGATO"));
+    if (mark != table::fieldText(h, "PAGATO")) h.fieldPut("PAGATO", Value(mark));
 }
 
 } // namespace
@@ -282,10 +307,13 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     ui::ElincON();
     TotalsHeader th;
     const DocumentTotals t = kindTotals(kind, h, rows, th);
-    if (!putAmounts(kind, h, t)) {
+    // The header stays locked until its paid mark follows the rows written.
+    HeaderLock header(h);
+    if (!header.locked()) {
         ui::Elincoff();
         return false;
     }
+    putAmounts(kind, h, t);
     const double due = ownAmounts(kind) ? t.due() : t.totf + t.ivaf - t.totrite;
     const ScheduleParty party{h.fieldGet(profile.dateField).date(), h.fieldGet("TIPO").text(),
                               h.fieldGet("CODICE").text(), h.fieldGet("RAG_SOC").text()};
@@ -293,6 +321,7 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     // The advance is typed in the document's currency, as its other amounts.
     const double advance = base::Round(inEuro(numberOf(h, "ANTICIPO"), th.cambio), 2);
     const bool written = run.write(party, planInstalments(terms, party.dat_fat, due, advance), due, kind.descriz);
+    if (written) putPaidMark(kind, h, year, number);
     ui::Elincoff();
     return written;
 }
@@ -307,6 +336,28 @@ bool dropSchedule(const ScheduleKind& kind, const std::string& year, const std::
     }
     if (stayed) scheduleStays(key, ScheduleLoss::CreditNote);
     return true;
+}
+
+std::string paidMark(table::WorkArea& s, const ScheduleKey& key, const std::string& held,
+                     const std::map<std::uint32_t, std::string>& planned, bool openToCome) {
+    const std::string k = base::Padr(key.year, 4) + base::Padr(key.number, 6);
+    bool paid = false, open = openToCome;
+    {
+        table::KeepArea keep;
+        keep.position(s);
+        const table::NoFilter all(s);
+        s.setOrder(1);
+        s.setScope(std::nullopt, std::nullopt);
+        for (s.seek(Value(k), true); !s.eof() && table::fieldText(s, "ANNOFAT") + table::fieldText(s, "NUM_FAT") == k;
+             s.skip(1)) {
+            if (s.deleted() || table::fieldText(s, "TIPODOC") != key.tipodoc) continue;
+            const auto p = planned.find(s.recNo());
+            ((p != planned.end() ? p->second : table::fieldText(s, "PAGATO")) == "S" ? paid : open) = true;
+        }
+    }
+    if (paid) return open ? "P" : "S";
+    if (!open) return held;
+    return held == "S" || held == "P" ? std::string(" ") : held;
 }
 
 bool settledDueRow(const table::WorkArea& w) {
@@ -375,7 +426,13 @@ bool storeDocumentAmounts(const DocumentProfile& profile, const ScheduleKind& ki
     table::WorkArea& rows = *table::area(profile.rows);
     if (!h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false)) return true;
     TotalsHeader th;
-    return putAmounts(kind, h, kindTotals(kind, h, rows, th));
+    const DocumentTotals t = kindTotals(kind, h, rows, th);
+    HeaderLock header(h);
+    if (!header.locked()) return false;
+    putAmounts(kind, h, t);
+    // The settled rows a credit note's drop kept give the mark.
+    putPaidMark(kind, h, year, number);
+    return true;
 }
 
 void viewSchedule(const ScheduleKey& key, const std::string& lookup) {

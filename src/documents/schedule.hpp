@@ -22,6 +22,7 @@
 // A rebuild is whole or nothing: it locks every row of the document's kind
 // before it changes one, and appends the records it needs before it writes.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,24 @@ struct ScheduleKind {
     const RoundingProfile* totals = nullptr;
     bool descriz = false;    // the rows' DESCRIZ ("ANTICIPO" / a blank) is written
     std::string view = "viscad_v";  // the lookup entry of the schedule view
+    // The header's paid mark (PAGATO) follows the rows (paidMark): the sales
+    // invoice's, which the payment keeps; elsewhere the mark is the clerk's.
+    bool paidMark = false;
 };
+
+// The paid mark (PAGATO) of the header of document `key` as its due rows of
+// key.tipodoc in key.table give it, every row read as it stands now (the
+// table's filter and scope lifted; its order and record come back): "S"
+// when every row is paid (PAGATO "S"), "P" when some are; when none is,
+// `held` (what the header holds: blank, or the "N" of the form), but blank
+// for a mark that says paid or part paid. A document without due rows keeps
+// `held`. `planned` gives the paid mark of rows about to be written (record
+// -> PAGATO) and `openToCome` an open row about to be appended, for a writer
+// that records its writes before it makes them. The caller holds the rows
+// and the header locked: the one computation of the mark, for every writer
+// of a schedule or of its header.
+std::string paidMark(table::WorkArea& schedule, const ScheduleKey& key, const std::string& held,
+                     const std::map<std::uint32_t, std::string>& planned = {}, bool openToCome = false);
 
 // rebuildSchedule (pr41_sca, pr46_sca): the schedule of the document `year` +
 // `number` of `profile`, whose rows are the visible rows of the profile's row
@@ -132,7 +150,9 @@ struct ScheduleKind {
 // the totals of `kind.totals` over the rows, the header's charges and
 // withholding and its terms' instalments (documents/totals.hpp) become the
 // header's IMPORTO and IVA, written under the header's record lock (a lock
-// the caller holds, as the document screen does, stays with it); then the rows are written
+// the caller holds, as the document screen does, stays with it), held until
+// a kind whose mark follows its rows (ScheduleKind::paidMark) has the mark
+// they give, whatever the form left there; the rows are written
 // for what is due (documentAmounts: the total less the withholding; the
 // supplier's: taxable + VAT), with the header's ANTICIPO as advance (in the
 // document's currency: at its rate, to the cent). The
@@ -182,7 +202,8 @@ bool creditNoteDue(const std::string& table, const std::string& tipodoc, const s
 // The stored IMPORTO and IVA of a document without a schedule (a credit
 // note left on the screen, of any kind): the totals of `kind.totals` over the
 // visible rows of the profile's row table, written under the header's record
-// lock as the schedule's rebuild writes them (the one computation of both).
+// lock as the schedule's rebuild writes them (the one computation of both),
+// with the paid mark the rows its drop kept give, as the rebuild does.
 // The caller's work area is current again on return. False when the lock was
 // given up (the user was told).
 bool storeDocumentAmounts(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,

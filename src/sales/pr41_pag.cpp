@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <stdexcept>
 
 #include "documents/context.hpp"
@@ -165,24 +164,16 @@ struct Change {
     std::vector<std::pair<const char*, Value>> fields;  // field, value written
 };
 
-// The invoice's paid state once the payment is written: "S" when no
-// instalment of its kind is open any more, else "P". Read before the writes,
-// under the schedule's lock: every row the payment changes is paid, and a
-// split leaves its remainder open.
-std::string stateAfter(table::WorkArea& s, const OpenItem& i, const std::vector<std::uint32_t>& changed,
-                       const std::optional<OpenItem>& split) {
-    const std::string key = i.annofat + i.num_fat;
-    if (split && split->annofat + split->num_fat == key && split->tipodoc == i.tipodoc) return "P";
-    const int order = s.order();
-    s.setOrder(1);
-    bool open = false;
-    for (s.seek(Value(key), true); !s.eof() && table::fieldText(s, "ANNOFAT") + table::fieldText(s, "NUM_FAT") == key;
-         s.skip(1))
-        if (table::fieldText(s, "TIPODOC") == i.tipodoc && table::fieldText(s, "PAGATO") != "S" &&
-            std::find(changed.begin(), changed.end(), s.recNo()) == changed.end())
-            open = true;
-    s.setOrder(order);
-    return open ? "P" : "S";
+// The invoice's paid mark once the payment is written (documents::paidMark):
+// read before the writes, under the schedule's lock and the invoice's, where
+// every row the payment changes is paid and a split leaves its remainder
+// open. `held` is what the invoice's header holds now.
+std::string stateAfter(table::WorkArea& s, const OpenItem& i, const std::string& held,
+                       const std::vector<std::uint32_t>& changed, const std::optional<OpenItem>& split) {
+    std::map<std::uint32_t, std::string> planned;
+    for (std::uint32_t rec : changed) planned[rec] = "S";
+    const bool rest = split && split->annofat + split->num_fat == i.annofat + i.num_fat && split->tipodoc == i.tipodoc;
+    return documents::paidMark(s, {"Q_SCARIG", i.annofat, i.num_fat, i.tipodoc}, held, planned, rest);
 }
 
 void write(table::WorkArea& w, const Change& c) {
@@ -331,8 +322,10 @@ Outcome pay(PaymentForm& f) {
     const std::string stamp = documents::timeStamp();
     for (const auto& [key, item] : touched) {
         if (!ofInvoice(*item) || !invoices.count(key) || !invoices[key]) continue;
-        changes.push_back({"Q_FATTUR", invoices[key],
-                           {{"TIMESTAMP", Value(stamp)}, {"PAGATO", Value(stateAfter(s, *item, changed, split))}}});
+        table::WorkArea& h = *table::area("Q_FATTUR");
+        h.goTo(invoices[key]);
+        const std::string mark = stateAfter(s, *item, table::fieldText(h, "PAGATO"), changed, split);
+        changes.push_back({"Q_FATTUR", invoices[key], {{"TIMESTAMP", Value(stamp)}, {"PAGATO", Value(mark)}}});
     }
     // Recorded as under way before its first write: a workstation that stops
     // half-way leaves the record, and the next start takes the payment back.
@@ -454,36 +447,21 @@ bool takeBackPayment(const documents::IntentLines& lines, const std::string& hos
     // A record goes back only while it holds, field by field, what it held
     // before or what the payment wrote: one changed since (paid or changed
     // at another workstation after the cut) stays as it is, and is named.
-    // An invoice whose schedule keeps such a row takes the paid state its
-    // schedule now gives.
     shell::LaterChanges later;
-    std::set<std::string> keptKeys;  // the invoices of schedule rows left
     const std::string stamp = documents::timeStamp();
-    for (table::WorkArea* pass : {&s, &h})
-        for (const auto& [w, rec] : order) {
-            if (w != pass) continue;
-            const std::vector<Field>& fields = records[{w, rec}];
-            w->goTo(rec);
-            const bool ours = std::all_of(fields.begin(), fields.end(), [&](const Field& f) {
-                return !f.written || shell::stores(*w, f.name, f.before) || shell::stores(*w, f.name, f.after);
-            });
-            const std::string key = table::fieldText(*w, "ANNOFAT") + table::fieldText(*w, "NUM_FAT");
-            if (!ours) {
-                later.add(w->alias(), rec);
-                if (w == &s) keptKeys.insert(key);
-                continue;
-            }
-            for (const Field& f : fields) w->fieldPut(f.name, f.before);
-            if (w != &h) continue;
-            if (keptKeys.count(key)) {
-                OpenItem i;
-                i.annofat = table::fieldText(h, "ANNOFAT");
-                i.num_fat = table::fieldText(h, "NUM_FAT");
-                i.tipodoc = "FT";
-                h.fieldPut("PAGATO", Value(stateAfter(s, i, {}, std::nullopt)));
-            }
-            h.fieldPut("TIMESTAMP", Value(stamp));
-        }
+    const auto restore = [&](table::WorkArea& w, std::uint32_t rec) {
+        const std::vector<Field>& fields = records[{&w, rec}];
+        w.goTo(rec);
+        const bool ours = std::all_of(fields.begin(), fields.end(), [&](const Field& f) {
+            return !f.written || shell::stores(w, f.name, f.before) || shell::stores(w, f.name, f.after);
+        });
+        if (!ours) later.add(w.alias(), rec);
+        else
+            for (const Field& f : fields) w.fieldPut(f.name, f.before);
+        return ours;
+    };
+    for (const auto& [w, rec] : order)
+        if (w == &s) restore(s, rec);
     // A remainder appended and cut before the record named it: blank, past
     // the rows there were (under the schedule's lock nobody else appends).
     const auto blank = [&] { return s.record().bytes().find_first_not_of(' ', 1) == std::string_view::npos; };
@@ -501,6 +479,19 @@ bool takeBackPayment(const documents::IntentLines& lines, const std::string& hos
                                     }) && table::fieldText(s, "PAGATO") != "S");
         if (!s.deleted() && (ours || rest.empty())) s.deleteRecord();
         else if (!s.deleted()) later.add(s.alias(), remainder);
+    }
+    // Each invoice, put back or changed since, takes the paid mark its
+    // schedule now gives (rows kept as another workstation changed them).
+    for (const auto& [w, rec] : order) {
+        if (w != &h) continue;
+        const bool ours = restore(h, rec);
+        const std::string held = table::fieldText(h, "PAGATO");
+        const std::string mark = documents::paidMark(
+            s, {"Q_SCARIG", table::fieldText(h, "ANNOFAT"), table::fieldText(h, "NUM_FAT"), "FT"}, held);
+        h.goTo(rec);
+        if (!ours && mark == held) continue;
+        h.fieldPut("PAGATO", Value(mark));
+        h.fieldPut("TIMESTAMP", Value(stamp));
     }
     h.commit();
     s.commit();

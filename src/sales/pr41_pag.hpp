@@ -52,8 +52,10 @@ std::string openItemsText(const std::vector<OpenItem>& items, double& total);
 
 // A payment a workstation left half-way (its record of the rows and invoices
 // it changes, and the fields they held before) is taken back at the next
-// start: every field as it was, the remainder's record deleted, the invoices'
-// time stamps renewed, and the user told the payment is to be made again.
+// start: every field as it was, the remainder's record deleted, each
+// invoice given the paid mark its rows then give (documents::paidMark; one
+// changed since keeps the rest as it stands) with its time stamp renewed,
+// and the user told the payment is to be made again.
 // False (nothing changed) when the schedule or one of the invoices is held
 // elsewhere. Registered as the recovery of the records of kPaymentProgram.
 inline constexpr const char* kPaymentProgram = "pr41_pagam";

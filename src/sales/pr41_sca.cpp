@@ -7,7 +7,7 @@
 namespace sales {
 
 const documents::ScheduleKind& invoiceSchedule() {
-    static const documents::ScheduleKind k{"Q_SCARIG", "FT", &documents::kDocumentAmounts, true};
+    static const documents::ScheduleKind k{"Q_SCARIG", "FT", &documents::kDocumentAmounts, true, "viscad_v", true};
     return k;
 }
 

@@ -3,6 +3,7 @@
 // stamped, a change made meanwhile elsewhere kept, and the read-only level.
 #include "accounting/schedule_maintenance.hpp"
 #include "due_fixture.hpp"
+#include "support/at_once.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/window/browse_surface.hpp"
 
@@ -146,4 +147,35 @@ TEST_F(ScheduleMaintenanceTest, LevelThreeOnlyLooksAndAnEmptyFilterSaysSo) {
     keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ESC});
     run();
     EXPECT_EQ(boxes(), std::vector<std::string>{"Non ci sono voci per i filtri selezionati."});
+}
+
+// Two workstations marking the two open rows of one invoice paid at once,
+// each with its row's form open before either holds the invoice: the one
+// that marks the second reads the first as written, and the invoice is paid.
+TEST_F(ScheduleMaintenanceTest, TwoRowsOfOneInvoiceMarkedPaidAtOnceLeaveItPaid) {
+    makeTable("Q_SCARIG", {due("000001", 1, "CLI1", day(2027, 1, 31), 100, {{"DAT_FAT", day(2026, 3, 1)}}),
+                           due("000001", 2, "CLI1", day(2027, 2, 28), 200, {{"DAT_FAT", day(2026, 3, 1)}, {"PAGATO", "S"}}),
+                           due("000001", 3, "CLI1", day(2027, 3, 31), 300, {{"DAT_FAT", day(2026, 3, 1)}})});
+    makeTable("Q_FATTUR", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"TIMESTAMP", "2026030110:00:00"}}});
+    makeTable("Q_RIFATT");
+    documentsOfDueRows();
+    table::closeAll();
+    const std::vector<bool> done = testsupport::sameActionAtOnce("Q_FATTUR", [&](int w) {
+        hl.setTimedWaitsScripted(false);
+        for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Retry);  // "Ritento?"
+        toBrowse();
+        if (w == 1) keys({K_DOWN, K_DOWN});  // 000001/3
+        keys({K_ENTER});                     // the row's edit form
+        keys({K_ENTER});                     // the bank kept
+        type("S");                           // paid
+        keys({K_PGDN, K_ESC});
+        macro::callFunction("pr494");
+        table::closeAll();
+        return true;
+    });
+    ASSERT_EQ(done, (std::vector<bool>{true, true}));
+    const std::vector<std::string> r = rows();
+    EXPECT_EQ(r, (std::vector<std::string>{"000001/1 BPM01 S  100.00", "000001/2 BPM01 S  200.00",
+                                           "000001/3 BPM01 S  300.00"}));
+    EXPECT_EQ(rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(), "S");
 }

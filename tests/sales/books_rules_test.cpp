@@ -393,6 +393,26 @@ TEST_F(BooksRulesTest, EachRuleIsFoundWhereAFolderBreaksItAndOnlyThere) {
          },
          {"scadenzario FT2026000001 rata 2: scade il 15/01/2027, data che il pagamento B1 dal 30/11/2026 non da'",
           "scadenzario FT2026000001: 2 rate aperte ma il pagamento B1 ne da' 1"}},
+        // A paid due row's invoice is marked paid, or part paid.
+        {"invoices with a paid row: one part paid, one not marked, one marked paid with an open row",
+         [&] {
+             const auto marked = [&](const char* num, const char* pagato) {
+                 Row h = invoiceHead(num);
+                 h["PAGATO"] = pagato;
+                 return h;
+             };
+             makeTable("Q_FATTUR", {marked("000001", "P"), marked("000002", " "), marked("000003", "S")});
+             makeTable("Q_RIFATT", {comment("2026", "000001", 1, "x"), comment("2026", "000002", 1, "x"),
+                                    comment("2026", "000003", 1, "x")});
+             const auto due = [](const char* num, int item, const char* pagato) {
+                 return Row{{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"ITEM", item},       {"TIPODOC", "FT"},
+                            {"CODICE", "CLI1"},  {"PAGATO", pagato}};
+             };
+             makeTable("Q_SCARIG", {due("000001", 1, "S"), due("000001", 2, " "), due("000002", 1, "S"),
+                                    due("000003", 1, "S"), due("000003", 2, " ")});
+         },
+         {"fattura 2026000002: rate pagate ma il documento e' segnato pagato ' '",
+          "fattura 2026000003: segnato pagato con rate aperte"}},
         // An invoice's entry carries its VAT by code, and on the VAT account.
         {"an invoice's entry with its VAT on its code and account", [&] { invoiceAt22(22, 22); }, {}},
         {"an entry short of VAT on the code and on the account, a row on no account",

@@ -285,11 +285,12 @@ TEST_F(DocumentKindsTest, ADocumentWithAPaidOrPresentedDueRowIsNeitherCreditedNo
         const char* name;
         std::function<void(table::WorkArea&)> mark;  // on the record of due row 1
         const char* told;                              // what the row is said to be
+        const char* invoice;  // the sales invoice's paid mark the payment leaves ("": none)
     };
     const State states[] = {
-        {"a row paid", [](table::WorkArea& w) { w.fieldPut("PAGATO", base::Value(std::string("S"))); }, "pagata"},
+        {"a row paid", [](table::WorkArea& w) { w.fieldPut("PAGATO", base::Value(std::string("S"))); }, "pagata", "P"},
         {"a row presented", [](table::WorkArea& w) { w.fieldPut("EMESSO", base::Value(std::string("S"))); },
-         "presentata in banca"},
+         "presentata in banca", ""},
         // 5.00 of the row paid, the rest left open as the payment splits it.
         {"part paid",
          [](table::WorkArea& w) {
@@ -307,7 +308,7 @@ TEST_F(DocumentKindsTest, ADocumentWithAPaidOrPresentedDueRowIsNeitherCreditedNo
              w.fieldPut("IMPO", impo - 5.0);
              w.fieldPut("DESCRIZ", base::Value(std::string(documents::kOpenRemainderText) + "16,27"));
          },
-         "pagata"},
+         "pagata", "P"},
     };
     for (const auto& [k, s] : scheduledKinds()) {
         SCOPED_TRACE(k->program);
@@ -320,6 +321,10 @@ TEST_F(DocumentKindsTest, ADocumentWithAPaidOrPresentedDueRowIsNeitherCreditedNo
                 openAndLeave(*k);
                 ASSERT_EQ(dueRowsOf(*s).size(), 3u);
                 alter(s->scheduleTable.c_str(), 1, state.mark);
+                if (s->scheduleTipodoc == "FT" && *state.invoice)
+                    alter(k->profile().header.c_str(), 1, [&](table::WorkArea& w) {
+                        w.fieldPut("PAGATO", base::Value(std::string(state.invoice)));
+                    });
                 const std::vector<Row> before = dueRowsOf(*s);
                 const std::size_t from = hl.messageBoxes().size();
                 if (remove) {

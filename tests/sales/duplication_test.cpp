@@ -88,9 +88,9 @@ TEST_F(DuplicationTest, AnInvoiceCopyHasEveryFieldButItsKeyDateSourceStampAndWha
                row(7, {{"TIPOREG", "A"}, {"COD_ART", "ART2"}, {"QUANTIT", 1}, {"PREZZO", 10}}),
                {{"ANNOFAT", "2026"}, {"NUM_FAT", "000040"}, {"ITEM", 1}, {"COD_ART", "ALTRA"}}});
     appendRows("Q_FATBOL", {{{"ANNOFAT", "2027"}, {"NUM_FAT", "000001"}, {"NUM_BOL", "000003"}}});
-    // The source's due row: its amount less the withholding.
+    // The source's due row, paid: its amount less the withholding.
     makeTable("Q_SCARIG", {{{"TIPODOC", "FT"}, {"ANNOFAT", "2027"}, {"NUM_FAT", "000001"}, {"ITEM", 1},
-                            {"CODICE", "CLI1"}, {"IMPO", 20.60}}});
+                            {"CODICE", "CLI1"}, {"IMPO", 20.60}, {"PAGATO", "S"}}});
     DocumentContext ctx = newDocument(p);
     ctx.ord_op = "FATTURA   ";
     // The list opens at the first invoice of 2027: the source; Enter picks it.

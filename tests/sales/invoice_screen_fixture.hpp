@@ -9,6 +9,7 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/macro/functions.hpp"
 #include "sales/schedule_fixture.hpp"
 #include "support/books_check.hpp"
 
@@ -110,6 +111,16 @@ protected:
         hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
         keys({event::K_ESC});
         run();
+    }
+    // The payment of open items from the menu: `amount` of CLI1's, confirmed.
+    void payFromTheMenu(const char* amount) {
+        type("CLI1");
+        keys({event::K_TAB});
+        type(amount);
+        keys({event::K_PGDN});
+        hl.answer(Answer::Yes);  // "Confermi il pagamento?"
+        hl.answer(Answer::Ok);   // "Scadenziario aggiornato con successo."
+        macro::callFunction("pr41_pag_menu");
     }
     std::size_t count(const char* t) { return rowsOf(t, {}).size(); }
     // Changes record `rec` of `t` as another program would, nothing else.

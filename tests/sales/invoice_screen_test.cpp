@@ -478,13 +478,7 @@ TEST_F(InvoiceScreenTest, APaymentKilledAtAnyWriteLeavesBooksThatAgreeAfterTheNe
         table::closeAll();
         const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
             fs.arm(n);
-            type("CLI1");
-            keys({K_TAB});
-            type("10");
-            keys({K_PGDN});
-            hl.answer(Answer::Yes);  // "Confermi il pagamento?"
-            hl.answer(Answer::Ok);   // "Scadenziario aggiornato con successo."
-            macro::callFunction("pr41_pag_menu");
+            payFromTheMenu("10");
         });
         if (!died) break;  // the payment ran to its end
         ++killed;
@@ -503,6 +497,29 @@ TEST_F(InvoiceScreenTest, APaymentKilledAtAnyWriteLeavesBooksThatAgreeAfterTheNe
     EXPECT_GE(takenBack, 3);  // killed after its record was written
     EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B|Acconto in FT/cash/|20261219|10.00",
                                                     "2|B|Sospeso su tot. di 109.80|20261219|99.80"}));
+}
+
+// The invoice's paid mark follows its due rows whatever its form held: part
+// paid from the menu, then opened and saved with its header passed over (the
+// form's list has no part paid mark, and Return there picks a blank), it is
+// still part paid.
+TEST_F(InvoiceScreenTest, AnInvoiceSavedAfterAPartPaymentStaysPartPaid) {
+    typeInvoice();
+    payFromTheMenu("10");
+    table::closeAll();
+    const auto mark = [&] { return rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(); };
+    ASSERT_EQ(mark(), "P");
+    openNumber("1");
+    header("CLI1");
+    keys({K_ESC});
+    hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+    keys({K_ESC});
+    run();
+    table::closeAll();
+    EXPECT_EQ(mark(), "P");
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B|Acconto in FT/cash/|20261219|10.00",
+                                                    "2|B|Sospeso su tot. di 109.80|20261219|99.80"}));
+    expectBooksAgree();
 }
 
 // A code that must be on file and fills its field: the refusal says why

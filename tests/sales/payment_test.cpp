@@ -328,3 +328,28 @@ TEST_F(PaymentRecoveryTest, ATakeBackLeavesARowChangedSinceAndNamesIt) {
     EXPECT_EQ(paidStates(), "P+");
     EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
 }
+
+// A payment killed once it had written everything (its invoice marked paid),
+// then the invoice saved at another workstation (its stamp changed): the
+// start takes the rows back, and the invoice, left as it was saved, takes
+// the paid mark its rows now give.
+TEST_F(PaymentRecoveryTest, AnInvoiceChangedSinceAPaymentCutShortFollowsItsRowsTakenBack) {
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    const bool written = testsupport::killAtLastRecordedStep(
+                             fresh, [&] { pay("109.80"); },
+                             [&] {
+                                 const bool left = testsupport::recordsLeft("QSAVE_") == 1 && paidStates() == "S+";
+                                 table::closeAll();
+                                 return left;
+                             }) > 0;
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(testsupport::changeElsewhere("Q_FATTUR", 1, [](table::WorkArea& w) {
+        w.fieldPut("TIMESTAMP", Value(std::string("2026122309:00:00")));
+    }));
+    answerOk();
+    EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
+    table::closeAll();
+    EXPECT_EQ(rows(), std::vector<std::string>{"000001/1| ||20260331|109.80"});
+    EXPECT_EQ(paidStates(), " +");
+    EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
+}

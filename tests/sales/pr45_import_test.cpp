@@ -359,6 +359,12 @@ TEST_F(Pr45ImportTest, AReplacedInvoiceWithAPaidDueRowStaysAndTheImportStops) {
     });
     table::closeAll();
     ASSERT_TRUE(marked);
+    // Its one due row paid: the invoice paid, as the payment marks it.
+    ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
+    table::current()->goTo(1);
+    ASSERT_TRUE(table::current()->rlock());
+    table::current()->fieldPut("PAGATO", Value(std::string("S")));
+    table::closeAll();
     const std::size_t dues = schedule("FT").size();
     answerOk();
     EXPECT_EQ(sales::importPartyDocuments(into("000007", false), party), sales::ImportOutcome::Stopped);

@@ -56,6 +56,14 @@ protected:
         for (const auto& [f, v] : values) table::current()->fieldPut(f, v);
         table::closeAll();
     }
+    // The invoice's paid mark, as the payment leaves it.
+    void setMark(const char* pagato) {
+        ASSERT_EQ(table::use("Q_FATTUR", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::current()->goTo(1);
+        table::current()->fieldPut("PAGATO", base::Value(std::string(pagato)));
+        table::closeAll();
+    }
+    std::string mark() { return rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(); }
     void setPrice(double price) {
         ASSERT_EQ(table::use("Q_RIFATT", table::OpenMode::Exclusive), table::OpenResult::Ok);
         table::current()->goTo(1);
@@ -179,6 +187,7 @@ TEST_F(InvoiceScheduleTest, ReSavingAfterAPartialPaymentKeepsThePaidRowAndItsSpl
     appendRows("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 3}, {"TIPODOC", "FT"},
                              {"TIPOP", "R"}, {"TIPO", "C"}, {"CODICE", "CLI1"}, {"SCAD", paidOn}, {"IMPO", 313.34},
                              {"DESCRIZ", "Sospeso su tot. di 1220"}}});
+    setMark("P");
 
     // The invoice raised to 1342: the paid row and the split stay, the open
     // instalment takes the new amount, its bank kept.
@@ -199,13 +208,17 @@ TEST_F(InvoiceScheduleTest, ReSavingAfterAPartialPaymentKeepsThePaidRowAndItsSpl
     EXPECT_EQ(schedule()[2], "3|R||20240430|406.66");
 
     // Everything paid, then the invoice raised: one more row for the difference.
+    EXPECT_EQ(mark(), "P");
     setRow(3, {{"PAGATO", "S"}});
     setRow(4, {{"PAGATO", "S"}});
+    setMark("S");
     setPrice(1100);
     save();
     const std::vector<std::string> after = schedule();
     ASSERT_EQ(after.size(), 5u);
     EXPECT_EQ(after[4], "4|R||20240430|122.00");
+    // The row for the difference is open: the invoice is part paid again.
+    EXPECT_EQ(mark(), "P");
     EXPECT_TRUE(hl.messageBoxes().empty());
 }
 

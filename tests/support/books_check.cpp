@@ -144,6 +144,7 @@ struct Doc {
     std::string number;          // its number as stored (the register is its first character)
     std::string codPag;          // its payment terms
     std::string paNum;           // the progressive of its electronic invoice's file (blank: none)
+    std::string pagato;          // its payment mark (PAGATO), "?" where the header has none
     struct Row {
         std::string cod_art;
         double quantit = 0, prezzo = 0, cambio = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
@@ -168,6 +169,7 @@ public:
         journal();
         numberedInDateOrder();
         dueRowsByTerms();
+        paidDueRows();
         journalVat();
         journalAccounts();
         registerVat();
@@ -235,6 +237,7 @@ private:
             d.number = text(w, k.number);
             d.codPag = text(w, "COD_PAG");
             d.paNum = base::Trim(text(w, "PA_NUM"));
+            d.pagato = w.fieldPos("PAGATO") > 0 ? text(w, "PAGATO") : std::string("?");
             docs[key] = d;
         });
         if (!r) return;
@@ -723,6 +726,7 @@ private:
         base::Date scad;
         std::string tipop;
         bool settled = false;  // documents::settledDueRow
+        std::string pagato;
     };
     // tipodoc + key -> its due rows, for the kinds on file with a schedule.
     std::map<std::string, std::vector<DueRow>> dueRows() {
@@ -735,7 +739,7 @@ private:
                 if (text(w, "TIPODOC") != k.tipodoc) return;
                 out[std::string(k.tipodoc) + text(w, "ANNOFAT") + text(w, "NUM_FAT")].push_back(
                     {static_cast<int>(number(w, "ITEM")), w.fieldGet("SCAD").date(), text(w, "TIPOP"),
-                     documents::settledDueRow(w)});
+                     documents::settledDueRow(w), text(w, "PAGATO")});
             });
         }
         return out;
@@ -792,6 +796,29 @@ private:
                 if (instalments > terms.instalments())
                     find(which + ": " + std::to_string(instalments) + " rate aperte ma il pagamento " +
                          base::Trim(d.codPag) + " ne da' " + std::to_string(terms.instalments()));
+            }
+        }
+    }
+
+    // A paid due row has its payment: the sales invoice it belongs to (the
+    // one kind whose header mark, PAGATO, the payment and the schedule's
+    // maintenance keep; a purchase's is the clerk's own, no schedule's) is
+    // marked paid ("S") or part paid ("P"); one marked paid has no open row
+    // left.
+    void paidDueRows() {
+        const std::map<std::string, std::vector<DueRow>> due = dueRows();
+        for (const Kind& k : kKinds) {
+            if (std::string(k.tipodoc) != "FT") continue;
+            for (const auto& [key, d] : docs_[k.zz]) {
+                const auto it = due.find(std::string(k.tipodoc) + key);
+                if (it == due.end() || d.pagato == "?") continue;
+                bool paid = false, open = false;
+                for (const DueRow& r : it->second) (r.pagato == "S" ? paid : open) = true;
+                if (paid && d.pagato != "S" && d.pagato != "P")
+                    find(std::string(k.name) + " " + key + ": rate pagate ma il documento e' segnato pagato '" +
+                         d.pagato + "'");
+                else if (open && d.pagato == "S")
+                    find(std::string(k.name) + " " + key + ": segnato pagato con rate aperte");
             }
         }
     }

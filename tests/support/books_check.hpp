@@ -63,6 +63,8 @@
 //   break;
 // - no number of a service report or a movement is stored wider than its
 //   field (stars, read back as 0).
+// - a sales invoice with a paid due row is marked paid ("S") or part paid
+//   ("P") in its header (PAGATO), and one marked paid has no open due row;
 // - each invoice's own journal entry carries on its VAT code rows (ALIQUOT)
 //   the VAT the invoice's rows give each code, and on its causal's VAT
 //   account (Q_CAUCON) the invoice's VAT (not the margin scheme's "40");
