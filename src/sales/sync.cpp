@@ -3,10 +3,12 @@
 #include "sales/sync.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -53,21 +55,27 @@ struct Abort {
 struct StepTexts {
     std::string_view title, refusal, question, icon, heading;
     bool onServer;  // the step runs on the central server (else on terminals)
+    // What the clerk is told of the step a kill left when a change since
+    // kept it from its end: the step named, then what to do.
+    std::string_view interrupted, again;
 };
 
 constexpr const char* kReadOnly = "Procedura non eseguita:;l'utente ha solo diritti di consultazione.";
 
 constexpr StepTexts kExport{"Esportazione Archivi", "La procedura di esportazione si effettua SOLO dai terminali.",
-                            "Vuoi procedere con l'esportazione degli archivi?", "?", "Procedura Abortita;", false};
+                            "Vuoi procedere con l'esportazione degli archivi?", "?", "Procedura Abortita;", false,
+                            "L'esportazione interrotta", "Ripetere l'esportazione."};
 constexpr StepTexts kImport{"Importazione Archivi", "La procedura di importazione si effettua SOLO dai terminali.",
                             "La presente procedura SOVRASCRIVE gli archivi presenti;con quelli ottenuti dalla "
                             "procedura di sincronizzazione.;;Vuoi procedere con l'importazione degli archivi?",
-                            "!", "Procedura Abortita;", false};
+                            "!", "Procedura Abortita;", false, "L'importazione interrotta",
+                            "Ripetere l'importazione."};
 constexpr StepTexts kMerge{"Sincronizzazione Archivi",
                            "La procedura di sincronizzazione puo' essere chiamata;SOLO dal server centrale e NON dai "
                            "terminali.",
                            "Vuoi Procedere con la sincronizzazione degli archivi esportati?", "?",
-                           "Sincronizzazione Abortita;", true};
+                           "Sincronizzazione Abortita;", true, "La sincronizzazione interrotta",
+                           "Ripetere la sincronizzazione."};
 
 constexpr std::string_view kNoFolder = "Cartella di sincronizzazione non presente.";
 constexpr std::string_view kConflict = "Conflitto di condivisione files durante la sincronizzazione.";
@@ -81,15 +89,30 @@ constexpr std::string_view kBusy = "Un'altra sincronizzazione degli archivi e' i
 constexpr std::string_view kLeft = "Una sincronizzazione interrotta non e' stata ancora conclusa.;Nessun archivio e' "
                                    "stato modificato.";
 
-// The program of the merge's record: the token and the inode of its work
-// folder; once every merged table is whole there ("passo" "sostituzione"),
-// the inodes of the three merged tables, of the index each replaced table
-// had, and of every upload taken in (digit-headers-rows-dues, comma
-// between), so that the next start or the next merge puts every merged
-// table in place or none.
+// The programs of the steps' records: the merge's, the import's, the
+// export's. Each names the token and the inode of its step's work folder from
+// the moment it is made; once every file on its way in is whole there
+// ("passo" "sostituzione"), the inode of each, of the index the file it
+// replaces had and, for the tables of the data folder, what proves the
+// replaced file's content (its inode, size and time of change); the merge's
+// also every upload taken in (digit-headers-rows-dues, comma between), the
+// export's the series of its uploads. So the next start, or the next step of
+// its kind under its locks, puts every file in place or none.
 constexpr const char* kMergeProgram = "sync_create";
-const char* const kMergedLines[] = {"fatture", "righe", "scadenze"};
-const char* const kIndexLines[] = {"indice_fatture", "indice_righe", "indice_scadenze"};
+constexpr const char* kImportProgram = "sync_import";
+constexpr const char* kExportProgram = "sync_export";
+const char* const kRecordedPrograms[] = {kMergeProgram, kImportProgram, kExportProgram};
+// The lines of the files a step puts in place, in the order of kImportTables
+// (the merge and the export have the first three).
+const char* const kArrivedLines[] = {"fatture", "righe", "scadenze", "listini", "clienti", "articoli"};
+const char* const kIndexLines[] = {"indice_fatture", "indice_righe",   "indice_scadenze",
+                                   "indice_listini", "indice_clienti", "indice_articoli"};
+const char* const kProofLines[] = {"prova_fatture", "prova_righe",   "prova_scadenze",
+                                   "prova_listini", "prova_clienti", "prova_articoli"};
+// The line of the own record of a work folder that a record of another data
+// folder stands for (an export's, in the exchange folder every terminal
+// shares): no other step's sweep takes it, only its record's settling.
+constexpr const char* kRecordedFolder = "registrata";
 // The byte of the central server's company table that a merge holds for its
 // whole run, far above every range the engine locks there (the open and
 // update bytes, the records, the presence marks, the numbering locks).
@@ -198,30 +221,48 @@ fs::path indexOf(const fs::path& data) {
 // inode read beneath that open, emptied there). Anything else of that name
 // is left as it is.
 void sweepWork(const fs::path& folder) {
-    // A merge's folder whose record stands is its recovery's to settle.
+    // A step's folder whose record stands is its recovery's to settle.
     std::vector<std::string> recorded;
-    for (const shell::IntentStanding& s : shell::intentsStanding(kMergeProgram))
-        recorded.push_back(shell::lineOf(s.lines, "gettone"));
+    for (const char* program : kRecordedPrograms)
+        for (const shell::IntentStanding& s : shell::intentsStanding(program))
+            recorded.push_back(shell::lineOf(s.lines, "gettone"));
     for (const base::FolderEntry& e : base::listFolder(folder)) {
         const std::string token = e.kind == base::FileKind::Folder ? table::workFolderToken(e.path, kWork) : std::string();
         if (token.empty() || std::find(recorded.begin(), recorded.end(), token) != recorded.end()) continue;
-        if (table::workFolderOwner(e.path, kWork) == table::WorkFolderOwner::Foreign) continue;
+        std::vector<std::string> own;
+        const table::WorkFolderOwner owner = table::workFolderOwner(e.path, kWork, &own);
+        if (owner == table::WorkFolderOwner::Foreign) continue;
+        if (std::find(own.begin(), own.end(), kRecordedFolder) != own.end()) continue;
         if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(e.path))
             table::removeProvenWorkFolder(e.path, kWork);
     }
 }
+
+std::string inodeText(const fs::path& p);
 
 // Files copied into a work folder of this step beside their targets, each
 // put in place by a rename once every one of them arrived; the folder, with
 // what was not put in place, goes at the end.
 class Arrivals {
 public:
-    Arrivals() = default;
-    // `made` is told of each work folder as soon as it is there (a record
-    // noting it down); false gives the folder up.
-    explicit Arrivals(std::function<bool(const fs::path&)> made) : made_(std::move(made)) {}
+    // The arrivals of a recorded step: `record` of `program` begun as soon as
+    // the work folder is there, naming its token and inode (and `more`);
+    // false gives the folder up. `own` goes into the folder's own record.
+    // The record goes with the folder when it was not left to it
+    // (leaveFolders): nothing else was written.
+    Arrivals(shell::IntentRecord& record, const char* program, shell::IntentLines more = {},
+             std::vector<std::string> own = {})
+        : record_(&record), own_(std::move(own)) {
+        made_ = [&record, program, more = std::move(more)](const fs::path& folder) {
+            shell::IntentLines lines{{"gettone", table::workFolderToken(folder, kWork)}, {"cartella", inodeText(folder)}};
+            lines.insert(lines.end(), more.begin(), more.end());
+            return record.begin(program, lines);
+        };
+    }
     ~Arrivals() {
-        for (const Work& w : work_) table::removeProvenWorkFolder(w.folder, kWork);
+        bool gone = true;
+        for (const Work& w : work_) gone = table::removeProvenWorkFolder(w.folder, kWork) && gone;
+        if (gone && !work_.empty() && record_) record_->end();
     }
     // Copies `from` beside `target` under a work name.
     void copy(const fs::path& from, const fs::path& target, std::string_view tag) {
@@ -248,16 +289,6 @@ public:
                 return;
             }
     }
-    // Every file into its place; the old index files go, as they no longer
-    // match (the rebuild that follows makes them again).
-    void putInPlace() {
-        for (const auto& a : list_) {
-            if (!table::fileSystem().rename(a.scratch.string(), a.target.string()))
-                throw base::RuntimeError("File non sostituibile", a.target.string());
-            removeFile(indexOf(a.target));
-        }
-        list_.clear();
-    }
     // The work folders left to a record that now stands for them.
     void leaveFolders() { work_.clear(); }
     // The one work folder (empty before the first use).
@@ -279,13 +310,15 @@ private:
             if (w.parent == parent) return w.folder;
         sweepWork(parent);
         Work w{parent, {}, nullptr};
-        const std::optional<fs::path> made = table::makeWorkFolder(parent, kWork, {}, &w.hold, made_);
+        const std::optional<fs::path> made = table::makeWorkFolder(parent, kWork, own_, &w.hold, made_);
         if (!made) throw base::RuntimeError("Cartella di lavoro non creabile", parent.string());
         w.folder = *made;
         work_.push_back(std::move(w));
         return work_.back().folder;
     }
     std::function<bool(const fs::path&)> made_;
+    shell::IntentRecord* record_ = nullptr;
+    std::vector<std::string> own_;
     std::vector<Arrival> list_;
     std::vector<Work> work_;
 };
@@ -384,11 +417,14 @@ bool isFile(const fs::path& p, std::uint64_t inode) {
     return inode != 0 && st.regular() && st.inode == inode;
 }
 
-// The merges of every server's folder that reaches one central server
-// follow one another: each holds, through a handle of its own, the merge's
+// The merges and the exports of every folder that reaches one central
+// server follow one another: each holds, through a handle of its own, the merge's
 // byte of the central server's company table (a table put in its place since
 // the handle was opened, a pack's, is opened again). nullptr when another
 // merge holds it or the table cannot be opened (*missing).
+// Whether this process holds the byte (an export settling its own record
+// in its run).
+bool byteHeld = false;
 std::unique_ptr<table::File> takeMergeLock(const fs::path& server, bool* missing) {
     *missing = false;
     for (int tries = 0; tries < 3; ++tries) {
@@ -406,14 +442,15 @@ std::unique_ptr<table::File> takeMergeLock(const fs::path& server, bool* missing
 
 // The uploads a merge's record names, each removed while it is still the
 // file the merge read (an export put in place since stays for the next
-// merge), with an index file an earlier version left beside it. Nothing
-// when the exchange folder cannot be reached now.
-void removeUploads(const std::string& list) {
-    if (list.empty()) return;
+// merge), with an index file an earlier version left beside it. False when
+// the exchange folder cannot be reached now: the record then stays, so that
+// no later merge takes them in again before they went.
+bool removeUploads(const std::string& list) {
+    if (list.empty()) return true;
     try {
         const auto root = holdServer();
         const auto exchange = exchangeFolder();
-        if (!exchange) return;
+        if (!exchange) return false;
         for (const std::string& item : shell::partsOf(list, ',')) {
             const std::vector<std::string> parts = shell::partsOf(item, '-');
             if (parts.size() != 4 || parts[0].size() != 1 || parts[0][0] < '1' || parts[0][0] > '9') continue;
@@ -422,55 +459,212 @@ void removeUploads(const std::string& list) {
                 if (table::removeFileIfInode(p, inodeOf(parts[i + 1]))) removeFile(indexOf(p));
             }
         }
+        return true;
     } catch (const Abort&) {
-        // The place refused: the uploads stay for the next merge.
+        return false;  // the place refused
     }
 }
 
-// The merge its record's `lines` stand for, settled as the record proves
-// it. Before its merged tables were whole in its work folder, nothing but
-// the folder was written: the folder goes (when it is the one the record
-// names, by its token and inode). After, each merged table takes its
-// table's place unless it already did (the file of the recorded inode,
-// renamed over the table's), the index the table had goes (the file of the
-// recorded inode only), then the uploads taken in and the folder. False
-// (the record stays) when a merged table could not be put in place.
-bool settleMerge(const shell::IntentLines& lines) {
-    const fs::path here = dataFolder();
-    const fs::path folder = here / (std::string(kWork) + shell::lineOf(lines, "gettone"));
+// What proves a file's content as it stands: its inode, size and time of
+// change in nanoseconds ("0" when no plain file has the name).
+std::string proofOf(const fs::path& p) {
+    const base::FileInfo st = base::fileInfo(p);
+    if (!st.regular()) return "0";
+    using namespace std::chrono;
+    const auto ns = duration_cast<nanoseconds>(fs::file_time_type::clock::to_sys(st.modified).time_since_epoch()).count();
+    return std::to_string(st.inode) + "-" + std::to_string(st.size) + "-" + std::to_string(ns);
+}
+
+// One file a recorded step puts in place from its work folder: the file it
+// replaces, its name in the work folder, and the lines of the record naming
+// its inode, the inode of the index the replaced file had, and what proves
+// the replaced file's content (nullptr: nothing, the file is the step's own).
+struct Placement {
+    fs::path target;
+    std::string work;
+    const char* line;
+    const char* indexLine;
+    const char* proofLine;
+};
+
+// The merge's: the merged tables over the server's invoice tables.
+std::vector<Placement> mergePlacements(const fs::path& here) {
+    std::vector<Placement> out;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path target = fileIn(here, kInvoiceTables[i]);
+        out.push_back({target, "M" + target.stem().string(), kArrivedLines[i], kIndexLines[i], kProofLines[i]});
+    }
+    return out;
+}
+// The import's: the invoice tables merged with the terminal's, then the
+// server's other tables as copied.
+std::vector<Placement> importPlacements(const fs::path& here) {
+    std::vector<Placement> out;
+    for (std::size_t i = 0; i < std::size(kImportTables); ++i) {
+        const fs::path target = fileIn(here, kImportTables[i]);
+        out.push_back({target, (i < 3 ? "M" : "S") + target.stem().string(), kArrivedLines[i], kIndexLines[i],
+                       kProofLines[i]});
+    }
+    return out;
+}
+// The export's: the terminal's uploads of series `digit` in the exchange folder.
+std::vector<Placement> exportPlacements(const fs::path& exchange, int digit) {
+    std::vector<Placement> out;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path target = fileIn(exchange, "F" + std::to_string(digit) + kUploadParts[i]);
+        out.push_back({target, target.stem().string(), kArrivedLines[i], kIndexLines[i], nullptr});
+    }
+    return out;
+}
+
+// Every file of `arrivals` whole on the disk, then the record says so with
+// what proves each one and the file it replaces (and `more`): from here on
+// the next start (or the next step of its kind) puts every one in place,
+// never some.
+void recordWhole(shell::IntentRecord& record, Arrivals& arrivals, const std::vector<Placement>& placed,
+                 const shell::IntentLines& more = {}) {
+    if (!table::syncWritten()) throw base::RuntimeError("Errore di scrittura", arrivals.folder().string());
+    table::fileSystem().syncFolder(arrivals.folder().string());
+    shell::IntentLines lines = record.current();
+    for (const Placement& p : placed) {
+        lines.emplace_back(p.line, inodeText(arrivals.scratchOf(p.target)));
+        lines.emplace_back(p.indexLine, inodeText(indexOf(p.target)));
+        if (p.proofLine) lines.emplace_back(p.proofLine, proofOf(p.target));
+    }
+    lines.insert(lines.end(), more.begin(), more.end());
+    lines.emplace_back("passo", "sostituzione");
+    if (!record.lines(lines)) throw base::RuntimeError("Errore di scrittura", "QSAVE");
+    arrivals.leaveFolders();
+}
+
+// How a recorded step was settled: `done` false leaves its record for a
+// later settling (a file could not be put in place, or reached); `changed`
+// names the replaced file a change since the kill kept the step from its end.
+struct Settled {
+    bool done = true;
+    std::string changed;
+};
+
+// The step its record's `lines` stand for, its work folder beside `parent`,
+// settled as the record proves it. Before its files were whole in the
+// folder, nothing but the folder was written: the folder goes (when it is
+// the one the record names, by its token and inode). After, each file not
+// yet in place that the folder holds (the file of the recorded inode) is
+// renamed over the file it replaces, and the index that file had goes (the
+// file of the recorded inode only); then the folder. Unless a replaced file
+// still to be replaced no longer is the one the record proves (a save into
+// it since the kill): then none more is put in place (the save is kept, the
+// clerk told: `changed`), and what the folder holds goes with it.
+Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent, const std::vector<Placement>& placed) {
+    Settled out;
+    const fs::path folder = parent / (std::string(kWork) + shell::lineOf(lines, "gettone"));
     const bool ours = base::isFolder(folder) && inodeText(folder) == shell::lineOf(lines, "cartella") &&
                       table::workFolderOwner(folder, kWork) != table::WorkFolderOwner::Foreign;
     if (shell::lineOf(lines, "passo") == "sostituzione") {
-        for (int i = 0; i < 3; ++i) {
-            const fs::path target = fileIn(here, kInvoiceTables[i]);
-            const std::uint64_t merged = inodeOf(shell::lineOf(lines, kMergedLines[i]));
-            if (!isFile(target, merged)) {
-                const fs::path from = fileIn(folder, "M" + target.stem().string());
-                // Neither in place nor in the folder: nothing of this merge to put there.
-                if (!ours || !isFile(from, merged)) continue;
-                if (!table::fileSystem().rename(from.string(), target.string())) return false;
-            }
-            if (const std::uint64_t index = inodeOf(shell::lineOf(lines, kIndexLines[i])); index != 0)
-                table::removeFileIfInode(indexOf(target), index);
+        std::vector<std::pair<const Placement*, fs::path>> due;
+        for (const Placement& p : placed) {
+            const std::uint64_t arrived = inodeOf(shell::lineOf(lines, p.line));
+            const fs::path from = fileIn(folder, p.work);
+            // Neither in place nor in the folder: nothing of this step to put there.
+            if (!isFile(p.target, arrived) && ours && isFile(from, arrived)) due.emplace_back(&p, from);
         }
-        table::fileSystem().syncFolder(here.string());
-        removeUploads(shell::lineOf(lines, "caricati"));
+        for (const auto& [p, from] : due) {
+            const std::string proof = p->proofLine ? shell::lineOf(lines, p->proofLine) : std::string();
+            if (!proof.empty() && proof != proofOf(p->target)) {
+                out.changed = p->target.filename().string();
+                break;
+            }
+        }
+        if (out.changed.empty())
+            for (const auto& [p, from] : due)
+                if (!table::fileSystem().rename(from.string(), p->target.string())) return {false, {}};
+        for (const Placement& p : placed)
+            if (const std::uint64_t index = inodeOf(shell::lineOf(lines, p.indexLine));
+                index != 0 && isFile(p.target, inodeOf(shell::lineOf(lines, p.line))))
+                table::removeFileIfInode(indexOf(p.target), index);
+        table::fileSystem().syncFolder(parent.string());
     }
     if (ours) table::removeProvenWorkFolder(folder, kWork);
-    return true;
+    return out;
 }
 
-// A merge a kill left half-way: settled (see settleMerge); a record whose
-// token names no work folder of the merge's is set aside.
-bool recoverMerge(const shell::IntentLines& lines, const std::string&, bool tell) {
+bool replacing(const shell::IntentLines& lines) { return shell::lineOf(lines, "passo") == "sostituzione"; }
+
+// The merge: its merged tables in place, then the uploads it took in
+// (unless a change kept the tables from their place: then the uploads stay
+// for the next merge).
+Settled settleMerge(const shell::IntentLines& lines) {
+    const fs::path here = dataFolder();
+    Settled s = settlePlacements(lines, here, mergePlacements(here));
+    if (s.done && s.changed.empty() && replacing(lines) && !removeUploads(shell::lineOf(lines, "caricati")))
+        s.done = false;
+    return s;
+}
+Settled settleImport(const shell::IntentLines& lines) {
+    const fs::path here = dataFolder();
+    return settlePlacements(lines, here, importPlacements(here));
+}
+// The export: in the exchange folder, which must be reached, under the
+// byte no merge reads uploads without (else the record stays).
+Settled settleExport(const shell::IntentLines& lines) {
+    try {
+        const auto root = holdServer();
+        const auto exchange = exchangeFolder();
+        const auto server = serverFolder();
+        if (!exchange || !server) return {false, {}};
+        bool missing = false;
+        const std::unique_ptr<table::File> lock = byteHeld ? nullptr : takeMergeLock(*server, &missing);
+        if (!byteHeld && !lock) return {false, {}};
+        const int digit = std::atoi(shell::lineOf(lines, "serie").c_str());
+        return settlePlacements(lines, *exchange, exportPlacements(*exchange, digit));
+    } catch (const Abort&) {
+        return {false, {}};
+    }
+}
+
+// What the clerk is told of a step a change since its kill kept from its end.
+std::string notConcluded(const StepTexts& t, const std::string& changed) {
+    return std::string(t.interrupted) + " non e' stata conclusa: l'archivio " + base::utf8ToCp858(changed) +
+           " e' stato modificato dopo l'interruzione.;" + std::string(t.again);
+}
+
+// The end of a step's own run once its record stands for its files: all in
+// place and the record gone; else the record stays for the next start (an
+// error), or goes with the clerk told why (a change kept the files from
+// their place).
+void concluded(const StepTexts& t, shell::IntentRecord& record, const Settled& s, const fs::path& where) {
+    if (!s.done) throw base::RuntimeError("File non sostituibile", where.string());
+    record.end();
+    if (!s.changed.empty()) throw Abort{notConcluded(t, s.changed)};
+}
+
+// A step a kill left half-way, settled by `settle`; a record whose token
+// names no work folder of the steps' is set aside.
+bool recoverStep(const StepTexts& t, Settled (*settle)(const shell::IntentLines&), const shell::IntentLines& lines,
+                 bool tell) {
     const std::string token = shell::lineOf(lines, "gettone");
     if (table::workFolderToken(std::string(kWork) + token, kWork) != token)
-        return shell::setAside(std::string(kMerge.title), token, tell);
+        return shell::setAside(std::string(t.title), token, tell);
     try {
-        return settleMerge(lines);
+        const Settled s = settle(lines);
+        if (!s.changed.empty() && tell) ui::Msg(t.title, notConcluded(t, s.changed), "K", "X");
+        return s.done;
     } catch (const base::RuntimeError&) {
         return false;
     }
+}
+
+// The lines of a step's record putting `files` files in place.
+shell::IntentLineRules stepRules(std::size_t files, bool proven) {
+    using namespace shell;
+    IntentLineRules rules{codeLine("gettone", 16).needed(), codeLine("cartella", 20).needed(),
+                          choiceLine("passo", {"sostituzione"})};
+    for (std::size_t i = 0; i < files; ++i) {
+        rules.push_back(codeLine(kArrivedLines[i], 20));
+        rules.push_back(codeLine(kIndexLines[i], 20));
+        if (proven) rules.push_back(codeLine(kProofLines[i], 64));
+    }
+    return rules;
 }
 
 } // namespace
@@ -495,18 +689,36 @@ bool sync_export() {
     trapped(kExport, reason, [&] {
         if (!holdFolder()) return;
         reason = kNoFolder;
-        const auto server = holdServer();
+        const auto root = holdServer();
         const auto exchange = exchangeFolder();
-        if (!exchange) throw Abort{};
+        const auto server = serverFolder();
+        if (!exchange || !server) throw Abort{};
+        // No merge reads the uploads, and no other export writes them, while
+        // this one runs.
+        bool missing = false;
+        const std::unique_ptr<table::File> lock = takeMergeLock(*server, &missing);
+        if (!lock) throw Abort{missing ? "Archivio Q_TABE01 del server non accessibile." : std::string(kBusy)};
+        struct Holding {
+            Holding() { byteHeld = true; }
+            ~Holding() { byteHeld = false; }
+        } holding;
+        // Under the locks: an export of this folder a kill left half-way is
+        // finished (or its work taken away) first.
+        reason = "Conclusione dell'esportazione interrotta non riuscita.";
+        shell::recoverIntents(kExportProgram, {}, true);
+        if (shell::intentLeft(kExportProgram)) throw Abort{std::string(kLeft)};
         reason = "Errore nell'esportazione dei files.; Contattare il programmatore.";
         const std::string stamp = documents::timeStamp();
         const fs::path here = dataFolder();
-        Arrivals upload;
-        for (int i = 0; i < 3; ++i) {
-            const fs::path target = *exchange / ("F" + std::to_string(digit) + kUploadParts[i] + ext());
-            upload.copy(fileIn(here, kInvoiceTables[i]), fileIn(*exchange, target.filename().string()), "");
-        }
-        upload.putInPlace();
+        // The three uploads in a work folder of this export's own in the
+        // exchange folder, named by its record from the moment it is made,
+        // then put in place all three or none.
+        shell::IntentRecord record;
+        Arrivals upload(record, kExportProgram, {{"serie", std::to_string(digit)}}, {kRecordedFolder});
+        const std::vector<Placement> placed = exportPlacements(*exchange, digit);
+        for (int i = 0; i < 3; ++i) upload.copy(fileIn(here, kInvoiceTables[i]), placed[i].target, "");
+        recordWhole(record, upload, placed);
+        concluded(kExport, record, settleExport(record.current()), *exchange);
         closeAllBut("Q_TABE01");
         shell::SaveIni("SYSTEM", kExportSince, stamp);
         done = true;
@@ -524,13 +736,22 @@ bool sync_import() {
         Progress progress(kImport.title, "Avanzamento importazione");
         trapped(kImport, reason, [&] {
             if (!(held = holdFolder())) return;
-            reason = "Files sorgenti sincronizzati non trovati.";
             closeAllBut("USER");
+            // Under the locks: an import a kill left half-way is finished (or
+            // its work taken away) before anything is read.
+            reason = "Conclusione dell'importazione interrotta non riuscita.";
+            shell::recoverIntents(kImportProgram, {}, true);
+            if (shell::intentLeft(kImportProgram)) throw Abort{std::string(kLeft)};
+            reason = "Files sorgenti sincronizzati non trovati.";
             const auto root = holdServer();
             const auto server = serverFolder();
             if (!server) throw Abort{};
             const fs::path here = dataFolder();
-            Arrivals arrivals;
+            // The copies in a work folder of this import's own, named by its
+            // record from the moment it is made; all six tables then put in
+            // place or none.
+            shell::IntentRecord record;
+            Arrivals arrivals(record, kImportProgram);
             for (const char* name : kImportTables) {
                 progress.stage("Copia " + std::string(name) + ext(), false);
                 const fs::path from = fileIn(*server, name), target = fileIn(here, name);
@@ -557,7 +778,8 @@ bool sync_import() {
             sync::mergeInvoices({{0, fromServer, {}}, {1, own, shell::ReadIni("SYSTEM", kExportSince)}}, merged,
                                 own.dues);
             for (const fs::path* p : slots) arrivals.drop(*p);
-            arrivals.putInPlace();
+            recordWhole(record, arrivals, importPlacements(here));
+            concluded(kImport, record, settleImport(record.current()), here);
             closeAllBut("USER");
             copied = true;
         });
@@ -632,10 +854,7 @@ bool sync_create() {
             progress.stage("Files DAL server");
             reason = "Files del server non trovati (Grave).; Contattare il programmatore.";
             shell::IntentRecord record;
-            Arrivals arrivals([&](const fs::path& folder) {
-                return record.begin(kMergeProgram, {{"gettone", table::workFolderToken(folder, kWork)},
-                                                    {"cartella", inodeText(folder)}});
-            });
+            Arrivals arrivals(record, kMergeProgram);
             sync::InvoiceFiles own, work;
             fs::path* owns[] = {&own.headers, &own.rows, &own.dues};
             fs::path* outs[] = {&work.headers, &work.rows, &work.dues};
@@ -660,25 +879,11 @@ bool sync_create() {
                 progress.stage("Creazione fattura " + base::StrZero(n, 6) + "/" + base::StrZero(total, 6), false);
             });
 
-            // Every merged table whole on the disk, then the record says so
-            // with what proves each file: from here on the next start (or the
-            // next merge) puts every one in place, never some.
             progress.stage("Importazione sul server");
             for (const fs::path* p : owns) arrivals.drop(*p);
-            if (!table::syncWritten()) throw base::RuntimeError("Errore di scrittura", arrivals.folder().string());
-            table::fileSystem().syncFolder(arrivals.folder().string());
-            shell::IntentLines lines = record.current();
-            for (int i = 0; i < 3; ++i) {
-                lines.emplace_back(kMergedLines[i], inodeText(*outs[i]));
-                lines.emplace_back(kIndexLines[i], inodeText(indexOf(fileIn(here, kInvoiceTables[i]))));
-            }
-            lines.emplace_back("caricati", taken);
-            lines.emplace_back("passo", "sostituzione");
-            if (!record.lines(lines)) throw base::RuntimeError("Errore di scrittura", "QSAVE");
-            arrivals.leaveFolders();
+            recordWhole(record, arrivals, mergePlacements(here), {{"caricati", taken}});
             progress.stage("Cancellazione file temporanei");
-            if (!settleMerge(record.current())) throw base::RuntimeError("File non sostituibile", here.string());
-            record.end();
+            concluded(kMerge, record, settleMerge(record.current()), here);
             progress.stage("Indicizzazione Archivi");
             merged = true;
         });
@@ -701,18 +906,27 @@ bool sync_create() {
 
 void registerSyncRecovery() {
     using namespace shell;
-    IntentLineRules rules{codeLine("gettone", 16).needed(), codeLine("cartella", 20).needed(),
-                          choiceLine("passo", {"sostituzione"})};
-    for (int i = 0; i < 3; ++i) {
-        rules.push_back(codeLine(kMergedLines[i], 20));
-        rules.push_back(codeLine(kIndexLines[i], 20));
-    }
-    rules.push_back(listLine("caricati", ',',
+    IntentLineRules merge = stepRules(3, true);
+    merge.push_back(listLine("caricati", ',',
                              partsLine("terminale", '-',
                                        {numberLine("serie", 1, 9), codeLine("fatture", 20), codeLine("righe", 20),
                                         codeLine("scadenze", 20)})));
-    // Before any table is opened at the start: the invoice tables whole first.
-    registerIntentRecovery(kMergeProgram, std::move(rules), recoverMerge, true);
+    IntentLineRules upload = stepRules(3, false);
+    upload.push_back(numberLine("serie", 1, 9).needed());
+    // The merge and the import before any table is opened at the start: the
+    // tables they replace whole first. The export replaces no table of the
+    // data folder.
+    registerIntentRecovery(
+        kMergeProgram, std::move(merge),
+        [](const IntentLines& l, const std::string&, bool tell) { return recoverStep(kMerge, settleMerge, l, tell); },
+        true);
+    registerIntentRecovery(
+        kImportProgram, stepRules(std::size(kImportTables), true),
+        [](const IntentLines& l, const std::string&, bool tell) { return recoverStep(kImport, settleImport, l, tell); },
+        true);
+    registerIntentRecovery(kExportProgram, std::move(upload), [](const IntentLines& l, const std::string&, bool tell) {
+        return recoverStep(kExport, settleExport, l, tell);
+    });
 }
 
 } // namespace sales

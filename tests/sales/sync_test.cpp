@@ -295,28 +295,52 @@ TEST_F(SyncTest, ThreeSitesExportMergeAndImport) {
     EXPECT_EQ(lines("Q_CLIENT", {"CODICE"}), std::vector<std::string>{"ROSSI"});
 }
 
-// Two terminals of one series export at once, again and again: each copies
-// into a work folder of its own, so neither takes the other's copy away or
-// puts a half one in place; the upload is one terminal's whole, and no work
-// folder stays.
+// Two terminals of one series export at once, again and again: exports
+// follow one another (each holds the byte of the central server's company
+// table the merge holds), so one started while the other runs is refused
+// and changes nothing; the three uploads are one terminal's whole, never
+// headers of one with rows of the other, and no work folder stays.
 TEST_F(SyncTest, TwoTerminalsOfOneSeriesExportAtOnce) {
     at("t2", "1");
     table::closeAll();
-    const std::string mine = testsupport::readFile(site("t1") / "Q_FATTUR.DBF"),
-                      theirs = testsupport::readFile(site("t2") / "Q_FATTUR.DBF");
+    std::map<std::string, std::vector<std::string>> own;
+    for (const char* t : {"t1", "t2"})
+        for (const char* name : {"Q_FATTUR", "Q_RIFATT", "Q_SCARIG"})
+            own[t].push_back(testsupport::readFile(site(t) / (std::string(name) + ".DBF")));
+    constexpr const char* kExported = "Esportazione Archivi: Operazione eseguita con successo.;";
+    constexpr const char* kRefused = "Esportazione Archivi: Procedura Abortita;Un'altra sincronizzazione degli archivi "
+                                     "e' in corso.;Riprovare al suo termine: nessun archivio e' stato modificato.";
+    int refused = 0;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        EXPECT_EQ(testsupport::runWorkstations(2, [&](int w) {
-                      at(w == 0 ? "t1" : "t2");
-                      hl.answer(Answer::Yes);
-                      answerOk(1);
-                      return sales::sync_proc("export") && lastBox() == "Esportazione Archivi: Operazione eseguita con successo.;";
-                  }),
-                  (std::vector<bool>{true, true}));
+        const auto before = tableFiles(exchange());
+        const std::vector<bool> done = testsupport::runWorkstations(2, [&](int w) {
+            at(w == 0 ? "t1" : "t2");
+            hl.answer(Answer::Yes);
+            answerOk(1);
+            sales::sync_proc("export");
+            testsupport::writeFile(dir_.path() / ("detto" + std::to_string(w)), lastBox());
+            return lastBox() == kExported;
+        });
+        for (int w = 0; w < 2; ++w) {
+            const std::string told = testsupport::readFile(dir_.path() / ("detto" + std::to_string(w)));
+            EXPECT_TRUE(told == kExported || told == kRefused) << told;
+            refused += told == kRefused;
+        }
+        if (!done[0] && !done[1]) {
+            EXPECT_TRUE(tableFiles(exchange()) == before);
+        }
         EXPECT_EQ(files(exchange()), (std::vector<std::string>{"F1FATR.DBF", "F1FATT.DBF", "F1SCAD.DBF"}));
-        const std::string up = testsupport::readFile(exchange() / "F1FATT.DBF");
-        EXPECT_TRUE(up == mine || up == theirs);
+        const std::vector<std::string> up{testsupport::readFile(exchange() / "F1FATT.DBF"),
+                                          testsupport::readFile(exchange() / "F1FATR.DBF"),
+                                          testsupport::readFile(exchange() / "F1SCAD.DBF")};
+        EXPECT_TRUE(up == own["t1"] || up == own["t2"]);
+        for (const char* t : {"t1", "t2"}) {
+            at(t);
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0) << t;
+        }
     }
+    std::printf("exports refused while another ran: %d of 8\n", refused);
 }
 
 // An export killed at any of its writes leaves the uploads as they were or
