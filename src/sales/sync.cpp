@@ -401,6 +401,15 @@ bool rebuild() {
     return shell::ArcReset("PACK", options);
 }
 
+// The rebuild after a step's tables took their places, and what it wrote and
+// renamed on the disk before the step is told done.
+bool rebuildOnDisk(const StepTexts& t) {
+    bool done = rebuild();
+    if (done && !(done = table::syncWritten())) aborted(t, "Archivi non scritti sul disco.");
+    table::fileSystem().syncFolder(dataFolder().string());
+    return done;
+}
+
 sync::InvoiceFiles filesIn(const fs::path& folder, const char* const (&names)[3]) {
     return {fileIn(folder, names[0]), fileIn(folder, names[1]), fileIn(folder, names[2])};
 }
@@ -799,7 +808,7 @@ bool sync_import() {
             table::closeArea();
         }
     }
-    if (copied && rebuild()) ui::Msg(kImport.title, "Operazione eseguita con successo.;", "K", "I");
+    if (copied && rebuildOnDisk(kImport)) ui::Msg(kImport.title, "Operazione eseguita con successo.;", "K", "I");
     shell::closeEveryTable();
     return true;
 }
@@ -887,12 +896,7 @@ bool sync_create() {
             progress.stage("Indicizzazione Archivi");
             merged = true;
         });
-        closeAllBut("USER");
-        if (merged) merged = rebuild();
-        // What the rebuild wrote and renamed is on the disk before the merge
-        // is told done.
-        if (merged && !(merged = table::syncWritten())) aborted(kMerge, "Archivi non scritti sul disco.");
-        table::fileSystem().syncFolder(dataFolder().string());
+        merged = merged && rebuildOnDisk(kMerge);
     }
     lock.reset();
     if (merged)

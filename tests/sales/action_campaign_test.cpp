@@ -89,6 +89,11 @@ const std::map<std::string, Proof>& proofs() {
                                   "DropSaveTest.TheSameSaveAtTwoWorkstationsAtOnceLeavesOneGridWhole")},
             {"sync_create", round("SyncTest.AKilledMergeLeavesAllThreeTablesMergedOrNone",
                                   "SyncTest.TwoMergesAtOnceFollowOneAnother")},
+            {"sync_import", exempt("SyncTest.AKilledImportLeavesAllSixTablesImportedOrNone",
+                                   "an import holds the terminal's folder exclusively: one started while another "
+                                   "runs there is refused and changes nothing (SyncTest.ImportWaitsForAFolderNobodyElseUses)")},
+            {"sync_export", round("SyncTest.AKilledExportLeavesItsWorkFolderToTheNextOne",
+                                  "SyncTest.TwoTerminalsOfOneSeriesExportAtOnce")},
             {"Bar_ricod", round("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
                                 "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce")},
         };

@@ -57,6 +57,8 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"nuovo_codice", "TablesTest.ACodeToldDoneStandsAfterAPowerCut"},
             {"drop_taglie", "DropSaveTest.ASaveOrADeleteToldDoneStandsAfterAPowerCut"},
             {"sync_create", "SyncTest.AMergeToldDoneStandsAfterAPowerCut"},
+            {"sync_import", "SyncTest.AnImportOrAnExportToldDoneStandsAfterAPowerCut"},
+            {"sync_export", "SyncTest.AnImportOrAnExportToldDoneStandsAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
              {sales::invoiceProfile, sales::transportProfile, sales::accompanyingProfile, sales::receiptProfile,

@@ -208,6 +208,49 @@ protected:
         table::closeAll();
         return {tableFiles(site("server")), tableFiles(exchange())};
     }
+    // `folder` put back byte for byte as `files` (what came since goes).
+    void putBack(const fs::path& folder, const std::map<std::string, std::string>& files) {
+        table::closeAll();
+        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        for (const auto& [name, bytes] : files) testsupport::writeFile(folder / name, bytes);
+    }
+    // The next start, killed at its first write, then at its second ...
+    // until one ends; then a start of its own.
+    void startKilledAtEachWrite() {
+        for (long m = 1; m < 60; ++m)
+            if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                    fs.alsoAtNames();
+                    base::setWholeFileSteps(fs.wholeFileSteps());
+                    fs.arm(m);
+                    shell::recoverIntents({}, {}, false);
+                }))
+                break;
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+    }
+    // The lines of the record of `program` standing in the current folder
+    // (empty when none stands).
+    shell::IntentLines standing(const std::string& program) {
+        const auto all = shell::intentsStanding(program);
+        return all.empty() ? shell::IntentLines{} : all.front().lines;
+    }
+    // The six tables an import replaces, as lines.
+    std::vector<std::vector<std::string>> terminalTables() {
+        std::vector<std::vector<std::string>> out = invoiceTables();
+        out.push_back(lines("LISTINI", {"COD_ART", "CODICE", "PREZZO"}));
+        out.push_back(lines("Q_CLIENT", {"CODICE", "RAG_SOC"}));
+        out.push_back(lines("Q_ARTICO", {"COD_ART", "DESCRIZ"}));
+        return out;
+    }
+    // No work folder of a step in `folder` but one a kill left before its
+    // record named it, empty.
+    void expectNoWorkFolderWithFiles(const fs::path& folder) {
+        for (const std::string& f : files(folder))
+            if (f.rfind(".sincronia-", 0) == 0) {
+                for (const std::string& in : files(folder / f)) EXPECT_EQ(in[0], '.') << f << "/" << in;
+            }
+    }
+
     void restore(const Kept& k) {
         table::closeAll();
         for (const auto& [folder, files] : {std::pair{site("server"), &k.server}, std::pair{exchange(), &k.exchange}}) {
@@ -343,32 +386,48 @@ TEST_F(SyncTest, TwoTerminalsOfOneSeriesExportAtOnce) {
     std::printf("exports refused while another ran: %d of 8\n", refused);
 }
 
-// An export killed at any of its writes leaves the uploads as they were or
-// whole, and at most its own work folder, which the next export clears; a
-// folder of that name whose record is not its own (one put there since)
-// stays as it is.
+// An export killed at any of its writes leaves, once the next start (itself
+// killed at each of its writes) settled its record, the three uploads all as
+// they were or all new, never some of each; the next export then ends with
+// the new ones. A work folder of that name whose record is not its own (one
+// put there since) stays as it is.
 TEST_F(SyncTest, AKilledExportLeavesItsWorkFolderToTheNextOne) {
     at("t1");
     run("export");
-    const auto uploads = tableFiles(exchange());
+    const auto old = tableFiles(exchange());
     const fs::path planted = exchange() / ".sincronia-0123456789abcdef";
     fs::create_directory(planted);
     testsupport::writeFile(planted / ".in-corso", "quivo-cartella-di-lavoro 0123456789abcdef 1\n");
     testsupport::writeFile(planted / "F1FATT.DBF", "di un altro");
+    // An invoice written since: the next uploads differ in all three.
+    appendRows("Q_FATTUR", {inv("100002", "2026121911:00:00", "t1", 3)});
+    appendRows("Q_RIFATT", {row("100002", 1, "T1", 3)});
+    appendRows("Q_SCARIG", {due("100002", 1, "FT", 3)});
+    table::closeAll();
+    run("export");
+    const auto fresh = tableFiles(exchange());
+    for (const auto& [name, bytes] : fresh) ASSERT_NE(bytes, old.at(name)) << name;
     int killed = 0;
-    for (long n = 1; n < 400; n += 2) {
+    for (long n = 1; n < 400; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
-        table::closeAll();
+        for (const auto& [name, bytes] : old) testsupport::writeFile(exchange() / name, bytes);
         const bool died = killedAt("export", n);
         if (!died) break;
         ++killed;
-        for (const auto& [name, bytes] : tableFiles(exchange())) EXPECT_EQ(bytes, uploads.at(name)) << name;
+        if (n % 2 == 1) {
+            startKilledAtEachWrite();
+            const auto got = tableFiles(exchange());
+            EXPECT_TRUE(got == old || got == fresh);
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        }
         run("export");
+        EXPECT_EQ(lastBox(), "Esportazione Archivi: Operazione eseguita con successo.;");
         EXPECT_EQ(files(exchange()), (std::vector<std::string>{".sincronia-0123456789abcdef", "F1FATR.DBF", "F1FATT.DBF",
                                                                "F1SCAD.DBF"}));
+        EXPECT_TRUE(tableFiles(exchange()) == fresh);
         EXPECT_EQ(testsupport::readFile(planted / "F1FATT.DBF"), "di un altro");
     }
-    EXPECT_GT(killed, 2);
+    EXPECT_GT(killed, 10);
 }
 
 const std::vector<std::string> kMergedInvoices{"000001 2026120510:00:00 t2", "000002 2026120111:00:00 server",
@@ -572,6 +631,206 @@ TEST_F(SyncTest, AMergeToldDoneStandsAfterAPowerCut) {
         testsupport::expectBooksAgreeAfter("the next start");
         table::closeAll();
     }
+}
+
+constexpr const char* kImported = "Importazione Archivi: Operazione eseguita con successo.;";
+
+// An import killed at any of its writes, then the next start (itself killed
+// at each of its writes until one ends): the terminal's six tables all
+// imported or all as they were, the books clean, no record and no work
+// folder with files left. Or, with no start between, the next import: it
+// settles the kill's record under its locks and ends with the tables
+// imported.
+TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
+    exportBoth();
+    at("server");
+    run("sincro");
+    ASSERT_EQ(lastBox(), kDone);
+    at("t1");
+    shell::recoverIntents({}, {}, false);
+    table::closeAll();
+    const auto fresh = tableFiles(site("t1"));
+    const auto before = terminalTables();
+    run("import");
+    ASSERT_EQ(lastBox(), kImported);
+    const auto whole = terminalTables();
+    ASSERT_NE(whole, before);
+    // The first write after which a kill leaves the import whole and its
+    // record gone: found by halving, from a stride that doubles.
+    const auto wholeAfterKillAt = [&](long n) {
+        putBack(site("t1"), fresh);
+        const bool done = !killedAt("import", n) || (testsupport::recordsLeft("QSAVE_") == 0 && terminalTables() == whole);
+        table::closeAll();
+        return done;
+    };
+    long low = 1, high = 64;
+    while (!wholeAfterKillAt(high)) low = high, high *= 2;
+    while (high - low > 1) (wholeAfterKillAt((low + high) / 2) ? high : low) = (low + high) / 2;
+    int killed = 0, imported = 0;
+    for (long n = 1; n <= high + 2; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        putBack(site("t1"), fresh);
+        ASSERT_TRUE(killedAt("import", n));
+        ++killed;
+        if (n % 3 == 0) {
+            run("import");
+            EXPECT_EQ(lastBox(), kImported);
+            EXPECT_EQ(terminalTables(), whole);
+        } else {
+            startKilledAtEachWrite();
+            const auto got = terminalTables();
+            EXPECT_TRUE(got == before || got == whole) << ::testing::PrintToString(got);
+            imported += got == whole;
+            expectNoWorkFolderWithFiles(site("t1"));
+        }
+        testsupport::expectBooksAgreeAfter("after the kill");
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        if (n % 3 == 0) {
+            for (const std::string& f : files(site("t1"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+        }
+    }
+    std::printf("import killed at %d writes, %d of them left it imported\n", killed, imported);
+    EXPECT_GT(killed, 40);
+    EXPECT_GT(imported, 0);
+}
+
+// An import or an export told done stands after a power cut: no record for
+// the next start to take back.
+TEST_F(SyncTest, AnImportOrAnExportToldDoneStandsAfterAPowerCut) {
+    exportBoth();
+    at("server");
+    run("sincro");
+    ASSERT_EQ(lastBox(), kDone);
+    at("t1");
+    const auto fresh = tableFiles(site("t1"));
+    run("import");
+    const auto imported = terminalTables();
+    using Names = testsupport::PowerCut::Names;
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        putBack(site("t1"), fresh);
+        testsupport::cutAfter(site("t1"), names, [&] { run("import"); });
+        EXPECT_EQ(lastBox(), kImported);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(terminalTables(), imported);
+        testsupport::expectBooksAgreeAfter("the next start");
+        table::closeAll();
+        // The export: its record gone with the power, the uploads' names kept.
+        testsupport::cutAfter(site("t1"), names, [&] { run("export"); });
+        EXPECT_EQ(lastBox(), "Esportazione Archivi: Operazione eseguita con successo.;");
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        const auto uploads = tableFiles(exchange());
+        EXPECT_EQ(uploads.size(), 3u);
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        EXPECT_TRUE(tableFiles(exchange()) == uploads);
+    }
+}
+
+// A merge killed after its record named the merged tables, at each write
+// left (the renames, the old indexes' removals, the uploads'), then:
+// - a save into an old table still to be replaced, then the next start: the
+//   save is not lost (the merged tables not yet in place go, the uploads
+//   stay, the record goes, the clerk is told), and where no table was in
+//   place the next merge gives the whole merge;
+// - the exchange folder out of reach at the next start: the tables are put
+//   in place and the record stays until a later start removes the uploads,
+//   so no merge takes them in again.
+TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
+    exportBoth();
+    at("server");
+    shell::recoverIntents({}, {}, false);
+    table::closeAll();
+    const Kept fresh = keep();
+    const auto before = invoiceTables();
+    run("sincro");
+    const auto whole = invoiceTables();
+    const auto replacing = [&] { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; };
+    // The first write a kill at which leaves the record naming the merged
+    // tables (or the merge whole): found by halving.
+    const auto pastRecord = [&](long n) {
+        restore(fresh);
+        const bool past = !killedAt("sincro", n) || replacing() || testsupport::recordsLeft("QSAVE_") == 0;
+        table::closeAll();
+        return past;
+    };
+    long low = 1, high = 256;
+    while (high - low > 1) (pastRecord((low + high) / 2) ? high : low) = (low + high) / 2;
+    struct Save {
+        const char* table;
+        const char* field;
+    };
+    const Save saves[] = {{"Q_FATTUR", "BANAPPO"}, {"Q_RIFATT", "NOTE01"}, {"Q_SCARIG", "DESCRIZ"}};
+    int kept = 0, unreachable = 0;
+    for (long n = high;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        restore(fresh);
+        ASSERT_TRUE(killedAt("sincro", n));
+        if (!replacing()) break;
+        const shell::IntentLines recorded = standing("sync_create");
+        // The first table the kill left old.
+        const Save* save = nullptr;
+        for (int i = 0; i < 3 && !save; ++i)
+            if (base::fileInfo(site("server") / (std::string(saves[i].table) + ".DBF")).inode !=
+                std::stoull(shell::lineOf(recorded, i == 0 ? "fatture" : i == 1 ? "righe" : "scadenze")))
+                save = &saves[i];
+        if (save) {
+            table::closeAll();
+            ASSERT_EQ(table::use(save->table, table::OpenMode::Exclusive), table::OpenResult::Ok);
+            table::current()->goTo(1);
+            table::current()->fieldPut(save->field, base::Value(std::string("salvata")));
+            table::current()->commit();
+            table::closeAll();
+            const bool noneInPlace = save == &saves[0];
+            hl.answer(Answer::Ok);
+            shell::recoverIntents({}, {}, true);
+            table::closeAll();
+            EXPECT_EQ(lastBox(), "Sincronizzazione Archivi: La sincronizzazione interrotta non e' stata conclusa: "
+                                 "l'archivio " + std::string(save->table) +
+                                     ".DBF e' stato modificato dopo l'interruzione.;Ripetere la sincronizzazione.");
+            const std::vector<Row> saved = rowsOf(save->table, {save->field});
+            EXPECT_EQ(std::count_if(saved.begin(), saved.end(),
+                                    [&](const Row& r) { return base::Trim(r.at(save->field).text()) == "salvata"; }),
+                      1);
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            EXPECT_EQ(files(exchange()).size(), 6u);
+            for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+            if (noneInPlace) {
+                EXPECT_EQ(invoiceRows(), before[1]);
+                EXPECT_EQ(dues(), before[2]);
+                run("sincro");
+                EXPECT_EQ(lastBox(), kDone);
+                EXPECT_EQ(invoiceTables(), whole);
+                testsupport::expectBooksAgreeAfter("the next merge");
+                table::closeAll();
+            }
+            ++kept;
+        }
+        // The same kill, then the exchange folder out of reach at the next
+        // start, then back.
+        restore(fresh);
+        ASSERT_TRUE(killedAt("sincro", n));
+        fs::rename(exchange(), site("server") / "Temp.via");
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(invoiceTables(), whole);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
+        fs::rename(site("server") / "Temp.via", exchange());
+        startKilledAtEachWrite();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
+        run("sincro");
+        EXPECT_EQ(lastBox(), kNothingBox);
+        EXPECT_EQ(invoiceTables(), whole);
+        ++unreachable;
+    }
+    std::printf("merge killed after its record at %d writes, a save kept at %d\n", unreachable, kept);
+    EXPECT_GT(kept, 1);
+    EXPECT_GT(unreachable, kept);
 }
 
 TEST_F(SyncTest, EachStepRunsOnlyWhereItBelongs) {
