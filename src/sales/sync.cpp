@@ -751,6 +751,7 @@ bool sync_import() {
             reason = "Conclusione dell'importazione interrotta non riuscita.";
             shell::recoverIntents(kImportProgram, {}, true);
             if (shell::intentLeft(kImportProgram)) throw Abort{std::string(kLeft)};
+            closeAllBut("USER");  // what the recovery's steps after it opened
             reason = "Files sorgenti sincronizzati non trovati.";
             const auto root = holdServer();
             const auto server = serverFolder();
