@@ -31,6 +31,13 @@ bool sync_proc(std::string_view cProg);
 // folder (replacing its earlier upload). The moment of the export is kept
 // (SYSTEM/"sincroexp"), so that the next import keeps the invoices this
 // terminal changes after it. True.
+//
+// The three uploads are copied into a work folder of the export's own in
+// the exchange folder, which its record (in this terminal's folder) names,
+// then put in place all three or none: an export cut short leaves them all
+// new or all as they were after the next start or the next export. Exports
+// and merges follow one another (the merge's byte, below): one started
+// while another runs is refused and changes nothing.
 bool sync_export();
 
 // Terminals: the server's Q_FATTUR, Q_RIFATT, Q_SCARIG, LISTINI, Q_CLIENT and
@@ -40,6 +47,12 @@ bool sync_export();
 // changed since its last export (merged in by the same rule as the server's
 // merge) and its own due rows of accompanying invoices (TIPODOC "FC");
 // articles of category "EXP" removed; every table packed and indexed. True.
+//
+// Its copies go into a work folder of its own beside the terminal's tables,
+// which its record names, and are put in place all six or none: an import
+// cut short leaves them all imported or all as they were after the next
+// start or the next import (a table changed since the kill keeps its change:
+// none more is put in place and the clerk is told).
 bool sync_import();
 
 // The server: the merge of its own invoices with every complete upload of the
@@ -53,12 +66,17 @@ bool sync_import();
 // The merge runs alone: it holds a byte of the central server's company
 // table for its whole run (one started meanwhile, from any server folder, is
 // refused and changes nothing), and its record names its work folder and,
-// once the merged tables are whole there, what proves each of them: a merge
-// cut short anywhere leaves the three invoice tables all merged or all as
-// they were after the next start or the next merge.
+// once the merged tables are whole there, what proves each of them and each
+// table it replaces: a merge cut short anywhere leaves the three invoice
+// tables all merged or all as they were after the next start or the next
+// merge. A table changed since the kill (a save) is not replaced: the merge
+// is left unfinished, its uploads kept for the next one, the clerk told. Its
+// uploads go only once the exchange folder is reached: until then its
+// record stays and no merge runs.
 bool sync_create();
 
-// The recovery of a merge cut short, registered with the start's.
+// The recoveries of a merge, an import and an export cut short, registered
+// with the start's.
 void registerSyncRecovery();
 
 } // namespace sales

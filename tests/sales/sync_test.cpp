@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "documents/documents_fixture.hpp"
@@ -227,6 +228,14 @@ protected:
                 break;
         shell::recoverIntents({}, {}, false);
         table::closeAll();
+    }
+    // The first write past which `past(write)` holds for every later one:
+    // found by halving, from a stride that doubles.
+    static long firstWritePast(const std::function<bool(long)>& past) {
+        long low = 1, high = 64;
+        while (!past(high)) low = high, high *= 2;
+        while (high - low > 1) (past((low + high) / 2) ? high : low) = (low + high) / 2;
+        return high;
     }
     // The lines of the record of `program` standing in the current folder
     // (empty when none stands).
@@ -544,9 +553,7 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
         table::closeAll();
         return done;
     };
-    long low = 1, high = 64;
-    while (!wholeAfterKillAt(high)) low = high, high *= 2;
-    while (high - low > 1) (wholeAfterKillAt((low + high) / 2) ? high : low) = (low + high) / 2;
+    const long high = firstWritePast(wholeAfterKillAt);
     // Every write up to there (the copies, the merge, the record, the
     // renames, the removals), and the first ones of the rebuild after.
     int killed = 0, merged = 0;
@@ -568,18 +575,7 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
             for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
             continue;
         }
-        // The next start, killed at its first write, then at its second ...
-        if (testsupport::recordsLeft("QSAVE_") > 0)
-            for (long m = 1; m < 60; ++m)
-                if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                        fs.alsoAtNames();
-                        base::setWholeFileSteps(fs.wholeFileSteps());
-                        fs.arm(m);
-                        shell::recoverIntents({}, {}, false);
-                    }))
-                    break;
-        shell::recoverIntents({}, {}, false);
-        table::closeAll();
+        startKilledAtEachWrite();
         const auto got = invoiceTables();
         EXPECT_TRUE(got == before || got == whole) << ::testing::PrintToString(got);
         merged += got == whole;
@@ -588,10 +584,7 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
         // A work folder killed before its record named it stays, empty,
         // for the next merge's sweep (its own record proves it).
-        for (const std::string& f : files(site("server")))
-            if (f.rfind(".sincronia-", 0) == 0) {
-                for (const std::string& in : files(site("server") / f)) EXPECT_EQ(in[0], '.') << f << "/" << in;
-            }
+        expectNoWorkFolderWithFiles(site("server"));
         // An upload killed between its two steps of removal stays under its
         // hidden name (a file of the terminal's, never taken for another).
         std::size_t uploads = 0;
@@ -663,9 +656,7 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
         table::closeAll();
         return done;
     };
-    long low = 1, high = 64;
-    while (!wholeAfterKillAt(high)) low = high, high *= 2;
-    while (high - low > 1) (wholeAfterKillAt((low + high) / 2) ? high : low) = (low + high) / 2;
+    const long high = firstWritePast(wholeAfterKillAt);
     int killed = 0, imported = 0;
     for (long n = 1; n <= high + 2; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
@@ -757,8 +748,7 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
         table::closeAll();
         return past;
     };
-    long low = 1, high = 256;
-    while (high - low > 1) (pastRecord((low + high) / 2) ? high : low) = (low + high) / 2;
+    const long high = firstWritePast(pastRecord);
     struct Save {
         const char* table;
         const char* field;
