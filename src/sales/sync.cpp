@@ -426,14 +426,15 @@ bool isFile(const fs::path& p, std::uint64_t inode) {
     return inode != 0 && st.regular() && st.inode == inode;
 }
 
-// The merges and the exports of every folder that reaches one central
-// server follow one another: each holds, through a handle of its own, the merge's
-// byte of the central server's company table (a table put in its place since
-// the handle was opened, a pack's, is opened again). nullptr when another
-// merge holds it or the table cannot be opened (*missing).
-// Whether this process holds the byte (an export settling its own record
-// in its run).
+// Whether this process holds the merge's byte (an export settling its own
+// record in its run).
 bool byteHeld = false;
+
+// The merges and the exports of every folder that reaches one central
+// server follow one another: each holds, through a handle of its own, the
+// merge's byte of the central server's company table (a table put in its
+// place since the handle was opened, a pack's, is opened again). nullptr
+// when another step holds it or the table cannot be opened (*missing).
 std::unique_ptr<table::File> takeMergeLock(const fs::path& server, bool* missing) {
     *missing = false;
     for (int tries = 0; tries < 3; ++tries) {
@@ -546,6 +547,9 @@ void recordWhole(shell::IntentRecord& record, Arrivals& arrivals, const std::vec
     arrivals.leaveFolders();
 }
 
+// Whether a step's record stands for files whole in its work folder.
+bool replacing(const shell::IntentLines& lines) { return shell::lineOf(lines, "passo") == "sostituzione"; }
+
 // How a recorded step was settled: `done` false leaves its record for a
 // later settling (a file could not be put in place, or reached); `changed`
 // names the replaced file a change since the kill kept the step from its end.
@@ -569,7 +573,7 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
     const fs::path folder = parent / (std::string(kWork) + shell::lineOf(lines, "gettone"));
     const bool ours = base::isFolder(folder) && inodeText(folder) == shell::lineOf(lines, "cartella") &&
                       table::workFolderOwner(folder, kWork) != table::WorkFolderOwner::Foreign;
-    if (shell::lineOf(lines, "passo") == "sostituzione") {
+    if (replacing(lines)) {
         std::vector<std::pair<const Placement*, fs::path>> due;
         for (const Placement& p : placed) {
             const std::uint64_t arrived = inodeOf(shell::lineOf(lines, p.line));
@@ -596,8 +600,6 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
     if (ours) table::removeProvenWorkFolder(folder, kWork);
     return out;
 }
-
-bool replacing(const shell::IntentLines& lines) { return shell::lineOf(lines, "passo") == "sostituzione"; }
 
 // The merge: its merged tables in place, then the uploads it took in
 // (unless a change kept the tables from their place: then the uploads stay
