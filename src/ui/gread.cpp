@@ -142,7 +142,7 @@ void storeShownFields(const get::GetList& list) {
         if (!g || g->tableField().empty()) continue;
         const std::optional<macro::FieldHandle> h = fa->resolve(g->tableAlias(), g->tableField());
         table::WorkArea* w = h ? table::area(h->area) : nullptr;
-        if (!w || w->eof() || w->deleted()) continue;
+        if (!w || w->eof() || w->deleted() || w->readOnly()) continue;
         const char type = w->field(h->field).type;
         if (type != 'N' && type != 'F' && type != 'L') continue;
         if (base::Trim(w->record().raw(h->field - 1)).size() != 0) continue;

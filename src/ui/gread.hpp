@@ -22,11 +22,12 @@ int GRead(const get::GetList& list, int nCtrl = 0, int nStartpos = 0);
 
 // Every field of `list` that stands on a table's field (get::fieldVar) of a
 // record this workstation may write (locked by its work area, or the table
-// locked or its own) written with the value it shows, where the record still
-// holds blanks that value does not: a number or a logical never typed in (a
-// new record's) is stored as 0 in its width and decimals, or false, as any
-// reader of the file reads it. Texts and dates, whose blanks are their value,
-// and the fields the form does not show keep their bytes.
+// locked or its own; not open for reading only) written with the value it
+// shows, where the record still holds blanks that value does not: a number
+// or a logical never typed in (a new record's) is stored as 0 in its width
+// and decimals, or false, as any reader of the file reads it. Texts and
+// dates, whose blanks are their value, and the fields the form does not show
+// keep their bytes.
 void storeShownFields(const get::GetList& list);
 
 // The question of a form left by Esc with its data changed, "Salvo i dati
