@@ -75,7 +75,7 @@ bool CmdList(const std::vector<std::string>& aItem, std::string cSkip) {
 
     if (last == event::K_CTRL_DOWN || last == event::K_CTRL_UP) {
         const int next = last == event::K_CTRL_DOWN ? dd % n + 1 : (dd + n - 2) % n + 1;
-        g->varPut(base::Value(aItem[next - 1]));
+        g->varPut(base::Value(fitted(*g, aItem[next - 1])));
         g->setChanged(true);
         get::READUPDATED(true);
         g->updateBuffer();

@@ -1,5 +1,6 @@
 #include "ui/gread.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
+#include "platform/macro/field_access.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/browse_surface.hpp"
@@ -103,11 +105,16 @@ int GRead(const get::GetList& list, int nCtrl, int nStartpos) {
         if (nEvent == K_F3 && nCtrl == 1) nEvent = K_PGUP;
         if (nEvent == K_ENTER && nCtrl != 1) nEvent = K_PGDN;
         switch (nEvent) {
-        case K_PGDN: return K_PGDN;
+        case K_PGDN:
+            if (nCtrl != -1) storeShownFields(list);
+            return K_PGDN;
         case K_ESC: {
             if (nCtrl != 1 || !lUpd) return K_ESC;
             const std::string a = askSaveChanges();
-            if (a == "S") return K_PGDN;
+            if (a == "S") {
+                storeShownFields(list);
+                return K_PGDN;
+            }
             if (a == "N") {
                 RestRecord(oldVal);
                 return K_ESC;
@@ -125,6 +132,24 @@ int GRead(const get::GetList& list, int nCtrl, int nStartpos) {
         default:
             if (boundEvents().bound(nEvent)) return nEvent;
         }
+    }
+}
+
+void storeShownFields(const get::GetList& list) {
+    macro::FieldAccess* fa = macro::fieldAccess();
+    if (!fa) return;
+    for (const get::GetPtr& g : list) {
+        if (!g || g->tableField().empty()) continue;
+        const std::optional<macro::FieldHandle> h = fa->resolve(g->tableAlias(), g->tableField());
+        table::WorkArea* w = h ? table::area(h->area) : nullptr;
+        if (!w || w->eof() || w->deleted() || w->readOnly()) continue;
+        const char type = w->field(h->field).type;
+        if (type != 'N' && type != 'F' && type != 'L') continue;
+        if (base::Trim(w->record().raw(h->field - 1)).size() != 0) continue;
+        const auto& locks = w->lockList();
+        if (w->shared() && !w->fileLocked() && std::find(locks.begin(), locks.end(), w->recNo()) == locks.end())
+            continue;
+        w->fieldPut(h->field, w->fieldGet(h->field));
     }
 }
 
@@ -146,7 +171,10 @@ bool RestRecord(const Value& oldVal) {
     table::WorkArea* a = table::current();
     if (!a || !oldVal.isArray()) return true;
     const base::Array& v = oldVal.array();
-    for (int k = 1; k <= a->fieldCount() && k <= static_cast<int>(v.size()); ++k) a->fieldPut(k, v[k - 1]);
+    // A field that still holds its value keeps its bytes (a number left
+    // blank stays blank).
+    for (int k = 1; k <= a->fieldCount() && k <= static_cast<int>(v.size()); ++k)
+        if (a->fieldGet(k) != v[k - 1]) a->fieldPut(k, v[k - 1]);
     return true;
 }
 

@@ -16,8 +16,19 @@ namespace ui {
 // 65569 delete (PgUp; in mode 1 after "K" to "Confermi cancellazione
 // Record?"), 27 leave (Esc, the close box, "N" to "Salvo i dati modificati?",
 // which first restores the record), or any code with a bound action.
-// Takes no lock and moves no record.
+// Takes no lock and moves no record. Confirmed (65570) in mode 0 or 1, the
+// form's fields are stored with what they show (storeShownFields).
 int GRead(const get::GetList& list, int nCtrl = 0, int nStartpos = 0);
+
+// Every field of `list` that stands on a table's field (get::fieldVar) of a
+// record this workstation may write (locked by its work area, or the table
+// locked or its own; not open for reading only) written with the value it
+// shows, where the record still holds blanks that value does not: a number
+// or a logical never typed in (a new record's) is stored as 0 in its width
+// and decimals, or false, as any reader of the file reads it. Texts and
+// dates, whose blanks are their value, and the fields the form does not show
+// keep their bytes.
+void storeShownFields(const get::GetList& list);
 
 // The question of a form left by Esc with its data changed, "Salvo i dati
 // modificati?": "S" save, "N" leave without, "A" (or the box closed) stay.
@@ -31,7 +42,7 @@ bool Getframe(const get::GetList& list);
 
 // The values of every field of the current record of the current work area.
 base::Value SaveRecord();
-// Writes them back, field by field; true.
+// Writes them back, field by field (those that no longer hold theirs); true.
 bool RestRecord(const base::Value& oldVal);
 // One column of every record of table cDbf in its current order (xField a
 // number, a name, or nil for field 1); work area and record stay as they were.

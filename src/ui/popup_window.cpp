@@ -1,5 +1,6 @@
 #include "ui/popup_window.hpp"
 
+#include "platform/base/strings.hpp"
 #include "platform/get/read.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
@@ -36,8 +37,14 @@ void closePopup(window::Form* popup, window::Form* owner) {
     window::SetAppFocus(owner);
 }
 
+std::string fitted(const get::Get& g, std::string text) {
+    const int width = static_cast<int>(g.buffer().size());
+    if (g.type() != 'C' || width == 0) return text;
+    return base::Padr(text, width);
+}
+
 void putChosen(get::Get& g, std::string buffer) {
-    g.setBuffer(std::move(buffer));
+    g.setBuffer(fitted(g, std::move(buffer)));
     g.assign();
     g.setChanged(true);
     get::READUPDATED(true);

@@ -76,6 +76,40 @@ TEST_F(SessionTest, DueDaysWiderThanTheirFieldAreHeldNotSpilledIntoTheNext) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"R3 ", "1", "30", "0"}));
 }
 
+// Tabella Pagamenti: a new code with its payment type picked from the list
+// ("R RICEV. BANC.") and nothing else typed is stored with the type's code
+// and a 0 in every number the form shows, as a reader of the file that is
+// not ours reads them (python3-dbfread); the expenses, which the form does
+// not show, keep the blank of the new record.
+TEST_F(SessionTest, ANewPaymentTermStoresItsPickedCodeAndAZeroInEveryNumberShown) {
+    const std::string form = ".*Tabella Tipo Pagamento";
+    ASSERT_NO_FATAL_FAILURE(openTable("e2e_intake_payment_new.log", 2, form));
+    type("R4");
+    ASSERT_TRUE(press({"Return"})) << "the record's page not shown: " << titles();
+    type("Ricevuta");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    keys({"alt+Down"});
+    ASSERT_TRUE(settled());
+    keys({"Down", "Return"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_intake_payment_type_picked.png");
+    ASSERT_TRUE(press({"F10"})) << titles();
+    ASSERT_TRUE(escapeFrom(form)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    testsupport::TempDir work;
+    int status = 0;
+    const std::string out = testsupport::runPython(work.path() / "read.py",
+                                                   "import sys, dbfread\n"
+                                                   "for r in dbfread.DBF(sys.argv[1], load=True).records:\n"
+                                                   "    print(' '.join(k + '=' + repr(v) for k, v in r.items()))\n",
+                                                   (data_.path() / "Q_TABE02.DBF").string(), status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out,
+              "COD_PAG='R4' DES_PAG='Ricevuta' TIPOP='R' PART='D' NRIM=0 GG1=0 GG2=0 GG3=0 GG4=0 GG5=0 "
+              "DATA_FB='D' SPESE=None GV1=0 GV2=0 GV3=0 GV4=0 GV5=0 MESEES1=0 MESEES2=0 MESEES3=0 POSTSN='N'\n");
+}
+
 // Tabella Ditta: a click into the empty Partita Iva, past its end, puts the
 // caret at its start: the number typed is stored whole, with no blanks
 // before it.

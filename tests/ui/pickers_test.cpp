@@ -81,15 +81,15 @@ TEST_F(PickerTest, CmdListAcceptsStepsOpensAndCancels) {
         {"value in the list: nothing opens", sn, "S", {K_ENTER}, "S", false},
         {"blank opens on the first item", sn, " ", {K_ENTER, kProbe, K_ENTER}, "S", true},
         {"blank item accepts blank", {" ", "S", "N"}, " ", {K_ENTER}, " ", false},
-        {"ctrl-down steps", desc, "S", {K_CTRL_DOWN, K_PGDN}, "N - NO        ", false},
-        {"ctrl-up steps back", desc, "N", {K_CTRL_UP, K_PGDN}, "S - MAGAZZINO ", false},
+        {"ctrl-down steps", desc, "S - MAGAZZINO ", {K_CTRL_DOWN, K_PGDN}, "N - NO        ", false},
+        {"ctrl-up steps back", desc, "N - NO        ", {K_CTRL_UP, K_PGDN}, "S - MAGAZZINO ", false},
         {"ctrl-down wraps to the first", sn, "N", {K_CTRL_DOWN, K_PGDN}, "S", false},
         {"ctrl-up wraps to the last", sn, "S", {K_CTRL_UP, K_PGDN}, "N", false},
         {"ctrl-down on a stranger opens", sn, "Q", {K_CTRL_DOWN, kProbe, K_DOWN, K_ENTER, K_PGDN}, "N", true},
         {"alt-down opens on request", sn, "S", {K_ALT_DOWN, kProbe, K_DOWN, K_ENTER, K_PGDN}, "N", true},
         {"skip prefix accepted", sn, "(", {K_ENTER}, "(", false},
         {"esc in the list undoes and keeps the field", sn, "Q", {K_ENTER, kProbe, K_ESC, K_CTRL_U, K_ESC}, "Q", true},
-        {"a letter goes to the item", desc, "X", {K_ENTER, kProbe, 'S', K_ENTER}, "S - MAGAZZINO ", true},
+        {"a letter goes to the item", desc, "X             ", {K_ENTER, kProbe, 'S', K_ENTER}, "S - MAGAZZINO ", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
