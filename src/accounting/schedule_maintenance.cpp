@@ -8,10 +8,13 @@
 #include "documents/context.hpp"
 #include "documents/own_locks.hpp"
 #include "documents/schedule.hpp"
+#include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -73,6 +76,10 @@ RowValues formValues() {
             impo && impo->isNumber() ? base::Round(impo->number(), 2) : 0};
 }
 
+std::uint32_t recordOf(const shell::IntentLines& lines, const char* name) {
+    return static_cast<std::uint32_t>(base::Val(shell::lineOf(lines, name)));
+}
+
 constexpr const char* kChanged =
     "La riga e' stata modificata da un'altra postazione;mentre era aperta.;;Le modifiche non sono state salvate.";
 
@@ -80,39 +87,61 @@ constexpr const char* kChanged =
 // is locked too, stamped, and takes the paid mark its rows give with this
 // row's (documents::paidMark, read under both locks); it stays locked until
 // the row is written, so that a change of another of its rows meanwhile
-// reads this one as written. The row was `before` when the form opened.
+// reads this one as written. The two writes are recorded first (the row, the
+// invoice): a change cut short between them is finished by finishRowChange.
+// Under both locks a change another workstation left half-way on them is
+// finished before the row is read again. The row was `before` when the form
+// opened.
 void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     const std::uint32_t rec = s.recNo();
     table::select(s.number());
     if (!ui::NetFunz("RLOCK")) return;
-    if (s.deleted() || rowValues(s) != before) {
+    const auto giveUp = [&](const char* text) {
         s.unlock(rec);
-        ui::Msg("Scadenziario", kChanged, "K", "!");
-        return;
-    }
-    if (after == before) {
-        s.unlock(rec);
-        return;
-    }
+        table::select(s.number());
+        if (text) ui::Msg("Scadenziario", text, "K", "!");
+    };
     // Only an invoice's row stamps its invoice: a row of another kind would
     // find an invoice of the same number that is not its document.
     const documents::ScheduleKey key{kTable, textField(s, "ANNOFAT"), textField(s, "NUM_FAT"), textField(s, "TIPODOC")};
     table::WorkArea* h = nullptr;
     std::uint32_t hrec = 0;
     bool heldBefore = false;
-    if (key.tipodoc == "FT" && ui::GSelect("Q_FATTUR")) {
+    if (!s.deleted() && key.tipodoc == "FT" && ui::GSelect("Q_FATTUR")) {
         table::WorkArea& w = *table::current();
         w.setOrder(1);
         if (w.seek(Value(key.year + key.number), false)) {
             hrec = w.recNo();
             heldBefore = documents::holdsLock(w, hrec);
-            if (!ui::NetFunz("RLOCK")) {
-                s.unlock(rec);
-                table::select(s.number());
-                return;
-            }
+            if (!ui::NetFunz("RLOCK")) return giveUp(nullptr);
             h = &w;
         }
+    }
+    if (h) {
+        shell::lookAgainAfterLocks(kRowChangeProgram, [&](const shell::IntentLines& l) {
+            return recordOf(l, "riga") == rec || recordOf(l, "fattura") == hrec;
+        });
+        h->goTo(hrec);
+    }
+    const auto releaseInvoice = [&] {
+        if (h) documents::releaseOwnLock(*h, hrec, heldBefore);
+    };
+    s.goTo(rec);
+    if (s.deleted() || rowValues(s) != before) {
+        releaseInvoice();
+        return giveUp(kChanged);
+    }
+    if (after == before) {
+        releaseInvoice();
+        return giveUp(nullptr);
+    }
+    shell::IntentRecord intent;
+    if (h && !intent.begin(kRowChangeProgram, {{"riga", std::to_string(rec)},
+                                               {"prima", std::string(s.record().bytes())},
+                                               {"fattura", std::to_string(hrec)},
+                                               {"documento", key.year + key.number}})) {
+        releaseInvoice();
+        return giveUp("La riga NON e' stata salvata:;impossibile scrivere nella cartella dei dati.");
     }
     if (h) {
         const std::string mark = documents::paidMark(s, key, textField(*h, "PAGATO"), {{rec, after.pagato}});
@@ -128,7 +157,8 @@ void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     s.fieldPut("EMESSO", Value(after.emesso));
     s.fieldPut("IMPO", Value(after.impo));
     s.commit();
-    if (h) documents::releaseOwnLock(*h, hrec, heldBefore);
+    if (h) intent.end();
+    releaseInvoice();
     table::select(s.number());
     s.goTo(rec);
     s.unlock(rec);
@@ -170,6 +200,63 @@ void addColumn(ui::TableBrowse& b, const table::WorkArea& w, const char* field, 
 }
 
 } // namespace
+
+shell::IntentLineRules rowChangeLines() {
+    return {shell::recordLine("riga").needed(), shell::imageLine("prima").needed(),
+            shell::recordLine("fattura").needed(), shell::codeLine("documento", 10).needed()};
+}
+
+bool finishRowChange(const shell::IntentLines& lines, const std::string& host, bool tell) {
+    table::KeepArea keep;
+    if (!ui::GSelect(kTable) || !ui::GSelect("Q_FATTUR")) return false;
+    table::WorkArea& s = *table::area(kTable);
+    table::WorkArea& h = *table::area("Q_FATTUR");
+    const std::string document = base::Padr(shell::lineOf(lines, "documento"), 10);
+    const documents::ScheduleKey key{kTable, document.substr(0, 4), document.substr(4), "FT"};
+    // The invoice the record names, found again by its key when its record
+    // no longer holds it; a document gone takes no mark.
+    std::uint32_t hrec = recordOf(lines, "fattura");
+    const auto holdsKey = [&] {
+        return !h.deleted() && textField(h, "ANNOFAT") + textField(h, "NUM_FAT") == document;
+    };
+    if (hrec == 0 || hrec > h.recCount() || (h.goTo(hrec), !holdsKey())) {
+        hrec = h.seekIn(1, Value(document), false) ? h.recNo() : 0;
+    }
+    if (hrec) {
+        const bool heldBefore = documents::holdsLock(h, hrec);
+        if (!heldBefore && !h.rlock(hrec)) return false;
+        h.goTo(hrec);
+        if (holdsKey()) {
+            // Read under the invoice's lock, which every writer of its rows
+            // holds while it writes them.
+            const std::string held = textField(h, "PAGATO");
+            const std::string mark = documents::paidMark(s, key, held);
+            h.goTo(hrec);
+            if (mark != held) {
+                h.fieldPut("PAGATO", Value(mark));
+                h.fieldPut("TIMESTAMP", Value(documents::timeStamp()));
+                h.commit();
+            }
+        }
+        documents::releaseOwnLock(h, hrec, heldBefore);
+    }
+    if (tell) {
+        // Whether the row took the change: it no longer holds what it held.
+        const std::uint32_t rec = recordOf(lines, "riga");
+        bool written = false;
+        if (rec > 0 && rec <= s.recCount()) {
+            s.goTo(rec);
+            written = s.record().bytes() != shell::lineOf(lines, "prima");
+        }
+        ui::Msg("Scadenziario",
+                "La modifica di una scadenza della fattura " + base::Trim(key.number) + "/" + key.year +
+                    ";era stata interrotta" + (host.empty() ? std::string() : " sulla postazione " + host) + ".;;" +
+                    (written ? "La riga e' stata salvata" : "La riga NON e' stata salvata") +
+                    ";e il pagato della fattura segue le sue scadenze.",
+                "K", "!");
+    }
+    return true;
+}
 
 bool ScheduleFilter::passes() const {
     const table::WorkArea* w = table::current();

@@ -91,6 +91,8 @@ const std::map<std::string, Proof>& proofs() {
                                   "SyncTest.TwoMergesAtOnceFollowOneAnother")},
             {"Bar_ricod", round("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
                                 "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce")},
+            {"pr494_ed", round("RowChangeTest.AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDoneSince",
+                               "ScheduleMaintenanceTest.TwoRowsOfOneInvoiceMarkedPaidAtOnceLeaveItPaid")},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] =

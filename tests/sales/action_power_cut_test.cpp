@@ -57,6 +57,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"nuovo_codice", "TablesTest.ACodeToldDoneStandsAfterAPowerCut"},
             {"drop_taglie", "DropSaveTest.ASaveOrADeleteToldDoneStandsAfterAPowerCut"},
             {"sync_create", "SyncTest.AMergeToldDoneStandsAfterAPowerCut"},
+            {"pr494_ed", "RowChangeTest.AChangeToldDoneStandsAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
              {sales::invoiceProfile, sales::transportProfile, sales::accompanyingProfile, sales::receiptProfile,
