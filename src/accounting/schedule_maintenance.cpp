@@ -60,25 +60,36 @@ ScheduleFilter filterFromVariables() {
     return f;
 }
 
-// The four values the edit form corrects.
+// The four values the edit form corrects, and the row's key (its document,
+// kind and instalment: a record another document's rows took since is not
+// the row the form showed).
 struct RowValues {
     std::string cod_ccp, pagato, emesso;
     double impo = 0;
+    std::string key;
     bool operator==(const RowValues&) const = default;
 };
 RowValues rowValues(const table::WorkArea& w) {
     return {base::Padr(textField(w, "COD_CCP"), 5), base::Padr(textField(w, "PAGATO"), 1),
-            base::Padr(textField(w, "EMESSO"), 1), numberField(w, "IMPO")};
+            base::Padr(textField(w, "EMESSO"), 1), numberField(w, "IMPO"),
+            textField(w, "ANNOFAT") + textField(w, "NUM_FAT") + textField(w, "TIPODOC") +
+                base::Str(numberField(w, "ITEM"), 3, 0)};
 }
-RowValues formValues() {
+// The form's values for the row whose values were `shown`.
+RowValues formValues(const RowValues& shown) {
     const base::Value* impo = macro::findVariable("impo");
     return {textVar("cod_ccp", 5), textVar("pagato", 1), textVar("emesso", 1),
-            impo && impo->isNumber() ? base::Round(impo->number(), 2) : 0};
+            impo && impo->isNumber() ? base::Round(impo->number(), 2) : 0, shown.key};
 }
 
 std::uint32_t recordOf(const shell::IntentLines& lines, const char* name) {
     return static_cast<std::uint32_t>(base::Val(shell::lineOf(lines, name)));
 }
+
+// The four fields a change writes, each under its record's line of its name
+// ("dopo:" + the field) as heldText writes it.
+constexpr const char* kWritten[] = {"COD_CCP", "PAGATO", "EMESSO", "IMPO"};
+std::string writtenLine(const char* field) { return std::string("dopo:") + field; }
 
 constexpr const char* kChanged =
     "La riga e' stata modificata da un'altra postazione;mentre era aperta.;;Le modifiche non sono state salvate.";
@@ -136,10 +147,15 @@ void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
         return giveUp(nullptr);
     }
     shell::IntentRecord intent;
-    if (h && !intent.begin(kRowChangeProgram, {{"riga", std::to_string(rec)},
-                                               {"prima", std::string(s.record().bytes())},
-                                               {"fattura", std::to_string(hrec)},
-                                               {"documento", key.year + key.number}})) {
+    const shell::IntentLines record{{"riga", std::to_string(rec)},
+                                    {"prima", std::string(s.record().bytes())},
+                                    {writtenLine("COD_CCP"), shell::heldText(Value(after.cod_ccp))},
+                                    {writtenLine("PAGATO"), shell::heldText(Value(after.pagato))},
+                                    {writtenLine("EMESSO"), shell::heldText(Value(after.emesso))},
+                                    {writtenLine("IMPO"), shell::heldText(Value(after.impo))},
+                                    {"fattura", std::to_string(hrec)},
+                                    {"documento", key.year + key.number}};
+    if (h && !intent.begin(kRowChangeProgram, record)) {
         releaseInvoice();
         return giveUp("La riga NON e' stata salvata:;impossibile scrivere nella cartella dei dati.");
     }
@@ -202,8 +218,10 @@ void addColumn(ui::TableBrowse& b, const table::WorkArea& w, const char* field, 
 } // namespace
 
 shell::IntentLineRules rowChangeLines() {
-    return {shell::recordLine("riga").needed(), shell::imageLine("prima").needed(),
-            shell::recordLine("fattura").needed(), shell::codeLine("documento", 10).needed()};
+    shell::IntentLineRules l{shell::recordLine("riga").needed(), shell::imageLine("prima").needed(),
+                             shell::recordLine("fattura").needed(), shell::codeLine("documento", 10).needed()};
+    for (const char* field : kWritten) l.push_back(shell::heldLine(writtenLine(field)).needed());
+    return l;
 }
 
 bool finishRowChange(const shell::IntentLines& lines, const std::string& host, bool tell) {
@@ -241,18 +259,22 @@ bool finishRowChange(const shell::IntentLines& lines, const std::string& host, b
         documents::releaseOwnLock(h, hrec, heldBefore);
     }
     if (tell) {
-        // Whether the row took the change: it no longer holds what it held.
+        // What became of the row: the values the change wrote, what it held
+        // before, or neither (changed since at another workstation).
         const std::uint32_t rec = recordOf(lines, "riga");
-        bool written = false;
+        std::string row = "La riga e' stata cambiata in seguito";
         if (rec > 0 && rec <= s.recCount()) {
             s.goTo(rec);
-            written = s.record().bytes() != shell::lineOf(lines, "prima");
+            bool written = true;
+            for (const char* field : kWritten)
+                written = written && shell::stores(s, field, shell::heldValue(shell::lineOf(lines, writtenLine(field))));
+            if (written) row = "La riga e' stata salvata";
+            else if (s.record().bytes() == shell::lineOf(lines, "prima")) row = "La riga NON e' stata salvata";
         }
         ui::Msg("Scadenziario",
                 "La modifica di una scadenza della fattura " + base::Trim(key.number) + "/" + key.year +
                     ";era stata interrotta" + (host.empty() ? std::string() : " sulla postazione " + host) + ".;;" +
-                    (written ? "La riga e' stata salvata" : "La riga NON e' stata salvata") +
-                    ";e il pagato della fattura segue le sue scadenze.",
+                    row + ";e il pagato della fattura segue le sue scadenze.",
                 "K", "!");
     }
     return true;
@@ -308,7 +330,7 @@ void pr494_ed(ui::TableBrowse& browse) {
     ui::Getframe(list);
     const int key = endKey(ui::GRead(list, viewOnly ? -1 : 0));
     if (key != event::K_ESC && !viewOnly) {
-        save(s, before, formValues());
+        save(s, before, formValues(before));
         browse.refreshAll();
     }
     ui::GForm();

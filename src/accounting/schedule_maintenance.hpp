@@ -27,7 +27,8 @@ void installScheduleFilter(const ScheduleFilter& f);
 // pr494_ed: the edit form of the row the browse stands on. On confirm, with
 // the user's level below 3 and a value changed, the row is locked and read
 // again: when another workstation changed or removed it since the form
-// opened nothing is written and the user is told; otherwise the row's
+// opened (or its record now holds another row) nothing is written and the
+// user is told; otherwise the row's
 // invoice (kind "FT") is locked, stamped and given the paid mark its rows
 // give with this row's values (documents::paidMark, as the payment of open
 // items marks it), then the four values written before the invoice's lock
@@ -39,12 +40,13 @@ void installScheduleFilter(const ScheduleFilter& f);
 void pr494_ed(ui::TableBrowse& browse);
 
 // A change of a due row cut short between the invoice's write and the row's:
-// its record names the row (its record and the bytes it held before) and the
-// invoice (its record and its year + number). The next start, or the next
-// change of that row or invoice, gives the invoice the paid mark its rows now
-// give (documents::paidMark, read under the invoice's lock, the time stamp
-// renewed when the mark changes), whether or not the row took the change, and
-// tells the user which. The mark is derived from the rows, so finishing is
+// its record names the row (its record, the bytes it held before and the four
+// values written) and the invoice (its record and its year + number). The
+// next start, or the next change of that row or invoice, gives the invoice
+// the paid mark its rows now give (documents::paidMark, read under the
+// invoice's lock, the time stamp renewed when the mark changes), whether or
+// not the row took the change, and tells the user which (or that it was
+// changed since). The mark is derived from the rows, so finishing is
 // sound whatever another workstation did to them since. False (nothing
 // changed) when the invoice is held elsewhere. Registered as the recovery of
 // the records of kRowChangeProgram.

@@ -303,7 +303,8 @@ TEST_F(RowChangeTest, AChangeToldDoneStandsAfterAPowerCut) {
 
 // The record a kill left between the invoice's write and the row's: the next
 // start gives the invoice the mark its rows give, and tells whether the row
-// took the change; a record whose invoice is held elsewhere waits.
+// took the change; a record whose invoice is held elsewhere waits. The
+// record's lines are those its program declares.
 TEST_F(RowChangeTest, TheStartMarksTheInvoiceAsItsRowsStandAndTellsWhetherTheRowWasSaved) {
     const std::uint32_t row = testsupport::recordOfKey("Q_SCARIG", 1, "2026000001  1");
     const std::uint32_t invoice = testsupport::recordOfKey("Q_FATTUR", 1, "2026000001");
@@ -320,8 +321,15 @@ TEST_F(RowChangeTest, TheStartMarksTheInvoiceAsItsRowsStandAndTellsWhetherTheRow
     ASSERT_TRUE(testsupport::changeElsewhere("Q_FATTUR", invoice, [](table::WorkArea& w) {
         w.fieldPut("PAGATO", Value(std::string("S")));
     }));
-    const shell::IntentLines lines{{"riga", std::to_string(row)}, {"prima", before},
-                                   {"fattura", std::to_string(invoice)}, {"documento", "2026000001"}};
+    const shell::IntentLines lines{{"riga", std::to_string(row)},
+                                   {"prima", before},
+                                   {"dopo:COD_CCP", shell::heldText(Value(std::string("UNI02")))},
+                                   {"dopo:PAGATO", shell::heldText(Value(std::string("S")))},
+                                   {"dopo:EMESSO", shell::heldText(Value(std::string(" ")))},
+                                   {"dopo:IMPO", shell::heldText(Value(100.0))},
+                                   {"fattura", std::to_string(invoice)},
+                                   {"documento", "2026000001"}};
+    EXPECT_EQ(shell::intentFault(accounting::kRowChangeProgram, lines), "");
     {
         testsupport::LockHolder other("Q_FATTUR", invoice);
         ASSERT_TRUE(other.locked());
@@ -334,7 +342,18 @@ TEST_F(RowChangeTest, TheStartMarksTheInvoiceAsItsRowsStandAndTellsWhetherTheRow
     EXPECT_TRUE(accounting::finishRowChange(lines, "PC2", true));
     table::closeAll();
     EXPECT_EQ(rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(), "P");
-    EXPECT_EQ(boxes(), std::vector<std::string>{"La modifica di una scadenza della fattura 000001/2026;era stata "
-                                                "interrotta sulla postazione PC2.;;La riga NON e' stata salvata;e il "
-                                                "pagato della fattura segue le sue scadenze."});
+    // The row as the change wrote it: the invoice is paid.
+    ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", row, [](table::WorkArea& w) {
+        w.fieldPut("COD_CCP", Value(std::string("UNI02")));
+        w.fieldPut("PAGATO", Value(std::string("S")));
+    }));
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(accounting::finishRowChange(lines, "", true));
+    table::closeAll();
+    EXPECT_EQ(rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(), "S");
+    const std::string told = "La modifica di una scadenza della fattura 000001/2026;era stata interrotta";
+    EXPECT_EQ(boxes(), (std::vector<std::string>{
+                           told + " sulla postazione PC2.;;La riga NON e' stata salvata;e il pagato della fattura "
+                                  "segue le sue scadenze.",
+                           told + ".;;La riga e' stata salvata;e il pagato della fattura segue le sue scadenze."}));
 }
