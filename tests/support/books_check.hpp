@@ -72,6 +72,10 @@
 // - a movement of a document's article row, of the row's article, carries
 //   the row's quantity (of the kind's sign) and its price in euro (the one
 //   conversion at the row's rate) net of the row's three discounts;
+// - each entry the VAT registers list (a protocol) carries on its causal's
+//   VAT account the VAT its rows give by code; under causal "05" the
+//   deductible VAT alone (a code with a non-deductible share, INDETRA not 0,
+//   posts its VAT elsewhere, as the entry screen leaves it);
 // - each electronic invoice kept states its invoice's total (an invoice
 //   changed after its export counted only where a test says so:
 //   countChangesAfterExport);
