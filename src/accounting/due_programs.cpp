@@ -20,6 +20,7 @@ void registerDueDatePrograms() {
         {"pr81_st_righe", noArgs(pr81_st_righe)},
         {"pr82", noArgs(pr82)},
     });
+    shell::registerIntentRecovery(kRowChangeProgram, rowChangeLines(), finishRowChange);  // a due row's change cut short
 }
 
 } // namespace accounting

@@ -8,10 +8,13 @@
 #include "documents/context.hpp"
 #include "documents/own_locks.hpp"
 #include "documents/schedule.hpp"
+#include "shell/intent_record.hpp"
+#include "shell/look_again.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -57,21 +60,36 @@ ScheduleFilter filterFromVariables() {
     return f;
 }
 
-// The four values the edit form corrects.
+// The four values the edit form corrects, and the row's key (its document,
+// kind and instalment: a record another document's rows took since is not
+// the row the form showed).
 struct RowValues {
     std::string cod_ccp, pagato, emesso;
     double impo = 0;
+    std::string key;
     bool operator==(const RowValues&) const = default;
 };
 RowValues rowValues(const table::WorkArea& w) {
     return {base::Padr(textField(w, "COD_CCP"), 5), base::Padr(textField(w, "PAGATO"), 1),
-            base::Padr(textField(w, "EMESSO"), 1), numberField(w, "IMPO")};
+            base::Padr(textField(w, "EMESSO"), 1), numberField(w, "IMPO"),
+            textField(w, "ANNOFAT") + textField(w, "NUM_FAT") + textField(w, "TIPODOC") +
+                base::Str(numberField(w, "ITEM"), 3, 0)};
 }
-RowValues formValues() {
+// The form's values for the row whose values were `shown`.
+RowValues formValues(const RowValues& shown) {
     const base::Value* impo = macro::findVariable("impo");
     return {textVar("cod_ccp", 5), textVar("pagato", 1), textVar("emesso", 1),
-            impo && impo->isNumber() ? base::Round(impo->number(), 2) : 0};
+            impo && impo->isNumber() ? base::Round(impo->number(), 2) : 0, shown.key};
 }
+
+std::uint32_t recordOf(const shell::IntentLines& lines, const char* name) {
+    return static_cast<std::uint32_t>(base::Val(shell::lineOf(lines, name)));
+}
+
+// The four fields a change writes, each under its record's line of its name
+// ("dopo:" + the field) as heldText writes it.
+constexpr const char* kWritten[] = {"COD_CCP", "PAGATO", "EMESSO", "IMPO"};
+std::string writtenLine(const char* field) { return std::string("dopo:") + field; }
 
 constexpr const char* kChanged =
     "La riga e' stata modificata da un'altra postazione;mentre era aperta.;;Le modifiche non sono state salvate.";
@@ -80,39 +98,66 @@ constexpr const char* kChanged =
 // is locked too, stamped, and takes the paid mark its rows give with this
 // row's (documents::paidMark, read under both locks); it stays locked until
 // the row is written, so that a change of another of its rows meanwhile
-// reads this one as written. The row was `before` when the form opened.
+// reads this one as written. The two writes are recorded first (the row, the
+// invoice): a change cut short between them is finished by finishRowChange.
+// Under both locks a change another workstation left half-way on them is
+// finished before the row is read again. The row was `before` when the form
+// opened.
 void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     const std::uint32_t rec = s.recNo();
     table::select(s.number());
     if (!ui::NetFunz("RLOCK")) return;
-    if (s.deleted() || rowValues(s) != before) {
+    const auto giveUp = [&](const char* text) {
         s.unlock(rec);
-        ui::Msg("Scadenziario", kChanged, "K", "!");
-        return;
-    }
-    if (after == before) {
-        s.unlock(rec);
-        return;
-    }
+        table::select(s.number());
+        if (text) ui::Msg("Scadenziario", text, "K", "!");
+    };
     // Only an invoice's row stamps its invoice: a row of another kind would
     // find an invoice of the same number that is not its document.
     const documents::ScheduleKey key{kTable, textField(s, "ANNOFAT"), textField(s, "NUM_FAT"), textField(s, "TIPODOC")};
     table::WorkArea* h = nullptr;
     std::uint32_t hrec = 0;
     bool heldBefore = false;
-    if (key.tipodoc == "FT" && ui::GSelect("Q_FATTUR")) {
+    if (!s.deleted() && key.tipodoc == "FT" && ui::GSelect("Q_FATTUR")) {
         table::WorkArea& w = *table::current();
         w.setOrder(1);
         if (w.seek(Value(key.year + key.number), false)) {
             hrec = w.recNo();
             heldBefore = documents::holdsLock(w, hrec);
-            if (!ui::NetFunz("RLOCK")) {
-                s.unlock(rec);
-                table::select(s.number());
-                return;
-            }
+            if (!ui::NetFunz("RLOCK")) return giveUp(nullptr);
             h = &w;
         }
+    }
+    if (h) {
+        shell::lookAgainAfterLocks(kRowChangeProgram, [&](const shell::IntentLines& l) {
+            return recordOf(l, "riga") == rec || recordOf(l, "fattura") == hrec;
+        });
+        h->goTo(hrec);
+    }
+    const auto releaseInvoice = [&] {
+        if (h) documents::releaseOwnLock(*h, hrec, heldBefore);
+    };
+    s.goTo(rec);
+    if (s.deleted() || rowValues(s) != before) {
+        releaseInvoice();
+        return giveUp(kChanged);
+    }
+    if (after == before) {
+        releaseInvoice();
+        return giveUp(nullptr);
+    }
+    shell::IntentRecord intent;
+    const shell::IntentLines record{{"riga", std::to_string(rec)},
+                                    {"prima", std::string(s.record().bytes())},
+                                    {writtenLine("COD_CCP"), shell::heldText(Value(after.cod_ccp))},
+                                    {writtenLine("PAGATO"), shell::heldText(Value(after.pagato))},
+                                    {writtenLine("EMESSO"), shell::heldText(Value(after.emesso))},
+                                    {writtenLine("IMPO"), shell::heldText(Value(after.impo))},
+                                    {"fattura", std::to_string(hrec)},
+                                    {"documento", key.year + key.number}};
+    if (h && !intent.begin(kRowChangeProgram, record)) {
+        releaseInvoice();
+        return giveUp("La riga NON e' stata salvata:;impossibile scrivere nella cartella dei dati.");
     }
     if (h) {
         const std::string mark = documents::paidMark(s, key, textField(*h, "PAGATO"), {{rec, after.pagato}});
@@ -128,7 +173,8 @@ void save(table::WorkArea& s, const RowValues& before, const RowValues& after) {
     s.fieldPut("EMESSO", Value(after.emesso));
     s.fieldPut("IMPO", Value(after.impo));
     s.commit();
-    if (h) documents::releaseOwnLock(*h, hrec, heldBefore);
+    if (h) intent.end();
+    releaseInvoice();
     table::select(s.number());
     s.goTo(rec);
     s.unlock(rec);
@@ -170,6 +216,69 @@ void addColumn(ui::TableBrowse& b, const table::WorkArea& w, const char* field, 
 }
 
 } // namespace
+
+shell::IntentLineRules rowChangeLines() {
+    shell::IntentLineRules l{shell::recordLine("riga").needed(), shell::imageLine("prima").needed(),
+                             shell::recordLine("fattura").needed(), shell::codeLine("documento", 10).needed()};
+    for (const char* field : kWritten) l.push_back(shell::heldLine(writtenLine(field)).needed());
+    return l;
+}
+
+bool finishRowChange(const shell::IntentLines& lines, const std::string& host, bool tell) {
+    table::KeepArea keep;
+    if (!ui::GSelect(kTable) || !ui::GSelect("Q_FATTUR")) return false;
+    table::WorkArea& s = *table::area(kTable);
+    table::WorkArea& h = *table::area("Q_FATTUR");
+    const std::string document = base::Padr(shell::lineOf(lines, "documento"), 10);
+    const documents::ScheduleKey key{kTable, document.substr(0, 4), document.substr(4), "FT"};
+    // The invoice the record names, found again by its key when its record
+    // no longer holds it; a document gone takes no mark.
+    std::uint32_t hrec = recordOf(lines, "fattura");
+    const auto holdsKey = [&] {
+        return !h.deleted() && textField(h, "ANNOFAT") + textField(h, "NUM_FAT") == document;
+    };
+    if (hrec == 0 || hrec > h.recCount() || (h.goTo(hrec), !holdsKey())) {
+        hrec = h.seekIn(1, Value(document), false) ? h.recNo() : 0;
+    }
+    if (hrec) {
+        const bool heldBefore = documents::holdsLock(h, hrec);
+        if (!heldBefore && !h.rlock(hrec)) return false;
+        h.goTo(hrec);
+        if (holdsKey()) {
+            // Read under the invoice's lock, which every writer of its rows
+            // holds while it writes them.
+            const std::string held = textField(h, "PAGATO");
+            const std::string mark = documents::paidMark(s, key, held);
+            h.goTo(hrec);
+            if (mark != held) {
+                h.fieldPut("PAGATO", Value(mark));
+                h.fieldPut("TIMESTAMP", Value(documents::timeStamp()));
+                h.commit();
+            }
+        }
+        documents::releaseOwnLock(h, hrec, heldBefore);
+    }
+    if (tell) {
+        // What became of the row: the values the change wrote, what it held
+        // before, or neither (changed since at another workstation).
+        const std::uint32_t rec = recordOf(lines, "riga");
+        std::string row = "La riga e' stata cambiata in seguito";
+        if (rec > 0 && rec <= s.recCount()) {
+            s.goTo(rec);
+            bool written = true;
+            for (const char* field : kWritten)
+                written = written && shell::stores(s, field, shell::heldValue(shell::lineOf(lines, writtenLine(field))));
+            if (written) row = "La riga e' stata salvata";
+            else if (s.record().bytes() == shell::lineOf(lines, "prima")) row = "La riga NON e' stata salvata";
+        }
+        ui::Msg("Scadenziario",
+                "La modifica di una scadenza della fattura " + base::Trim(key.number) + "/" + key.year +
+                    ";era stata interrotta" + (host.empty() ? std::string() : " sulla postazione " + host) + ".;;" +
+                    row + ";e il pagato della fattura segue le sue scadenze.",
+                "K", "!");
+    }
+    return true;
+}
 
 bool ScheduleFilter::passes() const {
     const table::WorkArea* w = table::current();
@@ -221,7 +330,7 @@ void pr494_ed(ui::TableBrowse& browse) {
     ui::Getframe(list);
     const int key = endKey(ui::GRead(list, viewOnly ? -1 : 0));
     if (key != event::K_ESC && !viewOnly) {
-        save(s, before, formValues());
+        save(s, before, formValues(before));
         browse.refreshAll();
     }
     ui::GForm();

@@ -1,9 +1,18 @@
 // The schedule maintenance end to end: the filter band and the browse of
 // pr494 by keys, the edit form's save under the row's lock with the invoice
-// stamped, a change made meanwhile elsewhere kept, and the read-only level.
+// stamped, a change made meanwhile elsewhere kept, the read-only level, and
+// a change killed at each write or cut by a power failure.
+#include <filesystem>
+
 #include "accounting/schedule_maintenance.hpp"
 #include "due_fixture.hpp"
+#include "platform/base/whole_file.hpp"
+#include "shell/intent_record.hpp"
 #include "support/at_once.hpp"
+#include "support/books_check.hpp"
+#include "support/power_cut.hpp"
+#include "support/workstations.hpp"
+#include "ui/table_access.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/window/browse_surface.hpp"
 
@@ -178,4 +187,173 @@ TEST_F(ScheduleMaintenanceTest, TwoRowsOfOneInvoiceMarkedPaidAtOnceLeaveItPaid) 
     EXPECT_EQ(r, (std::vector<std::string>{"000001/1 BPM01 S  100.00", "000001/2 BPM01 S  200.00",
                                            "000001/3 BPM01 S  300.00"}));
     EXPECT_EQ(rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(), "S");
+}
+
+// One invoice of an open row and a paid one (part paid), for the kills and
+// the power cut: the clerk marks the open row paid, and the invoice is paid.
+class RowChangeTest : public ScheduleMaintenanceTest {
+protected:
+    void SetUp() override {
+        ScheduleMaintenanceTest::SetUp();
+        makeTable("Q_SCARIG", {due("000001", 1, "CLI1", day(2027, 1, 31), 100, {{"DAT_FAT", day(2026, 3, 1)}}),
+                               due("000001", 2, "CLI1", day(2027, 2, 28), 200, {{"DAT_FAT", day(2026, 3, 1)}, {"PAGATO", "S"}})});
+        makeTable("Q_FATTUR", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"TIMESTAMP", "2026030110:00:00"}}});
+        makeTable("Q_RIFATT");
+        documentsOfDueRows();
+        table::closeAll();
+    }
+    // The first row's form at this workstation: `bank` typed (blank: kept),
+    // the row marked paid, confirmed; every box answered.
+    void markFirstPaid(const char* bank = "") {
+        for (int i = 0; i < 3; ++i) hl.answer(window::Answer::Ok);
+        toBrowse();
+        keys({K_ENTER});
+        if (*bank) type(bank);
+        else keys({K_ENTER});
+        type("S");
+        keys({K_PGDN, K_ESC});
+        macro::callFunction("pr494");
+        table::closeAll();
+    }
+    // The invoice's paid mark as its rows give it: both rows paid "S", else
+    // "P"; no record left, and the books agree.
+    void expectMarkFollowsRows(const std::string& round) {
+        SCOPED_TRACE(round);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        testsupport::expectBooksAgreeAfter(round);
+        int paid = 0;
+        for (const Row& r : rowsOf("Q_SCARIG", {"PAGATO"})) paid += r.at("PAGATO").text() == "S";
+        EXPECT_EQ(rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(), paid == 2 ? "S" : "P");
+        table::closeAll();
+    }
+};
+
+// The change killed at each of its writes; then, from the folder the kill
+// left: the next start, itself killed at each of its writes and run again;
+// or another workstation changing the same row first (bank and paid mark),
+// then the start. The invoice's mark follows its rows every time, and what
+// the other workstation saved stands.
+TEST_F(RowChangeTest, AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDoneSince) {
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const testsupport::FolderSnapshot fresh(folder);
+    const auto recorded = [] { return shell::intentLeft(accounting::kRowChangeProgram); };
+    int kills = 0, startKills = 0;
+    for (long n = 1; n < 200; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        fresh.restore();
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(n);
+            markFirstPaid();
+        });
+        if (!killed) break;
+        ++kills;
+        const testsupport::FolderSnapshot left(folder, "killed");
+        for (long m = 1;; ++m) {
+            left.restore();
+            const bool cut = recorded() && testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.alsoAtNames();
+                base::setWholeFileSteps(fs.wholeFileSteps());
+                fs.arm(m);
+                shell::recoverIntents({}, {}, false);
+            });
+            startKills += cut;
+            shell::recoverIntents({}, {}, false);
+            expectMarkFollowsRows(cut ? "the start killed at write " + std::to_string(m) + ", then run again"
+                                      : "the next start");
+            if (!cut) break;
+        }
+        left.restore();
+        EXPECT_EQ(testsupport::runWorkstations(1, [&](int) {
+                      markFirstPaid("UNI02");
+                      return true;
+                  }),
+                  std::vector<bool>{true});
+        shell::recoverIntents({}, {}, false);
+        expectMarkFollowsRows("another workstation's change, then the start");
+        EXPECT_EQ(rows().at(0), "000001/1 UNI02 S  100.00");
+    }
+    EXPECT_GT(kills, 3);
+    EXPECT_GT(startKills, 0);
+}
+
+// A power cut right after the change, losing the removal of its record or
+// every change of the folder's names since its last sync: the change stands
+// as made, and no start undoes it.
+TEST_F(RowChangeTest, AChangeToldDoneStandsAfterAPowerCut) {
+    using Names = testsupport::PowerCut::Names;
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
+        fresh.restore();
+        {
+            testsupport::PowerCut power(names);
+            markFirstPaid();
+            power.cut();
+        }
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(shell::recoverIntents({}, {}, false), 0);
+        expectMarkFollowsRows("the next start");
+        EXPECT_EQ(rows().at(0), "000001/1 BPM01 S  100.00");
+        table::closeAll();
+    }
+}
+
+// The record a kill left between the invoice's write and the row's: the next
+// start gives the invoice the mark its rows give, and tells whether the row
+// took the change; a record whose invoice is held elsewhere waits. The
+// record's lines are those its program declares.
+TEST_F(RowChangeTest, TheStartMarksTheInvoiceAsItsRowsStandAndTellsWhetherTheRowWasSaved) {
+    const std::uint32_t row = testsupport::recordOfKey("Q_SCARIG", 1, "2026000001  1");
+    const std::uint32_t invoice = testsupport::recordOfKey("Q_FATTUR", 1, "2026000001");
+    ASSERT_NE(row, 0u);
+    table::closeAll();
+    std::string before;
+    {
+        ASSERT_TRUE(ui::GSelect("Q_SCARIG"));
+        table::current()->goTo(row);
+        before = std::string(table::current()->record().bytes());
+        table::closeAll();
+    }
+    // The invoice marked paid by a change whose row never came.
+    ASSERT_TRUE(testsupport::changeElsewhere("Q_FATTUR", invoice, [](table::WorkArea& w) {
+        w.fieldPut("PAGATO", Value(std::string("S")));
+    }));
+    const shell::IntentLines lines{{"riga", std::to_string(row)},
+                                   {"prima", before},
+                                   {"dopo:COD_CCP", shell::heldText(Value(std::string("UNI02")))},
+                                   {"dopo:PAGATO", shell::heldText(Value(std::string("S")))},
+                                   {"dopo:EMESSO", shell::heldText(Value(std::string(" ")))},
+                                   {"dopo:IMPO", shell::heldText(Value(100.0))},
+                                   {"fattura", std::to_string(invoice)},
+                                   {"documento", "2026000001"}};
+    EXPECT_EQ(shell::intentFault(accounting::kRowChangeProgram, lines), "");
+    {
+        testsupport::LockHolder other("Q_FATTUR", invoice);
+        ASSERT_TRUE(other.locked());
+        EXPECT_FALSE(accounting::finishRowChange(lines, "PC2", true));
+        table::closeAll();
+        EXPECT_EQ(rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(), "S");
+        table::closeAll();
+    }
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(accounting::finishRowChange(lines, "PC2", true));
+    table::closeAll();
+    EXPECT_EQ(rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(), "P");
+    // The row as the change wrote it: the invoice is paid.
+    ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", row, [](table::WorkArea& w) {
+        w.fieldPut("COD_CCP", Value(std::string("UNI02")));
+        w.fieldPut("PAGATO", Value(std::string("S")));
+    }));
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(accounting::finishRowChange(lines, "", true));
+    table::closeAll();
+    EXPECT_EQ(rowsOf("Q_FATTUR", {"PAGATO"}).at(0).at("PAGATO").text(), "S");
+    const std::string told = "La modifica di una scadenza della fattura 000001/2026;era stata interrotta";
+    EXPECT_EQ(boxes(), (std::vector<std::string>{
+                           told + " sulla postazione PC2.;;La riga NON e' stata salvata;e il pagato della fattura "
+                                  "segue le sue scadenze.",
+                           told + ".;;La riga e' stata salvata;e il pagato della fattura segue le sue scadenze."}));
 }

@@ -96,6 +96,8 @@ const std::map<std::string, Proof>& proofs() {
                                   "SyncTest.TwoTerminalsOfOneSeriesExportAtOnce")},
             {"Bar_ricod", round("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
                                 "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce")},
+            {"pr494_ed", round("RowChangeTest.AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDoneSince",
+                               "ScheduleMaintenanceTest.TwoRowsOfOneInvoiceMarkedPaidAtOnceLeaveItPaid")},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] =

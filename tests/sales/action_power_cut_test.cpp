@@ -59,6 +59,7 @@ const std::map<std::string, std::string>& drivenElsewhere() {
             {"sync_create", "SyncTest.AMergeToldDoneStandsAfterAPowerCut"},
             {"sync_import", "SyncTest.AnImportOrAnExportToldDoneStandsAfterAPowerCut"},
             {"sync_export", "SyncTest.AnImportOrAnExportToldDoneStandsAfterAPowerCut"},
+            {"pr494_ed", "RowChangeTest.AChangeToldDoneStandsAfterAPowerCut"},
         };
         for (const documents::DocumentProfile& (*profile)() :
              {sales::invoiceProfile, sales::transportProfile, sales::accompanyingProfile, sales::receiptProfile,

@@ -72,6 +72,13 @@
 // - a movement of a document's article row, of the row's article, carries
 //   the row's quantity (of the kind's sign) and its price in euro (the one
 //   conversion at the row's rate) net of the row's three discounts;
+// - each entry the VAT registers list (a protocol) carries on its causal's
+//   VAT account the VAT its rows give by code; under causal "05" the
+//   deductible VAT alone (a code with a non-deductible share, INDETRA not 0,
+//   posts its VAT elsewhere, as the entry screen leaves it);
+// - each electronic invoice kept states its invoice's total (an invoice
+//   changed after its export counted only where a test says so:
+//   countChangesAfterExport);
 // - an exempt VAT code (rate 0, or marked ESENTE) carries no VAT: in a
 //   document's totals, in the journal's rows, in an electronic invoice's
 //   summary of a nature.
@@ -117,6 +124,14 @@ std::vector<std::string> allFindings();
 // document's name as the findings give it ("fattura", "DDT", "fattura
 // d'acquisto" ...), `key` its year and number.
 void documentLeftOnScreen(const std::string& kind, const std::string& key);
+
+// An invoice changed after its electronic invoice was exported (the file in
+// FATT_PA adds up, but to a total the invoice no longer stores) is a change
+// the program lets the clerk make: its finding ("fattura elettronica <file>:
+// la fattura <key> e' stata cambiata dopo l'esportazione ...") is counted
+// only for the rest of the current test after this call. A file whose total
+// its own summaries do not give is found in every test.
+void countChangesAfterExport();
 
 // A round of a kill or power-cut campaign, once the next start has run: each
 // finding of allFindings fails the test, under the round's name.
