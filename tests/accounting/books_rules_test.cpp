@@ -115,8 +115,8 @@ TEST_F(BooksRuleFoldersTest, TheVatAccountHoldsTheDeductibleVatOfACausal05Entry)
 
 // The export writes the invoice as it stands and marks it with its PA_NUM;
 // the invoice screen lets the clerk change it afterwards. A file that adds up
-// to another total than the invoice's is that change, counted only where a
-// test says so; one that does not add up is found in every test.
+// to another total than the invoice's is that change, found as such unless
+// the test's clerk chose it; one that does not add up is found in every test.
 TEST_F(BooksRuleFoldersTest, AnInvoiceChangedAfterItsExportIsToldApartFromAFileThatDoesNotAddUp) {
     emptyFolder();
     exportedInvoice(100, "122.00");
@@ -125,11 +125,11 @@ TEST_F(BooksRuleFoldersTest, AnInvoiceChangedAfterItsExportIsToldApartFromAFileT
     // Raised to 200.00 after the export.
     emptyFolder();
     exportedInvoice(200, "122.00");
-    EXPECT_EQ(found(), std::vector<std::string>{});
-    testsupport::countChangesAfterExport();
     EXPECT_EQ(found(), std::vector<std::string>{"fattura elettronica IT01234567890_00001.xml: la fattura 2026000001 "
                                                 "e' stata cambiata dopo l'esportazione (il file da' 122.00, la "
                                                 "fattura 244.00)"});
+    testsupport::allowChangesAfterExport();
+    EXPECT_EQ(found(), std::vector<std::string>{});
 
     // A file whose summaries give 122.00 stating 120.00: the export's own
     // fault, not a change.

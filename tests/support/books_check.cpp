@@ -129,9 +129,9 @@ void each(table::WorkArea& w, F f) {
         if (!w.deleted()) f(w);
 }
 
-// The test that counts an invoice changed after its electronic invoice was
-// exported (countChangesAfterExport), "" when none does.
-std::string& changesAfterExportCountedIn() {
+// The test whose clerk changes an invoice after its electronic invoice was
+// exported, as the program lets him (allowChangesAfterExport), "" when none.
+std::string& changesAfterExportAllowedIn() {
     static std::string test;
     return test;
 }
@@ -139,8 +139,8 @@ std::string runningTest() {
     const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
     return t ? std::string(t->test_suite_name()) + "." + t->name() : std::string();
 }
-bool changesAfterExportCounted() {
-    return !changesAfterExportCountedIn().empty() && changesAfterExportCountedIn() == runningTest();
+bool changesAfterExportAllowed() {
+    return !changesAfterExportAllowedIn().empty() && changesAfterExportAllowedIn() == runningTest();
 }
 
 struct Doc {
@@ -964,9 +964,9 @@ private:
     // file whose own summaries (DatiRiepilogo: taxable + VAT) add up to its
     // total states the invoice as it was exported, and a total the invoice
     // no longer stores is the clerk's change after the export: a finding of
-    // its own, counted only in a test that says so
-    // (countChangesAfterExport). A file that does not add up is the export's
-    // fault, found as it is.
+    // its own, which names the rule the clerk broke, found in every test but
+    // one whose clerk chose to break it (allowChangesAfterExport). A file
+    // that does not add up is the export's fault, found as it is.
     void eInvoiceTotals() {
         const auto kind = docs_.find("4");
         if (kind == docs_.end()) return;
@@ -1001,7 +1001,7 @@ private:
                     if (summaries.empty() || parts != cents(total.front()))
                         find("fattura elettronica " + name + ": totale " + total.front() + " ma la fattura " +
                              inv->second + " da' " + amount(stored));
-                    else if (changesAfterExportCounted())
+                    else if (!changesAfterExportAllowed())
                         find("fattura elettronica " + name + ": la fattura " + inv->second +
                              " e' stata cambiata dopo l'esportazione (il file da' " + total.front() + ", la fattura " +
                              amount(stored) + ")");
@@ -1399,7 +1399,7 @@ std::vector<std::string> leftFolderFindings(const std::filesystem::path& folder)
 
 } // namespace
 
-void countChangesAfterExport() { changesAfterExportCountedIn() = runningTest(); }
+void allowChangesAfterExport() { changesAfterExportAllowedIn() = runningTest(); }
 
 void expectBooksAgreeAfter(const std::string& round) {
     std::vector<std::string> found = allFindings();

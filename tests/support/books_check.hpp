@@ -77,8 +77,8 @@
 //   deductible VAT alone (a code with a non-deductible share, INDETRA not 0,
 //   posts its VAT elsewhere, as the entry screen leaves it);
 // - each electronic invoice kept states its invoice's total (an invoice
-//   changed after its export counted only where a test says so:
-//   countChangesAfterExport);
+//   changed after its export found as such, unless a test's clerk chose to:
+//   allowChangesAfterExport);
 // - an exempt VAT code (rate 0, or marked ESENTE) carries no VAT: in a
 //   document's totals, in the journal's rows, in an electronic invoice's
 //   summary of a nature.
@@ -128,10 +128,11 @@ void documentLeftOnScreen(const std::string& kind, const std::string& key);
 // An invoice changed after its electronic invoice was exported (the file in
 // FATT_PA adds up, but to a total the invoice no longer stores) is a change
 // the program lets the clerk make: its finding ("fattura elettronica <file>:
-// la fattura <key> e' stata cambiata dopo l'esportazione ...") is counted
-// only for the rest of the current test after this call. A file whose total
-// its own summaries do not give is found in every test.
-void countChangesAfterExport();
+// la fattura <key> e' stata cambiata dopo l'esportazione ...") names the rule
+// broken, and is found in every test but the current one after this call (its
+// clerk chose that change). A file whose total its own summaries do not give
+// is found in every test.
+void allowChangesAfterExport();
 
 // A round of a kill or power-cut campaign, once the next start has run: each
 // finding of allFindings fails the test, under the round's name.
