@@ -12,26 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "documents/documents_fixture.hpp"
+#include "documents/books_folder_fixture.hpp"
 #include "support/books_check.hpp"
 
 namespace {
 
 using base::Date;
 
-class BooksRuleFoldersTest : public DocumentTest {
+class BooksRuleFoldersTest : public BooksFolderTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        company({{"MAGAZZ", "N"}});
-    }
-    void emptyFolder() {
-        for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_BOLLE", "Q_RIBOLL", "Q_FATBOL", "Q_SCARIG", "Q_SCAFOR",
-                              "Q_FTACQ", "Q_RIACQ", "Q_ORDINI", "Q_RIORD", "ORDFOR", "ORDRIG", "Q_MOVMAG", "Q_ARTICO",
-                              "Q_IVA", "Q_MOVIVA", "Q_TABE02", "Q_TABE03", "Q_CAUCON"})
-            makeTable(t);
-        std::filesystem::remove_all("FATT_PA");
-    }
     // What the check finds, in order.
     static std::vector<std::string> found() {
         std::vector<std::string> f = testsupport::allFindings();

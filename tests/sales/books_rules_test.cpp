@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/documents_fixture.hpp"
+#include "documents/books_folder_fixture.hpp"
 #include "support/books_check.hpp"
 
 namespace {
@@ -20,21 +20,8 @@ namespace {
 using base::Date;
 using base::Value;
 
-class BooksRulesTest : public DocumentTest {
+class BooksRulesTest : public BooksFolderTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        company({{"MAGAZZ", "N"}});  // no document posts stock: each case adds the movements it means
-    }
-    // Every table a case may fill, empty again, and no electronic invoice.
-    void emptyFolder() {
-        for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_BOLLE", "Q_RIBOLL", "Q_FATBOL", "Q_SCARIG", "Q_SCAFOR",
-                              "Q_FTACQ", "Q_RIACQ", "Q_ORDINI", "Q_RIORD", "ORDFOR", "ORDRIG", "Q_MOVMAG", "Q_ARTICO",
-                              "Q_IVA", "Q_MOVIVA", "Q_TABE02", "Q_TABE03", "Q_CAUCON"})
-            makeTable(t);
-        std::filesystem::remove("IT01234567890_00001.xml");
-        std::filesystem::remove_all("FATT_PA");
-    }
     static Row comment(const std::string& year, const std::string& num, int item, const std::string& text) {
         return {{"ANNOFAT", year}, {"NUM_FAT", num}, {"ITEM", item}, {"TIPOREG", "C"}, {"DESCRIZ", text}};
     }
