@@ -406,6 +406,50 @@ int headerForm(bool lNew, bool view) {
     }
 }
 
+// A VAT code's rate and non-deductible share (Q_TABE03, exact on tag 1); 0
+// and 0 for a blank or missing code. The caller's area comes back.
+struct VatCode {
+    double rate = 0, indetra = 0;
+};
+VatCode vatCode(const std::string& aliquot) {
+    table::KeepArea keep;
+    VatCode c;
+    if (!blank(aliquot) && ui::GSelect("Q_TABE03") && ui::GSeek(Value(base::Padr(aliquot, 3)), false, 1)) {
+        c.rate = table::current()->fieldGet("ALI_IVA").number();
+        c.indetra = table::current()->fieldGet("INDETRA").number();
+    }
+    return c;
+}
+
+// The figures of the open entry's rows from which the VAT row is made: the
+// amount of row 1, the amounts and the VAT of rows 2 to n, and the part of
+// that VAT the causal's VAT account takes. Under causal "05" the VAT of a
+// code with a non-deductible share is none of it: the clerk posts it as a
+// cost, and the settlement counts none of it. The rows' position is kept.
+struct VatSplit {
+    double total = 0, taxable = 0, vat = 0, carried = 0;
+};
+VatSplit vatSplit(table::WorkArea& rows, const std::string& cod_cau) {
+    const std::uint32_t rec = rows.recNo();
+    VatSplit s;
+    std::vector<std::pair<std::string, double>> vatByCode;  // rows 2 to n
+    for (rows.goTop(); !rows.eof(); rows.skip(1)) {
+        if (rows.fieldGet("ITEM").number() == 1) {
+            s.total = rows.fieldGet("IMPORTO").number();
+            continue;
+        }
+        s.taxable += rows.fieldGet("IMPORTO").number();
+        vatByCode.emplace_back(table::fieldText(rows, "ALIQUOT"), rows.fieldGet("IMPOSTA").number());
+    }
+    rows.goTo(rec);
+    // The codes are sought once the walk is over, so it is not interrupted.
+    for (const auto& [aliquot, vat] : vatByCode) {
+        s.vat += vat;
+        if (!(cod_cau == "05" && vatCode(aliquot).indetra != 0)) s.carried += vat;
+    }
+    return s;
+}
+
 } // namespace
 
 bool pr32() {
@@ -549,34 +593,20 @@ bool pr32_R_valid() {
             vatTipo = table::fieldText(*table::current(), "TIPO");
             vatCodice = table::fieldText(*table::current(), "CODICE");
         }
-        double rate = 0, indetra = 0;
-        const std::string aliquot = table::fieldText(w, "ALIQUOT");
-        if (!blank(aliquot) && ui::GSelect("Q_TABE03") && ui::GSeek(Value(base::Padr(aliquot, 3)), false, 1)) {
-            rate = table::current()->fieldGet("ALI_IVA").number();
-            indetra = table::current()->fieldGet("INDETRA").number();
-        }
+        const VatCode code = vatCode(table::fieldText(w, "ALIQUOT"));
         table::select(w.alias());
-        if (!(cod_cau == "05" && indetra != 0)) {
+        if (!(cod_cau == "05" && code.indetra != 0)) {
             if (w.fieldGet("IMPOSTA").number() == 0)
-                w.fieldPut("IMPOSTA", documents::vatAt(w.fieldGet("IMPORTO").number(), rate));
-            const std::uint32_t rec = w.recNo();
-            double importx = 0, impostx = 0, imponix = 0;
-            for (w.goTop(); !w.eof(); w.skip(1)) {
-                if (w.fieldGet("ITEM").number() == 1) {
-                    importx = w.fieldGet("IMPORTO").number();
-                } else {
-                    impostx += w.fieldGet("IMPOSTA").number();
-                    imponix += w.fieldGet("IMPORTO").number();
-                }
-            }
-            w.goTo(rec);
+                w.fieldPut("IMPOSTA", documents::vatAt(w.fieldGet("IMPORTO").number(), code.rate));
+            const VatSplit split = vatSplit(w, cod_cau);
             if (w.fieldGet("ITEM").number() > 2 && blank(table::fieldText(w, "CODICE")) &&
-                documents::cents(importx) == documents::cents(impostx + imponix)) {
+                documents::cents(split.total) == documents::cents(split.vat + split.taxable) &&
+                !(documents::cents(split.carried) == 0 && documents::cents(split.vat) != 0)) {
                 w.fieldPut("TIPO", Value(base::Padr(vatTipo, 1)));
                 w.fieldPut("CODICE", Value(base::Padr(vatCodice, 8)));
                 w.fieldPut("RAG_SOC", Value(partyName(vatTipo, vatCodice)));
                 w.fieldPut("SEGNO", Value(std::string(rule.segno2)));
-                w.fieldPut("IMPORTO", impostx);
+                w.fieldPut("IMPORTO", split.carried);
             }
         }
     }

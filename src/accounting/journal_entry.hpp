@@ -8,7 +8,11 @@
 // releases every lock and comes back to the key form.
 //
 // Causals "01" to "06" give the rows their kinds and signs, the VAT of each
-// row and the automatic VAT row (pr32_R_valid). The balance (debits minus
+// row and the automatic VAT row (pr32_R_valid). Under causal "05" a row at a
+// VAT code with a non-deductible share (INDETRA not 0) gets no VAT from the
+// screen, and the VAT the clerk gives it is none of the VAT row's: that row
+// carries the deductible VAT alone (and is not made when there is none), the
+// rest being the clerk's to post as a cost, as the settlement counts it. The balance (debits minus
 // credits) is drawn under the grid. Whichever way the header form is left
 // (confirm, Esc, the close box, a key the screen refuses) the rows are
 // checked: a row with an amount and no sign "D"/"A" sends the user back to

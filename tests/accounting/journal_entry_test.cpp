@@ -6,6 +6,7 @@
 #include "accounting/journal_entry.hpp"
 #include "platform/headless/form_view.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/books_check.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
@@ -112,6 +113,60 @@ TEST_F(JournalEntryTest, ANewEntryTakesTheProposedNumberItsProtocolAndItsRowsWit
                                                 "3|P|03010001|A|22.00|0.00|ERARIO C/IVA"}));
     EXPECT_NE(screenLog().find("Nuova Primanota : 2026/000001"), std::string::npos) << screenLog();
     EXPECT_TRUE(hl.messageBoxes().size() == 1u && hl.messageBoxes()[0].title == "Uscita Editing");
+}
+
+// Under causal "05" the VAT of a code with a non-deductible share is the
+// clerk's cost, never the VAT account's: a blank row confirmed after such a
+// row, with the entry's total already made of amounts and VAT, becomes the
+// VAT row of the deductible VAT alone (none when there is none), and the
+// books check finds the saved entry's VAT account right.
+TEST_F(JournalEntryTest, ABlankRowAfterANonDeductibleRowCarriesOnlyTheDeductibleVat) {
+    struct Case {
+        const char* what;
+        const char* total;
+        bool deductibleRow;  // a row at code 22 before the one at N50
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases{
+        {"goods at 22 and at N50: the VAT row 22.00, the cost row the rest", "244", true,
+         {"1|P|01010002|D|244.00|0.00|BANCA C/C", "2|P|04010001|A|100.00|22.00|MERCI C/ACQUISTI",
+          "3|P|04010001|A|100.00|22.00|MERCI C/ACQUISTI", "4|P|03010001|A|22.00|0.00|ERARIO C/IVA",
+          "5|P|04010001|A|22.00|0.00|MERCI C/ACQUISTI"}},
+        {"goods at N50 alone: no VAT row, the blank row the cost", "122", false,
+         {"1|P|01010002|D|122.00|0.00|BANCA C/C", "2|P|04010001|A|100.00|22.00|MERCI C/ACQUISTI",
+          "3|P|04010001|A|22.00|0.00|MERCI C/ACQUISTI"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("Q_IVA");
+        makeTable("Q_MOVIVA");
+        keys({K_PGDN});              // a new entry, 2026/000001
+        type("05");
+        keys({K_ENTER, K_ENTER, K_ENTER});  // description, registration date
+        type("7");                   // the protocol: the registers list the entry
+        for (int i = 0; i < 5; ++i) keys({K_ENTER});
+        gridRow("P", "01010002", c.total);
+        if (c.deductibleRow) gridRow("P", "04010001", "100", "22");
+        gridRow("P", "04010001", "100", "N50");
+        type("22");                  // its VAT, which the screen leaves to the clerk
+        keys({K_ENTER});
+        keys({K_CTRL_INS, K_ENTER, K_ENTER});  // a blank row confirmed
+        if (c.deductibleRow) gridRow("P", "04010001", "22");  // the non-deductible VAT as a cost
+        else {
+            keys({K_ENTER});          // its account, then its amount
+            type("04010001");
+            keys({K_RIGHT, K_RIGHT, K_ENTER});
+            type("22");
+            keys({K_ENTER});
+        }
+        keys({K_ESC});               // out of the grid and the form: saved
+        hl.answer(Answer::Yes);
+        keys({K_ESC});
+        runPr32();
+        EXPECT_EQ(rowsOf("Q_IVA", {"PROTIVA"})[0].at("PROTIVA").text(), "000007");
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(testsupport::booksReport(testsupport::allFindings()), "");
+    }
 }
 
 // Every way out of the header form checks the entry: unbalanced, the
