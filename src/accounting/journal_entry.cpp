@@ -421,11 +421,16 @@ VatCode vatCode(const std::string& aliquot) {
     return c;
 }
 
+// Whether a row at `code` keeps its VAT off the causal's VAT account: under
+// causal "05", a code with a non-deductible share. The screen computes no VAT
+// for such a row, and its VAT is none of the VAT row's.
+bool vatKeptOff(const std::string& cod_cau, const VatCode& code) { return cod_cau == "05" && code.indetra != 0; }
+
 // The figures of the open entry's rows from which the VAT row is made: the
 // amount of row 1, the amounts and the VAT of rows 2 to n, and the part of
-// that VAT the causal's VAT account takes. Under causal "05" the VAT of a
-// code with a non-deductible share is none of it: the clerk posts it as a
-// cost, and the settlement counts none of it. The rows' position is kept.
+// that VAT the causal's VAT account takes: none of the VAT kept off it
+// (vatKeptOff), which the clerk posts as a cost and the settlement counts
+// nowhere. The rows' position is kept.
 struct VatSplit {
     double total = 0, taxable = 0, vat = 0, carried = 0;
 };
@@ -445,7 +450,7 @@ VatSplit vatSplit(table::WorkArea& rows, const std::string& cod_cau) {
     // The codes are sought once the walk is over, so it is not interrupted.
     for (const auto& [aliquot, vat] : vatByCode) {
         s.vat += vat;
-        if (!(cod_cau == "05" && vatCode(aliquot).indetra != 0)) s.carried += vat;
+        if (!vatKeptOff(cod_cau, vatCode(aliquot))) s.carried += vat;
     }
     return s;
 }
@@ -595,7 +600,7 @@ bool pr32_R_valid() {
         }
         const VatCode code = vatCode(table::fieldText(w, "ALIQUOT"));
         table::select(w.alias());
-        if (!(cod_cau == "05" && code.indetra != 0)) {
+        if (!vatKeptOff(cod_cau, code)) {
             if (w.fieldGet("IMPOSTA").number() == 0)
                 w.fieldPut("IMPOSTA", documents::vatAt(w.fieldGet("IMPORTO").number(), code.rate));
             const VatSplit split = vatSplit(w, cod_cau);
