@@ -94,7 +94,8 @@ constexpr std::string_view kLeft = "Una sincronizzazione interrotta non e' stata
 // the moment it is made; once every file on its way in is whole there
 // ("passo" "sostituzione"), the inode of each, of the index the file it
 // replaces had and, for the tables of the data folder, what proves the
-// replaced file's content (its inode, size and time of change); the merge's
+// replaced file's content (its inode, size and time of change) and what
+// proves the copy's; the merge's
 // also every upload taken in (digit-headers-rows-dues, comma between), the
 // export's the series of its uploads. So the next start, or the next step of
 // its kind under its locks, puts every file in place or none.
@@ -109,6 +110,10 @@ const char* const kIndexLines[] = {"indice_fatture", "indice_righe",   "indice_s
                                    "indice_listini", "indice_clienti", "indice_articoli"};
 const char* const kProofLines[] = {"prova_fatture", "prova_righe",   "prova_scadenze",
                                    "prova_listini", "prova_clienti", "prova_articoli"};
+// What proves each copy as it was whole in the work folder, so a copy put in
+// place and not changed since can be put back.
+const char* const kCopyLines[] = {"copia_fatture", "copia_righe",   "copia_scadenze",
+                                  "copia_listini", "copia_clienti", "copia_articoli"};
 // The line of the own record of a work folder that a record of another data
 // folder stands for (an export's, in the exchange folder every terminal
 // shares): no other step's sweep takes it, only its record's settling.
@@ -495,6 +500,7 @@ struct Placement {
     const char* line;
     const char* indexLine;
     const char* proofLine;
+    const char* copyLine = nullptr;  // what proves the copy (with proofLine)
 };
 
 // The merge's: the merged tables over the server's invoice tables.
@@ -502,7 +508,8 @@ std::vector<Placement> mergePlacements(const fs::path& here) {
     std::vector<Placement> out;
     for (int i = 0; i < 3; ++i) {
         const fs::path target = fileIn(here, kInvoiceTables[i]);
-        out.push_back({target, "M" + target.stem().string(), kArrivedLines[i], kIndexLines[i], kProofLines[i]});
+        out.push_back({target, "M" + target.stem().string(), kArrivedLines[i], kIndexLines[i], kProofLines[i],
+                       kCopyLines[i]});
     }
     return out;
 }
@@ -513,7 +520,7 @@ std::vector<Placement> importPlacements(const fs::path& here) {
     for (std::size_t i = 0; i < std::size(kImportTables); ++i) {
         const fs::path target = fileIn(here, kImportTables[i]);
         out.push_back({target, (i < 3 ? "M" : "S") + target.stem().string(), kArrivedLines[i], kIndexLines[i],
-                       kProofLines[i]});
+                       kProofLines[i], kCopyLines[i]});
     }
     return out;
 }
@@ -540,6 +547,7 @@ void recordWhole(shell::IntentRecord& record, Arrivals& arrivals, const std::vec
         lines.emplace_back(p.line, inodeText(arrivals.scratchOf(p.target)));
         lines.emplace_back(p.indexLine, inodeText(indexOf(p.target)));
         if (p.proofLine) lines.emplace_back(p.proofLine, proofOf(p.target));
+        if (p.copyLine) lines.emplace_back(p.copyLine, proofOf(arrivals.scratchOf(p.target)));
     }
     lines.insert(lines.end(), more.begin(), more.end());
     lines.emplace_back("passo", "sostituzione");
@@ -552,22 +560,36 @@ bool replacing(const shell::IntentLines& lines) { return shell::lineOf(lines, "p
 
 // How a recorded step was settled: `done` false leaves its record for a
 // later settling (a file could not be put in place, or reached); `changed`
-// names the replaced file a change since the kill kept the step from its end.
+// names the replaced file a change since the kill kept the step from its end;
+// `kept` the files already in place that could not be put back (changed
+// since they were, or their old file gone), comma between.
 struct Settled {
     bool done = true;
-    std::string changed;
+    std::string changed, kept;
 };
+
+// `from` put in place of `to` in one step: by exchanging the two names where
+// the file system can (the file replaced then lies under `from`, and can be
+// put back), else by a rename over it.
+bool putInPlace(const fs::path& from, const fs::path& to) {
+    return table::fileSystem().exchange(from.string(), to.string()) ||
+           table::fileSystem().rename(from.string(), to.string());
+}
 
 // The step its record's `lines` stand for, its work folder beside `parent`,
 // settled as the record proves it. Before its files were whole in the
 // folder, nothing but the folder was written: the folder goes (when it is
 // the one the record names, by its token and inode). After, each file not
 // yet in place that the folder holds (the file of the recorded inode) is
-// renamed over the file it replaces, and the index that file had goes (the
-// file of the recorded inode only); then the folder. Unless a replaced file
-// still to be replaced no longer is the one the record proves (a save into
-// it since the kill): then none more is put in place (the save is kept, the
-// clerk told: `changed`), and what the folder holds goes with it.
+// put in place of the file it replaces (putInPlace: the old file into the
+// folder), and the index that file had goes (the file of the recorded inode
+// only); then the folder, with the old files. Unless a replaced file still
+// to be replaced no longer is the one the record proves (a save into it
+// since the kill): then none more is put in place (the save is kept, the
+// clerk told: `changed`), every file already in place is put back by
+// exchange while it is still the copy as recorded and its old file still
+// lies in the folder (else it stays: `kept`), and what the folder holds goes
+// with it.
 Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent, const std::vector<Placement>& placed) {
     Settled out;
     const fs::path folder = parent / (std::string(kWork) + shell::lineOf(lines, "gettone"));
@@ -590,7 +612,18 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
         }
         if (out.changed.empty())
             for (const auto& [p, from] : due)
-                if (!table::fileSystem().rename(from.string(), p->target.string())) return {false, {}};
+                if (!putInPlace(from, p->target)) return {false, {}, {}};
+        if (!out.changed.empty())
+            for (const Placement& p : placed) {
+                if (!p.proofLine || !isFile(p.target, inodeOf(shell::lineOf(lines, p.line)))) continue;
+                const fs::path old = fileIn(folder, p.work);
+                const bool asCopied = p.copyLine && proofOf(p.target) == shell::lineOf(lines, p.copyLine);
+                if (ours && asCopied && isFile(old, inodeOf(shell::lineOf(lines, p.proofLine)))) {
+                    if (!table::fileSystem().exchange(old.string(), p.target.string())) return {false, {}, {}};
+                } else {
+                    out.kept += (out.kept.empty() ? "" : ", ") + p.target.filename().string();
+                }
+            }
         for (const Placement& p : placed)
             if (const std::uint64_t index = inodeOf(shell::lineOf(lines, p.indexLine));
                 index != 0 && isFile(p.target, inodeOf(shell::lineOf(lines, p.line))))
@@ -622,21 +655,25 @@ Settled settleExport(const shell::IntentLines& lines) {
         const auto root = holdServer();
         const auto exchange = exchangeFolder();
         const auto server = serverFolder();
-        if (!exchange || !server) return {false, {}};
+        if (!exchange || !server) return {false, {}, {}};
         bool missing = false;
         const std::unique_ptr<table::File> lock = byteHeld ? nullptr : takeMergeLock(*server, &missing);
-        if (!byteHeld && !lock) return {false, {}};
+        if (!byteHeld && !lock) return {false, {}, {}};
         const int digit = std::atoi(shell::lineOf(lines, "serie").c_str());
         return settlePlacements(lines, *exchange, exportPlacements(*exchange, digit));
     } catch (const Abort&) {
-        return {false, {}};
+        return {false, {}, {}};
     }
 }
 
 // What the clerk is told of a step a change since its kill kept from its end.
-std::string notConcluded(const StepTexts& t, const std::string& changed) {
-    return std::string(t.interrupted) + " non e' stata conclusa: l'archivio " + base::utf8ToCp858(changed) +
-           " e' stato modificato dopo l'interruzione.;" + std::string(t.again);
+// A table already in place that a change since kept there is named too.
+std::string notConcluded(const StepTexts& t, const Settled& s) {
+    const std::string kept = s.kept.empty() ? std::string()
+                                            : "Restano gia' sostituiti, perche' modificati dopo l'interruzione: " +
+                                                  base::utf8ToCp858(s.kept) + ".;";
+    return std::string(t.interrupted) + " non e' stata conclusa: l'archivio " + base::utf8ToCp858(s.changed) +
+           " e' stato modificato dopo l'interruzione.;" + kept + std::string(t.again);
 }
 
 // The end of a step's own run once its record stands for its files: all in
@@ -646,7 +683,7 @@ std::string notConcluded(const StepTexts& t, const std::string& changed) {
 void concluded(const StepTexts& t, shell::IntentRecord& record, const Settled& s, const fs::path& where) {
     if (!s.done) throw base::RuntimeError("File non sostituibile", where.string());
     record.end();
-    if (!s.changed.empty()) throw Abort{notConcluded(t, s.changed)};
+    if (!s.changed.empty()) throw Abort{notConcluded(t, s)};
 }
 
 // A step a kill left half-way, settled by `settle`; a record whose token
@@ -658,7 +695,7 @@ bool recoverStep(const StepTexts& t, Settled (*settle)(const shell::IntentLines&
         return shell::setAside(std::string(t.title), token, tell);
     try {
         const Settled s = settle(lines);
-        if (!s.changed.empty() && tell) ui::Msg(t.title, notConcluded(t, s.changed), "K", "X");
+        if (!s.changed.empty() && tell) ui::Msg(t.title, notConcluded(t, s), "K", "X");
         return s.done;
     } catch (const base::RuntimeError&) {
         return false;
@@ -674,6 +711,7 @@ shell::IntentLineRules stepRules(std::size_t files, bool proven) {
         rules.push_back(codeLine(kArrivedLines[i], 20));
         rules.push_back(codeLine(kIndexLines[i], 20));
         if (proven) rules.push_back(codeLine(kProofLines[i], 64));
+        if (proven) rules.push_back(codeLine(kCopyLines[i], 64));
     }
     return rules;
 }
