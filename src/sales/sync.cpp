@@ -576,58 +576,95 @@ bool putInPlace(const fs::path& from, const fs::path& to) {
            table::fileSystem().rename(from.string(), to.string());
 }
 
+// A table and its index are one unit: the index the replaced table had
+// (the file of the recorded inode) goes with it into the work folder, beside
+// the copy's name there, before the copy takes the table's place, and comes
+// back after the table, so no table ever stands beside another one's index
+// (a table with none has it built by the start's index check).
+struct Unit {
+    const Placement& p;
+    fs::path copy, index, aside;  // the copy's name in the work folder; the index at its place and set aside
+    std::uint64_t indexInode, arrived;
+    Unit(const shell::IntentLines& lines, const fs::path& folder, const Placement& placement)
+        : p(placement), copy(fileIn(folder, p.work)), index(indexOf(p.target)), aside(indexOf(copy)),
+          indexInode(inodeOf(shell::lineOf(lines, p.indexLine))), arrived(inodeOf(shell::lineOf(lines, p.line))) {}
+    bool inPlace() const { return isFile(p.target, arrived); }
+    // Whether the index is where the record proves it: at its place, or set
+    // aside with none at its place (none recorded: none at its place).
+    bool indexAsRecorded() const {
+        if (indexInode == 0) return !base::fileExists(index);
+        return isFile(index, indexInode) || (!base::fileExists(index) && isFile(aside, indexInode));
+    }
+    bool indexAside() const { return indexInode != 0 && !base::fileExists(index) && isFile(aside, indexInode); }
+    // The copy in the table's place, its old index first set aside.
+    bool putIn() const {
+        if (indexInode != 0 && isFile(index, indexInode) &&
+            !table::fileSystem().renameNew(index.string(), aside.string()))
+            return false;
+        return putInPlace(copy, p.target);
+    }
+    // The old index back beside its table.
+    bool indexBack() const { return table::fileSystem().renameNew(aside.string(), index.string()); }
+};
+
 // The step its record's `lines` stand for, its work folder beside `parent`,
 // settled as the record proves it. Before its files were whole in the
 // folder, nothing but the folder was written: the folder goes (when it is
 // the one the record names, by its token and inode). After, each file not
 // yet in place that the folder holds (the file of the recorded inode) is
-// put in place of the file it replaces (putInPlace: the old file into the
-// folder), and the index that file had goes (the file of the recorded inode
-// only); then the folder, with the old files. Unless a replaced file still
-// to be replaced no longer is the one the record proves (a save into it
-// since the kill): then none more is put in place (the save is kept, the
-// clerk told: `changed`), every file already in place is put back by
-// exchange while it is still the copy as recorded and its old file still
-// lies in the folder (else it stays: `kept`), and what the folder holds goes
-// with it.
+// put in place of the file it replaces with its index (Unit: the old file
+// and index into the folder); then the folder, with the old files. Unless a
+// replaced file still to be replaced no longer is the one the record proves
+// (a save into it since the kill, or another index beside it): then none
+// more is put in place (the save is kept, the clerk told: `changed`), every
+// file already in place is put back by exchange, its old index after it,
+// while it is still the copy as recorded with no index beside it and its
+// old file still lies in the folder as recorded (else it stays: `kept`), an
+// old index set aside goes back beside its table while that table is as
+// recorded, and what the folder holds goes with it.
 Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent, const std::vector<Placement>& placed) {
     Settled out;
     const fs::path folder = parent / (std::string(kWork) + shell::lineOf(lines, "gettone"));
     const bool ours = base::isFolder(folder) && inodeText(folder) == shell::lineOf(lines, "cartella") &&
                       table::workFolderOwner(folder, kWork) != table::WorkFolderOwner::Foreign;
     if (replacing(lines)) {
-        std::vector<std::pair<const Placement*, fs::path>> due;
-        for (const Placement& p : placed) {
-            const std::uint64_t arrived = inodeOf(shell::lineOf(lines, p.line));
-            const fs::path from = fileIn(folder, p.work);
-            // Neither in place nor in the folder: nothing of this step to put there.
-            if (!isFile(p.target, arrived) && ours && isFile(from, arrived)) due.emplace_back(&p, from);
-        }
-        for (const auto& [p, from] : due) {
-            const std::string proof = p->proofLine ? shell::lineOf(lines, p->proofLine) : std::string();
-            if (!proof.empty() && proof != proofOf(p->target)) {
-                out.changed = p->target.filename().string();
+        std::vector<Unit> units;
+        for (const Placement& p : placed) units.emplace_back(lines, folder, p);
+        std::vector<const Unit*> due;
+        // Neither in place nor in the folder: nothing of this step to put there.
+        for (const Unit& u : units)
+            if (!u.inPlace() && ours && isFile(u.copy, u.arrived)) due.push_back(&u);
+        for (const Unit* u : due) {
+            const std::string proof = u->p.proofLine ? shell::lineOf(lines, u->p.proofLine) : std::string();
+            if ((!proof.empty() && proof != proofOf(u->p.target)) || !u->indexAsRecorded()) {
+                out.changed = u->p.target.filename().string();
                 break;
             }
         }
         if (out.changed.empty())
-            for (const auto& [p, from] : due)
-                if (!putInPlace(from, p->target)) return {false, {}, {}};
+            for (const Unit* u : due)
+                if (!u->putIn()) return {false, {}, {}};
         if (!out.changed.empty())
-            for (const Placement& p : placed) {
-                if (!p.proofLine || !isFile(p.target, inodeOf(shell::lineOf(lines, p.line)))) continue;
-                const fs::path old = fileIn(folder, p.work);
-                const bool asCopied = p.copyLine && proofOf(p.target) == shell::lineOf(lines, p.copyLine);
-                if (ours && asCopied && isFile(old, inodeOf(shell::lineOf(lines, p.proofLine)))) {
-                    if (!table::fileSystem().exchange(old.string(), p.target.string())) return {false, {}, {}};
+            for (const Unit& u : units) {
+                if (!u.p.proofLine) continue;
+                const std::string old = shell::lineOf(lines, u.p.proofLine);
+                if (!u.inPlace()) {
+                    if (ours && u.indexAside() && proofOf(u.p.target) == old && !u.indexBack()) return {false, {}, {}};
+                    continue;
+                }
+                const bool asCopied = u.p.copyLine && proofOf(u.p.target) == shell::lineOf(lines, u.p.copyLine);
+                const bool indexKept = u.indexInode == 0 || isFile(u.aside, u.indexInode);
+                if (ours && asCopied && !base::fileExists(u.index) && proofOf(u.copy) == old && indexKept) {
+                    if (!table::fileSystem().exchange(u.copy.string(), u.p.target.string())) return {false, {}, {}};
+                    if (u.indexInode != 0 && !u.indexBack()) return {false, {}, {}};
                 } else {
-                    out.kept += (out.kept.empty() ? "" : ", ") + p.target.filename().string();
+                    out.kept += (out.kept.empty() ? "" : ", ") + u.p.target.filename().string();
                 }
             }
-        for (const Placement& p : placed)
-            if (const std::uint64_t index = inodeOf(shell::lineOf(lines, p.indexLine));
-                index != 0 && isFile(p.target, inodeOf(shell::lineOf(lines, p.line))))
-                table::removeFileIfInode(indexOf(p.target), index);
+        // An old index a record of an earlier release left beside its
+        // table's copy in place goes (the file of the recorded inode only).
+        for (const Unit& u : units)
+            if (u.indexInode != 0 && u.inPlace()) table::removeFileIfInode(u.index, u.indexInode);
         table::fileSystem().syncFolder(parent.string());
     }
     if (ours) table::removeProvenWorkFolder(folder, kWork);
