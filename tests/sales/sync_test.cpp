@@ -259,6 +259,21 @@ protected:
         const auto all = shell::intentsStanding(program);
         return all.empty() ? shell::IntentLines{} : all.front().lines;
     }
+    // After a kill: each table of `folder` a standing record of a step
+    // names has beside it its own index or none; the copy put in place never
+    // the index the old table had, the old table never another one.
+    void expectEachTableWithItsIndex(const fs::path& folder, const shell::IntentLines& recorded) {
+        const std::pair<const char*, std::string> named[] = {{"Q_FATTUR", "fatture"}, {"Q_RIFATT", "righe"},
+                                                             {"Q_SCARIG", "scadenze"}, {"LISTINI", "listini"},
+                                                             {"Q_CLIENT", "clienti"}, {"Q_ARTICO", "articoli"}};
+        for (const auto& [table, line] : named) {
+            const std::string copy = shell::lineOf(recorded, line);
+            const base::FileInfo index = base::fileInfo(folder / (std::string(table) + ".CDX"));
+            if (copy.empty() || !index.exists()) continue;
+            const bool copyInPlace = std::to_string(base::fileInfo(folder / (std::string(table) + ".DBF")).inode) == copy;
+            EXPECT_NE(copyInPlace, std::to_string(index.inode) == shell::lineOf(recorded, "indice_" + line)) << table;
+        }
+    }
     // The six tables an import replaces, as lines.
     std::vector<std::vector<std::string>> terminalTables() {
         std::vector<std::vector<std::string>> out = invoiceTables();
@@ -578,6 +593,7 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
         restore(fresh);
         ASSERT_TRUE(killedAt("sincro", n));
         ++killed;
+        expectEachTableWithItsIndex(site("server"), standing("sync_create"));
         if (n % 3 == 0) {
             // The next merge with no start between: it settles what the kill
             // left under its locks, then merges what is left to merge.
@@ -679,6 +695,7 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
         putBack(site("t1"), fresh);
         ASSERT_TRUE(killedAt("import", n));
         ++killed;
+        expectEachTableWithItsIndex(site("t1"), standing("sync_import"));
         if (n % 3 == 0) {
             run("import");
             EXPECT_EQ(lastBox(), kImported);
@@ -777,6 +794,7 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
         ASSERT_TRUE(killedAt("sincro", n));
         if (!replacing()) break;
         const shell::IntentLines recorded = standing("sync_create");
+        expectEachTableWithItsIndex(site("server"), recorded);
         // The first table the kill left old.
         const Save* save = nullptr;
         for (int i = 0; i < 3 && !save; ++i)
@@ -804,6 +822,13 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
             shell::recoverIntents({}, {}, true);
             table::closeAll();
             EXPECT_EQ(lastBox(), changedBox(*save, ""));
+            // Every other table is the old one again with its own index.
+            for (int i = 0; i < 3; ++i)
+                if (&saves[i] != save) {
+                    EXPECT_EQ(std::to_string(base::fileInfo(site("server") / (std::string(saves[i].table) + ".CDX")).inode),
+                              shell::lineOf(recorded, i == 0 ? "indice_fatture" : i == 1 ? "indice_righe" : "indice_scadenze"))
+                        << saves[i].table;
+                }
             const std::vector<Row> saved = rowsOf(save->table, {save->field});
             EXPECT_EQ(std::count_if(saved.begin(), saved.end(),
                                     [&](const Row& r) { return base::Trim(r.at(save->field).text()) == "salvata"; }),
