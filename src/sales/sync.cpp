@@ -753,6 +753,22 @@ shell::IntentLineRules stepRules(std::size_t files, bool proven) {
     return rules;
 }
 
+// The articles a terminal keeps for itself only until the next import
+// (category "EXP") deleted from the table `name` (of the data folder, or a
+// path); false when it cannot be had alone.
+bool dropKeptArticles(const std::string& name) {
+    table::KeepArea keep;
+    const table::OpenResult r = table::use(name, table::OpenMode::Exclusive, "SYNCEXP");
+    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
+    table::WorkArea& w = *table::current();
+    for (std::uint32_t rec = 1, n = w.recCount(); rec <= n; ++rec) {
+        w.goTo(rec);
+        if (!w.deleted() && base::Trim(w.fieldGet("CATEGOR").text()) == "EXP") w.deleteRecord();
+    }
+    table::closeArea();
+    return true;
+}
+
 } // namespace
 
 bool sync_proc(std::string_view cProg) {
@@ -851,6 +867,11 @@ bool sync_import() {
                     throw Abort{"Il file " + base::utf8ToCp858(from.string()) + " del server;non e' un archivio " + name +
                                 " valido: " + why + ".;Gli archivi in uso non sono stati sostituiti."};
             }
+            // The imported articles take their place without those a
+            // terminal keeps for itself only until the next import: a kill
+            // after the tables took their places leaves none.
+            if (!dropKeptArticles(arrivals.scratchOf(fileIn(here, "Q_ARTICO")).string()))
+                throw base::RuntimeError("Apertura archivio fallita", "Q_ARTICO");
             // The invoices this terminal changed since its last export stay,
             // and so do its own due rows of accompanying invoices.
             sync::InvoiceFiles fromServer, merged;
@@ -872,20 +893,10 @@ bool sync_import() {
         });
         closeAllBut("USER");
     }
-    if (held) {
-        // The articles that a terminal keeps for itself only until the next
-        // import, whether the copy succeeded or not.
-        table::KeepArea keep;
-        const table::OpenResult r = table::use("Q_ARTICO", table::OpenMode::Exclusive);
-        if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {
-            table::WorkArea& w = *table::current();
-            for (std::uint32_t rec = 1, n = w.recCount(); rec <= n; ++rec) {
-                w.goTo(rec);
-                if (!w.deleted() && base::Trim(w.fieldGet("CATEGOR").text()) == "EXP") w.deleteRecord();
-            }
-            table::closeArea();
-        }
-    }
+    // The articles that a terminal keeps for itself only until the next
+    // import, whether the copy succeeded or not (an imported table had them
+    // dropped before it took its place).
+    if (held) dropKeptArticles("Q_ARTICO");
     if (copied && rebuildOnDisk(kImport)) ui::Msg(kImport.title, "Operazione eseguita con successo.;", "K", "I");
     shell::closeEveryTable();
     return true;

@@ -671,6 +671,9 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
     at("server");
     run("sincro");
     ASSERT_EQ(lastBox(), kDone);
+    // An article the server keeps for itself: never imported, whichever
+    // write the kill comes at.
+    appendRows("Q_ARTICO", {{{"COD_ART", "OMAGGIO"}, {"CATEGOR", "EXP"}, {"DESCRIZ", "Omaggio"}}});
     at("t1");
     shell::recoverIntents({}, {}, false);
     table::closeAll();
@@ -680,6 +683,7 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
     ASSERT_EQ(lastBox(), kImported);
     const auto whole = terminalTables();
     ASSERT_NE(whole, before);
+    ASSERT_EQ(whole[5], std::vector<std::string>{"VITE Vite del server"});
     // The first write after which a kill leaves the import whole and its
     // record gone: found by halving, from a stride that doubles.
     const auto wholeAfterKillAt = [&](long n) {
