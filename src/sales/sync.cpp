@@ -94,7 +94,8 @@ constexpr std::string_view kLeft = "Una sincronizzazione interrotta non e' stata
 // the moment it is made; once every file on its way in is whole there
 // ("passo" "sostituzione"), the inode of each, of the index the file it
 // replaces had and, for the tables of the data folder, what proves the
-// replaced file's content (its inode, size and time of change); the merge's
+// replaced file's content (its inode, size and time of change) and what
+// proves the copy's; the merge's
 // also every upload taken in (digit-headers-rows-dues, comma between), the
 // export's the series of its uploads. So the next start, or the next step of
 // its kind under its locks, puts every file in place or none.
@@ -109,6 +110,10 @@ const char* const kIndexLines[] = {"indice_fatture", "indice_righe",   "indice_s
                                    "indice_listini", "indice_clienti", "indice_articoli"};
 const char* const kProofLines[] = {"prova_fatture", "prova_righe",   "prova_scadenze",
                                    "prova_listini", "prova_clienti", "prova_articoli"};
+// What proves each copy as it was whole in the work folder, so a copy put in
+// place and not changed since can be put back.
+const char* const kCopyLines[] = {"copia_fatture", "copia_righe",   "copia_scadenze",
+                                  "copia_listini", "copia_clienti", "copia_articoli"};
 // The line of the own record of a work folder that a record of another data
 // folder stands for (an export's, in the exchange folder every terminal
 // shares): no other step's sweep takes it, only its record's settling.
@@ -495,6 +500,7 @@ struct Placement {
     const char* line;
     const char* indexLine;
     const char* proofLine;
+    const char* copyLine = nullptr;  // what proves the copy (with proofLine)
 };
 
 // The merge's: the merged tables over the server's invoice tables.
@@ -502,7 +508,8 @@ std::vector<Placement> mergePlacements(const fs::path& here) {
     std::vector<Placement> out;
     for (int i = 0; i < 3; ++i) {
         const fs::path target = fileIn(here, kInvoiceTables[i]);
-        out.push_back({target, "M" + target.stem().string(), kArrivedLines[i], kIndexLines[i], kProofLines[i]});
+        out.push_back({target, "M" + target.stem().string(), kArrivedLines[i], kIndexLines[i], kProofLines[i],
+                       kCopyLines[i]});
     }
     return out;
 }
@@ -513,7 +520,7 @@ std::vector<Placement> importPlacements(const fs::path& here) {
     for (std::size_t i = 0; i < std::size(kImportTables); ++i) {
         const fs::path target = fileIn(here, kImportTables[i]);
         out.push_back({target, (i < 3 ? "M" : "S") + target.stem().string(), kArrivedLines[i], kIndexLines[i],
-                       kProofLines[i]});
+                       kProofLines[i], kCopyLines[i]});
     }
     return out;
 }
@@ -540,6 +547,7 @@ void recordWhole(shell::IntentRecord& record, Arrivals& arrivals, const std::vec
         lines.emplace_back(p.line, inodeText(arrivals.scratchOf(p.target)));
         lines.emplace_back(p.indexLine, inodeText(indexOf(p.target)));
         if (p.proofLine) lines.emplace_back(p.proofLine, proofOf(p.target));
+        if (p.copyLine) lines.emplace_back(p.copyLine, proofOf(arrivals.scratchOf(p.target)));
     }
     lines.insert(lines.end(), more.begin(), more.end());
     lines.emplace_back("passo", "sostituzione");
@@ -552,10 +560,51 @@ bool replacing(const shell::IntentLines& lines) { return shell::lineOf(lines, "p
 
 // How a recorded step was settled: `done` false leaves its record for a
 // later settling (a file could not be put in place, or reached); `changed`
-// names the replaced file a change since the kill kept the step from its end.
+// names the replaced file a change since the kill kept the step from its end;
+// `kept` the files already in place that could not be put back (changed
+// since they were, or their old file gone), comma between.
 struct Settled {
     bool done = true;
-    std::string changed;
+    std::string changed, kept;
+};
+
+// `from` put in place of `to` in one step: by exchanging the two names where
+// the file system can (the file replaced then lies under `from`, and can be
+// put back), else by a rename over it.
+bool putInPlace(const fs::path& from, const fs::path& to) {
+    return table::fileSystem().exchange(from.string(), to.string()) ||
+           table::fileSystem().rename(from.string(), to.string());
+}
+
+// A table and its index are one unit: the index the replaced table had
+// (the file of the recorded inode) goes with it into the work folder, beside
+// the copy's name there, before the copy takes the table's place, and comes
+// back after the table, so no table ever stands beside another one's index
+// (a table with none has it built by the start's index check).
+struct Unit {
+    const Placement& p;
+    fs::path copy, index, aside;  // the copy's name in the work folder; the index at its place and set aside
+    std::uint64_t indexInode, arrived;
+    Unit(const shell::IntentLines& lines, const fs::path& folder, const Placement& placement)
+        : p(placement), copy(fileIn(folder, p.work)), index(indexOf(p.target)), aside(indexOf(copy)),
+          indexInode(inodeOf(shell::lineOf(lines, p.indexLine))), arrived(inodeOf(shell::lineOf(lines, p.line))) {}
+    bool inPlace() const { return isFile(p.target, arrived); }
+    // Whether the index is where the record proves it: at its place, or set
+    // aside with none at its place (none recorded: none at its place).
+    bool indexAsRecorded() const {
+        if (indexInode == 0) return !base::fileExists(index);
+        return isFile(index, indexInode) || (!base::fileExists(index) && isFile(aside, indexInode));
+    }
+    bool indexAside() const { return indexInode != 0 && !base::fileExists(index) && isFile(aside, indexInode); }
+    // The copy in the table's place, its old index first set aside.
+    bool putIn() const {
+        if (indexInode != 0 && isFile(index, indexInode) &&
+            !table::fileSystem().renameNew(index.string(), aside.string()))
+            return false;
+        return putInPlace(copy, p.target);
+    }
+    // The old index back beside its table.
+    bool indexBack() const { return table::fileSystem().renameNew(aside.string(), index.string()); }
 };
 
 // The step its record's `lines` stand for, its work folder beside `parent`,
@@ -563,38 +612,59 @@ struct Settled {
 // folder, nothing but the folder was written: the folder goes (when it is
 // the one the record names, by its token and inode). After, each file not
 // yet in place that the folder holds (the file of the recorded inode) is
-// renamed over the file it replaces, and the index that file had goes (the
-// file of the recorded inode only); then the folder. Unless a replaced file
-// still to be replaced no longer is the one the record proves (a save into
-// it since the kill): then none more is put in place (the save is kept, the
-// clerk told: `changed`), and what the folder holds goes with it.
+// put in place of the file it replaces with its index (Unit: the old file
+// and index into the folder); then the folder, with the old files. Unless a
+// replaced file still to be replaced no longer is the one the record proves
+// (a save into it since the kill, or another index beside it): then none
+// more is put in place (the save is kept, the clerk told: `changed`), every
+// file already in place is put back by exchange, its old index after it,
+// while it is still the copy as recorded with no index beside it and its
+// old file still lies in the folder as recorded (else it stays: `kept`), an
+// old index set aside goes back beside its table while that table is as
+// recorded, and what the folder holds goes with it.
 Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent, const std::vector<Placement>& placed) {
     Settled out;
     const fs::path folder = parent / (std::string(kWork) + shell::lineOf(lines, "gettone"));
     const bool ours = base::isFolder(folder) && inodeText(folder) == shell::lineOf(lines, "cartella") &&
                       table::workFolderOwner(folder, kWork) != table::WorkFolderOwner::Foreign;
     if (replacing(lines)) {
-        std::vector<std::pair<const Placement*, fs::path>> due;
-        for (const Placement& p : placed) {
-            const std::uint64_t arrived = inodeOf(shell::lineOf(lines, p.line));
-            const fs::path from = fileIn(folder, p.work);
-            // Neither in place nor in the folder: nothing of this step to put there.
-            if (!isFile(p.target, arrived) && ours && isFile(from, arrived)) due.emplace_back(&p, from);
-        }
-        for (const auto& [p, from] : due) {
-            const std::string proof = p->proofLine ? shell::lineOf(lines, p->proofLine) : std::string();
-            if (!proof.empty() && proof != proofOf(p->target)) {
-                out.changed = p->target.filename().string();
+        std::vector<Unit> units;
+        for (const Placement& p : placed) units.emplace_back(lines, folder, p);
+        std::vector<const Unit*> due;
+        // Neither in place nor in the folder: nothing of this step to put there.
+        for (const Unit& u : units)
+            if (!u.inPlace() && ours && isFile(u.copy, u.arrived)) due.push_back(&u);
+        for (const Unit* u : due) {
+            const std::string proof = u->p.proofLine ? shell::lineOf(lines, u->p.proofLine) : std::string();
+            if ((!proof.empty() && proof != proofOf(u->p.target)) || !u->indexAsRecorded()) {
+                out.changed = u->p.target.filename().string();
                 break;
             }
         }
         if (out.changed.empty())
-            for (const auto& [p, from] : due)
-                if (!table::fileSystem().rename(from.string(), p->target.string())) return {false, {}};
-        for (const Placement& p : placed)
-            if (const std::uint64_t index = inodeOf(shell::lineOf(lines, p.indexLine));
-                index != 0 && isFile(p.target, inodeOf(shell::lineOf(lines, p.line))))
-                table::removeFileIfInode(indexOf(p.target), index);
+            for (const Unit* u : due)
+                if (!u->putIn()) return {false, {}, {}};
+        if (!out.changed.empty())
+            for (const Unit& u : units) {
+                if (!u.p.proofLine) continue;
+                const std::string old = shell::lineOf(lines, u.p.proofLine);
+                if (!u.inPlace()) {
+                    if (ours && u.indexAside() && proofOf(u.p.target) == old && !u.indexBack()) return {false, {}, {}};
+                    continue;
+                }
+                const bool asCopied = u.p.copyLine && proofOf(u.p.target) == shell::lineOf(lines, u.p.copyLine);
+                const bool indexKept = u.indexInode == 0 || isFile(u.aside, u.indexInode);
+                if (ours && asCopied && !base::fileExists(u.index) && proofOf(u.copy) == old && indexKept) {
+                    if (!table::fileSystem().exchange(u.copy.string(), u.p.target.string())) return {false, {}, {}};
+                    if (u.indexInode != 0 && !u.indexBack()) return {false, {}, {}};
+                } else {
+                    out.kept += (out.kept.empty() ? "" : ", ") + u.p.target.filename().string();
+                }
+            }
+        // An old index a record of an earlier release left beside its
+        // table's copy in place goes (the file of the recorded inode only).
+        for (const Unit& u : units)
+            if (u.indexInode != 0 && u.inPlace()) table::removeFileIfInode(u.index, u.indexInode);
         table::fileSystem().syncFolder(parent.string());
     }
     if (ours) table::removeProvenWorkFolder(folder, kWork);
@@ -622,21 +692,25 @@ Settled settleExport(const shell::IntentLines& lines) {
         const auto root = holdServer();
         const auto exchange = exchangeFolder();
         const auto server = serverFolder();
-        if (!exchange || !server) return {false, {}};
+        if (!exchange || !server) return {false, {}, {}};
         bool missing = false;
         const std::unique_ptr<table::File> lock = byteHeld ? nullptr : takeMergeLock(*server, &missing);
-        if (!byteHeld && !lock) return {false, {}};
+        if (!byteHeld && !lock) return {false, {}, {}};
         const int digit = std::atoi(shell::lineOf(lines, "serie").c_str());
         return settlePlacements(lines, *exchange, exportPlacements(*exchange, digit));
     } catch (const Abort&) {
-        return {false, {}};
+        return {false, {}, {}};
     }
 }
 
 // What the clerk is told of a step a change since its kill kept from its end.
-std::string notConcluded(const StepTexts& t, const std::string& changed) {
-    return std::string(t.interrupted) + " non e' stata conclusa: l'archivio " + base::utf8ToCp858(changed) +
-           " e' stato modificato dopo l'interruzione.;" + std::string(t.again);
+// A table already in place that a change since kept there is named too.
+std::string notConcluded(const StepTexts& t, const Settled& s) {
+    const std::string kept = s.kept.empty() ? std::string()
+                                            : "Restano gia' sostituiti, perche' modificati dopo l'interruzione: " +
+                                                  base::utf8ToCp858(s.kept) + ".;";
+    return std::string(t.interrupted) + " non e' stata conclusa: l'archivio " + base::utf8ToCp858(s.changed) +
+           " e' stato modificato dopo l'interruzione.;" + kept + std::string(t.again);
 }
 
 // The end of a step's own run once its record stands for its files: all in
@@ -646,7 +720,7 @@ std::string notConcluded(const StepTexts& t, const std::string& changed) {
 void concluded(const StepTexts& t, shell::IntentRecord& record, const Settled& s, const fs::path& where) {
     if (!s.done) throw base::RuntimeError("File non sostituibile", where.string());
     record.end();
-    if (!s.changed.empty()) throw Abort{notConcluded(t, s.changed)};
+    if (!s.changed.empty()) throw Abort{notConcluded(t, s)};
 }
 
 // A step a kill left half-way, settled by `settle`; a record whose token
@@ -658,7 +732,7 @@ bool recoverStep(const StepTexts& t, Settled (*settle)(const shell::IntentLines&
         return shell::setAside(std::string(t.title), token, tell);
     try {
         const Settled s = settle(lines);
-        if (!s.changed.empty() && tell) ui::Msg(t.title, notConcluded(t, s.changed), "K", "X");
+        if (!s.changed.empty() && tell) ui::Msg(t.title, notConcluded(t, s), "K", "X");
         return s.done;
     } catch (const base::RuntimeError&) {
         return false;
@@ -674,8 +748,25 @@ shell::IntentLineRules stepRules(std::size_t files, bool proven) {
         rules.push_back(codeLine(kArrivedLines[i], 20));
         rules.push_back(codeLine(kIndexLines[i], 20));
         if (proven) rules.push_back(codeLine(kProofLines[i], 64));
+        if (proven) rules.push_back(codeLine(kCopyLines[i], 64));
     }
     return rules;
+}
+
+// The articles a terminal keeps for itself only until the next import
+// (category "EXP") deleted from the table `name` (of the data folder, or a
+// path); false when it cannot be had alone.
+bool dropKeptArticles(const std::string& name) {
+    table::KeepArea keep;
+    const table::OpenResult r = table::use(name, table::OpenMode::Exclusive, "SYNCEXP");
+    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
+    table::WorkArea& w = *table::current();
+    for (std::uint32_t rec = 1, n = w.recCount(); rec <= n; ++rec) {
+        w.goTo(rec);
+        if (!w.deleted() && base::Trim(w.fieldGet("CATEGOR").text()) == "EXP") w.deleteRecord();
+    }
+    table::closeArea();
+    return true;
 }
 
 } // namespace
@@ -776,6 +867,11 @@ bool sync_import() {
                     throw Abort{"Il file " + base::utf8ToCp858(from.string()) + " del server;non e' un archivio " + name +
                                 " valido: " + why + ".;Gli archivi in uso non sono stati sostituiti."};
             }
+            // The imported articles take their place without those a
+            // terminal keeps for itself only until the next import: a kill
+            // after the tables took their places leaves none.
+            if (!dropKeptArticles(arrivals.scratchOf(fileIn(here, "Q_ARTICO")).string()))
+                throw base::RuntimeError("Apertura archivio fallita", "Q_ARTICO");
             // The invoices this terminal changed since its last export stay,
             // and so do its own due rows of accompanying invoices.
             sync::InvoiceFiles fromServer, merged;
@@ -797,20 +893,10 @@ bool sync_import() {
         });
         closeAllBut("USER");
     }
-    if (held) {
-        // The articles that a terminal keeps for itself only until the next
-        // import, whether the copy succeeded or not.
-        table::KeepArea keep;
-        const table::OpenResult r = table::use("Q_ARTICO", table::OpenMode::Exclusive);
-        if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {
-            table::WorkArea& w = *table::current();
-            for (std::uint32_t rec = 1, n = w.recCount(); rec <= n; ++rec) {
-                w.goTo(rec);
-                if (!w.deleted() && base::Trim(w.fieldGet("CATEGOR").text()) == "EXP") w.deleteRecord();
-            }
-            table::closeArea();
-        }
-    }
+    // The articles that a terminal keeps for itself only until the next
+    // import, whether the copy succeeded or not (an imported table had them
+    // dropped before it took its place).
+    if (held) dropKeptArticles("Q_ARTICO");
     if (copied && rebuildOnDisk(kImport)) ui::Msg(kImport.title, "Operazione eseguita con successo.;", "K", "I");
     shell::closeEveryTable();
     return true;

@@ -172,8 +172,23 @@ protected:
     }
     // The step run in a process of its own killed at its n-th write: whether
     // it was (false: the step ended before).
+    // An exchange of two names counted as a name's change of the killing
+    // file system, the kill coming before it: a rename of a name onto itself
+    // (which changes nothing) takes the count.
+    static void countExchanges(testsupport::KillingFileSystem& fs) {
+        struct Counted : table::FileSystemWrapper {
+            explicit Counted(std::shared_ptr<table::FileSystem> k) : FileSystemWrapper(k), killing(std::move(k)) {}
+            bool exchange(const std::string& a, const std::string& b) override {
+                killing->rename(a, a);
+                return FileSystemWrapper::exchange(a, b);
+            }
+            std::shared_ptr<table::FileSystem> killing;
+        };
+        table::setFileSystem(std::make_shared<Counted>(std::shared_ptr<table::FileSystem>(&fs, [](table::FileSystem*) {})));
+    }
     bool killedAt(std::string_view step, long n) {
         return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            countExchanges(fs);
             fs.alsoAtNames();
             base::setWholeFileSteps(fs.wholeFileSteps());
             hl.answer(Answer::Yes);
@@ -220,6 +235,7 @@ protected:
     void startKilledAtEachWrite() {
         for (long m = 1; m < 60; ++m)
             if (!testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                    countExchanges(fs);
                     fs.alsoAtNames();
                     base::setWholeFileSteps(fs.wholeFileSteps());
                     fs.arm(m);
@@ -242,6 +258,21 @@ protected:
     shell::IntentLines standing(const std::string& program) {
         const auto all = shell::intentsStanding(program);
         return all.empty() ? shell::IntentLines{} : all.front().lines;
+    }
+    // After a kill: each table of `folder` a standing record of a step
+    // names has beside it its own index or none; the copy put in place never
+    // the index the old table had, the old table never another one.
+    void expectEachTableWithItsIndex(const fs::path& folder, const shell::IntentLines& recorded) {
+        const std::pair<const char*, std::string> named[] = {{"Q_FATTUR", "fatture"}, {"Q_RIFATT", "righe"},
+                                                             {"Q_SCARIG", "scadenze"}, {"LISTINI", "listini"},
+                                                             {"Q_CLIENT", "clienti"}, {"Q_ARTICO", "articoli"}};
+        for (const auto& [table, line] : named) {
+            const std::string copy = shell::lineOf(recorded, line);
+            const base::FileInfo index = base::fileInfo(folder / (std::string(table) + ".CDX"));
+            if (copy.empty() || !index.exists()) continue;
+            const bool copyInPlace = std::to_string(base::fileInfo(folder / (std::string(table) + ".DBF")).inode) == copy;
+            EXPECT_NE(copyInPlace, std::to_string(index.inode) == shell::lineOf(recorded, "indice_" + line)) << table;
+        }
     }
     // The six tables an import replaces, as lines.
     std::vector<std::vector<std::string>> terminalTables() {
@@ -562,6 +593,7 @@ TEST_F(SyncTest, AKilledMergeLeavesAllThreeTablesMergedOrNone) {
         restore(fresh);
         ASSERT_TRUE(killedAt("sincro", n));
         ++killed;
+        expectEachTableWithItsIndex(site("server"), standing("sync_create"));
         if (n % 3 == 0) {
             // The next merge with no start between: it settles what the kill
             // left under its locks, then merges what is left to merge.
@@ -639,6 +671,9 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
     at("server");
     run("sincro");
     ASSERT_EQ(lastBox(), kDone);
+    // An article the server keeps for itself: never imported, whichever
+    // write the kill comes at.
+    appendRows("Q_ARTICO", {{{"COD_ART", "OMAGGIO"}, {"CATEGOR", "EXP"}, {"DESCRIZ", "Omaggio"}}});
     at("t1");
     shell::recoverIntents({}, {}, false);
     table::closeAll();
@@ -648,6 +683,7 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
     ASSERT_EQ(lastBox(), kImported);
     const auto whole = terminalTables();
     ASSERT_NE(whole, before);
+    ASSERT_EQ(whole[5], std::vector<std::string>{"VITE Vite del server"});
     // The first write after which a kill leaves the import whole and its
     // record gone: found by halving, from a stride that doubles.
     const auto wholeAfterKillAt = [&](long n) {
@@ -663,6 +699,7 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
         putBack(site("t1"), fresh);
         ASSERT_TRUE(killedAt("import", n));
         ++killed;
+        expectEachTableWithItsIndex(site("t1"), standing("sync_import"));
         if (n % 3 == 0) {
             run("import");
             EXPECT_EQ(lastBox(), kImported);
@@ -754,33 +791,48 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
         const char* field;
     };
     const Save saves[] = {{"Q_FATTUR", "BANAPPO"}, {"Q_RIFATT", "NOTE01"}, {"Q_SCARIG", "DESCRIZ"}};
-    int kept = 0, unreachable = 0;
+    int kept = 0, inPlace = 0, unreachable = 0;
     for (long n = high;; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         restore(fresh);
         ASSERT_TRUE(killedAt("sincro", n));
         if (!replacing()) break;
         const shell::IntentLines recorded = standing("sync_create");
+        expectEachTableWithItsIndex(site("server"), recorded);
         // The first table the kill left old.
         const Save* save = nullptr;
         for (int i = 0; i < 3 && !save; ++i)
             if (base::fileInfo(site("server") / (std::string(saves[i].table) + ".DBF")).inode !=
                 std::stoull(shell::lineOf(recorded, i == 0 ? "fatture" : i == 1 ? "righe" : "scadenze")))
                 save = &saves[i];
-        if (save) {
+        const auto saveInto = [&](const Save& into) {
             table::closeAll();
-            ASSERT_EQ(table::use(save->table, table::OpenMode::Exclusive), table::OpenResult::Ok);
+            const table::OpenResult r = table::use(into.table, table::OpenMode::Exclusive);
+            ASSERT_TRUE(r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) << into.table;
             table::current()->goTo(1);
-            table::current()->fieldPut(save->field, base::Value(std::string("salvata")));
+            table::current()->fieldPut(into.field, base::Value(std::string("salvata")));
             table::current()->commit();
             table::closeAll();
-            const bool noneInPlace = save == &saves[0];
+        };
+        const auto changedBox = [&](const Save& into, const std::string& kept) {
+            return "Sincronizzazione Archivi: La sincronizzazione interrotta non e' stata conclusa: l'archivio " +
+                   std::string(into.table) + ".DBF e' stato modificato dopo l'interruzione.;" + kept +
+                   "Ripetere la sincronizzazione.";
+        };
+        if (save) {
+            saveInto(*save);
+            inPlace += save != &saves[0];
             hl.answer(Answer::Ok);
             shell::recoverIntents({}, {}, true);
             table::closeAll();
-            EXPECT_EQ(lastBox(), "Sincronizzazione Archivi: La sincronizzazione interrotta non e' stata conclusa: "
-                                 "l'archivio " + std::string(save->table) +
-                                     ".DBF e' stato modificato dopo l'interruzione.;Ripetere la sincronizzazione.");
+            EXPECT_EQ(lastBox(), changedBox(*save, ""));
+            // Every other table is the old one again with its own index.
+            for (int i = 0; i < 3; ++i)
+                if (&saves[i] != save) {
+                    EXPECT_EQ(std::to_string(base::fileInfo(site("server") / (std::string(saves[i].table) + ".CDX")).inode),
+                              shell::lineOf(recorded, i == 0 ? "indice_fatture" : i == 1 ? "indice_righe" : "indice_scadenze"))
+                        << saves[i].table;
+                }
             const std::vector<Row> saved = rowsOf(save->table, {save->field});
             EXPECT_EQ(std::count_if(saved.begin(), saved.end(),
                                     [&](const Row& r) { return base::Trim(r.at(save->field).text()) == "salvata"; }),
@@ -789,16 +841,38 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
             EXPECT_EQ(files(exchange()).size(), 6u);
             for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
-            if (noneInPlace) {
-                EXPECT_EQ(invoiceRows(), before[1]);
-                EXPECT_EQ(dues(), before[2]);
-                run("sincro");
-                EXPECT_EQ(lastBox(), kDone);
-                EXPECT_EQ(invoiceTables(), whole);
-                testsupport::expectBooksAgreeAfter("the next merge");
-                table::closeAll();
-            }
+            // Every table the kill had put in place is put back: the
+            // server's tables are the old ones (with the save), and the next
+            // merge gives the whole result.
+            EXPECT_EQ(invoiceTables(), before);
+            testsupport::expectBooksAgreeAfter("the settled merge");
+            table::closeAll();
+            run("sincro");
+            EXPECT_EQ(lastBox(), kDone);
+            EXPECT_EQ(invoiceTables(), whole);
+            testsupport::expectBooksAgreeAfter("the next merge");
+            table::closeAll();
             ++kept;
+        }
+        if (save && save != &saves[0]) {
+            // A save into a table the kill had put in place too: that one
+            // stays the merged table with its save, named; the rest are put
+            // back.
+            restore(fresh);
+            ASSERT_TRUE(killedAt("sincro", n));
+            saveInto(saves[0]);
+            saveInto(*save);
+            hl.answer(Answer::Ok);
+            shell::recoverIntents({}, {}, true);
+            table::closeAll();
+            EXPECT_EQ(lastBox(), changedBox(*save, "Restano gia' sostituiti, perche' modificati dopo "
+                                                   "l'interruzione: Q_FATTUR.DBF.;"));
+            EXPECT_EQ(invoices(), whole[0]);
+            EXPECT_EQ(invoiceRows(), before[1]);
+            EXPECT_EQ(dues(), before[2]);
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
         }
         // The same kill, then the exchange folder out of reach at the next
         // start, then back.
@@ -820,6 +894,7 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
     }
     std::printf("merge killed after its record at %d writes, a save kept at %d\n", unreachable, kept);
     EXPECT_GT(kept, 1);
+    EXPECT_GE(inPlace, 2);  // killed after one rename and after two
     EXPECT_GT(unreachable, kept);
 }
 

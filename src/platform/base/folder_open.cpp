@@ -558,7 +558,11 @@ bool renameNew(const fs::path& from, const fs::path& to) {
 bool exchangeFiles(const fs::path& x, const fs::path& y) {
     const std::optional<NameAt> a = parentOf(x);
     const std::optional<NameAt> b = a ? parentOf(y) : std::nullopt;
-    return b && ::renameat2(a->fd(), a->name.c_str(), b->fd(), b->name.c_str(), RENAME_EXCHANGE) == 0;
+    if (!b) return false;
+    if (::renameat2(a->fd(), a->name.c_str(), b->fd(), b->name.c_str(), RENAME_EXCHANGE) == 0) return true;
+    // A file system that cannot exchange two names says so as EINVAL.
+    if (errno == EINVAL) errno = ENOTSUP;
+    return false;
 }
 
 bool linkFile(const fs::path& from, const fs::path& to) {

@@ -140,7 +140,8 @@ bool renameFile(const std::filesystem::path& from, const std::filesystem::path& 
 // false, errno EEXIST, when one has (it stays as it is). Where the file
 // system cannot refuse the name in the rename itself, it is looked at first.
 bool renameNew(const std::filesystem::path& from, const std::filesystem::path& to);
-// Swaps the names of a and b in one step; false where the file system cannot.
+// Swaps the names of a and b in one step; false, errno ENOTSUP, where the
+// file system cannot (ENOENT when one of them is missing).
 bool exchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b);
 // Gives the file at `from` (not followed) a second name `to`.
 bool linkFile(const std::filesystem::path& from, const std::filesystem::path& to);
