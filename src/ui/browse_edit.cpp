@@ -181,6 +181,7 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     const bool numberSkipped = exit == get::GE_ENTER && g.type() == 'N' && g.leftFull();
     const int decimals = g.decimals();
     list.clear();
+    storeAppendedFigures(b);
     w->goTo(w->recNo());  // the record is written at once
     get::READEXIT(exitBefore);
     rs.updated = updated;
@@ -231,6 +232,7 @@ bool EditRowBrowse(TableBrowse& b) {
     PBUTT("ok");
     PBUTT("exit");
     const int key = GRead(list, 1);
+    if (key == event::K_PGDN) storeAppendedFigures(b);
     // A delete the user confirmed in the form is carried out.
     if (key == event::K_PGUP && !w->eof() && !w->deleted()) {
         w->deleteRecord();

@@ -135,6 +135,28 @@ int GRead(const get::GetList& list, int nCtrl, int nStartpos) {
     }
 }
 
+namespace {
+
+// Whether this workstation may write the current record of `w`: a record
+// that stands, of a table not open for reading only, held by its lock, the
+// table's lock or an exclusive open.
+bool holdsCurrent(const table::WorkArea& w) {
+    if (w.eof() || w.deleted() || w.readOnly()) return false;
+    const auto& locks = w.lockList();
+    return !w.shared() || w.fileLocked() || std::find(locks.begin(), locks.end(), w.recNo()) != locks.end();
+}
+
+// Field `n` of the current record, a number or a logical that holds blanks,
+// written with the value it reads (0 in its width and decimals, false).
+void storeBlankFigure(table::WorkArea& w, int n) {
+    const char type = w.field(n).type;
+    if (type != 'N' && type != 'F' && type != 'L') return;
+    if (base::Trim(w.record().raw(n - 1)).size() != 0) return;
+    w.fieldPut(n, w.fieldGet(n));
+}
+
+} // namespace
+
 void storeShownFields(const get::GetList& list) {
     macro::FieldAccess* fa = macro::fieldAccess();
     if (!fa) return;
@@ -142,15 +164,17 @@ void storeShownFields(const get::GetList& list) {
         if (!g || g->tableField().empty()) continue;
         const std::optional<macro::FieldHandle> h = fa->resolve(g->tableAlias(), g->tableField());
         table::WorkArea* w = h ? table::area(h->area) : nullptr;
-        if (!w || w->eof() || w->deleted() || w->readOnly()) continue;
-        const char type = w->field(h->field).type;
-        if (type != 'N' && type != 'F' && type != 'L') continue;
-        if (base::Trim(w->record().raw(h->field - 1)).size() != 0) continue;
-        const auto& locks = w->lockList();
-        if (w->shared() && !w->fileLocked() && std::find(locks.begin(), locks.end(), w->recNo()) == locks.end())
-            continue;
-        w->fieldPut(h->field, w->fieldGet(h->field));
+        if (w && holdsCurrent(*w)) storeBlankFigure(*w, h->field);
     }
+}
+
+bool storeBlankFigures(table::WorkArea& w) {
+    if (!holdsCurrent(w)) return false;
+    // A record blank in every field is an append nobody has written yet,
+    // which the start's sweep of blank records knows by those blanks.
+    if (w.record().bytes().find_first_not_of(' ', 1) == std::string_view::npos) return false;
+    for (int n = 1; n <= w.fieldCount(); ++n) storeBlankFigure(w, n);
+    return true;
 }
 
 std::string askSaveChanges() { return Msg("Uscita Editing", "Salvo i dati modificati?", "SNA", "!", 3); }

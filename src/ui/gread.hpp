@@ -9,6 +9,10 @@
 #include "platform/event/event.hpp"
 #include "platform/get/get.hpp"
 
+namespace table {
+class WorkArea;
+}
+
 namespace ui {
 
 // Reads `list` from nStartpos (0: the first field) until a key that means
@@ -29,6 +33,12 @@ int GRead(const get::GetList& list, int nCtrl = 0, int nStartpos = 0);
 // dates, whose blanks are their value, and the fields the form does not show
 // keep their bytes.
 void storeShownFields(const get::GetList& list);
+
+// Every number and logical of the current record of `w` that still holds
+// blanks written as 0 or false, on a record this workstation may write (as
+// above) that is not blank in every field; true when it was such a record.
+// The rows a grid appends (TableBrowse) take it.
+bool storeBlankFigures(table::WorkArea& w);
 
 // The question of a form left by Esc with its data changed, "Salvo i dati
 // modificati?": "S" save, "N" leave without, "A" (or the box closed) stay.

@@ -27,6 +27,7 @@
 #include "ui/form_stack.hpp"
 #include "ui/match_list.hpp"
 #include "ui/frames.hpp"
+#include "ui/gread.hpp"
 #include "ui/msg.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
@@ -360,6 +361,19 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
     return b;
 }
 
+void storeAppendedFigures(TableBrowse& b) {
+    table::WorkArea* w = b.area();
+    if (!w || b.unfilled.empty()) return;
+    // The current row first: it is written once, with what its editor wrote.
+    const std::uint32_t at = w->recNo();
+    std::stable_partition(b.unfilled.begin(), b.unfilled.end(), [at](std::uint32_t rec) { return rec == at; });
+    std::erase_if(b.unfilled, [w](std::uint32_t rec) {
+        if (w->recNo() != rec) w->goTo(rec);
+        return storeBlankFigures(*w);
+    });
+    if (w->recNo() != at) w->goTo(at);
+}
+
 bool BrowseIN(TableBrowse& b) {
     window::SetAppFocus(&b);
     b.setHilite(true);
@@ -387,9 +401,15 @@ bool browseAppend(TableBrowse& b) {
         window::SetAppFocus(&b);
         return false;
     }
+    if (table::WorkArea* w = b.area()) b.unfilled.push_back(w->recNo());
     runCall(b.insertCall);
-    if (b.editType == 'I') IBrowseUDF(b, "INS");
-    else b.setColPos(1);
+    storeAppendedFigures(b);
+    if (b.editType == 'I') {
+        IBrowseUDF(b, "INS");
+        storeAppendedFigures(b);
+    } else {
+        b.setColPos(1);
+    }
     b.refreshAll();
     return browseEdit(b);
 }

@@ -6,6 +6,7 @@
 // buttons under the rows, and the key handler that takes the locks, appends,
 // deletes, restores, marks and renumbers. It never counts rows: it moves with
 // the table's top, bottom, skip and relative key position.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ public:
     int skippedDecimals = 0;
     bool refusingDecimals = false;
 
+    // The rows this browse appended whose numbers and logicals still wait
+    // for the row's first write (storeAppendedFigures).
+    std::vector<std::uint32_t> unfilled;
+
     // The browse's table, nullptr when it is not open.
     table::WorkArea* area() const;
     // The context menu, made on first use.
@@ -114,6 +119,14 @@ bool UserBrowse(int nKey, TableBrowse& b, const base::Value& aMpos = {});
 // off and the focus back to the form. Both true.
 bool BrowseIN(TableBrowse& b);
 bool BrowseOUT(TableBrowse& b);
+
+// The rows this browse appended and holds: every number and logical still
+// blank written as 0 or false (storeBlankFigures), once the row holds
+// something (its insert call's link, its number, a cell typed in), so that
+// no reader of the file finds a row's figure without a value. A row still
+// blank in every field waits for its first write. Called at the append and by
+// the editors before they write the row; the table stays on its record.
+void storeAppendedFigures(TableBrowse& b);
 
 // The three editors of the current row (the table is selected and on the row,
 // locked by the caller). True. `firstKey`, when not 0, is the character that

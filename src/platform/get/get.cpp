@@ -293,6 +293,9 @@ void Get::killFocus() {
         }
     }
     refused_ = false;
+    // The caret was this field's: the form shows none until the next field
+    // takes the focus.
+    if (hasFocus_ && form_) form_->setCursorShape(0);
     hasFocus_ = false;
     clear_ = typeOut_ = pointTyped_ = full_ = overflow_ = false;
     focusTemplate_.clear();

@@ -104,7 +104,10 @@ public:
     int cursorRow() const { return curRow_; }
     int cursorCol() const { return curCol_; }
     void setCursor(int row, int col);
-    int cursorShape() const { return cursorShape_; }  // 0 none, 1 normal, 3 insert
+    // The caret: 0 none, 1 normal, 3 insert. None until a field being read
+    // sets it, and none again once that field loses the focus: a form where
+    // no field is read (the desktop with no form open) shows no caret.
+    int cursorShape() const { return cursorShape_; }
     void setCursorShape(int shape);
 
     // The menu bar of the form, made on first use.
@@ -144,7 +147,7 @@ private:
     std::vector<std::string> cells_;
     std::vector<std::vector<CellColors>> colors_;
     std::vector<std::string> written_;
-    int curRow_ = 0, curCol_ = 0, cursorShape_ = 1;
+    int curRow_ = 0, curCol_ = 0, cursorShape_ = 0;
     Menu* menuBar_ = nullptr;
     std::function<void()> closeAction_;
 };

@@ -8,6 +8,7 @@
 #include "platform/get/get.hpp"
 #include "platform/window/backend.hpp"
 #include "platform/window/form.hpp"
+#include "platform/window/pres_space.hpp"
 #include "platform/window/toolkit.hpp"
 #include "png_pixels.hpp"
 #include "support/temp_dir.hpp"
@@ -72,4 +73,46 @@ TEST(FormRead, TypedBufferAndCaretShowInThePng) {
     EXPECT_EQ(img.at(12 * cw + cw / 2, 4 * ch - 1), 0);
     EXPECT_NE(img.at(13 * cw + cw / 2, 4 * ch - 1), 0);
     ui::GForm();
+}
+
+// The desktop with no form open, at the start and after a form was read and
+// left, shows no caret in its top-left cell (where its text cursor stands).
+TEST(FormRead, TheDesktopWithNoFormOpenDrawsNoCaret) {
+    window::FormSetup s;
+    s.title = "Scrivania";
+    s.rows = 10;
+    s.cols = 40;
+    window::Form* desk = window::CreateForm(s);
+    desk->menuBar();
+    window::PresSpace& ps = desk->ps();
+    ps.setFillColor(window::Color::rgb(255, 255, 255));
+    ps.box({0, 0}, {desk->size().w, desk->size().h}, window::FillMode::Fill);
+    desk->setCursor(0, 0);
+    window::SetAppWindow(desk);
+    window::SetAppFocus(desk);
+
+    testsupport::TempDir dir;
+    const std::string path = (dir / "desk.png").string();
+    for (const bool afterForm : {false, true}) {
+        SCOPED_TRACE(afterForm ? "after a form" : "at the start");
+        if (afterForm) {
+            ui::GForm("Lettura", 10, 40, "C");
+            base::Value code(std::string(8, ' '));
+            get::GetList list;
+            get::addGet(list, 3, 10, get::varOf(code), "codice");
+            for (int k : {int('A'), event::K_PGDN}) event::PostAppEvent(k, {}, {}, ui::topForm());
+            EXPECT_EQ(ui::GRead(list), event::K_PGDN);
+            ui::GForm();
+            ASSERT_EQ(window::AppFocus(), desk);
+        }
+        EXPECT_EQ(desk->cursorShape(), 0);
+        ASSERT_TRUE(window::SavePng(*desk, path));
+        const PngPixels img = readPng(path);
+        const int cw = static_cast<int>(desk->cellWidth()), ch = static_cast<int>(desk->cellHeight());
+        int dark = 0;  // the caret's rows at the bottom of the cell
+        for (int x = 0; x < cw; ++x)
+            for (int y = ch - 3; y < ch; ++y) dark += img.at(x, y) < 100;
+        EXPECT_EQ(dark, 0);
+    }
+    desk->destroy();
 }
