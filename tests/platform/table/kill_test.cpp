@@ -1142,7 +1142,10 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
 // that program's records, none of which is lost, and the index the table's
 // or found damaged and rebuilt. (Killed before the header that counts the
 // commit's appends, that program's records by the count it read lie over
-// them: they are its own, and the commit goes back around them.)
+// them: its own, or, where it read the count the kill left part way
+// written, its changes of the commit's appends; where it also marks a
+// record the commit changed, neither can go back: the commit stands whole
+// beside its records, the commit's appends after them.)
 TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     constexpr int kRecords = 600;  // 120 records a block of the cache
     // What it does to the index: nothing, its upkeep of marks that change no
