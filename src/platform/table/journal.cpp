@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/base/error.hpp"
@@ -266,17 +267,33 @@ bool Journal::openFile() {
     return true;
 }
 
+namespace {
+
+struct WriteNumbers;
+WriteNumbers& writeNumbers();
+struct WriteNumbers {
+    std::uint64_t next;
+    WriteNumbers() : next((std::uint64_t{std::random_device{}()} << 32) ^ static_cast<std::uint64_t>(::getpid())) {
+        ::pthread_atfork(nullptr, nullptr, [] { writeNumbers().next ^= static_cast<std::uint64_t>(::getpid()) << 40; });
+    }
+};
+WriteNumbers& writeNumbers() {
+    static WriteNumbers numbers;
+    return numbers;
+}
+
+} // namespace
+
 void Journal::begin(std::uint32_t counter, bool session) {
     state_ = State::Active;
     counter_ = counter;
     session_ = session;
     // A number of this write alone: a write rolled back leaves its entries,
-    // and the next one has the same counter. The process's own number goes
-    // in at each write: processes forked from one another carry on from
-    // the same count, and a journal's first write cut part way leaves the
-    // entries of one of theirs after its own.
-    static std::uint64_t next = std::uint64_t{std::random_device{}()} << 32;
-    number_ = (++next ^ (static_cast<std::uint64_t>(::getpid()) << 40)) * 0x9E3779B97F4A7C15ull;
+    // and the next one has the same counter. A forked process takes its own
+    // number into the count it carries on from: processes forked from one
+    // process would count alike, and a journal's first write cut part way
+    // would leave the entries of one of theirs after its own, as its own.
+    number_ = ++writeNumbers().next * 0x9E3779B97F4A7C15ull;
     started_ = false;
     end_ = kHeader;
     found_.clear();
