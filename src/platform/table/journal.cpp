@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/base/error.hpp"
@@ -266,14 +267,33 @@ bool Journal::openFile() {
     return true;
 }
 
+namespace {
+
+struct WriteNumbers;
+WriteNumbers& writeNumbers();
+struct WriteNumbers {
+    std::uint64_t next;
+    WriteNumbers() : next((std::uint64_t{std::random_device{}()} << 32) ^ static_cast<std::uint64_t>(::getpid())) {
+        ::pthread_atfork(nullptr, nullptr, [] { writeNumbers().next ^= static_cast<std::uint64_t>(::getpid()) << 40; });
+    }
+};
+WriteNumbers& writeNumbers() {
+    static WriteNumbers numbers;
+    return numbers;
+}
+
+} // namespace
+
 void Journal::begin(std::uint32_t counter, bool session) {
     state_ = State::Active;
     counter_ = counter;
     session_ = session;
     // A number of this write alone: a write rolled back leaves its entries,
-    // and the next one has the same counter.
-    static std::uint64_t next = (std::uint64_t{std::random_device{}()} << 32) ^ static_cast<std::uint64_t>(::getpid());
-    number_ = ++next * 0x9E3779B97F4A7C15ull;
+    // and the next one has the same counter. A forked process takes its own
+    // number into the count it carries on from: processes forked from one
+    // process would count alike, and a journal's first write cut part way
+    // would leave the entries of one of theirs after its own, as its own.
+    number_ = ++writeNumbers().next * 0x9E3779B97F4A7C15ull;
     started_ = false;
     end_ = kHeader;
     found_.clear();
@@ -590,12 +610,27 @@ public:
     // as it appended them, where the write had not counted them yet (that
     // program counts records by the file's length).
     bool appendsCounted() const { return appendsCounted_; }
-    // Whether another program counted, over every record the write appended
-    // (none whole), records of its own, from the count before the write's
-    // last change, which wrote the count: it read that count (the kill
-    // stopped the change before it), and the write is to go back around
-    // its records.
-    bool readBefore() const { return readBefore_; }
+    // Whether another program's count takes in records of its own where the
+    // write appended (none of the write's there whole, nor keeping every
+    // field the write filled), from the count before the write's last
+    // change, which wrote the count: no byte tells whether that program
+    // read that count (the kill stopped the change before it: its own
+    // records) or the write's (its changes of the write's appends), and
+    // every other change of the write is in place (overAppends()).
+    bool overAppends() const { return overAppends_; }
+    // Whether every change of the write to the table's records came before
+    // its last change: the end mark after its last append is written, so
+    // each record it changed in place is in the file (or in another
+    // program's hands since), and each it appended is kept whole by the
+    // journal.
+    bool recordsInPlace() const;
+    // Whether the table's bytes [from, to) keep a byte the last change
+    // changed as it wrote it.
+    bool keepsLastWritten(std::uint64_t from, std::uint64_t to) const;
+    // Where the records the write counted end, as findTheirs() judged:
+    // those it appended from there on are to follow the table's count when
+    // the write stands beside that program's records (appendRest()).
+    std::uint64_t countedTo() const { return countedTo_; }
     // Where the records the write appended that another program counted
     // end (appendsCounted()).
     std::uint64_t appendsCountedTo() const { return appendsCountedTo_; }
@@ -625,12 +660,14 @@ private:
     // which it counted as its own). The write's bytes there, never a record
     // of its own, are no part of the judgement, nor put back.
     void findTheirs();
-    // Whether each record of [from, to) that the count takes in now holds
-    // what the write appended there as another program changes a record it
-    // read: more than half of the fields the write filled (not blank) byte
-    // for byte as the write put them. False where one holds fewer (a record
-    // of that program's own); true where the write's bytes are not kept.
-    bool heldAsChanged(std::uint64_t from, std::uint64_t to) const;
+    // Whether the record at r holds what the write appended there, as the
+    // journal keeps it, in every field the write filled (not blank) byte for
+    // byte: that program changed only fields the write left blank, or its
+    // delete mark, of a record it counted.
+    bool keepsFilledFields(std::uint64_t r) const;
+    // The bytes the journal keeps of the record the write appended at r
+    // (the last kept), else nullptr.
+    const char* keptAppend(std::uint64_t r) const;
     // Where the record that holds byte x of the table begins (x past the
     // header; first_ known).
     std::uint64_t recordStart(std::uint64_t x) const { return first_ + (x - first_) / recordLength_ * recordLength_; }
@@ -673,7 +710,7 @@ private:
     std::uint64_t appendsCountedTo_ = 0;
     std::uint64_t countedTo_ = 0;  // where the records the write counted end, as findTheirs() judged
     Last last_state_ = Last::Whole;
-    bool lastBegun_ = false, movedEarlier_ = false, appendsCounted_ = false, readBefore_ = false;
+    bool lastBegun_ = false, movedEarlier_ = false, appendsCounted_ = false, overAppends_ = false;
 };
 
 void WriteCutShort::findTheirs() {
@@ -731,21 +768,26 @@ void WriteCutShort::findTheirs() {
         // proves it read the write's count (it appends at the count it
         // read, over the write's records past the one before), and its
         // changes on the write's other appends are changes of records it
-        // counted. Where its count takes in every one of them, none whole,
-        // it read the count before too when its records there are its own,
-        // not the write's as it changes a record it read (heldAsChanged()),
-        // whatever number it wrote (the write's own among them); else the
+        // counted, as is one that keeps every field the write filled
+        // (keepsFilledFields()). Where its count takes in every one of them,
+        // none so, whatever number it wrote (the write's own among them),
+        // the records there are that program's, its own or its changes of
+        // the write's: no byte tells which, and the write stands beside them
+        // when the journal keeps its appends whole (overAppends()); else the
         // write's count stands.
         const bool lastCounted = std::memcmp(n, last, 4) != 0;
         if (std::memcmp(n, h.data() + 4, 4) != 0 || lastCounted) {
             recount = true;
             const std::uint64_t written = first + std::uint64_t{get32(n)} * length, before = first + std::uint64_t{get32(last)} * length;
-            bool read = false;
-            for (std::uint64_t r = before; before < written && r + length <= std::min(written, recordsNow_) && !read; r += length) read = appendedWhole(r);
-            readBefore_ = before < written && !read && recordsNow_ >= written && !heldAsChanged(before, written);
-            if (before >= written || (!read && recordsNow_ < written) || readBefore_) std::memcpy(n, last, 4);
+            bool read = false, kept = true;
+            for (std::uint64_t r = before; before < written && r + length <= std::min(written, recordsNow_) && !read; r += length) {
+                read = appendedWhole(r) || keepsFilledFields(r);
+                kept = kept && keptAppend(r);
+            }
+            overAppends_ = before < written && !read && recordsNow_ >= written && kept;
+            if (before >= written || (!read && recordsNow_ < written) || overAppends_) std::memcpy(n, last, 4);
             // Its count, whatever number: never put back from under its records.
-            if (readBefore_) kept_.add(4, 8, [](std::uint64_t, std::uint64_t) {});
+            if (overAppends_) kept_.add(4, 8, [](std::uint64_t, std::uint64_t) {});
         }
         ours = first + std::uint64_t{get32(n)} * length;
     } else {
@@ -774,8 +816,18 @@ void WriteCutShort::findTheirs() {
     if (ours < recordsNow_) theirs_.add(ours, recordsNow_, [](std::uint64_t, std::uint64_t) {});
 }
 
-bool WriteCutShort::heldAsChanged(std::uint64_t from, std::uint64_t to) const {
+const char* WriteCutShort::keptAppend(std::uint64_t r) const {
+    // (The last bytes kept of it.)
+    auto c = std::find_if(appendedRecords_.rbegin(), appendedRecords_.rend(), [&](const Change& a) { return a.at <= r && r + recordLength_ <= a.end(); });
+    return c == appendedRecords_.rend() ? nullptr : c->bytes + (r - c->at);
+}
+
+bool WriteCutShort::keepsFilledFields(std::uint64_t r) const {
     const std::uint64_t length = recordLength_;
+    const char* ours = keptAppend(r);
+    if (!ours || r + length > recordsNow_) return false;
+    const std::string now = bytesOf(*files_[Journal::Table], r, static_cast<std::size_t>(length), paths_[Journal::Table]);
+    if (now.size() != length) return false;
     // The fields' places in a record, from the header's descriptors (each
     // 32 bytes, its length at 16, the last followed by 0x0D); where they do
     // not fill the record, the record past its delete mark is one field.
@@ -788,24 +840,57 @@ bool WriteCutShort::heldAsChanged(std::uint64_t from, std::uint64_t to) const {
         at += n;
     }
     if (at != length || fields.empty()) fields.assign(1, {std::size_t{1}, static_cast<std::size_t>(length - 1)});
-    for (std::uint64_t r = from; r + length <= std::min(to, recordsNow_); r += length) {
-        // (The last bytes kept of it.)
-        auto c = std::find_if(appendedRecords_.rbegin(), appendedRecords_.rend(), [&](const Change& a) { return a.at <= r && r + length <= a.end(); });
-        if (c == appendedRecords_.rend()) return true;
-        const std::string now = bytesOf(*files_[Journal::Table], r, static_cast<std::size_t>(length), paths_[Journal::Table]);
-        if (now.size() != length) return false;
-        const char* ours = c->bytes + (r - c->at);
-        // A program that changes a record it read writes back the fields it
-        // leaves as they are; one of its own holds its own values.
-        std::size_t put = 0, held = 0;
-        for (auto [f, n] : fields) {
-            if (std::all_of(ours + f, ours + f + n, [](char b) { return b == ' '; })) continue;
-            ++put;
-            held += std::memcmp(ours + f, now.data() + f, n) == 0;
-        }
-        if (2 * held <= put) return false;
+    bool filled = false;
+    for (auto [f, n] : fields) {
+        if (std::all_of(ours + f, ours + f + n, [](char b) { return b == ' '; })) continue;
+        filled = true;
+        if (std::memcmp(ours + f, now.data() + f, n) != 0) return false;
     }
-    return true;
+    return filled;
+}
+
+bool WriteCutShort::keepsLastWritten(std::uint64_t from, std::uint64_t to) const {
+    const std::string now = bytesOf(*files_[Journal::Table], from, static_cast<std::size_t>(to - from), paths_[Journal::Table]);
+    bool kept = false;
+    overlaps(changedLast_, from, from + now.size(), [&](std::uint64_t a, std::uint64_t b) {
+        for (std::size_t k = after_.size(); k-- > last_ && !kept;) {
+            const Change& c = after_[k];
+            if (c.target != Journal::Table || c.kind != kAfter) continue;
+            for (std::uint64_t x = std::max(a, c.at); x < std::min(b, c.end()) && !kept; ++x) kept = now[x - from] == c.bytes[x - c.at];
+        }
+    });
+    return kept;
+}
+
+bool WriteCutShort::recordsInPlace() const {
+    if (!first_ || appendedRecords_.empty()) return false;
+    std::uint64_t from = ~std::uint64_t{0}, end = 0;
+    for (const Change& a : appendedRecords_) {
+        from = std::min(from, a.at);
+        end = std::max(end, a.end());
+    }
+    // The table counts no fewer records than the write began with (none
+    // packed away, nor a table made anew in its place).
+    if (const Change* b = beforeAt(Journal::Table, 4); b && beforeAt(Journal::Table, 7)) {
+        char n[4];
+        for (int i = 0; i < 4; ++i) n[i] = b->bytes[4 + i - b->at];
+        if (recordsNow_ < first_ + std::uint64_t{get32(n)} * recordLength_) return false;
+    } else if (recordsNow_ < from) {
+        return false;
+    }
+    // The end mark after the last append, written once every block is.
+    for (std::size_t k = 0; k < last_; ++k) {
+        const Change& c = after_[k];
+        if (c.target == Journal::Table && c.at == end && c.len == 1 && (c.kind == kAppended || c.kind == kAfter)) return true;
+    }
+    // Or the last change (records, perhaps cut part way) reaches the first
+    // append: the blocks are written in order, so every record the write
+    // changed in place is in it or in the file.
+    for (std::size_t k = last_; k < after_.size(); ++k) {
+        const Change& c = after_[k];
+        if (c.target == Journal::Table && c.at >= first_ && (c.kind == kAfter || c.kind == kAppended) && c.end() >= from) return true;
+    }
+    return false;
 }
 
 const Change* WriteCutShort::beforeAt(int t, std::uint64_t x) const {
@@ -982,6 +1067,9 @@ bool WriteCutShort::movedAround() {
             overlaps(changedBefore_, from, to, [&](std::uint64_t, std::uint64_t) { before = true; });
             overlaps(changedLast_, from, to, [&](std::uint64_t, std::uint64_t) { last = true; });
             overlaps(reached_, from, to, [&](std::uint64_t, std::uint64_t) { reached = true; });
+            // (One that keeps a byte the last change changed as it wrote it
+            // was reached, whatever else that program changed of it.)
+            if (last && !reached) reached = keepsLastWritten(from, to);
             if (before || (last && reached)) return false;
             // A record that holds a later record of the write, as it was or
             // as the write put it: a pack moved the records up, and none is
@@ -1213,8 +1301,13 @@ void appendRest(File& table, const std::vector<Change>& appended, std::uint64_t 
     for (const Change& c : appended)
         for (std::uint64_t r = c.at; r + length <= c.end(); r += length)
             if (r >= from && r >= first && (r - first) % length == 0) rest[r] = c.bytes + (r - c.at);
-    if (rest.empty()) return;
     std::uint32_t count = get32(h + 4);
+    // (One the table counts in its place as it was appended is there.)
+    std::erase_if(rest, [&](const auto& r) {
+        return r.first + length <= first + std::uint64_t{count} * length &&
+               bytesOf(table, r.first, static_cast<std::size_t>(length), path) == std::string(r.second, static_cast<std::size_t>(length));
+    });
+    if (rest.empty()) return;
     std::string out;
     out.reserve(rest.size() * length + 1);
     for (const auto& [at, bytes] : rest) out.append(bytes, static_cast<std::size_t>(length));
@@ -1351,13 +1444,31 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         if (cut.indexMoved()) countNamedPastCount(table, namedPast, journalPath);
         cutAppended(table, &ourBytes, journalPath);
     };
-    // Another program counted its own records over every record the write
-    // appended, by the count before the write's header that was to count
-    // them: the write goes back around that program's work.
-    if (cut.readBefore() && cut.movedAround()) {
-        cut.putBackAroundMoved();
+    // Another program's work overlaps the write's where neither can go
+    // back without losing the other's: its records counted over the write's
+    // appends from the count before the write's last change, the header that
+    // counts them (overAppends(): its own records, or its changes of the
+    // write's, no byte tells which), or its changes of records the write
+    // changed (the write cannot go back around them). Where every record
+    // the write changed in place is in the file (its last append's end
+    // mark written before its last change) and the journal keeps its
+    // appends whole, both stand: nothing of the write goes back (that
+    // program's records and changes stand as it left them), and the
+    // write's appends that the table does not count whole in their places
+    // follow the records it counts, from the journal's bytes.
+    const bool several = session || cut.changedSeveralRecords();
+    if (several && cut.recordsInPlace() && (cut.overAppends() || (moved && !cut.appendsCounted() && !cut.movedAround()))) {
+        // (A block the kill cut part way is finished as it was meant, but
+        // for records that program changed.)
+        if (cut.lastIsRecords()) cut.rewriteLast(false);
         cut.countChangedPastCount();
-        cutAppended(table, &ourBytes, journalPath);
+        cutPast();
+        // (From the first append when the write had not counted, nor
+        // written, any.)
+        std::uint64_t from = cut.countedTo(), least = from;
+        for (const Change& a : appendedRecords) least = std::min(least, a.at);
+        if (from == ~std::uint64_t{0}) from = least;
+        appendRest(table, appendedRecords, from, journalPath);
         return settled(Outcome::Moved);
     }
     // A write that ended just before its journal was made void, its counter

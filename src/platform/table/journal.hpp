@@ -158,7 +158,10 @@ public:
     // short is done again by the next one), or, cut short in the header
     // that ends it, finishes that header; records another program
     // appended and counted where the write was to append are that
-    // program's, and stand; when another program wrote the index, the
+    // program's, and stand (where its work and an exclusive commit's
+    // overlap so that neither can go back, the commit's records all in
+    // place, the commit stands beside it, its appends after the table's
+    // count from the journal); when another program wrote the index, the
     // table's records stay as the kill left them. Either way, records the
     // write left past the table's record count are cut off (but those
     // another program changed since, and, when another program wrote the

@@ -577,7 +577,11 @@ public:
     }
     // The tables its work leaves over those the writer may have left. A
     // pack takes the records as it found them, a record the kill left half
-    // written among them.
+    // written among them. Where its work and a commit's overlap so that
+    // neither can go back without the other's, the commit stands whole
+    // beside it, its appends after the records the table counts: those it
+    // did not count, or (it read the count the kill left part way written)
+    // the last one to three it counted, which it may have changed.
     std::vector<Table> over(std::vector<Table> may) const {
         if (pack_) may.push_back(found_);
         std::vector<Table> out;
@@ -587,6 +591,16 @@ public:
             for (const auto& [rec, bytes] : rewrote_) r[rec - 1] = parse(bytes);
             for (const std::string& bytes : appended_) r.push_back(parse(bytes));
             if (pack_) std::erase_if(r, [](const Rec& x) { return x.deleted; });
+            if (t.size() > saw_) {
+                Table beside = r;
+                beside.insert(beside.end(), t.begin() + saw_, t.end());
+                out.push_back(std::move(beside));
+            }
+            for (std::uint32_t n = 1; n <= 3 && n <= saw_ && !rewrote_.empty(); ++n) {
+                Table beside = r;
+                beside.insert(beside.end(), t.begin() + (saw_ - n), t.begin() + saw_);
+                out.push_back(std::move(beside));
+            }
             out.push_back(std::move(r));
         }
         return out;
@@ -1128,7 +1142,10 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
 // that program's records, none of which is lost, and the index the table's
 // or found damaged and rebuilt. (Killed before the header that counts the
 // commit's appends, that program's records by the count it read lie over
-// them: they are its own, and the commit goes back around them.)
+// them: its own, or, where it read the count the kill left part way
+// written, its changes of the commit's appends; where it also marks a
+// record the commit changed, neither can go back: the commit stands whole
+// beside its records, the commit's appends after them.)
 TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     constexpr int kRecords = 600;  // 120 records a block of the cache
     // What it does to the index: nothing, its upkeep of marks that change no
@@ -1146,6 +1163,11 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
         bool bySize = false, deletes = false;
         // The commit's two appends lie in two blocks of the cache (two writes).
         bool twoBlocks = false;
+        // Its work over the commit's where neither can go back without the
+        // other's: its appends keeping most fields of the commit's (Alike);
+        // the commit's appends it counted, most of their fields rewritten
+        // (Rewrites); its marks on a record the commit changed, too (Ours).
+        enum Over { Apart, Alike, Rewrites, Ours } over = Apart;
     };
     const Variant variants[] = {{"counter kept", false, 0, Untouched, false},
                                 {"counter cleared", true, 0, Untouched, false},
@@ -1169,8 +1191,16 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                                 {"two appends, its index written its way", false, 2, Anew, false},
                                 {"two appends, deletes", false, 2, Untouched, false, false, true},
                                 {"two appends, its index written its way, the writer's blocks written out as it goes", true, 2, Anew, true},
-                                {"two appends after every record the file holds", false, 2, Untouched, false, true}};
-    int kills = 0, cutOvers = 0;
+                                {"two appends after every record the file holds", false, 2, Untouched, false, true},
+                                {"two appends keeping most fields of the commit's", false, 2, Untouched, false, false, false, false, Variant::Alike},
+                                {"three appends keeping most fields of the commit's, the counter cleared", true, 3, Untouched, false, false, false, false, Variant::Alike},
+                                {"the commit's appends it counted rewritten", false, 0, Untouched, false, false, false, false, Variant::Rewrites},
+                                {"the commit's appends it counted rewritten, an append, its index written its way", false, 1, Anew, false, false, false, false, Variant::Rewrites},
+                                {"a record the commit changed marked", false, 0, Untouched, false, false, false, false, Variant::Ours},
+                                {"a record the commit changed marked, two appends", false, 2, Untouched, false, false, false, false, Variant::Ours},
+                                {"a record the commit changed marked, an append, the counter cleared", true, 1, Untouched, false, false, false, false, Variant::Ours},
+                                {"a record the commit changed marked, two appends, its index written its way", false, 2, Anew, false, false, false, false, Variant::Ours}};
+    int kills = 0, cutOvers = 0, overAppendsMet = 0;
     for (const Variant& v : variants) {
         for (long at = 1;; ++at) {
             // Torn at every other write, the variants in turn on either side
@@ -1224,16 +1254,26 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
             const std::uint32_t count =
                 v.bySize ? static_cast<std::uint32_t>((f.size() - kHeaderLength) / kRecordLength) : cdxwrite::get(f, 4, 4);
             std::vector<std::pair<std::uint32_t, std::string>> theirs;
-            for (std::uint32_t r : {11u, 150u, 492u}) {
+            const std::uint32_t held = static_cast<std::uint32_t>(records);
+            std::vector<std::uint32_t> marked{11u, 150u, 492u};
+            // (Record 491: the commit changed its date; the marks keep it as read.)
+            if (v.over == Variant::Ours) marked.push_back(491u);
+            for (std::uint32_t r : marked) {
                 std::string rec = f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength);
-                rec.replace(25, 8, "2031" + base::StrZero(static_cast<int>(r % 12) + 1, 2) + "01");
+                if (r != 491) rec.replace(25, 8, "2031" + base::StrZero(static_cast<int>(r % 12) + 1, 2) + "01");
                 rec[33] = 'T';
                 if (v.deletes && r != 492) rec[0] = '*';
                 theirs.emplace_back(r, rec);
             }
+            // The commit's appends it counted (it read the count the kill
+            // left part way written), their code, name and quantity its own.
+            for (std::uint32_t r = held + 1; v.over == Variant::Rewrites && r <= count; ++r)
+                theirs.emplace_back(r, " " + base::Padr("W00" + std::to_string(r - held), 6) + base::Padr("RIFATTO", 10) + base::Str(40, 8, 2) +
+                                           f.substr(kHeaderLength + (r - 1) * kRecordLength + 25, 9));
             for (int i = 0; i < v.appends; ++i)
                 theirs.emplace_back(count + 1 + static_cast<std::uint32_t>(i),
-                                    " " + base::Padr("X00" + std::to_string(i + 1), 6) + base::Padr("ALTRO", 10) + base::Str(3 + i, 8, 2) + "20310101T");
+                                    " " + base::Padr("X00" + std::to_string(i + 1), 6) + base::Padr(v.over == Variant::Alike ? "NUOVO" : "ALTRO", 10) +
+                                        base::Str(v.over == Variant::Alike ? 7 + i : 3 + i, 8, 2) + "20310101T");
             for (const auto& [r, rec] : theirs) {
                 const std::size_t off = kHeaderLength + (r - 1) * kRecordLength;
                 if (off + kRecordLength > f.size()) f.resize(off + kRecordLength);
@@ -1258,18 +1298,30 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                 out.write(cdx.data(), 12);
             }
             // The tables the open may find: the commit none or all, with
-            // the other program's work over it (it appends at the count it read: past the commit's
-            // records when the commit had counted them, else where they were.)
-            Table none = before, all = after;
-            const std::uint32_t held = static_cast<std::uint32_t>(records);
-            for (const auto& [r, rec] : theirs) {
-                if (r <= held) none[r - 1] = parse(rec);
-                else none.push_back(parse(rec));
-            }
-            for (const auto& [r, rec] : theirs) {
-                if (r <= held) all[r - 1] = parse(rec);
-                else all.push_back(parse(rec));
-            }
+            // the other program's work over it (it appends at the count it
+            // read: past the commit's records when the commit had counted
+            // them, else where they were; it changes in place the records
+            // it counted). over(base, kept): base's records to `kept`, that
+            // program's over them, then the rest of base's after its own.
+            auto over = [&](const Table& base, std::size_t kept) {
+                Table t(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(kept));
+                for (const auto& [r, rec] : theirs) {
+                    Rec x = parse(rec);
+                    if (r == 491 && v.over == Variant::Ours) x = base[490], x.flag = 'T';
+                    if (r <= count && r <= t.size()) t[r - 1] = x;
+                    else t.push_back(x);
+                }
+                t.insert(t.end(), base.begin() + static_cast<std::ptrdiff_t>(kept), base.end());
+                return t;
+            };
+            const Table none = over(before, held), all = over(after, after.size());
+            // Its records over the commit's appends, its own or its changes
+            // of them, no byte tells which: the commit stands whole beside
+            // them, its appends after them. Undone, the commit would leave
+            // the changes of its appends that program counted.
+            const bool overAppends = (count < held + 2 && count + static_cast<std::uint32_t>(v.appends) > held) || (v.over == Variant::Rewrites && count > held);
+            const bool undoneLeavesTheirs = v.over == Variant::Rewrites && count > held;
+            overAppendsMet += overAppends;
             OpenResult opened = table::use("KILLED", OpenMode::Shared);
             ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged) << static_cast<int>(opened);
             Table now = read(*table::current());
@@ -1287,16 +1339,13 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
             const bool cutOver = v.bySize && count > held && count < held + 2;
             if (cutOver) {
                 ++cutOvers;
-                Table overCut(after.begin(), after.begin() + count);
-                for (const auto& [r, rec] : theirs) {
-                    if (r <= count) overCut[r - 1] = parse(rec);
-                    else overCut.push_back(parse(rec));
-                }
-                overCut.insert(overCut.end(), after.begin() + count, after.end());
+                const Table overCut = over(after, count);
                 EXPECT_TRUE(now == overCut) << "records unlike the commit whole around that program's record:" << differs(overCut);
             } else {
-                EXPECT_TRUE(now == none || now == all)
-                    << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all);
+                const Table beside = over(after, held);
+                EXPECT_TRUE((now == none && !undoneLeavesTheirs) || now == all || (overAppends && now == beside))
+                    << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all)
+                    << "; unlike it whole beside that program's records:" << differs(beside);
             }
             rebuildIfDamaged(opened);
             if (HasFatalFailure()) return;
@@ -1309,6 +1358,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     }
     EXPECT_GT(kills, 30);
     EXPECT_GT(cutOvers, 0) << "no kill left the commit's first append counted and the second cut";
+    EXPECT_GT(overAppendsMet, 0) << "no kill left that program's records over the commit's appends";
 }
 
 // Empty when, for the independent checker (every tag's sibling links
