@@ -42,7 +42,12 @@ public:
     explicit PowerCut(std::filesystem::path folder = std::filesystem::current_path(), Names names = Names::Kept)
         : state_(std::make_shared<State>(std::filesystem::absolute(folder), names)) {
         namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "quivo_synced_XXXXXX").string();
+        // In the test program's runtime folder, which goes with the program:
+        // a process the cut kills, or one that ends with _exit, never runs
+        // the destructor that removes it.
+        const char* run = std::getenv("XDG_RUNTIME_DIR");
+        const fs::path parent = run && *run && fs::is_directory(run) ? fs::path(run) : fs::temp_directory_path();
+        std::string pattern = (parent / "quivo_synced_XXXXXX").string();
         if (::mkdtemp(pattern.data())) state_->synced = pattern;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(state_->folder, ec))
@@ -119,6 +124,8 @@ private:
         void writing() {
             if (cutAt > 0 && --cutAt == 0) {
                 restore();
+                std::error_code ec;
+                std::filesystem::remove_all(synced, ec);  // the copies served their turn
                 std::raise(SIGKILL);
             }
         }
