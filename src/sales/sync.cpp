@@ -26,6 +26,7 @@
 #include "platform/devices/places.hpp"
 #include "platform/table/dbf_check.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/work_folder.hpp"
@@ -634,6 +635,19 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
         // Neither in place nor in the folder: nothing of this step to put there.
         for (const Unit& u : units)
             if (!u.inPlace() && ours && isFile(u.copy, u.arrived)) due.push_back(&u);
+        // Nobody may have a table open while its file changes under its name:
+        // a workstation writing through a file it opened before would write
+        // into the one that leaves. Each table is held as an exclusive open
+        // holds it until the settle ends; one in use leaves the step for a
+        // later settling (the next start, or the next step under its locks).
+        std::vector<std::unique_ptr<table::FileHold>> holds;
+        if (!due.empty())
+            for (const Unit& u : units) {
+                if (!base::fileExists(u.p.target)) continue;
+                std::unique_ptr<table::FileHold> hold = table::FileHold::take(u.p.target.string());
+                if (!hold) return {false, {}, {}};
+                holds.push_back(std::move(hold));
+            }
         for (const Unit* u : due) {
             const std::string proof = u->p.proofLine ? shell::lineOf(lines, u->p.proofLine) : std::string();
             if ((!proof.empty() && proof != proofOf(u->p.target)) || !u->indexAsRecorded()) {

@@ -897,6 +897,51 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
     EXPECT_GE(inPlace, 2);  // killed after one rename and after two
     EXPECT_GT(unreachable, kept);
 }
+// A merge killed before its renames is settled only once no workstation
+// has one of its tables open: one that still does would go on writing into
+// the file that leaves. The start leaves the record and the old tables as
+// they are; the start after the colleague has left finishes the merge.
+TEST_F(SyncTest, AMergeLeftHalfWayWaitsUntilNobodyHasItsTablesOpen) {
+    exportBoth();
+    at("server");
+    shell::recoverIntents({}, {}, false);
+    table::closeAll();
+    const Kept fresh = keep();
+    const auto before = invoiceTables();
+    run("sincro");
+    const auto whole = invoiceTables();
+    const auto replacing = [&] { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; };
+    const auto pastRecord = [&](long n) {
+        restore(fresh);
+        const bool past = !killedAt("sincro", n) || replacing() || testsupport::recordsLeft("QSAVE_") == 0;
+        table::closeAll();
+        return past;
+    };
+    const long high = firstWritePast(pastRecord);
+    restore(fresh);
+    ASSERT_TRUE(killedAt("sincro", high));
+    ASSERT_TRUE(replacing());
+    ASSERT_EQ(invoiceTables(), before);
+    table::closeAll();
+    for (const char* held : {"Q_FATTUR", "Q_SCARIG"}) {
+        SCOPED_TRACE(held);
+        {
+            LockHolder colleague(held, 1);
+            ASSERT_TRUE(colleague.locked());
+            shell::recoverIntents({}, {}, false);
+            table::closeAll();
+            EXPECT_TRUE(replacing());
+            EXPECT_EQ(invoiceTables(), before);
+            table::closeAll();
+        }
+    }
+    shell::recoverIntents({}, {}, false);
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    EXPECT_EQ(invoiceTables(), whole);
+    expectNoWorkFolderWithFiles(site("server"));
+}
+
 
 TEST_F(SyncTest, EachStepRunsOnlyWhereItBelongs) {
     struct Case {
