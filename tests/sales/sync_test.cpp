@@ -259,6 +259,19 @@ protected:
         const auto all = shell::intentsStanding(program);
         return all.empty() ? shell::IntentLines{} : all.front().lines;
     }
+    // Whether the merge's record stands at its renames.
+    bool replacing() { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; }
+    // The first write a kill of the merge at which leaves its record naming
+    // the merged tables (or the merge whole), from the folder `fresh`: found
+    // by halving.
+    long firstReplacingWrite(const Kept& fresh) {
+        return firstWritePast([&](long n) {
+            restore(fresh);
+            const bool past = !killedAt("sincro", n) || replacing() || testsupport::recordsLeft("QSAVE_") == 0;
+            table::closeAll();
+            return past;
+        });
+    }
     // After a kill: each table of `folder` a standing record of a step
     // names has beside it its own index or none; the copy put in place never
     // the index the old table had, the old table never another one.
@@ -776,16 +789,7 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
     const auto before = invoiceTables();
     run("sincro");
     const auto whole = invoiceTables();
-    const auto replacing = [&] { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; };
-    // The first write a kill at which leaves the record naming the merged
-    // tables (or the merge whole): found by halving.
-    const auto pastRecord = [&](long n) {
-        restore(fresh);
-        const bool past = !killedAt("sincro", n) || replacing() || testsupport::recordsLeft("QSAVE_") == 0;
-        table::closeAll();
-        return past;
-    };
-    const long high = firstWritePast(pastRecord);
+    const long high = firstReplacingWrite(fresh);
     struct Save {
         const char* table;
         const char* field;
@@ -910,14 +914,7 @@ TEST_F(SyncTest, AMergeLeftHalfWayWaitsUntilNobodyHasItsTablesOpen) {
     const auto before = invoiceTables();
     run("sincro");
     const auto whole = invoiceTables();
-    const auto replacing = [&] { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; };
-    const auto pastRecord = [&](long n) {
-        restore(fresh);
-        const bool past = !killedAt("sincro", n) || replacing() || testsupport::recordsLeft("QSAVE_") == 0;
-        table::closeAll();
-        return past;
-    };
-    const long high = firstWritePast(pastRecord);
+    const long high = firstReplacingWrite(fresh);
     restore(fresh);
     ASSERT_TRUE(killedAt("sincro", high));
     ASSERT_TRUE(replacing());
