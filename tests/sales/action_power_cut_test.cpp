@@ -104,11 +104,7 @@ protected:
                   makeTable("Q_FATTUR", {header("2026", "000003", {{"DAT_FAT", base::Date::fromYmd(2026, 3, 1)}})});
               },
               [this] {
-                  openNumber("1");
-                  keys({sales::kConvertEvent});
-                  hl.answer(Answer::Yes);  // "Vuoi convertire questo scontrino in fattura?"
-                  hl.answer(Answer::Ok);   // "Conversione scontrino ... in fattura ..."
-                  keys({K_ESC, K_ESC});    // the invoice entry's key form, then the receipt's
+                  convertReceipt1();
                   run();
               }}},
         };

@@ -259,6 +259,22 @@ protected:
         const auto all = shell::intentsStanding(program);
         return all.empty() ? shell::IntentLines{} : all.front().lines;
     }
+    // Both terminals' uploads merged on a started server: the server's
+    // files before the merge, its tables before and after.
+    struct MergedOnce {
+        Kept fresh;
+        std::vector<std::vector<std::string>> before, whole;
+    };
+    MergedOnce mergeOnce() {
+        exportBoth();
+        at("server");
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        MergedOnce m{keep(), invoiceTables(), {}};
+        run("sincro");
+        m.whole = invoiceTables();
+        return m;
+    }
     // Whether the merge's record stands at its renames.
     bool replacing() { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; }
     // The first write a kill of the merge at which leaves its record naming
@@ -781,14 +797,10 @@ TEST_F(SyncTest, AnImportOrAnExportToldDoneStandsAfterAPowerCut) {
 //   in place and the record stays until a later start removes the uploads,
 //   so no merge takes them in again.
 TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
-    exportBoth();
-    at("server");
-    shell::recoverIntents({}, {}, false);
-    table::closeAll();
-    const Kept fresh = keep();
-    const auto before = invoiceTables();
-    run("sincro");
-    const auto whole = invoiceTables();
+    const MergedOnce m = mergeOnce();
+    const Kept& fresh = m.fresh;
+    const auto& before = m.before;
+    const auto& whole = m.whole;
     const long high = firstReplacingWrite(fresh);
     struct Save {
         const char* table;
@@ -901,19 +913,16 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
     EXPECT_GE(inPlace, 2);  // killed after one rename and after two
     EXPECT_GT(unreachable, kept);
 }
+
 // A merge killed before its renames is settled only once no workstation
 // has one of its tables open: one that still does would go on writing into
 // the file that leaves. The start leaves the record and the old tables as
 // they are; the start after the colleague has left finishes the merge.
 TEST_F(SyncTest, AMergeLeftHalfWayWaitsUntilNobodyHasItsTablesOpen) {
-    exportBoth();
-    at("server");
-    shell::recoverIntents({}, {}, false);
-    table::closeAll();
-    const Kept fresh = keep();
-    const auto before = invoiceTables();
-    run("sincro");
-    const auto whole = invoiceTables();
+    const MergedOnce m = mergeOnce();
+    const Kept& fresh = m.fresh;
+    const auto& before = m.before;
+    const auto& whole = m.whole;
     const long high = firstReplacingWrite(fresh);
     restore(fresh);
     ASSERT_TRUE(killedAt("sincro", high));

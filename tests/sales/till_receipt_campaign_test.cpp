@@ -39,17 +39,6 @@ protected:
         if (opened) probe(std::move(opened));
         keys({K_ESC, K_ESC});
     }
-    // Receipt 1 opened and converted, then the invoice entry's key form and
-    // the receipt's left; `opened` runs once the receipt is open (a kill
-    // armed there).
-    void convertReceipt1(std::function<void()> opened = {}) {
-        openNumber("1");
-        if (opened) probe(std::move(opened));
-        keys({sales::kConvertEvent});
-        hl.answer(Answer::Yes);  // "Vuoi convertire questo scontrino in fattura?"
-        hl.answer(Answer::Ok);   // "Conversione scontrino ... in fattura ...", or what stopped it
-        keys({K_ESC, K_ESC});
-    }
     // The tables as `pristine` holds them, with the receipt's goods posted
     // when `posted`; every table closed.
     void fromPristine(const testsupport::FolderSnapshot& pristine, bool posted) {

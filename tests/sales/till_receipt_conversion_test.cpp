@@ -48,12 +48,7 @@ protected:
     // Receipt 1 opened and converted, the invoice entry left at once;
     // `opened` runs once the receipt is open.
     void convertAndLeave(const std::function<void()>& opened = {}) {
-        openNumber("1");
-        if (opened) probe(opened);
-        keys({sales::kConvertEvent});
-        hl.answer(Answer::Yes);   // "Vuoi convertire questo scontrino in fattura?"
-        hl.answer(Answer::Ok);    // "Conversione scontrino ... in fattura ..."
-        keys({K_ESC, K_ESC});     // the invoice entry's key form, then the receipt's
+        convertReceipt1(opened);
         run();
     }
     std::vector<Row> invoices() {
@@ -692,9 +687,15 @@ TEST_F(TillReceiptConversionTest, EachInvoiceOfAReceiptStatesWhatWasPaid) {
         testsupport::readFile(testsupport::sourceDir() / "tests/sales/prints/exchange_controls.py"), out.string(), status);
     EXPECT_EQ(status, 0) << faults;
     EXPECT_EQ(faults, "");
-    const std::filesystem::path schema =
-        testsupport::sourceDir() / "../../shared/reference/fatturapa-1.2.2/Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
-    if (!std::filesystem::exists(schema)) GTEST_SKIP() << "the schema in force is not beside the checkout: " << schema;
+    // The reference folder beside the checkout, or beside the folder of
+    // worktrees it is one of.
+    std::filesystem::path schema;
+    for (const char* up : {"..", "../.."})
+        if (const auto f = testsupport::sourceDir() / up /
+                           "shared/reference/fatturapa-1.2.2/Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
+            schema.empty() && std::filesystem::exists(f))
+            schema = f;
+    if (schema.empty()) GTEST_SKIP() << "the schema in force is not beside the checkout";
     QUIVO_REQUIRE_TOOL(std::system("command -v xmllint >/dev/null 2>&1") == 0, "xmllint is not installed");
     std::string cmd = "xmllint --noout --schema '" + schema.string() + "'";
     for (const auto& f : std::filesystem::directory_iterator(out)) cmd += " '" + f.path().string() + "'";

@@ -4,6 +4,7 @@
 // (two of category ALI, one of CAS, one without a category), a customer with
 // a discount and a VAT code of rate 0 and one with neither, the settings store, and helpers that run
 // the screen as the menu runs it and read the receipts back.
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -80,6 +81,17 @@ protected:
         keys({event::K_ENTER});
         type(num);
         keys({event::K_PGDN});
+    }
+    // Receipt 1 opened and converted, then the invoice entry's key form and
+    // the receipt's left; `opened` runs once the receipt is open (a kill
+    // armed there).
+    void convertReceipt1(std::function<void()> opened = {}) {
+        openNumber("1");
+        if (opened) probe(std::move(opened));
+        keys({sales::kConvertEvent});
+        hl.answer(window::Answer::Yes);  // "Vuoi convertire questo scontrino in fattura?"
+        hl.answer(window::Answer::Ok);   // "Conversione scontrino ... in fattura ...", or what stopped it
+        keys({event::K_ESC, event::K_ESC});
     }
     // A new receipt of customer `code`.
     void customerReceipt(const std::string& code) {

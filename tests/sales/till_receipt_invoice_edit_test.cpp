@@ -52,11 +52,7 @@ protected:
 // alike, and the books agree.
 TEST_F(TillReceiptInvoiceEditTest, AConvertedInvoiceChangedBeyondTheCentFollowsItsRows) {
     stored({{"000001", 1, "PANE", 2.58, 1, 2.58}});
-    openNumber("1");
-    keys({sales::kConvertEvent});
-    hl.answer(Answer::Yes);  // "Vuoi convertire questo scontrino in fattura?"
-    hl.answer(Answer::Ok);   // "Conversione scontrino ... in fattura ..."
-    keys({K_ESC, K_ESC});    // the invoice entry's key form, then the receipt's
+    convertReceipt1();
     run();
     EXPECT_EQ(figures(), (Figures{211, 47, 258, 258}));
 
