@@ -574,6 +574,10 @@ TEST_F(TillReceiptConversionTest, EachInvoiceOfAReceiptStatesWhatWasPaid) {
         {{{"22", 2.58, 1, 0}}},
         {{{"22", 12.35, 3, 0}, {"22", 7.99, 2, 10}, {"10", 1.39, 1, 0}, {"22", 3.33, 3, 5.5}}},
         {{{"22", 19.99, 3, 0}, {"22", 17.51, 2, 0}, {"10", 4.49, 7, 0}}, 123.00},
+        // Grosses that no net at four decimals divides back to the cent.
+        {{{"22", 2.54, 2, 10}}},
+        {{{"10", 1.29, 2, 0}}},
+        {{{"22", 2.54, 2, 10}, {"10", 1.29, 2, 0}}},
     };
     // The firm and the customer with what the electronic invoice needs.
     company({{"COD_VEN", "VE"}, {"SERIEFT", "1"}, {"DES_DIT", "Forno Bianchi"}, {"VIA", "Via Roma 1"},
