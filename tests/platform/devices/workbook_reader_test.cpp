@@ -129,7 +129,7 @@ TEST(WorkbookReaderTest, RowsColumnsAndCellsAreBounded) {
         for (std::size_t i = 0; i < perRow && n <= devices::kMaxCells; ++i, ++n) many += "<c><v>1</v></c>";
         many += "</row>";
     }
-    EXPECT_EQ(refused(rawSheet(dir, many)), "il foglio ha piu' di 500000 celle");
+    EXPECT_EQ(refused(rawSheet(dir, many)), "il foglio ha piu' di 1000000 celle");
 }
 
 // A part that unpacks beyond what it may hold is refused while it is read,
@@ -139,7 +139,7 @@ TEST(WorkbookReaderTest, PartsAreBoundedByWhatTheyUnpackTo) {
     testsupport::XlsxParts parts = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, "a"}}}});
     std::string& sst = testsupport::xlsxPart(parts, "xl/sharedStrings.xml");
     std::string filler;
-    for (std::size_t i = 0; i < 16u * 1024u * 1024u; ++i) filler += "<x/>";   // ignored elements, 64 MB
+    for (std::size_t i = 0; i < 4u * 1024u * 1024u; ++i) filler += "<xxxxxxxxxxxxx/>";   // ignored elements, 64 MB
     sst.insert(sst.find("<si>"), filler);
     const std::string path = (dir / "grande.xlsx").string();
     testsupport::writeZip(path, parts);
@@ -151,12 +151,12 @@ TEST(WorkbookReaderTest, PartsAreBoundedByWhatTheyUnpackTo) {
     testsupport::writeZip(path, rels);
     EXPECT_EQ(refused(path), "parte troppo grande: xl/workbook.xml");
 
-    // One shared string of a megabyte named by a hundred cells: a package of
-    // some kilobytes that would hold a hundred megabytes once read.
-    testsupport::XlsxParts shared = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, std::string(1u << 20, 'x')}}}});
+    // One shared string of 100 KB named by four hundred cells: a package of
+    // some kilobytes whose cells would name forty megabytes once read.
+    testsupport::XlsxParts shared = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, std::string(100000, 'x')}}}});
     std::string& sheet = testsupport::xlsxPart(shared, "xl/worksheets/sheet1.xml");
     std::string cells;
-    for (int row = 2; row <= 100; ++row) cells += "<row r=\"" + std::to_string(row) + "\"><c t=\"s\"><v>0</v></c></row>";
+    for (int row = 2; row <= 400; ++row) cells += "<row r=\"" + std::to_string(row) + "\"><c t=\"s\"><v>0</v></c></row>";
     sheet.insert(sheet.find("</sheetData>"), cells);
     testsupport::writeZip(path, shared);
     EXPECT_LT(std::filesystem::file_size(path), 64u * 1024u);
