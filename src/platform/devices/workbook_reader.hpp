@@ -37,11 +37,11 @@ namespace devices {
 // The bounds of a sheet that is read: the last row and column of the layout
 // (column XFD), the cells held and the bytes of the texts they name, the
 // bytes the result holds, the bytes the package's parts unpack to and the
-// nodes (elements and attributes) parsed in them, which a price list of fifty
+// nodes (elements and attributes) parsed in them, which a price list of sixty
 // thousand articles by twenty columns stays inside.
 inline constexpr int kMaxRow = 1048576;
 inline constexpr int kMaxColumn = 16384;
-inline constexpr std::size_t kMaxCells = 1000000;
+inline constexpr std::size_t kMaxCells = 1200000;
 inline constexpr std::size_t kMaxCellText = std::size_t{32} << 20;
 inline constexpr std::size_t kMaxSheetBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxUnpacked = std::size_t{128} << 20;

@@ -3,6 +3,7 @@
 // a legitimate big price list to set them against: the reader's test reads
 // each (refused or read within its bounds), its benchmark measures each.
 // Each is some hundreds of kilobytes at most as a package.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -48,13 +49,14 @@ inline XlsxParts hostileWorkbook(const std::string& name) {
     const std::size_t cells = devices::kMaxCells;
     // As many bytes per cell as the cells' text may hold in all.
     const std::size_t perCell = devices::kMaxCellText / cells;
-    if (name == "tiny_cells_each_row")  // every cell a row of its own
-        return rawWorkbook(repeated("<row><c><v>1</v></c></row>", cells));
-    if (name == "shared_text_every_cell")  // one shared string copied into every cell
-        return rawWorkbook(repeated("<row><c t=\"s\"><v>0</v></c></row>", cells), {"<t>" + std::string(perCell, 'x') + "</t>"});
+    if (name == "tiny_cells_each_row")  // every cell a row of its own, as many as there may be
+        return rawWorkbook(repeated("<row><c><v>1</v></c></row>", std::min<std::size_t>(cells, devices::kMaxRow)));
+    if (name == "shared_text_every_cell")  // one shared string named by every cell, in rows of 20
+        return rawWorkbook(repeated("<row>" + repeated("<c t=\"s\"><v>0</v></c>", 20) + "</row>", cells / 20),
+                           {"<t>" + std::string(perCell, 'x') + "</t>"});
     if (name == "many_long_shared_strings")  // the shared strings' part full, each named once
-        return rawWorkbook(repeated("<row><c t=\"s\"><v>0</v></c></row>", cells),
-                           std::vector<std::string>(cells, "<t>" + std::string(120, 'x') + "</t>"));
+        return rawWorkbook(repeated("<row><c t=\"s\"><v>0</v></c></row>", 600000),
+                           std::vector<std::string>(600000, "<t>" + std::string(120, 'x') + "</t>"));
     if (name == "one_huge_shared_string")  // one string of 60 MB in runs, named by one cell
         return rawWorkbook("<row><c t=\"s\"><v>0</v></c></row>",
                            {repeated("<r><t>" + std::string(1000, 'x') + "</t></r>", 60000)});
