@@ -1,6 +1,7 @@
 // The workbook reader on the small packages that cost it the most for their
-// size (tests/platform/devices/hostile_workbooks.hpp) and on a price list of
-// 30,000 articles by 20 columns. Each package is read by a fresh process of
+// size (tests/platform/devices/hostile_workbooks.hpp), on a package of the
+// largest size that may be opened holding 700,000 parts, and on a price list
+// of 30,000 articles by 20 columns. Each package is read by a fresh process of
 // its own (this program run again), so its figures are that read's alone:
 // the package's size, the time of the read and its peak resident memory. What
 // each read came to (the rows read, or the message of the refusal) goes to
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
         testsupport::writeZip(path, testsupport::hostileWorkbook(name));
         ok = measure(self, name, path) && ok;
     }
+    // A package as large as may be opened, of as many parts as it holds.
+    testsupport::writeZip(path, testsupport::manyEntriesWorkbook(700000));
+    ok = measure(self, "many_entries", path) && ok;
     const int rows = bench::sized(30000);
     testsupport::writePriceList(path, rows);
     ok = measure(self, "price_list_" + std::to_string(rows) + "_rows", path) && ok;

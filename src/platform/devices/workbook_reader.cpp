@@ -137,7 +137,7 @@ struct PartStream {
                 quote = 0;
                 attributes = 0;
                 run = 1;
-                if (budget->nodes-- == 0) return tooMuch(Over::Nodes);
+                if (!node()) return false;
             } else if (quote) {
                 if (c == quote) quote = 0;
             } else if (c == '"' || c == '\'') {
@@ -146,7 +146,7 @@ struct PartStream {
                 inTag = false;
             } else if (c == '=') {
                 if (++attributes > kMaxAttributes) return tooMuch(Over::Attributes);
-                if (budget->nodes-- == 0) return tooMuch(Over::Nodes);
+                if (!node()) return false;
             }
         }
         return true;
@@ -154,6 +154,12 @@ struct PartStream {
     bool tooMuch(Over why) {
         over = why;
         return false;
+    }
+    // One node more; false past the read's nodes.
+    bool node() {
+        if (budget->nodes == 0) return tooMuch(Over::Nodes);
+        --budget->nodes;
+        return true;
     }
 
     // The parser's read callback: at most len bytes, -1 past a bound or on
@@ -563,6 +569,31 @@ std::optional<std::pair<int, int>> cellReference(std::string_view ref) {
 
 namespace {
 
+// The entries the package's directory may list (a workbook has some tens).
+constexpr unsigned kMaxEntries = 10000;
+
+// Whether the end of the package at `fd` (`size` bytes), where the summary
+// of its directory is, names more than kMaxEntries entries in any record
+// there the archive library could take for that summary, or holds a summary
+// of the form of archives too large for the plain one: the library would
+// hold every entry listed before anything of the package is read.
+bool tooManyEntries(int fd, std::uint64_t size) {
+    const std::size_t tail = static_cast<std::size_t>(std::min<std::uint64_t>(size, 65535 + 22 + 20));
+    std::string bytes(tail, '\0');
+    if (::pread(fd, bytes.data(), tail, static_cast<off_t>(size - tail)) != static_cast<ssize_t>(tail)) return false;
+    auto number = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    for (std::size_t i = 0; i + 4 <= tail; ++i) {
+        if (bytes.compare(i, 4, "PK\x06\x07") == 0) return true;
+        if (bytes.compare(i, 4, "PK\x05\x06") == 0 && i + 12 <= tail &&
+            std::max(number(i + 8), number(i + 10)) > kMaxEntries)
+            return true;
+    }
+    return false;
+}
+
 // The package at `path` opened for reading; nullptr with `error` set.
 Zip openPackage(const std::string& path, std::string* error) {
     int code = 0;
@@ -577,6 +608,11 @@ Zip openPackage(const std::string& path, std::string* error) {
     if (fd >= 0 && ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxPackage) {
         ::close(fd);
         if (error) *error = "il file supera i " + std::to_string(kMaxPackage >> 20) + " MB";
+        return nullptr;
+    }
+    if (fd >= 0 && tooManyEntries(fd, static_cast<std::uint64_t>(st.st_size))) {
+        ::close(fd);
+        if (error) *error = "il file ha piu' di " + std::to_string(kMaxEntries) + " parti";
         return nullptr;
     }
     Zip z(fd >= 0 ? zip_fdopen(fd, 0, &code) : nullptr);

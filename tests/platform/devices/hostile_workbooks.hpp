@@ -98,6 +98,14 @@ inline XlsxParts hostileWorkbook(const std::string& name) {
     return {};
 }
 
+// A workbook of one cell whose package lists `entries` empty parts besides
+// its own.
+inline XlsxParts manyEntriesWorkbook(std::size_t entries) {
+    XlsxParts parts = rawWorkbook("<row><c><v>1</v></c></row>");
+    for (std::size_t i = 0; i < entries; ++i) parts.emplace_back("x/" + std::to_string(i), "");
+    return parts;
+}
+
 // A price list of `rows` articles by 20 columns, texts and numbers, as an
 // office program saves one.
 inline void writePriceList(const std::string& path, int rows) {

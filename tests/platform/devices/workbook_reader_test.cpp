@@ -248,6 +248,13 @@ TEST(WorkbookReaderTest, TheCostliestSmallPackagesAreRefusedOrReadWithinBounds) 
         EXPECT_EQ(sheet->cell(1, 1).text, c.text) << c.name;
     }
 
+    // A package whose directory lists more parts than a workbook has is not
+    // opened: the archive library would hold every entry first.
+    testsupport::writeZip(path, testsupport::manyEntriesWorkbook(10000));
+    EXPECT_EQ(refused(path), "il file ha piu' di 10000 parti");
+    testsupport::writeZip(path, testsupport::manyEntriesWorkbook(9000));
+    EXPECT_EQ(refused(path), "letto");
+
     // A price list of fifty thousand articles by twenty columns is read whole.
     testsupport::writePriceList(path, 50000);
     std::string error;
