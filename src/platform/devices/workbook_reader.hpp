@@ -6,21 +6,22 @@
 // styles, formulas and every other sheet are ignored. Texts come back in
 // UTF-8, as the package holds them.
 //
-// A workbook comes from outside, so nothing in it is trusted. What a read
-// holds is bounded by what the package actually unpacks to and what the
-// sheet actually holds, never by what the package declares: row and column
-// numbers by the layout's own last row and column; the cells kept by
-// kMaxCells and the text they name by kMaxCellText (a shared string counted
-// for every cell that names it, a cell's text counted as it is read, so a
-// value of many runs or parts is refused at the bound, never held whole
-// first); the bytes the result holds (kMaxSheetBytes: each cell's fixed
-// record, the texts once each, the shared strings' index); the bytes all the
-// parts unpack to together (kMaxUnpacked) and the elements and attributes
-// parsed (kMaxNodes), each element's attributes by kMaxAttributes and each
-// stretch of markup or text between two "<" by kMaxRun. So a read
-// costs some tens of megabytes and about a second at most, however small its
-// package. A sheet beyond any bound is refused as a whole, with a message,
-// before anything is used.
+// A workbook comes from outside, so nothing in it is trusted. A read is
+// bounded by what the package actually unpacks to and what the sheet
+// actually holds, never by what the package declares: the package by its
+// size and the parts its directory lists, before the archive library reads
+// the directory; row and column numbers by the layout's own last row and
+// column; the cells kept by kMaxCells and the text they name by kMaxCellText
+// (a shared string counted for every cell that names it, a cell's text
+// counted as it is read, so a value of many runs or parts is refused at the
+// bound, never held whole first); the bytes the result holds
+// (kMaxSheetBytes: each cell's fixed record, each text once, the shared
+// strings' index); the bytes all the parts unpack to together (kMaxUnpacked)
+// and the elements and attributes parsed (kMaxNodes), each element's
+// attributes by kMaxAttributes and each stretch of markup or text between
+// two "<" by kMaxRun. So a read costs some tens of megabytes and about a
+// second at most, however small its package. A sheet beyond any bound is
+// refused as a whole, with a message, before anything is used.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
