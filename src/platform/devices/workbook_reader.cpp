@@ -23,14 +23,16 @@ namespace devices {
 
 namespace {
 
-// What each part may unpack to. The sheet and its shared strings are read as
-// a stream, so their budget bounds the time a hostile package can take; the
+// What each part may unpack to, within what all of them may together
+// (kMaxUnpacked). The sheet and its shared strings are read as a stream; the
 // small parts (relationships, the workbook's sheet list) are parsed whole.
 constexpr zip_uint64_t kMaxSmallPart = 4u * 1024u * 1024u;
 constexpr zip_uint64_t kMaxStringsPart = 64u * 1024u * 1024u;
-constexpr zip_uint64_t kMaxSheetPart = 256u * 1024u * 1024u;
 // What the package may hold as a file.
 constexpr std::uint64_t kMaxPackage = std::uint64_t{64} << 20;
+// A number's or a shared string's index digits kept while a cell is read;
+// longer digits are no value the layout writes.
+constexpr std::size_t kMaxDigits = 400;
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -89,29 +91,109 @@ std::string relsOf(const std::string& part) {
     return folder + "_rels/" + file + ".rels";
 }
 
-// A part being unpacked, byte by byte counted against its budget, whatever
-// size the package declares for it.
+// What the parts of one read may still unpack to and parse, shared by all
+// of them.
+struct ReadBudget {
+    std::size_t bytes = kMaxUnpacked;
+    std::size_t nodes = kMaxNodes;
+};
+
+// A part being unpacked, byte by byte counted against its budget and the
+// read's, whatever size the package declares for it. Its markup is looked
+// at as it passes, before the parser gets it: every "<" and every "=" of a
+// tag (outside its quoted values) is a node the parser will make, counted
+// against the read's nodes; an element of more attributes than
+// kMaxAttributes is refused (the parser's cost of an element grows with the
+// square of its attributes), and so is a stretch of more than kMaxRun bytes
+// between two "<" (the parser holds such a stretch whole, and keeps what it
+// held of one long stretch after another).
 struct PartStream {
+    enum class Over : std::uint8_t { None, Part, Bytes, Nodes, Attributes, Run };
     zip_file_t* file = nullptr;
     zip_uint64_t left = 0;
-    bool over = false, failed = false;
+    ReadBudget* budget = nullptr;
+    Over over = Over::None;
+    bool failed = false;
+    bool scanned = true;  // false for a part parsed whole (its nodes counted before)
+    bool inTag = false;
+    char quote = 0;
+    std::size_t attributes = 0, run = 0;
 
-    // The parser's read callback: at most len bytes, -1 past the budget or
-    // on a read error.
+    // Counts the nodes of `n` bytes of markup; false past a bound.
+    bool scan(const char* p, std::size_t n) {
+        const char* end = p + n;
+        while (p < end) {
+            if (!inTag) {
+                const char* next = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+                run += static_cast<std::size_t>((next ? next : end) - p);
+                if (run > kMaxRun) return tooMuch(Over::Run);
+                if (!next) break;
+                p = next;
+            }
+            const char c = *p++;
+            if (++run > kMaxRun && c != '<') return tooMuch(Over::Run);
+            if (c == '<') {
+                inTag = true;
+                quote = 0;
+                attributes = 0;
+                run = 1;
+                if (!node()) return false;
+            } else if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                inTag = false;
+            } else if (c == '=') {
+                if (++attributes > kMaxAttributes) return tooMuch(Over::Attributes);
+                if (!node()) return false;
+            }
+        }
+        return true;
+    }
+    bool tooMuch(Over why) {
+        over = why;
+        return false;
+    }
+    // One node more; false past the read's nodes.
+    bool node() {
+        if (budget->nodes == 0) return tooMuch(Over::Nodes);
+        --budget->nodes;
+        return true;
+    }
+
+    // The parser's read callback: at most len bytes, -1 past a bound or on
+    // a read error.
     static int read(void* context, char* buf, int len) {
         auto* p = static_cast<PartStream*>(context);
-        if (len <= 0) return 0;
+        if (len <= 0 || p->over != Over::None) return len <= 0 ? 0 : -1;
         const zip_int64_t got = zip_fread(p->file, buf, static_cast<zip_uint64_t>(len));
         if (got < 0) {
             p->failed = true;
             return -1;
         }
-        if (static_cast<zip_uint64_t>(got) > p->left) {
-            p->over = true;
+        const auto n = static_cast<zip_uint64_t>(got);
+        if (n > p->budget->bytes || n > p->left || (p->scanned && !p->scan(buf, static_cast<std::size_t>(n)))) {
+            if (p->over == Over::None) p->over = n > p->budget->bytes ? Over::Bytes : Over::Part;
             return -1;
         }
-        p->left -= static_cast<zip_uint64_t>(got);
+        p->left -= n;
+        p->budget->bytes -= static_cast<std::size_t>(n);
         return static_cast<int>(got);
+    }
+
+    // The message of the bound the part went past ("" when none).
+    std::string beyond(const std::string& name) const {
+        switch (over) {
+        case Over::None: return {};
+        case Over::Part: return "parte troppo grande: " + name;
+        case Over::Bytes: return "il foglio si decomprime in piu' di " + std::to_string(kMaxUnpacked >> 20) + " MB";
+        case Over::Nodes: return "il foglio ha piu' di " + std::to_string(kMaxNodes) + " elementi e attributi";
+        case Over::Attributes:
+            return "il foglio ha un elemento con piu' di " + std::to_string(kMaxAttributes) + " attributi";
+        case Over::Run: return "il foglio ha un testo o un elemento di piu' di " + std::to_string(kMaxRun >> 10) + " KB";
+        }
+        return {};
     }
 };
 
@@ -140,9 +222,13 @@ std::string columnName(int col) {
 
 } // namespace
 
+// The elements the reader tells apart; every other is Other.
+enum class Tag : std::uint8_t { Other, SheetData, Row, C, V, Is, T, R, Si };
+
 struct SheetLoader {
     zip_t* zip;
     std::string error;
+    ReadBudget budget;
 
     bool fail(std::string why) {
         if (error.empty()) error = std::move(why);
@@ -156,12 +242,13 @@ struct SheetLoader {
     std::optional<std::string> part(const std::string& name) {
         ZipFile f = openPart(name);
         if (!f) return std::nullopt;
-        PartStream in{f.get(), kMaxSmallPart};
+        PartStream in{f.get(), kMaxSmallPart, &budget};
+        in.scanned = false;
         std::string bytes;
         char buf[16384];
         for (int got; (got = PartStream::read(&in, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(got));
-        if (in.over || in.failed) {
-            fail((in.over ? "parte troppo grande: " : "parte illeggibile: ") + name);
+        if (in.over != PartStream::Over::None || in.failed) {
+            fail(in.failed ? "parte illeggibile: " + name : in.beyond(name));
             return std::nullopt;
         }
         return bytes;
@@ -185,28 +272,38 @@ struct SheetLoader {
         return doc;
     }
 
-    // Reads a streamed part element by element: `element(reader, open)` for
-    // each start tag (open: the elements around it, innermost last),
+    // Reads a streamed part element by element: `element(reader, tag, open)`
+    // for each start tag (open: the elements around it, innermost last),
     // `text(value, open)` for each text; either returns false to stop with
     // the error it has set. False when the part is missing (required), not
-    // well-formed, beyond its budget, or stopped.
+    // well-formed, beyond its budget or the read's, or stopped.
     template <class OnElement, class OnText>
-    bool stream(const std::string& name, zip_uint64_t budget, OnElement element, OnText text) {
+    bool stream(const std::string& name, zip_uint64_t budgetOfPart, OnElement element, OnText text) {
         ZipFile f = openPart(name);
         if (!f) return fail("parte mancante: " + name);
-        PartStream in{f.get(), budget};
+        PartStream in{f.get(), budgetOfPart, &budget};
         guardXmlLoads();
         Reader r(xmlReaderForIO(&PartStream::read, nullptr, &in, name.c_str(), nullptr,
                                 safeXmlOptions(XML_PARSE_NOERROR | XML_PARSE_NOWARNING)));
         if (!r) return fail("XML non valido: " + name);
         xmlTextReaderSetErrorHandler(r.get(), quiet, nullptr);
-        std::vector<std::string> open;
+        // The names told apart, as the reader's own dictionary holds them: a
+        // name read is one of them when it is the same pointer.
+        std::pair<const xmlChar*, Tag> names[] = {{nullptr, Tag::SheetData}, {nullptr, Tag::Row}, {nullptr, Tag::C},
+                                                  {nullptr, Tag::V},         {nullptr, Tag::Is},  {nullptr, Tag::T},
+                                                  {nullptr, Tag::R},         {nullptr, Tag::Si}};
+        const char* spelled[] = {"sheetData", "row", "c", "v", "is", "t", "r", "si"};
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            names[i].first = xmlTextReaderConstString(r.get(), reinterpret_cast<const xmlChar*>(spelled[i]));
+        std::vector<Tag> open;
         int more;
         while ((more = xmlTextReaderRead(r.get())) == 1) {
             const int type = xmlTextReaderNodeType(r.get());
             if (type == XML_READER_TYPE_ELEMENT) {
                 const xmlChar* local = xmlTextReaderConstLocalName(r.get());
-                const std::string tag = local ? reinterpret_cast<const char*>(local) : "";
+                Tag tag = Tag::Other;
+                for (const auto& [spelling, t] : names)
+                    if (local == spelling) tag = t;
                 if (!element(r.get(), tag, open)) return false;
                 if (!xmlTextReaderIsEmptyElement(r.get())) open.push_back(tag);
             } else if (type == XML_READER_TYPE_END_ELEMENT) {
@@ -216,7 +313,7 @@ struct SheetLoader {
                 if (v && !text(reinterpret_cast<const char*>(v), open)) return false;
             }
         }
-        if (in.over) return fail("parte troppo grande: " + name);
+        if (in.over != PartStream::Over::None) return fail(in.beyond(name));
         if (in.failed) return fail("parte illeggibile: " + name);
         if (more != 0) return fail("XML non valido: " + name);
         return true;
@@ -240,37 +337,62 @@ struct SheetLoader {
         return out;
     }
 
+    // What the sheet being read holds: its cells' records, both stores of
+    // text and the shared strings' index; false (with the error) past
+    // kMaxSheetBytes.
+    struct Shared {
+        std::uint32_t offset, size;
+    };
+    std::vector<Shared> shared;
+    bool holds(const WorkbookSheet& sheet) {
+        const std::size_t bytes = sheet.cells_.size() * sizeof(WorkbookSheet::Slot) + sheet.text_.size() +
+                                  sheet.sharedText_.size() + shared.capacity() * sizeof(Shared);
+        return bytes <= kMaxSheetBytes ||
+               fail("il foglio occupa piu' di " + std::to_string(kMaxSheetBytes >> 20) + " MB");
+    }
+    // Appends `n` bytes to a store of text; false past what the sheet may hold.
+    bool append(WorkbookSheet& sheet, std::deque<char>& store, const char* v, std::size_t n) {
+        store.insert(store.end(), v, v + n);
+        return holds(sheet);
+    }
+
     // The shared strings: each <si>'s <t>, or the <t> of every run (phonetic
-    // runs left out).
-    bool sharedStrings(const std::string& name, std::vector<std::string>& shared) {
+    // runs left out), held once in the sheet's store of shared text.
+    bool sharedStrings(const std::string& name, WorkbookSheet& sheet) {
         return stream(
             name, kMaxStringsPart,
-            [&](xmlTextReader*, const std::string& tag, const std::vector<std::string>& open) {
-                if (tag != "si" || open.size() != 1) return true;
+            [&](xmlTextReader*, Tag tag, const std::vector<Tag>& open) {
+                if (tag != Tag::Si || open.size() != 1) return true;
                 if (shared.size() >= kMaxCells) return fail("troppe stringhe nella cartella");
-                shared.emplace_back();
-                return true;
+                shared.push_back({static_cast<std::uint32_t>(sheet.sharedText_.size()), 0});
+                return holds(sheet);
             },
-            [&](const char* v, const std::vector<std::string>& open) {
+            [&](const char* v, const std::vector<Tag>& open) {
                 // sst > si > t, or sst > si > r > t
-                const bool item = open.size() >= 3 && open[1] == "si" &&
-                                  ((open.size() == 3 && open[2] == "t") ||
-                                   (open.size() == 4 && open[2] == "r" && open[3] == "t"));
-                if (item && !shared.empty()) shared.back() += v;
-                return true;
+                const bool item = open.size() >= 3 && open[1] == Tag::Si &&
+                                  ((open.size() == 3 && open[2] == Tag::T) ||
+                                   (open.size() == 4 && open[2] == Tag::R && open[3] == Tag::T));
+                if (!item || shared.empty()) return true;
+                const std::size_t n = std::strlen(v);
+                shared.back().size += static_cast<std::uint32_t>(n);
+                return append(sheet, sheet.sharedText_, v, n);
             });
     }
 
-    // The cell being read.
+    // The cell being read: its digits (a number's, a shared string's index)
+    // kept aside, any other text going straight to the sheet's store.
     struct Pending {
         bool open = false;
-        std::string ref, type, value, inlineText;
-        bool hasValue = false, hasInline = false;
+        std::string ref, type, digits;
+        bool hasValue = false, hasInline = false, tooLong = false;
+        std::size_t start = 0;  // where its text begins in the store
+        // Whether the <v> text is the cell's text (else its digits).
+        bool valueIsText() const { return type == "str" || type == "e" || type == "b"; }
     };
 
-    bool sheetCells(const std::string& name, const std::vector<std::string>& shared, WorkbookSheet& sheet) {
+    bool sheetCells(const std::string& name, WorkbookSheet& sheet) {
         int rowNo = 0, colNo = 0;
-        std::size_t cells = 0, text = 0;
+        std::size_t text = 0;
         Pending c;
         auto textOver = [&] { return fail("il foglio ha piu' di " + std::to_string(kMaxCellText >> 20) + " MB di testo"); };
         // Stores the cell read so far; false (with the error) when it is not a
@@ -278,41 +400,46 @@ struct SheetLoader {
         auto finish = [&]() -> bool {
             if (!c.open) return true;
             c.open = false;
-            WorkbookCell cell;
+            using K = WorkbookCell::Kind;
+            WorkbookSheet::Slot slot{rowNo, static_cast<std::uint16_t>(colNo), K::Empty, false,
+                                     static_cast<std::uint32_t>(c.start), 0, 0};
+            const std::size_t own = sheet.text_.size() - c.start;
             if (c.type == "inlineStr") {
-                if (c.hasInline) cell = {WorkbookCell::Kind::Text, std::move(c.inlineText), 0};
+                if (c.hasInline) slot.kind = K::Text, slot.size = static_cast<std::uint32_t>(own);
+            } else if (c.hasValue && c.valueIsText()) {
+                slot.size = static_cast<std::uint32_t>(own);
+                slot.kind = c.type == "str" ? K::Text : c.type == "e" ? K::Error : K::Logical;
+                if (slot.kind == K::Logical)
+                    slot.number = own == 1 && sheet.text_.back() == '1' ? 1.0 : 0.0;
+            } else if (c.hasValue && c.type == "s") {
+                std::size_t i = 0;
+                const auto [p, ec] = std::from_chars(c.digits.data(), c.digits.data() + c.digits.size(), i);
+                if (c.tooLong || ec != std::errc() || p != c.digits.data() + c.digits.size() || c.digits.empty() ||
+                    i >= shared.size())
+                    return fail("stringa condivisa mancante nella cella " + c.ref);
+                slot = {rowNo, static_cast<std::uint16_t>(colNo), K::Text, true, shared[i].offset, shared[i].size, 0};
             } else if (c.hasValue) {
-                if (c.type == "s") {
-                    std::size_t i = 0;
-                    const auto [p, ec] = std::from_chars(c.value.data(), c.value.data() + c.value.size(), i);
-                    if (ec != std::errc() || p != c.value.data() + c.value.size() || c.value.empty() ||
-                        i >= shared.size())
-                        return fail("stringa condivisa mancante nella cella " + c.ref);
-                    cell = {WorkbookCell::Kind::Text, shared[i], 0};
-                } else if (c.type == "str") {
-                    cell = {WorkbookCell::Kind::Text, std::move(c.value), 0};
-                } else if (c.type == "b") {
-                    cell = {WorkbookCell::Kind::Logical, c.value, c.value == "1" ? 1.0 : 0.0};
-                } else if (c.type == "e") {
-                    cell = {WorkbookCell::Kind::Error, c.value, 0};
-                } else {
-                    const std::optional<double> d = base::ParseNumber(c.value);
-                    if (!d) return fail("numero non valido nella cella " + c.ref);
-                    cell = {WorkbookCell::Kind::Number, c.value, *d};
-                }
+                const std::optional<double> d = c.tooLong ? std::nullopt : base::ParseNumber(c.digits);
+                if (!d) return fail("numero non valido nella cella " + c.ref);
+                slot.kind = K::Number;
+                slot.size = static_cast<std::uint32_t>(c.digits.size());
+                slot.number = *d;
+                if (!append(sheet, sheet.text_, c.digits.data(), c.digits.size())) return false;
             }
-            if (cell.empty()) return true;
-            if (++cells > kMaxCells) return fail("il foglio ha piu' di " + std::to_string(kMaxCells) + " celle");
-            if ((text += cell.text.size()) > kMaxCellText) return textOver();
-            auto& rows = sheet.rows_;
-            if (rows.empty() || rows.back().row != rowNo) rows.push_back({rowNo, {}});
-            rows.back().cells.emplace_back(colNo, std::move(cell));
-            return true;
+            if (slot.kind == K::Empty) {
+                sheet.text_.resize(c.start);
+                return true;
+            }
+            if (sheet.cells_.size() >= kMaxCells)
+                return fail("il foglio ha piu' di " + std::to_string(kMaxCells) + " celle");
+            if ((text += slot.size) > kMaxCellText) return textOver();
+            sheet.cells_.push_back(slot);
+            return holds(sheet);
         };
         const bool read = stream(
-            name, kMaxSheetPart,
-            [&](xmlTextReader* r, const std::string& tag, const std::vector<std::string>& open) {
-                if (open.size() == 2 && open[1] == "sheetData" && tag == "row") {
+            name, kMaxUnpacked,
+            [&](xmlTextReader* r, Tag tag, const std::vector<Tag>& open) {
+                if (open.size() == 2 && open[1] == Tag::SheetData && tag == Tag::Row) {
                     if (!finish()) return false;
                     const std::string n = readerAttr(r, "r");
                     if (n.empty()) {
@@ -327,7 +454,7 @@ struct SheetLoader {
                     colNo = 0;
                     return true;
                 }
-                if (open.size() == 3 && open[1] == "sheetData" && open[2] == "row" && tag == "c") {
+                if (open.size() == 3 && open[1] == Tag::SheetData && open[2] == Tag::Row && tag == Tag::C) {
                     if (!finish()) return false;
                     c = Pending();
                     c.ref = readerAttr(r, "r");
@@ -341,54 +468,56 @@ struct SheetLoader {
                     if (colNo > kMaxColumn)
                         return fail("il foglio ha colonne oltre la " + columnName(kMaxColumn));
                     c.type = readerAttr(r, "t");
+                    c.start = sheet.text_.size();
                     c.open = true;
                     return xmlTextReaderIsEmptyElement(r) ? finish() : true;
                 }
-                if (c.open && open.size() == 4 && open[3] == "c") {
-                    if (tag == "v") c.hasValue = true;
-                    if (tag == "is") c.hasInline = true;
+                if (c.open && open.size() == 4 && open[3] == Tag::C) {
+                    if (tag == Tag::V) c.hasValue = true;
+                    if (tag == Tag::Is) c.hasInline = true;
                 }
                 return true;
             },
-            [&](const char* v, const std::vector<std::string>& open) {
+            [&](const char* v, const std::vector<Tag>& open) {
                 // worksheet > sheetData > row > c > v, or c > is > t, or c > is > r > t
-                if (!c.open || open.size() < 5 || open[3] != "c") return true;
-                std::string* into = nullptr;
-                if (open.size() == 5 && open[4] == "v") into = &c.value;
-                else if (open[4] == "is" && ((open.size() == 6 && open[5] == "t") ||
-                                             (open.size() == 7 && open[5] == "r" && open[6] == "t")))
-                    into = &c.inlineText;
-                if (!into) return true;
-                // The cell's text counts against the sheet's as it is read: a
-                // value of many runs, or of text split into many nodes, is
-                // refused at the bound, never held whole first.
+                if (!c.open || open.size() < 5 || open[3] != Tag::C) return true;
+                const bool value = open.size() == 5 && open[4] == Tag::V;
+                const bool inlineText = open[4] == Tag::Is && ((open.size() == 6 && open[5] == Tag::T) ||
+                                                               (open.size() == 7 && open[5] == Tag::R && open[6] == Tag::T));
                 const std::size_t n = std::strlen(v);
-                if (text + c.value.size() + c.inlineText.size() + n > kMaxCellText) return textOver();
-                into->append(v, n);
-                return true;
+                if (value && !c.valueIsText() && c.type != "inlineStr") {
+                    if (c.digits.size() + n > kMaxDigits) c.tooLong = true;
+                    else c.digits.append(v, n);
+                    return true;
+                }
+                // The cell's text goes to the store as it is read, counted
+                // against the sheet's: a value of many runs, or of text split
+                // into many nodes, is refused at the bound, never held whole
+                // first. An inline string's <v>, or another cell's inline
+                // text, is no text of the cell.
+                if (!(value ? c.valueIsText() : inlineText && c.type == "inlineStr")) return true;
+                if (text + (sheet.text_.size() - c.start) + n > kMaxCellText) return textOver();
+                return append(sheet, sheet.text_, v, n);
             });
         if (!read || !finish()) return false;
-        // Rows and cells in order, a cell given twice keeping its last value.
-        auto& rows = sheet.rows_;
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
-        std::vector<WorkbookSheet::Row> merged;
-        for (auto& row : rows) {
-            if (!merged.empty() && merged.back().row == row.row)
-                for (auto& cell : row.cells) merged.back().cells.push_back(std::move(cell));
-            else
-                merged.push_back(std::move(row));
-        }
-        for (auto& row : merged) {
-            auto& cs = row.cells;
-            std::stable_sort(cs.begin(), cs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            std::vector<std::pair<int, WorkbookCell>> kept;
-            for (auto& cell : cs) {
-                if (!kept.empty() && kept.back().first == cell.first) kept.back() = std::move(cell);
-                else kept.push_back(std::move(cell));
+        // Cells by row and column, a cell given twice keeping its last value;
+        // a sheet already in order (as the layout is written) is left as it is.
+        auto& cells = sheet.cells_;
+        auto before = [](const WorkbookSheet::Slot& a, const WorkbookSheet::Slot& b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        };
+        const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [&](const auto& a, const auto& b) {
+                                 return !before(a, b);
+                             }) == cells.end();
+        if (!ordered) {
+            std::stable_sort(cells.begin(), cells.end(), before);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                if (kept > 0 && !before(cells[kept - 1], cells[i])) cells[kept - 1] = cells[i];
+                else cells[kept++] = cells[i];
             }
-            cs = std::move(kept);
+            cells.resize(kept);
         }
-        rows = std::move(merged);
         return true;
     }
 
@@ -418,15 +547,11 @@ struct SheetLoader {
     std::optional<WorkbookSheet> load() {
         FirstSheet first;
         if (!locate(first)) return std::nullopt;
-        const std::vector<Rel>& wbRels = first.wbRels;
-        const std::string& sheetPart = first.part;
         WorkbookSheet sheet;
         sheet.name_ = first.name;
-
-        std::vector<std::string> shared;
-        for (const Rel& r : wbRels)
-            if (r.type == "sharedStrings" && !sharedStrings(r.target, shared)) return std::nullopt;
-        if (!sheetCells(sheetPart, shared, sheet)) return std::nullopt;
+        for (const Rel& r : first.wbRels)
+            if (r.type == "sharedStrings" && !sharedStrings(r.target, sheet)) return std::nullopt;
+        if (!sheetCells(first.part, sheet)) return std::nullopt;
         return sheet;
     }
 };
@@ -444,6 +569,31 @@ std::optional<std::pair<int, int>> cellReference(std::string_view ref) {
 
 namespace {
 
+// The entries the package's directory may list (a workbook has some tens).
+constexpr unsigned kMaxEntries = 10000;
+
+// Whether the end of the package at `fd` (`size` bytes), where the summary
+// of its directory is, names more than kMaxEntries entries in any record
+// there the archive library could take for that summary, or holds a summary
+// of the form of archives too large for the plain one: the library would
+// hold every entry listed before anything of the package is read.
+bool tooManyEntries(int fd, std::uint64_t size) {
+    const std::size_t tail = static_cast<std::size_t>(std::min<std::uint64_t>(size, 65535 + 22 + 20));
+    std::string bytes(tail, '\0');
+    if (::pread(fd, bytes.data(), tail, static_cast<off_t>(size - tail)) != static_cast<ssize_t>(tail)) return false;
+    auto number = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    for (std::size_t i = 0; i + 4 <= tail; ++i) {
+        if (bytes.compare(i, 4, "PK\x06\x07") == 0) return true;
+        if (bytes.compare(i, 4, "PK\x05\x06") == 0 && i + 12 <= tail &&
+            std::max(number(i + 8), number(i + 10)) > kMaxEntries)
+            return true;
+    }
+    return false;
+}
+
 // The package at `path` opened for reading; nullptr with `error` set.
 Zip openPackage(const std::string& path, std::string* error) {
     int code = 0;
@@ -458,6 +608,11 @@ Zip openPackage(const std::string& path, std::string* error) {
     if (fd >= 0 && ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxPackage) {
         ::close(fd);
         if (error) *error = "il file supera i " + std::to_string(kMaxPackage >> 20) + " MB";
+        return nullptr;
+    }
+    if (fd >= 0 && tooManyEntries(fd, static_cast<std::uint64_t>(st.st_size))) {
+        ::close(fd);
+        if (error) *error = "il file ha piu' di " + std::to_string(kMaxEntries) + " parti";
         return nullptr;
     }
     Zip z(fd >= 0 ? zip_fdopen(fd, 0, &code) : nullptr);
@@ -478,7 +633,7 @@ std::optional<std::string> firstSheetPart(const std::string& path, std::string* 
 }
 
 std::optional<std::string> firstSheetPart(zip* package, std::string* error) {
-    SheetLoader loader{package, {}};
+    SheetLoader loader{package, {}, {}, {}};
     SheetLoader::FirstSheet first;
     if (loader.locate(first)) return first.part;
     if (error) *error = loader.error;
@@ -488,20 +643,20 @@ std::optional<std::string> firstSheetPart(zip* package, std::string* error) {
 std::optional<WorkbookSheet> WorkbookSheet::openFirst(const std::string& path, std::string* error) {
     Zip z = openPackage(path, error);
     if (!z) return std::nullopt;
-    SheetLoader loader{z.get(), {}};
+    SheetLoader loader{z.get(), {}, {}, {}};
     auto sheet = loader.load();
     if (!sheet && error) *error = loader.error.empty() ? "cartella di lavoro non leggibile" : loader.error;
     return sheet;
 }
 
-const WorkbookCell& WorkbookSheet::cell(int row, int col) const {
-    static const WorkbookCell empty;
-    const auto r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, int n) { return a.row < n; });
-    if (r == rows_.end() || r->row != row) return empty;
-    const auto c = std::lower_bound(r->cells.begin(), r->cells.end(), col,
-                                    [](const std::pair<int, WorkbookCell>& a, int n) { return a.first < n; });
-    if (c == r->cells.end() || c->first != col) return empty;
-    return c->second;
+WorkbookCell WorkbookSheet::cell(int row, int col) const {
+    const auto c = std::lower_bound(cells_.begin(), cells_.end(), std::pair{row, col}, [](const Slot& a, std::pair<int, int> rc) {
+        return a.row != rc.first ? a.row < rc.first : a.col < rc.second;
+    });
+    if (c == cells_.end() || c->row != row || c->col != col) return {};
+    const std::deque<char>& store = c->shared ? sharedText_ : text_;
+    const auto from = store.begin() + static_cast<std::ptrdiff_t>(c->offset);
+    return {c->kind, std::string(from, from + static_cast<std::ptrdiff_t>(c->size)), c->number};
 }
 
 } // namespace devices

@@ -6,19 +6,29 @@
 // styles, formulas and every other sheet are ignored. Texts come back in
 // UTF-8, as the package holds them.
 //
-// A workbook comes from outside, so nothing in it is trusted: row and column
-// numbers are bounded by the layout's own last row and column, the cells kept
-// by kMaxCells and the text they hold by kMaxCellText (a shared string is
-// copied into every cell that names it; a cell's text counted as it is
-// read, so a value of many runs or parts is refused at the bound, never
-// held whole first), and every part by the bytes it actually unpacks to:
-// what a sheet read holds stays within some tens of megabytes, however small
-// its package. A sheet beyond
-// any bound is refused as a whole, with a message, before anything is used.
+// A workbook comes from outside, so nothing in it is trusted. A read is
+// bounded by what the package actually unpacks to and what the sheet
+// actually holds, never by what the package declares: the package by its
+// size and the parts its directory lists, before the archive library reads
+// the directory; row and column numbers by the layout's own last row and
+// column; the cells kept by kMaxCells and the text they name by kMaxCellText
+// (a shared string counted for every cell that names it, a cell's text
+// counted as it is read, so a value of many runs or parts is refused at the
+// bound, never held whole first); the bytes the result holds
+// (kMaxSheetBytes: each cell's fixed record, each text once, the shared
+// strings' index); the bytes all the parts unpack to together (kMaxUnpacked)
+// and the elements and attributes parsed (kMaxNodes), each element's
+// attributes by kMaxAttributes and each stretch of markup or text between
+// two "<" by kMaxRun. So a read costs some tens of megabytes and about a
+// second at most, however small its package. A sheet beyond any bound is
+// refused as a whole, with a message, before anything is used.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 struct zip;  // libzip's archive (zip_t)
@@ -26,12 +36,21 @@ struct zip;  // libzip's archive (zip_t)
 namespace devices {
 
 // The bounds of a sheet that is read: the last row and column of the layout
-// (column XFD), the cells held and the bytes of their texts, which a price
-// list of some ten thousand articles with a few dozen columns stays inside.
+// (column XFD), the cells held and the bytes of the texts they name, the
+// bytes the result holds, the bytes the package's parts unpack to and the
+// nodes (elements and attributes) parsed in them, which a price list of sixty
+// thousand articles by twenty columns stays inside.
 inline constexpr int kMaxRow = 1048576;
 inline constexpr int kMaxColumn = 16384;
-inline constexpr std::size_t kMaxCells = 500000;
+inline constexpr std::size_t kMaxCells = 1200000;
 inline constexpr std::size_t kMaxCellText = std::size_t{32} << 20;
+inline constexpr std::size_t kMaxSheetBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxUnpacked = std::size_t{128} << 20;
+inline constexpr std::size_t kMaxNodes = 12000000;
+inline constexpr std::size_t kMaxAttributes = 64;
+// A cell holds at most 32767 characters as office programs write it: 128 KB
+// in the widest UTF-8.
+inline constexpr std::size_t kMaxRun = std::size_t{128} << 10;
 
 struct WorkbookCell {
     enum class Kind : std::uint8_t { Empty, Text, Number, Logical, Error };
@@ -52,22 +71,30 @@ public:
     // library's locale.
     static std::optional<WorkbookSheet> openFirst(const std::string& path, std::string* error = nullptr);
 
-    // The cell at 1-based `row` and `col`; an empty cell for one the sheet
-    // does not hold.
-    const WorkbookCell& cell(int row, int col) const;
+    // The cell at 1-based `row` and `col` (its text copied out); an empty
+    // cell for one the sheet does not hold.
+    WorkbookCell cell(int row, int col) const;
     // The highest row number holding a cell (0 for an empty sheet).
-    int lastRow() const { return rows_.empty() ? 0 : rows_.back().row; }
+    int lastRow() const { return cells_.empty() ? 0 : cells_.back().row; }
     // The sheet's name as the workbook lists it.
     const std::string& name() const { return name_; }
 
 private:
-    // Only the rows and cells the sheet holds, each in ascending order, so
-    // far-apart numbers cost nothing.
-    struct Row {
-        int row = 0;
-        std::vector<std::pair<int, WorkbookCell>> cells;  // by column
+    // Only the cells the sheet holds, by row and column, so far-apart numbers
+    // cost nothing: each a fixed record naming its text in one of the two
+    // stores of text (the cells' own, the shared strings'), which hold each
+    // text once however many cells name it. Both kept in blocks, so that
+    // what they hold is what they cost, growing.
+    struct Slot {
+        std::int32_t row = 0;
+        std::uint16_t col = 0;
+        WorkbookCell::Kind kind = WorkbookCell::Kind::Empty;
+        bool shared = false;  // the text is in sharedText_
+        std::uint32_t offset = 0, size = 0;
+        double number = 0;
     };
-    std::vector<Row> rows_;
+    std::deque<Slot> cells_;
+    std::deque<char> text_, sharedText_;
     std::string name_;
     friend struct SheetLoader;
 };

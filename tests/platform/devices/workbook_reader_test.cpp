@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/devices/hostile_workbooks.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xlsx_writer.hpp"
 
@@ -129,7 +130,7 @@ TEST(WorkbookReaderTest, RowsColumnsAndCellsAreBounded) {
         for (std::size_t i = 0; i < perRow && n <= devices::kMaxCells; ++i, ++n) many += "<c><v>1</v></c>";
         many += "</row>";
     }
-    EXPECT_EQ(refused(rawSheet(dir, many)), "il foglio ha piu' di 500000 celle");
+    EXPECT_EQ(refused(rawSheet(dir, many)), "il foglio ha piu' di 1200000 celle");
 }
 
 // A part that unpacks beyond what it may hold is refused while it is read,
@@ -139,7 +140,7 @@ TEST(WorkbookReaderTest, PartsAreBoundedByWhatTheyUnpackTo) {
     testsupport::XlsxParts parts = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, "a"}}}});
     std::string& sst = testsupport::xlsxPart(parts, "xl/sharedStrings.xml");
     std::string filler;
-    for (std::size_t i = 0; i < 16u * 1024u * 1024u; ++i) filler += "<x/>";   // ignored elements, 64 MB
+    for (std::size_t i = 0; i < 4u * 1024u * 1024u; ++i) filler += "<xxxxxxxxxxxxx/>";   // ignored elements, 64 MB
     sst.insert(sst.find("<si>"), filler);
     const std::string path = (dir / "grande.xlsx").string();
     testsupport::writeZip(path, parts);
@@ -151,12 +152,12 @@ TEST(WorkbookReaderTest, PartsAreBoundedByWhatTheyUnpackTo) {
     testsupport::writeZip(path, rels);
     EXPECT_EQ(refused(path), "parte troppo grande: xl/workbook.xml");
 
-    // One shared string of a megabyte named by a hundred cells: a package of
-    // some kilobytes that would hold a hundred megabytes once read.
-    testsupport::XlsxParts shared = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, std::string(1u << 20, 'x')}}}});
+    // One shared string of 100 KB named by four hundred cells: a package of
+    // some kilobytes whose cells would name forty megabytes once read.
+    testsupport::XlsxParts shared = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, std::string(100000, 'x')}}}});
     std::string& sheet = testsupport::xlsxPart(shared, "xl/worksheets/sheet1.xml");
     std::string cells;
-    for (int row = 2; row <= 100; ++row) cells += "<row r=\"" + std::to_string(row) + "\"><c t=\"s\"><v>0</v></c></row>";
+    for (int row = 2; row <= 400; ++row) cells += "<row r=\"" + std::to_string(row) + "\"><c t=\"s\"><v>0</v></c></row>";
     sheet.insert(sheet.find("</sheetData>"), cells);
     testsupport::writeZip(path, shared);
     EXPECT_LT(std::filesystem::file_size(path), 64u * 1024u);
@@ -202,4 +203,84 @@ TEST(WorkbookReaderTest, NumberCellsHoldTheValueOfTheirDigits) {
         EXPECT_EQ(refused(rawSheet(dir, std::string("<row r=\"1\"><c r=\"A1\"><v>") + bad + "</v></c></row>")),
                   "numero non valido nella cella A1")
             << bad;
+}
+
+// The small packages that cost the reader the most for their size: each is
+// refused with its bound's message, or read whole (its benchmark measures
+// what each costs).
+TEST(WorkbookReaderTest, TheCostliestSmallPackagesAreRefusedOrReadWithinBounds) {
+    testsupport::TempDir dir;
+    const std::string path = (dir / "ostile.xlsx").string();
+    const std::string perCell(devices::kMaxCellText / devices::kMaxCells, 'x');
+    struct Case {
+        const char* name;
+        const char* error;  // nullptr: read, with `row` its last and `text` the text of its cell (row, 1)
+        int row = 0;
+        std::string text = {};
+    } cases[] = {
+        {"tiny_cells_each_row", nullptr, devices::kMaxRow, "1"},
+        {"shared_text_every_cell", nullptr, static_cast<int>(devices::kMaxCells / 20), perCell},
+        {"many_long_shared_strings", "parte troppo grande: xl/sharedStrings.xml"},
+        {"one_huge_shared_string", "il foglio ha piu' di 32 MB di testo"},
+        {"long_inline_texts", nullptr, 334, std::string(100000, 'x')},
+        {"one_long_text", "il foglio ha un testo o un elemento di piu' di 128 KB"},
+        {"markup_yielding_nothing", "il foglio ha piu' di 12000000 elementi e attributi"},
+        {"many_attributes", "il foglio ha un elemento con piu' di 64 attributi"},
+        {"many_namespaces", "il foglio ha un elemento con piu' di 64 attributi"},
+        {"cells_in_reverse", nullptr, static_cast<int>(devices::kMaxCells / 20), perCell},
+        {"text_yielding_nothing", "il foglio si decomprime in piu' di 128 MB"},
+        {"strings_named_many_times", "il foglio occupa piu' di 64 MB"},
+    };
+    ASSERT_EQ(std::size(cases), testsupport::hostileWorkbookNames().size());
+    for (const Case& c : cases) {
+        testsupport::writeZip(path, testsupport::hostileWorkbook(c.name));
+        EXPECT_LT(std::filesystem::file_size(path), 640u * 1024u) << c.name;
+        std::string error;
+        const auto sheet = WorkbookSheet::openFirst(path, &error);
+        if (c.error) {
+            EXPECT_FALSE(sheet) << c.name;
+            EXPECT_EQ(error, c.error) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(sheet) << c.name << ": " << error;
+        EXPECT_EQ(sheet->lastRow(), c.row) << c.name;
+        EXPECT_EQ(sheet->cell(c.row, 1).text, c.text) << c.name;
+        EXPECT_EQ(sheet->cell(1, 1).text, c.text) << c.name;
+    }
+
+    // A package whose directory lists more parts than a workbook has is not
+    // opened: the archive library would hold every entry first.
+    testsupport::writeZip(path, testsupport::manyEntriesWorkbook(10000));
+    EXPECT_EQ(refused(path), "il file ha piu' di 10000 parti");
+    testsupport::writeZip(path, testsupport::manyEntriesWorkbook(9000));
+    EXPECT_EQ(refused(path), "letto");
+
+    // A price list of fifty thousand articles by twenty columns is read whole.
+    testsupport::writePriceList(path, 50000);
+    std::string error;
+    const auto list = WorkbookSheet::openFirst(path, &error);
+    ASSERT_TRUE(list) << error;
+    EXPECT_EQ(list->lastRow(), 50001);
+    EXPECT_EQ(list->cell(50001, 2).text, "Articolo di prova numero 50001 con descrizione lunga");
+    EXPECT_EQ(list->cell(50001, 14).number, 50001 % 997 + 14 + 0.25);
+    EXPECT_EQ(list->cell(50001, 20).text, "Nota " + std::to_string(50001 * 20 % 5000));
+}
+
+// What the markup is looked at for, at the edges: an element of as many
+// attributes as it may have, "=" and quotes inside values and texts; and a
+// cell given twice, in rows out of order, keeping its last value.
+TEST(WorkbookReaderTest, MarkupAtTheBoundsIsRead) {
+    testsupport::TempDir dir;
+    std::string attributes;
+    for (std::size_t i = 1; i < devices::kMaxAttributes; ++i) attributes += " a" + std::to_string(i) + "='x=\"y\"'";
+    const auto sheet = WorkbookSheet::openFirst(rawSheet(
+        dir, "<row r=\"2\"" + attributes + "><c r=\"A2\"><v>1</v></c></row><row r=\"1\"><c r=\"A1\" t=\"str\"><v>" +
+                 std::string(200, '=') + "\"</v></c></row><row r=\"2\"><c r=\"A2\"><v>3</v></c>"
+                 "<c r=\"B2\" t=\"inlineStr\"><is><t>a=b</t></is></c></row>"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->cell(1, 1).text, std::string(200, '=') + "\"");
+    EXPECT_EQ(sheet->cell(2, 1).number, 3);
+    EXPECT_EQ(sheet->cell(2, 2).text, "a=b");
+    EXPECT_EQ(refused(rawSheet(dir, "<row r=\"1\" b=\"\"" + attributes + "/>")),
+              "il foglio ha un elemento con piu' di 64 attributi");
 }

@@ -1,0 +1,2 @@
+quivo_bench(workbook_reader_bench workbook_reader_bench.cpp DEPS devices)
+target_include_directories(workbook_reader_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
