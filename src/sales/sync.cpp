@@ -799,7 +799,8 @@ std::string exportMark(const fs::path& folder) {
 // handle that empties it), held by no process, removed whatever its own
 // record says; a mark whose folder is gone, or is another one now, is
 // forgotten (that folder left). A mark of another data folder, or of an
-// exchange folder not reached now, waits.
+// exchange folder not reached now, waits; so do all while another step
+// holds the merge's byte.
 void sweepMarkedExports() {
     const std::vector<std::string> marks = devices::stationMarks(kExportMark);
     if (marks.empty()) return;
@@ -808,13 +809,19 @@ void sweepMarkedExports() {
     for (const shell::IntentStanding& s : shell::intentsStanding(kExportProgram))
         recorded.push_back(shell::lineOf(s.lines, "gettone"));
     std::unique_ptr<base::PlaceRoot> root;
-    std::optional<fs::path> exchange;
+    std::optional<fs::path> exchange, server;
     try {
         root = holdServer();
         exchange = exchangeFolder();
+        server = serverFolder();
     } catch (const Abort&) {
         return;  // the place refused
     }
+    // Under the merge's byte, so no export (of another process of this
+    // workstation too) is making its folder meanwhile.
+    bool missing = false;
+    const std::unique_ptr<table::File> lock = byteHeld || !server ? nullptr : takeMergeLock(*server, &missing);
+    if (!byteHeld && !lock) return;
     for (const std::string& mark : marks) {
         // The token and the two inodes, then the data folder (its inode and path).
         std::vector<std::string> parts;
