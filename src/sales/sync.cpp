@@ -3,6 +3,7 @@
 #include "sales/sync.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/devices/places.hpp"
+#include "platform/devices/registry.hpp"
 #include "platform/table/dbf_check.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/table/file_hold.hpp"
@@ -256,10 +258,12 @@ public:
     // false gives the folder up. `own` goes into the folder's own record.
     // The record goes with the folder when it was not left to it
     // (leaveFolders): nothing else was written.
+    // `first`, when given, notes the folder down before the record does.
     Arrivals(shell::IntentRecord& record, const char* program, shell::IntentLines more = {},
-             std::vector<std::string> own = {})
+             std::vector<std::string> own = {}, std::function<bool(const fs::path&)> first = {})
         : record_(&record), own_(std::move(own)) {
-        made_ = [&record, program, more = std::move(more)](const fs::path& folder) {
+        made_ = [&record, program, more = std::move(more), first = std::move(first)](const fs::path& folder) {
+            if (first && !first(folder)) return false;
             shell::IntentLines lines{{"gettone", table::workFolderToken(folder, kWork)}, {"cartella", inodeText(folder)}};
             lines.insert(lines.end(), more.begin(), more.end());
             return record.begin(program, lines);
@@ -567,7 +571,17 @@ bool replacing(const shell::IntentLines& lines) { return shell::lineOf(lines, "p
 struct Settled {
     bool done = true;
     std::string changed, kept;
+    // With `done` false: the table a workstation had open (the settle waits
+    // for it), or the file that could not be put in place (every file put
+    // in place put back as the record proves it, the rest named in `kept`).
+    std::string held, refused;
 };
+// A step left for a later settling.
+Settled notYet() {
+    Settled s;
+    s.done = false;
+    return s;
+}
 
 // `from` put in place of `to` in one step: by exchanging the two names where
 // the file system can (the file replaced then lies under `from`, and can be
@@ -608,6 +622,34 @@ struct Unit {
     bool indexBack() const { return table::fileSystem().renameNew(aside.string(), index.string()); }
 };
 
+// What proves a unit's two files as they were when it was put in place: the
+// old table (now in the work folder) and the copy (now at the table's
+// place); empty when nothing does.
+struct Sides {
+    std::string old, copy;
+};
+
+enum class Back { Done, Kept, Failed };
+// `u` as it was before its copy took its place, while `sides` prove both of
+// its files unchanged: the copy in place (no index beside it) exchanged
+// with the old table in the folder, the old index after it; a unit not in
+// place has only its old index, set aside, put back beside its table. Kept:
+// what the files no longer prove (a change since, the old table gone).
+Back putBack(const Unit& u, const Sides& sides, bool ours) {
+    if (!u.inPlace()) {
+        if (ours && u.indexAside() && !sides.old.empty() && proofOf(u.p.target) == sides.old && !u.indexBack())
+            return Back::Failed;
+        return Back::Done;
+    }
+    const bool indexKept = u.indexInode == 0 || isFile(u.aside, u.indexInode);
+    if (!ours || sides.copy.empty() || proofOf(u.p.target) != sides.copy || base::fileExists(u.index) ||
+        proofOf(u.copy) != sides.old || !indexKept)
+        return Back::Kept;
+    if (!table::fileSystem().exchange(u.copy.string(), u.p.target.string())) return Back::Failed;
+    if (u.indexInode != 0 && !u.indexBack()) return Back::Failed;
+    return Back::Done;
+}
+
 // The step its record's `lines` stand for, its work folder beside `parent`,
 // settled as the record proves it. Before its files were whole in the
 // folder, nothing but the folder was written: the folder goes (when it is
@@ -622,7 +664,13 @@ struct Unit {
 // while it is still the copy as recorded with no index beside it and its
 // old file still lies in the folder as recorded (else it stays: `kept`), an
 // old index set aside goes back beside its table while that table is as
-// recorded, and what the folder holds goes with it.
+// recorded, and what the folder holds goes with it. A file refused its
+// place (a rename the file system refuses) puts back the same way every
+// file already in place, this settle's as it saw them just before and the
+// killed step's as the record proves them (`kept`: those it could not),
+// and leaves the record and the folder for the settle to be repeated whole
+// (`refused`); a table a workstation has open leaves them untouched
+// (`held`).
 Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent, const std::vector<Placement>& placed) {
     Settled out;
     const fs::path folder = parent / (std::string(kWork) + shell::lineOf(lines, "gettone"));
@@ -645,7 +693,11 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
             for (const Unit& u : units) {
                 if (!base::fileExists(u.p.target)) continue;
                 std::unique_ptr<table::FileHold> hold = table::FileHold::take(u.p.target.string());
-                if (!hold) return {false, {}, {}};
+                if (!hold) {
+                    out = notYet();
+                    out.held = u.p.target.filename().string();
+                    return out;
+                }
                 holds.push_back(std::move(hold));
             }
         for (const Unit* u : due) {
@@ -655,25 +707,34 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
                 break;
             }
         }
+        // What proves each unit's files: the record, for what the killed
+        // step put in place; what this settle saw just before it put one in.
+        std::vector<Sides> sides;
+        for (const Unit& u : units)
+            sides.push_back({u.p.proofLine ? shell::lineOf(lines, u.p.proofLine) : std::string(),
+                             u.p.proofLine && u.p.copyLine ? shell::lineOf(lines, u.p.copyLine) : std::string()});
         if (out.changed.empty())
-            for (const Unit* u : due)
-                if (!u->putIn()) return {false, {}, {}};
+            for (const Unit* u : due) {
+                Sides& side = sides[static_cast<std::size_t>(u - units.data())];
+                side = {proofOf(u->p.target), proofOf(u->copy)};
+                if (u->putIn()) continue;
+                // A file refused its place: every one already in place goes
+                // back as far as it is proven, and the record stays for the
+                // settle to be repeated whole.
+                out = notYet();
+                out.refused = u->p.target.filename().string();
+                for (std::size_t i = 0; i < units.size(); ++i)
+                    if (putBack(units[i], sides[i], ours) != Back::Done && units[i].inPlace())
+                        out.kept += (out.kept.empty() ? "" : ", ") + units[i].p.target.filename().string();
+                table::fileSystem().syncFolder(parent.string());
+                return out;
+            }
         if (!out.changed.empty())
-            for (const Unit& u : units) {
-                if (!u.p.proofLine) continue;
-                const std::string old = shell::lineOf(lines, u.p.proofLine);
-                if (!u.inPlace()) {
-                    if (ours && u.indexAside() && proofOf(u.p.target) == old && !u.indexBack()) return {false, {}, {}};
-                    continue;
-                }
-                const bool asCopied = u.p.copyLine && proofOf(u.p.target) == shell::lineOf(lines, u.p.copyLine);
-                const bool indexKept = u.indexInode == 0 || isFile(u.aside, u.indexInode);
-                if (ours && asCopied && !base::fileExists(u.index) && proofOf(u.copy) == old && indexKept) {
-                    if (!table::fileSystem().exchange(u.copy.string(), u.p.target.string())) return {false, {}, {}};
-                    if (u.indexInode != 0 && !u.indexBack()) return {false, {}, {}};
-                } else {
-                    out.kept += (out.kept.empty() ? "" : ", ") + u.p.target.filename().string();
-                }
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                if (!units[i].p.proofLine) continue;
+                const Back back = putBack(units[i], sides[i], ours);
+                if (back == Back::Failed) return notYet();
+                if (back == Back::Kept) out.kept += (out.kept.empty() ? "" : ", ") + units[i].p.target.filename().string();
             }
         // An old index a record of an earlier release left beside its
         // table's copy in place goes (the file of the recorded inode only).
@@ -706,14 +767,89 @@ Settled settleExport(const shell::IntentLines& lines) {
         const auto root = holdServer();
         const auto exchange = exchangeFolder();
         const auto server = serverFolder();
-        if (!exchange || !server) return {false, {}, {}};
+        if (!exchange || !server) return notYet();
         bool missing = false;
         const std::unique_ptr<table::File> lock = byteHeld ? nullptr : takeMergeLock(*server, &missing);
-        if (!byteHeld && !lock) return {false, {}, {}};
+        if (!byteHeld && !lock) return notYet();
         const int digit = std::atoi(shell::lineOf(lines, "serie").c_str());
         return settlePlacements(lines, *exchange, exportPlacements(*exchange, digit));
     } catch (const Abort&) {
-        return {false, {}, {}};
+        return notYet();
+    }
+}
+
+// The workstation's own mark of an export's work folder, written as soon as
+// the folder is made (before its record): the token, the folder's inode,
+// the exchange folder's and the data folder's, then the data folder's path
+// (blank between). The export's
+// record lives in the data folder, the folder's own record in the exchange
+// folder every terminal writes: the mark, in this workstation's own place,
+// proves the folder this workstation's even once its record is lost.
+constexpr std::string_view kExportMark = "sincronia-esportazione ";
+
+std::string exportMark(const fs::path& folder) {
+    return std::string(kExportMark) + table::workFolderToken(folder, kWork) + " " + inodeText(folder) + " " +
+           inodeText(folder.parent_path()) + " " + inodeText(dataFolder()) + " " + dataFolder().string();
+}
+
+// The work folders of exports of this workstation, from this data folder,
+// that no standing record stands for (a record lost, or an export ended
+// whose mark stayed): each one its mark proves (its name's token, in the
+// exchange folder of the marked inode, its inode as marked beneath the
+// handle that empties it), held by no process, removed whatever its own
+// record says; a mark whose folder is gone, or is another one now, is
+// forgotten (that folder left). A mark of another data folder, or of an
+// exchange folder not reached now, waits; so do all while another step
+// holds the merge's byte.
+void sweepMarkedExports() {
+    const std::vector<std::string> marks = devices::stationMarks(kExportMark);
+    if (marks.empty()) return;
+    const std::string here = inodeText(dataFolder()) + " " + dataFolder().string();
+    std::vector<std::string> recorded;
+    for (const shell::IntentStanding& s : shell::intentsStanding(kExportProgram))
+        recorded.push_back(shell::lineOf(s.lines, "gettone"));
+    std::unique_ptr<base::PlaceRoot> root;
+    std::optional<fs::path> exchange, server;
+    try {
+        root = holdServer();
+        exchange = exchangeFolder();
+        server = serverFolder();
+    } catch (const Abort&) {
+        return;  // the place refused
+    }
+    // Under the merge's byte, so no export (of another process of this
+    // workstation too) is making its folder meanwhile.
+    bool missing = false;
+    const std::unique_ptr<table::File> lock = byteHeld || !server ? nullptr : takeMergeLock(*server, &missing);
+    if (!byteHeld && !lock) return;
+    for (const std::string& mark : marks) {
+        // The token and the two inodes, then the data folder (its inode and path).
+        std::vector<std::string> parts;
+        std::size_t at = kExportMark.size();
+        for (int i = 0; i < 3 && at <= mark.size(); ++i) {
+            const std::size_t end = std::min(mark.find(' ', at), mark.size());
+            parts.push_back(mark.substr(at, end - at));
+            at = end + 1;
+        }
+        if (parts.size() != 3 || at > mark.size() ||
+            table::workFolderToken(std::string(kWork) + parts[0], kWork) != parts[0]) {
+            devices::unmarkStation(mark);
+            continue;
+        }
+        if (mark.substr(at) != here || std::find(recorded.begin(), recorded.end(), parts[0]) != recorded.end()) continue;
+        if (!exchange || inodeText(*exchange) != parts[2]) continue;
+        const fs::path folder = *exchange / (std::string(kWork) + parts[0]);
+        bool gone = !base::isFolder(folder) || inodeText(folder) != parts[1];
+        if (!gone)
+            if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(folder))
+                gone = base::removeOwnFolder(
+                           folder,
+                           [&](const base::OpenedFolder& seen) {
+                               return !seen.folderInside && std::to_string(seen.inode) == parts[1];
+                           },
+                           table::kWorkRecord) ||
+                       errno == EPERM;
+        if (gone) devices::unmarkStation(mark);
     }
 }
 
@@ -727,11 +863,26 @@ std::string notConcluded(const StepTexts& t, const Settled& s) {
            " e' stato modificato dopo l'interruzione.;" + kept + std::string(t.again);
 }
 
+// What the clerk is told of a step left for a later settling: a table open
+// at a workstation, or a file refused its place; "" for anything else.
+std::string leftForLater(const StepTexts& t, const Settled& s) {
+    if (!s.held.empty())
+        return std::string(t.interrupted) + " sara' conclusa quando nessuna postazione avra' aperto l'archivio " +
+               base::utf8ToCp858(s.held) + ".";
+    if (s.refused.empty()) return {};
+    const std::string kept = s.kept.empty() ? std::string("Gli archivi sono rimasti come erano.;")
+                                            : "Restano gia' sostituiti, perche' non ripristinabili: " +
+                                                  base::utf8ToCp858(s.kept) + ".;";
+    return std::string(t.interrupted) + " non e' stata conclusa: l'archivio " + base::utf8ToCp858(s.refused) +
+           " non ha potuto essere sostituito.;" + kept + "Sara' ripresa al prossimo avvio.";
+}
+
 // The end of a step's own run once its record stands for its files: all in
 // place and the record gone; else the record stays for the next start (an
-// error), or goes with the clerk told why (a change kept the files from
-// their place).
+// error, told why when a file was refused its place), or goes with the
+// clerk told why (a change kept the files from their place).
 void concluded(const StepTexts& t, shell::IntentRecord& record, const Settled& s, const fs::path& where) {
+    if (!s.done && !s.refused.empty()) throw Abort{leftForLater(t, s)};
     if (!s.done) throw base::RuntimeError("File non sostituibile", where.string());
     record.end();
     if (!s.changed.empty()) throw Abort{notConcluded(t, s)};
@@ -747,6 +898,7 @@ bool recoverStep(const StepTexts& t, Settled (*settle)(const shell::IntentLines&
     try {
         const Settled s = settle(lines);
         if (!s.changed.empty() && tell) ui::Msg(t.title, notConcluded(t, s), "K", "X");
+        if (const std::string later = leftForLater(t, s); !later.empty() && tell) ui::Msg(t.title, later, "K", "X");
         return s.done;
     } catch (const base::RuntimeError&) {
         return false;
@@ -829,8 +981,13 @@ bool sync_export() {
         // The three uploads in a work folder of this export's own in the
         // exchange folder, named by its record from the moment it is made,
         // then put in place all three or none.
+        // What this workstation's exports left with their records lost goes
+        // first; the new folder is marked as this workstation's before its
+        // record names it.
+        sweepMarkedExports();
         shell::IntentRecord record;
-        Arrivals upload(record, kExportProgram, {{"serie", std::to_string(digit)}}, {kRecordedFolder});
+        Arrivals upload(record, kExportProgram, {{"serie", std::to_string(digit)}}, {kRecordedFolder},
+                        [](const fs::path& folder) { return devices::markStation(exportMark(folder)); });
         const std::vector<Placement> placed = exportPlacements(*exchange, digit);
         for (int i = 0; i < 3; ++i) upload.copy(fileIn(here, kInvoiceTables[i]), placed[i].target, "");
         recordWhole(record, upload, placed);
@@ -839,6 +996,11 @@ bool sync_export() {
         shell::SaveIni("SYSTEM", kExportSince, stamp);
         done = true;
     });
+    // The mark of this export's folder, once the folder is gone.
+    try {
+        sweepMarkedExports();
+    } catch (const base::RuntimeError&) {
+    }
     shell::closeEveryTable();
     if (done) ui::Msg(kExport.title, "Operazione eseguita con successo.;", "K", "I");
     return true;
@@ -1033,6 +1195,14 @@ void registerSyncRecovery() {
         true);
     registerIntentRecovery(kExportProgram, std::move(upload), [](const IntentLines& l, const std::string&, bool tell) {
         return recoverStep(kExport, settleExport, l, tell);
+    });
+    // After the records: the exports' work folders whose records were lost.
+    registerRecoveryStep(RecoveryStage::AfterRecords, "sync_export.marks", [](bool) {
+        try {
+            sweepMarkedExports();
+        } catch (const base::RuntimeError&) {
+        }
+        return true;
     });
 }
 

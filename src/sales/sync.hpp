@@ -37,7 +37,9 @@ bool sync_proc(std::string_view cProg);
 // then put in place all three or none: an export cut short leaves them all
 // new or all as they were after the next start or the next export. Exports
 // and merges follow one another (the merge's byte, below): one started
-// while another runs is refused and changes nothing.
+// while another runs is refused and changes nothing. The work folder is
+// marked among this workstation's own marks from the moment it is made, so
+// that its next start or export sweeps it even once its record is lost.
 bool sync_export();
 
 // Terminals: the server's Q_FATTUR, Q_RIFATT, Q_SCARIG, LISTINI, Q_CLIENT and

@@ -10,6 +10,7 @@
 
 #include "documents/documents_fixture.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/devices/registry.hpp"
 #include "sales/sync.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
@@ -320,6 +321,30 @@ protected:
             }
     }
 
+    // Terminal 1 exported, a work folder of another's planted in the
+    // exchange folder (its own record, then `more`), an invoice written
+    // since, then exported again: the uploads before and after.
+    struct TwoExports {
+        std::map<std::string, std::string> old, fresh;
+        fs::path planted;
+    };
+    TwoExports exportTwiceBesideAnother(const std::string& more) {
+        at("t1");
+        run("export");
+        TwoExports e{tableFiles(exchange()), {}, exchange() / ".sincronia-0123456789abcdef"};
+        fs::create_directory(e.planted);
+        testsupport::writeFile(e.planted / ".in-corso", "quivo-cartella-di-lavoro 0123456789abcdef 1\n" + more);
+        testsupport::writeFile(e.planted / "F1FATT.DBF", "di un altro");
+        // An invoice written since: the next uploads differ in all three.
+        appendRows("Q_FATTUR", {inv("100002", "2026121911:00:00", "t1", 3)});
+        appendRows("Q_RIFATT", {row("100002", 1, "T1", 3)});
+        appendRows("Q_SCARIG", {due("100002", 1, "FT", 3)});
+        table::closeAll();
+        run("export");
+        e.fresh = tableFiles(exchange());
+        return e;
+    }
+
     void restore(const Kept& k) {
         table::closeAll();
         for (const auto& [folder, files] : {std::pair{site("server"), &k.server}, std::pair{exchange(), &k.exchange}}) {
@@ -461,20 +486,8 @@ TEST_F(SyncTest, TwoTerminalsOfOneSeriesExportAtOnce) {
 // the new ones. A work folder of that name whose record is not its own (one
 // put there since) stays as it is.
 TEST_F(SyncTest, AKilledExportLeavesItsWorkFolderToTheNextOne) {
-    at("t1");
-    run("export");
-    const auto old = tableFiles(exchange());
-    const fs::path planted = exchange() / ".sincronia-0123456789abcdef";
-    fs::create_directory(planted);
-    testsupport::writeFile(planted / ".in-corso", "quivo-cartella-di-lavoro 0123456789abcdef 1\n");
-    testsupport::writeFile(planted / "F1FATT.DBF", "di un altro");
-    // An invoice written since: the next uploads differ in all three.
-    appendRows("Q_FATTUR", {inv("100002", "2026121911:00:00", "t1", 3)});
-    appendRows("Q_RIFATT", {row("100002", 1, "T1", 3)});
-    appendRows("Q_SCARIG", {due("100002", 1, "FT", 3)});
-    table::closeAll();
-    run("export");
-    const auto fresh = tableFiles(exchange());
+    const TwoExports e = exportTwiceBesideAnother("");
+    const auto& [old, fresh, planted] = e;
     for (const auto& [name, bytes] : fresh) ASSERT_NE(bytes, old.at(name)) << name;
     int killed = 0;
     for (long n = 1; n < 400; ++n) {
@@ -497,6 +510,72 @@ TEST_F(SyncTest, AKilledExportLeavesItsWorkFolderToTheNextOne) {
         EXPECT_EQ(testsupport::readFile(planted / "F1FATT.DBF"), "di un altro");
     }
     EXPECT_GT(killed, 10);
+}
+
+// An export killed at any of its writes whose record is then lost (the
+// terminal's data folder put back from before it): the work folder it left
+// in the exchange folder is swept by the workstation's own mark of it, at
+// the next start (itself killed at each of its writes) or the next export.
+// A folder no mark proves stays: another terminal's, or one put at the
+// name of the killed one's since.
+TEST_F(SyncTest, AKilledExportWhoseRecordWasLostIsSweptByItsWorkstationsMark) {
+    const TwoExports e = exportTwiceBesideAnother("registrata\n");
+    const auto& [old, fresh, planted] = e;
+    const auto ours = [&] {
+        std::vector<std::string> out;
+        for (const std::string& f : files(exchange()))
+            if (f.rfind(".sincronia-", 0) == 0 && exchange() / f != planted) out.push_back(f);
+        return out;
+    };
+    int swept = 0, swapped = 0;
+    for (long n = 1; n < 400; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        for (const auto& [name, bytes] : old) testsupport::writeFile(exchange() / name, bytes);
+        if (!killedAt("export", n)) break;
+        for (const std::string& f : files(site("t1")))
+            if (f.rfind("QSAVE_", 0) == 0 || f.rfind("QSAVW_", 0) == 0) fs::remove(site("t1") / f);
+        const std::vector<std::string> left = ours();
+        // Now and then the killed export's folder moved away and another
+        // put at its name.
+        std::vector<std::string> stay{".sincronia-0123456789abcdef", "F1FATR.DBF", "F1FATT.DBF", "F1SCAD.DBF"};
+        if (!left.empty() && n % 4 == 0) {
+            fs::rename(exchange() / left[0], exchange() / "spostata");
+            fs::create_directory(exchange() / left[0]);
+            testsupport::writeFile(exchange() / left[0] / "F1FATT.DBF", "messa dopo");
+            stay.push_back(left[0]);
+            stay.push_back("spostata");
+            std::sort(stay.begin(), stay.end());
+            ++swapped;
+        }
+        if (n % 2 == 1) {
+            // The start leaves only a folder killed before its mark, empty
+            // (the next export's sweep takes it), and the one put there.
+            startKilledAtEachWrite();
+            for (const std::string& f : ours()) {
+                if (stay.size() == 4) {
+                    EXPECT_TRUE(fs::is_empty(exchange() / f)) << f;
+                }
+            }
+        }
+        run("export");
+        EXPECT_EQ(lastBox(), "Esportazione Archivi: Operazione eseguita con successo.;");
+        EXPECT_EQ(files(exchange()), stay);
+        EXPECT_TRUE(tableFiles(exchange()) == fresh);
+        EXPECT_EQ(testsupport::readFile(planted / "F1FATT.DBF"), "di un altro");
+        EXPECT_TRUE(devices::stationMarks("sincronia-esportazione ").empty());
+        testsupport::expectBooksAgreeAfter("the next export");
+        table::closeAll();
+        swept += !left.empty() && stay.size() == 4;
+        if (stay.size() > 4) {
+            EXPECT_EQ(testsupport::readFile(exchange() / left[0] / "F1FATT.DBF"), "messa dopo");
+            fs::remove_all(exchange() / left[0]);
+            fs::remove_all(exchange() / "spostata");
+        }
+    }
+    std::printf("an export's folder left with its record lost swept after %d kills, left after %d swaps\n", swept,
+                swapped);
+    EXPECT_GT(swept, 3);
+    EXPECT_GT(swapped, 0);
 }
 
 const std::vector<std::string> kMergedInvoices{"000001 2026120510:00:00 t2", "000002 2026120111:00:00 server",
@@ -934,18 +1013,133 @@ TEST_F(SyncTest, AMergeLeftHalfWayWaitsUntilNobodyHasItsTablesOpen) {
         {
             LockHolder colleague(held, 1);
             ASSERT_TRUE(colleague.locked());
-            shell::recoverIntents({}, {}, false);
+            // The clerk is told which table keeps the step waiting.
+            hl.answer(Answer::Ok);
+            shell::recoverIntents({}, {}, true);
             table::closeAll();
+            EXPECT_EQ(lastBox(), "Sincronizzazione Archivi: La sincronizzazione interrotta sara' conclusa quando "
+                                 "nessuna postazione avra' aperto l'archivio " + std::string(held) + ".DBF.");
             EXPECT_TRUE(replacing());
             EXPECT_EQ(invoiceTables(), before);
             table::closeAll();
         }
     }
-    shell::recoverIntents({}, {}, false);
-    table::closeAll();
+    // Once the colleague has left, the start (itself killed at each of its
+    // writes) settles the merge whole.
+    startKilledAtEachWrite();
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     EXPECT_EQ(invoiceTables(), whole);
+    testsupport::expectBooksAgreeAfter("the settled merge");
+    table::closeAll();
     expectNoWorkFolderWithFiles(site("server"));
+}
+
+// The file system refusing every exchange and rename onto the table of
+// `name` (its data file, in any folder): as a share refuses a name taken by
+// a folder, or a file it will not give up.
+struct RefusedPlace : table::FileSystemWrapper {
+    explicit RefusedPlace(std::string n) : name(std::move(n)) {}
+    bool exchange(const std::string& a, const std::string& b) override {
+        return !refuses(a) && !refuses(b) && FileSystemWrapper::exchange(a, b);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        return !refuses(to) && FileSystemWrapper::rename(from, to);
+    }
+    bool refuses(const std::string& path) {
+        if (fs::path(path).filename() != name) return false;
+        ++refused;
+        return true;
+    }
+    std::string name;
+    int refused = 0;
+};
+
+// A table refused its place in the middle of a settle (the merge's own, or
+// the start's after a kill at each write past the record naming the merged
+// tables): every table already in place, the settle's and the killed
+// merge's, is put back by exchange with its own index, so the server's
+// tables are all the old ones; the record and the work folder stay and the
+// clerk is told. The next start (itself killed at each of its writes) then
+// settles the merge whole.
+TEST_F(SyncTest, ATableRefusedItsPlaceInTheMiddleOfASettlePutsTheOthersBack) {
+    const MergedOnce m = mergeOnce();
+    const auto refusedBox = [](const std::string& table, const std::string& heading) {
+        return "Sincronizzazione Archivi: " + heading + "La sincronizzazione interrotta non e' stata conclusa: "
+               "l'archivio " + table + " non ha potuto essere sostituito.;Gli archivi sono rimasti come erano.;"
+               "Sara' ripresa al prossimo avvio.";
+    };
+    const auto expectOldTablesAndRecord = [&](const shell::IntentLines& recorded) {
+        EXPECT_EQ(invoiceTables(), m.before);
+        table::closeAll();
+        for (const auto& [table, line] : {std::pair{"Q_FATTUR", "indice_fatture"}, std::pair{"Q_RIFATT", "indice_righe"},
+                                          std::pair{"Q_SCARIG", "indice_scadenze"}})
+            EXPECT_EQ(std::to_string(base::fileInfo(site("server") / (std::string(table) + ".CDX")).inode),
+                      shell::lineOf(recorded, line))
+                << table;
+        // The record stands for the repeated settle (the books check, which
+        // flags a standing record, comes after it).
+        EXPECT_TRUE(replacing());
+    };
+    const auto settledWhole = [&] {
+        startKilledAtEachWrite();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        EXPECT_EQ(invoiceTables(), m.whole);
+        testsupport::expectBooksAgreeAfter("the next start");
+        table::closeAll();
+        expectNoWorkFolderWithFiles(site("server"));
+        for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
+    };
+    // The merge's own settle, its last table refused.
+    {
+        restore(m.fresh);
+        auto refusing = std::make_shared<RefusedPlace>("Q_SCARIG.DBF");
+        table::setFileSystem(refusing);
+        run("sincro");
+        table::setFileSystem(nullptr);
+        EXPECT_GT(refusing->refused, 0);
+        EXPECT_EQ(lastBox(), refusedBox("Q_SCARIG.DBF", "Sincronizzazione Abortita;"));
+        expectOldTablesAndRecord(standing("sync_create"));
+        settledWhole();
+    }
+    const char* const tables[] = {"Q_FATTUR", "Q_RIFATT", "Q_SCARIG"};
+    const char* const arrived[] = {"fatture", "righe", "scadenze"};
+    int refusedAfterKills = 0, inPlaceBefore = 0;
+    for (long n = firstReplacingWrite(m.fresh);; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        restore(m.fresh);
+        ASSERT_TRUE(killedAt("sincro", n));
+        if (!replacing()) break;
+        const shell::IntentLines recorded = standing("sync_create");
+        // The last table the kill left old is refused; the others the kill
+        // left old are put in place before it, then back.
+        int last = -1, inPlace = 0;
+        for (int i = 0; i < 3; ++i) {
+            const bool placed = std::to_string(base::fileInfo(site("server") / (std::string(tables[i]) + ".DBF")).inode) ==
+                                shell::lineOf(recorded, arrived[i]);
+            if (!placed) last = i;
+            inPlace += placed;
+        }
+        if (last < 0) {
+            settledWhole();
+            continue;
+        }
+        auto refusing = std::make_shared<RefusedPlace>(std::string(tables[last]) + ".DBF");
+        table::setFileSystem(refusing);
+        hl.answer(Answer::Ok);
+        shell::recoverIntents({}, {}, true);
+        table::closeAll();
+        table::setFileSystem(nullptr);
+        EXPECT_GT(refusing->refused, 0);
+        EXPECT_EQ(lastBox(), refusedBox(std::string(tables[last]) + ".DBF", ""));
+        expectOldTablesAndRecord(recorded);
+        settledWhole();
+        ++refusedAfterKills;
+        inPlaceBefore += inPlace > 0;
+    }
+    std::printf("a table refused after %d kills, %d of them with tables already in place\n", refusedAfterKills,
+                inPlaceBefore);
+    EXPECT_GT(refusedAfterKills, 1);
+    EXPECT_GT(inPlaceBefore, 0);
 }
 
 
