@@ -306,7 +306,7 @@ void Journal::begin(std::uint32_t counter, bool session) {
     kept_[1].clear();
     announcedFrom_ = announcedTo_ = 0;
     appended_ = 0;
-    changedInPlace_ = false;
+    changedInPlace_ = pending_ = false;
 }
 
 void Journal::drop() noexcept {
@@ -376,6 +376,10 @@ void Journal::appendedRecords(std::uint64_t at, const char* bytes, std::size_t n
 }
 
 [[gnu::always_inline]] inline void Journal::startEntries() {
+    if (pending_) [[unlikely]] {
+        pending_ = false;
+        return;
+    }
     out_.clear();
     entries_.clear();
     if (!started_) {
@@ -460,19 +464,38 @@ void Journal::meantEntries(File& file, const std::vector<Span>& inPlace, const R
     for (const Span& s : inPlace) {
         const std::uint64_t end = std::min<std::uint64_t>(s.at + s.n, length_[Table]);
         if (s.at < recordsFirst_ || (s.at - recordsFirst_) % recordLength_ || end <= s.at) continue;
-        const std::size_t n = static_cast<std::size_t>(end - s.at);
-        now_.resize(n);
-        const std::size_t got = static_cast<std::size_t>(bytesNow(file, s.at, n, now_.data(), copies));
+        const std::uint32_t n = static_cast<std::uint32_t>(end - s.at);
         // The bytes there now, those not kept yet in this write, as a
-        // change of them keeps them.
-        kept_[Table].add(s.at, s.at + got, [&](std::uint64_t a, std::uint64_t b) {
-            const std::uint32_t len = static_cast<std::uint32_t>(b - a);
-            std::memcpy(entry(Table | kBefore << 8, a, len, len), now_.data() + (a - s.at), len);
-        });
+        // change of them keeps them: the usual block, none kept yet, read
+        // straight into its entry.
+        parts_.clear();
+        kept_[Table].add(s.at, end, [&](std::uint64_t a, std::uint64_t b) { parts_.emplace_back(a, b); });
+        std::size_t nowAt = 0, got = 0;
+        const bool direct = parts_.size() == 1 && parts_[0].first == s.at && parts_[0].second == end;
+        if (direct) {
+            nowAt = static_cast<std::size_t>(entry(Table | kBefore << 8, s.at, n, n) - out_.data());
+            got = static_cast<std::size_t>(bytesNow(file, s.at, n, out_.data() + nowAt, copies));
+            if (got < n) {
+                // (Cut to what the file has; none, no entry.)
+                if (!got) entries_.pop_back();
+                else put32(out_.data() + entries_.back() + 12, static_cast<std::uint32_t>(got));
+                out_.resize(got ? nowAt + got : nowAt - kEntry);
+            }
+        } else {
+            now_.resize(n);
+            got = static_cast<std::size_t>(bytesNow(file, s.at, n, now_.data(), copies));
+            for (auto [a, b] : parts_) {
+                if (a >= s.at + got) break;
+                const std::uint32_t len = static_cast<std::uint32_t>(std::min<std::uint64_t>(b, s.at + got) - a);
+                std::memcpy(entry(Table | kBefore << 8, a, len, len), now_.data() + (a - s.at), len);
+            }
+        }
         // The records the block changes, a run of them an entry.
         for (std::uint64_t r = 0; r + recordLength_ <= got;) {
+            // (out_ grows with each entry: its place, not its address.)
+            auto now = [&] { return (direct ? out_.data() + nowAt : now_.data()) + r; };
             std::uint64_t to = r;
-            while (to + recordLength_ <= got && std::memcmp(s.bytes + to, now_.data() + to, static_cast<std::size_t>(recordLength_)) != 0) to += recordLength_;
+            while (to + recordLength_ <= got && std::memcmp(s.bytes + to, now() + (to - r), static_cast<std::size_t>(recordLength_)) != 0) to += recordLength_;
             if (to == r) {
                 r += recordLength_;
                 continue;
@@ -492,7 +515,6 @@ void Journal::blocks(File& file, const std::vector<Span>& inPlace, const std::ve
     if (state_ != State::Active || !session_) return;
     startEntries();
     const std::size_t head = entries_.size();
-    const std::uint64_t from = announcedFrom_, to = announcedTo_;
     for (const Span& a : appended) {
         if (!announceEntry(a.at, a.bytes, a.n)) continue;
         if (a.at != announcedTo_) announcedFrom_ = a.at;
@@ -501,8 +523,9 @@ void Journal::blocks(File& file, const std::vector<Span>& inPlace, const std::ve
     // A commit that writes records in place in one write alone has them
     // all in that write (cut part way, finished as it meant them).
     if (recordLength_ && !inPlace.empty() && (inPlace.size() > 1 || !appended.empty() || changedInPlace_)) meantEntries(file, inPlace, copies);
-    if (entries_.size() == head) return;
-    if (!putEntries()) announcedFrom_ = from, announcedTo_ = to;
+    // The entries go out with the first change's, before any block is
+    // written (their write cut part way, no block is).
+    pending_ = entries_.size() != head;
 }
 
 void Journal::wrote(Target target, File& file, std::uint64_t offset, const void* data, std::size_t n, const ReadPages* copies) {

@@ -269,6 +269,7 @@ private:
     std::uint32_t appended_ = 0;  // whole records this write appended
     bool changedInPlace_ = false; // this write changed records the table held
     std::string now_;             // blocks(): a block's bytes as the file has them
+    bool pending_ = false;        // out_ holds blocks()'s entries, to go with the next change's
     std::string found_;           // what found() kept, for the first change
     std::vector<std::pair<std::uint64_t, std::uint64_t>> parts_;  // of a change, not kept yet
     std::uint32_t changes_ = 0;   // the files' changes kept in this write
