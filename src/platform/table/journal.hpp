@@ -25,7 +25,9 @@
 // check sum, and its bytes: the bytes before, or after (for bytes past the
 // file's end only their sum, one a record of the table; whole records an
 // exclusive session appends, or a write appends after its first, also as
-// they are, in an entry a reader of the release before passes over).
+// they are, in an entry a reader of the release before passes over; so
+// too the records an exclusive commit's blocks in place are to write, kept
+// before the first of them: blocks()).
 // Entries are written before the bytes they speak of change, so
 // a kill leaves every change but the last one whole. A write that ends
 // makes its journal void (its mark cleared).
@@ -176,7 +178,8 @@ public:
     // appended and counted where the write was to append are that
     // program's, and stand (where its work and an exclusive commit's
     // overlap so that neither can go back, the commit's records all in
-    // place, the commit stands beside it, its appends after the table's
+    // place or kept as it meant them, the commit stands beside it, the
+    // blocks the kill had not reached and its appends after the table's
     // count from the journal); when another program wrote the index, the
     // table's records stay as the kill left them. Either way, records the
     // write left past the table's record count are cut off (but those
