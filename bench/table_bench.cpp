@@ -1,5 +1,6 @@
-// Table engine figures: append with index upkeep, random exact seeks, a full
-// ordered skip and a rebuild, on a table with three tags (C10, C8+DTOS,
+// Table engine figures: append with index upkeep, random exact seeks,
+// rewrites in place (commits of eight records), a full ordered skip and a
+// rebuild, on a table with three tags (C10, C8+DTOS,
 // C6+STR(n,3,0)); exclusive with 1,000,000 and 2,000,000 records and shared
 // with 100,000; the warehouse movements (Q_MOVMAG with its five tags from
 // the dictionary), whose seeks mostly miss; and the comparison workload, as
@@ -140,6 +141,20 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     double seek = timedSeeks(w, seeks, [&] { return codeOf(static_cast<std::uint32_t>(rng() % records)); }, found);
     std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);
     if (found != seeks) std::printf("%s_seek_misses_run%d: %d count\n", label.c_str(), pass, seeks - found);
+    // Rewrites in place: commits of eight records changed across the table
+    // (a key of each), every record in a block of its own.
+    const int commits = 2000;
+    t0 = Clock::now();
+    for (int c = 0; c < commits; ++c) {
+        for (int k = 0; k < 8; ++k) {
+            w->goTo(1 + static_cast<std::uint32_t>(rng() % records));
+            if (shared && !w->rlock()) continue;
+            w->fieldPut(5, static_cast<double>(rng() % 1000));
+            if (shared) w->unlock(w->recNo());
+        }
+        w->commit();
+    }
+    std::printf("%s_rewrite_run%d: %.0f commits/s\n", label.c_str(), pass, commits / seconds(t0));
     walkRebuildAndRemove(label, "ordered_skip", pass, w, shared, name);
 }
 

@@ -579,12 +579,19 @@ void DbfFile::flush() {
         if (flags_[i] & kDirty) dirty.push_back(i);
     std::sort(dirty.begin(), dirty.end());
     // The records appended, all of them, go to the journal before the first
-    // block is written.
-    const std::size_t len = static_cast<std::size_t>(recordLength());
-    for (std::uint32_t i : dirty) {
-        const std::uint32_t first = i * perBlock_ + 1, last = std::min(count_, first + perBlock_ - 1);
-        const std::uint32_t from = std::max(first, diskCount_ + 1);
-        if (from <= last) file_->announce(recordOffset(from), blocks_[i] + static_cast<std::size_t>(from - first) * len, static_cast<std::size_t>(last - from + 1) * len);
+    // block is written, and, where the records in place go out in more than
+    // one write, what each block writes of them.
+    if (file_->journaled()) {
+        const std::size_t len = static_cast<std::size_t>(recordLength());
+        std::vector<Journal::Span> inPlace, appended;
+        for (std::uint32_t i : dirty) {
+            const std::uint32_t first = i * perBlock_ + 1, last = std::min(count_, first + perBlock_ - 1);
+            const std::uint32_t from = std::max(first, diskCount_ + 1);
+            if (first < from && first <= last)
+                inPlace.push_back({recordOffset(first), blocks_[i], static_cast<std::size_t>(std::min(last, from - 1) - first + 1) * len});
+            if (from <= last) appended.push_back({recordOffset(from), blocks_[i] + static_cast<std::size_t>(from - first) * len, static_cast<std::size_t>(last - from + 1) * len});
+        }
+        file_->blocks(inPlace, appended);
     }
     for (std::uint32_t i : dirty) writeBlock(i);
     diskCount_ = std::max(diskCount_, count_);

@@ -39,6 +39,9 @@ constexpr char kSessionFound = 2;
 // the write appends, as it appends them (a reader that does not know the
 // mark passes over the entry).
 constexpr char kAppendedRecords = 3;
+// Likewise: records an exclusive commit is to write in place, as it writes
+// them (Journal::blocks).
+constexpr char kMeantRecords = 4;
 // The journal's file is made this long at once, so its pages are stored into
 // through the mapping (a longer write goes on with write()).
 constexpr std::uint64_t kFirstSize = 64 * 1024;
@@ -303,6 +306,7 @@ void Journal::begin(std::uint32_t counter, bool session) {
     kept_[1].clear();
     announcedFrom_ = announcedTo_ = 0;
     appended_ = 0;
+    changedInPlace_ = pending_ = false;
 }
 
 void Journal::drop() noexcept {
@@ -372,6 +376,10 @@ void Journal::appendedRecords(std::uint64_t at, const char* bytes, std::size_t n
 }
 
 [[gnu::always_inline]] inline void Journal::startEntries() {
+    if (pending_) [[unlikely]] {
+        pending_ = false;
+        return;
+    }
     out_.clear();
     entries_.clear();
     if (!started_) {
@@ -434,15 +442,90 @@ void Journal::keepAppended(std::uint64_t offset, std::uint64_t within, std::uint
     if (from < to) appendedRecords(from, data + (from - offset), static_cast<std::size_t>(to - from));
 }
 
-void Journal::announce(std::uint64_t offset, const void* data, std::size_t n) {
-    if (state_ != State::Active || !session_ || !recordLength_ || offset < recordsFirst_ || (offset - recordsFirst_) % recordLength_ ||
-        n % recordLength_ || !n || announced(offset, offset + n))
-        return;
-    startEntries();
+bool Journal::announceEntry(std::uint64_t offset, const void* data, std::size_t n) {
+    if (!recordLength_ || offset < recordsFirst_ || (offset - recordsFirst_) % recordLength_ || n % recordLength_ || !n || announced(offset, offset + n))
+        return false;
     appendedRecords(offset, static_cast<const char*>(data), n);
-    if (!putEntries()) return;
-    if (offset != announcedTo_) announcedFrom_ = offset;
-    announcedTo_ = offset + n;
+    return true;
+}
+
+long Journal::bytesNow(File& file, std::uint64_t a, std::size_t n, char* out, const ReadPages* copies) {
+    // A page read since every other writer was held off, and not written
+    // since, is in the file as read; a look through the mapping costs
+    // nothing for bytes about to be stored into; else a read.
+    if ((copies && copies->copy(a, n, out)) || file.load(a, out, n)) return static_cast<long>(n);
+    long got = file.read(a, out, n);
+    if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
+    return got;
+}
+
+void Journal::meantEntries(File& file, const std::vector<Span>& inPlace, const ReadPages* copies) {
+    if (length_[Table] == kUnknownLength) length_[Table] = file.size();
+    for (const Span& s : inPlace) {
+        const std::uint64_t end = std::min<std::uint64_t>(s.at + s.n, length_[Table]);
+        if (s.at < recordsFirst_ || (s.at - recordsFirst_) % recordLength_ || end <= s.at) continue;
+        const std::uint32_t n = static_cast<std::uint32_t>(end - s.at);
+        // The bytes there now, those not kept yet in this write, as a
+        // change of them keeps them: the usual block, none kept yet, read
+        // straight into its entry.
+        parts_.clear();
+        kept_[Table].add(s.at, end, [&](std::uint64_t a, std::uint64_t b) { parts_.emplace_back(a, b); });
+        std::size_t nowAt = 0, got = 0;
+        const bool direct = parts_.size() == 1 && parts_[0].first == s.at && parts_[0].second == end;
+        if (direct) {
+            nowAt = static_cast<std::size_t>(entry(Table | kBefore << 8, s.at, n, n) - out_.data());
+            got = static_cast<std::size_t>(bytesNow(file, s.at, n, out_.data() + nowAt, copies));
+            if (got < n) {
+                // (Cut to what the file has; none, no entry.)
+                if (!got) entries_.pop_back();
+                else put32(out_.data() + entries_.back() + 12, static_cast<std::uint32_t>(got));
+                out_.resize(got ? nowAt + got : nowAt - kEntry);
+            }
+        } else {
+            now_.resize(n);
+            got = static_cast<std::size_t>(bytesNow(file, s.at, n, now_.data(), copies));
+            for (auto [a, b] : parts_) {
+                if (a >= s.at + got) break;
+                const std::uint32_t len = static_cast<std::uint32_t>(std::min<std::uint64_t>(b, s.at + got) - a);
+                std::memcpy(entry(Table | kBefore << 8, a, len, len), now_.data() + (a - s.at), len);
+            }
+        }
+        // The records the block changes, a run of them an entry.
+        for (std::uint64_t r = 0; r + recordLength_ <= got;) {
+            // (out_ grows with each entry: its place, not its address.)
+            auto now = [&] { return (direct ? out_.data() + nowAt : now_.data()) + r; };
+            std::uint64_t to = r;
+            while (to + recordLength_ <= got && std::memcmp(s.bytes + to, now() + (to - r), static_cast<std::size_t>(recordLength_)) != 0) to += recordLength_;
+            if (to == r) {
+                r += recordLength_;
+                continue;
+            }
+            const std::uint32_t len = static_cast<std::uint32_t>(13 + (to - r));
+            char* body = entry(kFound << 8, 0, len, len);
+            body[0] = kMeantRecords;
+            put64(body + 1, s.at + r);
+            put32(body + 9, static_cast<std::uint32_t>(to - r));
+            std::memcpy(body + 13, s.bytes + r, static_cast<std::size_t>(to - r));
+            r = to;
+        }
+    }
+}
+
+void Journal::blocks(File& file, const std::vector<Span>& inPlace, const std::vector<Span>& appended, const ReadPages* copies) {
+    if (state_ != State::Active || !session_) return;
+    startEntries();
+    const std::size_t head = entries_.size();
+    for (const Span& a : appended) {
+        if (!announceEntry(a.at, a.bytes, a.n)) continue;
+        if (a.at != announcedTo_) announcedFrom_ = a.at;
+        announcedTo_ = a.at + a.n;
+    }
+    // A commit that writes records in place in one write alone has them
+    // all in that write (cut part way, finished as it meant them).
+    if (recordLength_ && !inPlace.empty() && (inPlace.size() > 1 || !appended.empty() || changedInPlace_)) meantEntries(file, inPlace, copies);
+    // The entries go out with the first change's, before any block is
+    // written (their write cut part way, no block is).
+    pending_ = entries_.size() != head;
 }
 
 void Journal::wrote(Target target, File& file, std::uint64_t offset, const void* data, std::size_t n, const ReadPages* copies) {
@@ -463,13 +546,8 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
     // The bytes there now into `body`; false (and the entry cut to what was
     // read) when the file no longer has them all (another program cut it:
     // nothing is to be put back over them).
-    auto bytesNow = [&](std::uint64_t a, std::uint32_t len, char* body) {
-        // A page read since every other writer was held off, and not
-        // written since, is in the file as read; a look through the mapping
-        // costs nothing for bytes about to be stored into; else a read.
-        if ((copies && copies->copy(a, len, body)) || file.load(a, body, len)) return true;
-        long got = file.read(a, body, len);
-        if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
+    auto readNow = [&](std::uint64_t a, std::uint32_t len, char* body) {
+        long got = bytesNow(file, a, len, body, copies);
         if (static_cast<std::uint32_t>(got) == len) return true;
         put32(out_.data() + entries_.back() + 8, static_cast<std::uint32_t>(change | t | kBefore << 8));
         put32(out_.data() + entries_.back() + 12, static_cast<std::uint32_t>(got));
@@ -477,15 +555,16 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
         return false;
     };
     const std::uint32_t inPlace = static_cast<std::uint32_t>(within - offset);
+    if (target == Table && inPlace && within > recordsFirst_) changedInPlace_ = true;
     if (parts_.size() == 1 && parts_[0].first == offset && parts_[0].second == within) {
         // The usual change: bytes none kept yet, before and after in one entry.
         char* body = entry(change | t | kChanged << 8, offset, inPlace, 2 * inPlace);
-        if (bytesNow(offset, inPlace, body)) std::memcpy(body + inPlace, data, inPlace);
+        if (readNow(offset, inPlace, body)) std::memcpy(body + inPlace, data, inPlace);
         else std::memcpy(entry(change | t | kAfter << 8, offset, inPlace, inPlace), data, inPlace);
     } else {
         for (auto [a, b] : parts_) {
             const std::uint32_t len = static_cast<std::uint32_t>(b - a);
-            bytesNow(a, len, entry(change | t | kBefore << 8, a, len, len));
+            readNow(a, len, entry(change | t | kBefore << 8, a, len, len));
         }
         // What the write puts there.
         if (inPlace) std::memcpy(entry(change | t | kAfter << 8, offset, inPlace, inPlace), data, inPlace);
@@ -553,10 +632,13 @@ public:
     // spare: bytes another program may have changed that are no part of the
     // judgement (the table's counter, which it cleared), nor put back.
     // appended: whole records the write appended, as it appended them (an
-    // exclusive session's, and a write's after its first).
-    WriteCutShort(std::vector<Change> before, std::vector<Change> after, const std::vector<Change>& appended, File* files[2],
-                  const std::string (&paths)[2], const Ranges& spare)
-        : before_(std::move(before)), after_(std::move(after)), appendedRecords_(appended), files_{files[0], files[1]}, paths_(paths), spare_(spare) {
+    // exclusive session's, and a write's after its first); meant: records
+    // an exclusive commit was to write in place, as it meant them, kept
+    // before the first of its blocks.
+    WriteCutShort(std::vector<Change> before, std::vector<Change> after, const std::vector<Change>& appended, const std::vector<Change>& meant,
+                  File* files[2], const std::string (&paths)[2], const Ranges& spare)
+        : before_(std::move(before)), after_(std::move(after)), appendedRecords_(appended), meant_(meant), files_{files[0], files[1]}, paths_(paths),
+          spare_(spare) {
         std::sort(before_.begin(), before_.end(), [](const Change& a, const Change& b) { return a.target != b.target ? a.target < b.target : a.at < b.at; });
         last_ = after_.size();
         while (last_ > 0 && !after_.empty() && after_[last_ - 1].change == after_.back().change) --last_;
@@ -618,12 +700,18 @@ public:
     // records) or the write's (its changes of the write's appends), and
     // every other change of the write is in place (overAppends()).
     bool overAppends() const { return overAppends_; }
-    // Whether every change of the write to the table's records came before
-    // its last change: the end mark after its last append is written, so
-    // each record it changed in place is in the file (or in another
-    // program's hands since), and each it appended is kept whole by the
-    // journal.
+    // Whether every record the write changed in place is in the file (or
+    // in another program's hands since) or kept by the journal as the
+    // write meant it, and each it appended is kept whole by the journal:
+    // the end mark after its last append is written before its last change,
+    // or that change reaches its first append, or the journal keeps the
+    // records each block of the commit was to write (meant).
     bool recordsInPlace() const;
+    // Writes, as the commit meant them, the records of its blocks that no
+    // change of the write wrote (the kill had not reached them) and that
+    // hold what they held when the write began: one another program changed
+    // since stands as it left it.
+    void finishMeant();
     // Whether the table's bytes [from, to) keep a byte the last change
     // changed as it wrote it.
     bool keepsLastWritten(std::uint64_t from, std::uint64_t to) const;
@@ -695,6 +783,7 @@ private:
     }
     std::vector<Change> before_, after_;
     const std::vector<Change>& appendedRecords_;
+    const std::vector<Change>& meant_;
     std::size_t last_ = 0;  // where the entries of the last change begin
     File* files_[2];
     const std::string (&paths_)[2];
@@ -863,11 +952,16 @@ bool WriteCutShort::keepsLastWritten(std::uint64_t from, std::uint64_t to) const
 }
 
 bool WriteCutShort::recordsInPlace() const {
-    if (!first_ || appendedRecords_.empty()) return false;
+    if (!first_ || (appendedRecords_.empty() && meant_.empty())) return false;
     std::uint64_t from = ~std::uint64_t{0}, end = 0;
     for (const Change& a : appendedRecords_) {
         from = std::min(from, a.at);
         end = std::max(end, a.end());
+    }
+    // (With no appends: the table held every record the blocks write.)
+    if (appendedRecords_.empty()) {
+        from = 0;
+        for (const Change& m : meant_) from = std::max(from, m.end());
     }
     // The table counts no fewer records than the write began with (none
     // packed away, nor a table made anew in its place).
@@ -878,6 +972,7 @@ bool WriteCutShort::recordsInPlace() const {
     } else if (recordsNow_ < from) {
         return false;
     }
+    if (!meant_.empty()) return true;
     // The end mark after the last append, written once every block is.
     for (std::size_t k = 0; k < last_; ++k) {
         const Change& c = after_[k];
@@ -891,6 +986,32 @@ bool WriteCutShort::recordsInPlace() const {
         if (c.target == Journal::Table && c.at >= first_ && (c.kind == kAfter || c.kind == kAppended) && c.end() >= from) return true;
     }
     return false;
+}
+
+void WriteCutShort::finishMeant() {
+    if (!first_ || meant_.empty()) return;
+    Ranges written;
+    for (const Change& c : after_)
+        if (c.target == Journal::Table && (c.kind == kAfter || c.kind == kAppended)) written.add(c.at, c.end(), [](std::uint64_t, std::uint64_t) {});
+    File& table = file(Journal::Table);
+    const std::size_t length = static_cast<std::size_t>(recordLength_);
+    for (const Change& m : meant_) {
+        if (m.at < first_ || (m.at - first_) % recordLength_) continue;
+        for (std::uint64_t r = m.at; r + recordLength_ <= m.end(); r += recordLength_) {
+            bool reached = false;
+            overlaps(written, r, r + recordLength_, [&](std::uint64_t, std::uint64_t) { reached = true; });
+            if (reached || spared(Journal::Table, r)) continue;
+            const std::string now = bytesOf(table, r, length, paths_[Journal::Table]);
+            const char* meant = m.bytes + (r - m.at);
+            if (now.size() != length || std::memcmp(now.data(), meant, length) == 0) continue;
+            bool asBegun = true;
+            for (std::uint64_t x = r; x < r + recordLength_ && asBegun; ++x) {
+                const Change* b = beforeAt(Journal::Table, x);
+                asBegun = b && b->bytes[x - b->at] == now[x - r];
+            }
+            if (asBegun && !table.write(r, meant, length)) writeFailed(paths_[Journal::Table]);
+        }
+    }
 }
 
 const Change* WriteCutShort::beforeAt(int t, std::uint64_t x) const {
@@ -1363,6 +1484,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     std::string all = bytesOf(*file, 0, static_cast<std::size_t>(file->size()), journalPath);
     std::vector<Change> before, after;
     std::vector<Change> appendedRecords;  // whole records the write appends, as it appends them
+    std::vector<Change> meant;            // records a commit writes in place, as it writes them
     bool session = false;
     // Entries stop at the first that is not whole or belongs to another write
     // (an earlier, longer one left its entries behind).
@@ -1382,6 +1504,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
                 std::uint32_t n = get32(f + 9);
                 session = session || f[0] == kSessionFound;
                 if (f[0] == kAppendedRecords && r + 13 + n <= len) appendedRecords.push_back({Table, kAppended, 0, get64(f + 1), n, f + 13});
+                if (f[0] == kMeantRecords && r + 13 + n <= len && n) meant.push_back({Table, kAfter, 0, get64(f + 1), n, f + 13});
                 if (static_cast<unsigned char>(f[0]) > 1 || r + 13 + n > len) break;
                 after.push_back({static_cast<unsigned char>(f[0]), kFound, 0, get64(f + 1), n, f + 13});
                 r += 13 + n;
@@ -1433,7 +1556,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     for (const Change& c : after)
         if (c.target == Table && c.kind != kFound) ourBytes.add(c.at, c.end(), [](std::uint64_t, std::uint64_t) {});
     if (counterCleared) spare.add(16, 20, [](std::uint64_t, std::uint64_t) {});
-    WriteCutShort cut(std::move(before), std::move(after), appendedRecords, files, paths, spare);
+    WriteCutShort cut(std::move(before), std::move(after), appendedRecords, meant, files, paths, spare);
     WriteCutShort::Last last = cut.last();
     const bool moved = last == WriteCutShort::Last::Changed || !cut.othersStand();
     // Records the write left past the count go, but those another program
@@ -1458,9 +1581,11 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     // follow the records it counts, from the journal's bytes.
     const bool several = session || cut.changedSeveralRecords();
     if (several && cut.recordsInPlace() && (cut.overAppends() || (moved && !cut.appendsCounted() && !cut.movedAround()))) {
-        // (A block the kill cut part way is finished as it was meant, but
-        // for records that program changed.)
+        // (A block the kill cut part way is finished as it was meant, and
+        // those it had not reached as the journal keeps them, but for
+        // records that program changed.)
         if (cut.lastIsRecords()) cut.rewriteLast(false);
+        cut.finishMeant();
         cut.countChangedPastCount();
         cutPast();
         // (From the first append when the write had not counted, nor

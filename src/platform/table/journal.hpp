@@ -25,7 +25,9 @@
 // check sum, and its bytes: the bytes before, or after (for bytes past the
 // file's end only their sum, one a record of the table; whole records an
 // exclusive session appends, or a write appends after its first, also as
-// they are, in an entry a reader of the release before passes over).
+// they are, in an entry a reader of the release before passes over; so
+// too the records an exclusive commit's blocks in place are to write, kept
+// before the first of them: blocks()).
 // Entries are written before the bytes they speak of change, so
 // a kill leaves every change but the last one whole. A write that ends
 // makes its journal void (its mark cleared).
@@ -125,12 +127,28 @@ public:
     // change.
     void found(Target target, std::uint64_t offset, const void* bytes, std::size_t n);
     bool active() const { return state_ == State::Active; }
-    // An exclusive session's commit is about to append the whole records
-    // `data` at `offset` (past the table's end, perhaps over several
-    // writes): the journal keeps them first, so a recovery that keeps the
-    // commit's first appends (another program counted them) puts back the
-    // rest, even those the kill stopped before they reached the file.
-    void announce(std::uint64_t offset, const void* data, std::size_t n);
+    // Bytes a write is to put at a place of a file.
+    struct Span {
+        std::uint64_t at;
+        const char* bytes;
+        std::size_t n;
+    };
+    // An exclusive session's commit is about to write its blocks of records
+    // one after the other: those in place (`inPlace`, the records the table
+    // holds), then its appends (`appended`, whole records past the table's
+    // end, perhaps over several writes). The journal keeps the appends
+    // first, so a recovery that keeps the commit's first appends (another
+    // program counted them) puts back the rest, even those the kill stopped
+    // before they reached the file. Where it writes
+    // records in place in more than one write (two blocks or more, or a
+    // block beside its appends or beside records an earlier write of the
+    // session changed), the journal first keeps, in the same write as the
+    // appends, the bytes of those blocks there now and the records each
+    // changes as it writes them: a kill between two blocks, with another
+    // program's change since of a record already written (which cannot go
+    // back), is then finished from them. `file`: the table; copies as in
+    // wrote().
+    void blocks(File& file, const std::vector<Span>& inPlace, const std::vector<Span>& appended, const ReadPages* copies = nullptr);
     // The n bytes at `offset` of `file` are about to become `data`: keeps
     // the bytes there now (those not kept yet in this write, inside the
     // file's length when it began) and what the write puts there, in one
@@ -160,7 +178,8 @@ public:
     // appended and counted where the write was to append are that
     // program's, and stand (where its work and an exclusive commit's
     // overlap so that neither can go back, the commit's records all in
-    // place, the commit stands beside it, its appends after the table's
+    // place or kept as it meant them, the commit stands beside it, the
+    // blocks the kill had not reached and its appends after the table's
     // count from the journal); when another program wrote the index, the
     // table's records stay as the kill left them. Either way, records the
     // write left past the table's record count are cut off (but those
@@ -220,6 +239,14 @@ private:
     // Keeps the whole records of the bytes [within, end) a write of `data`
     // at `offset` appends, as appendedRecords() (out of line: a shared
     // append of one record keeps none).
+    // The n bytes at `a` of `file` as they are now into out (copies: pages
+    // known as the file has them); how many the file has.
+    long bytesNow(File& file, std::uint64_t a, std::size_t n, char* out, const ReadPages* copies);
+    // Adds the entry of whole records blocks() keeps of an append, where it
+    // keeps them.
+    bool announceEntry(std::uint64_t offset, const void* data, std::size_t n);
+    // Adds the entries of blocks() for records in place.
+    void meantEntries(File& file, const std::vector<Span>& inPlace, const ReadPages* copies);
     [[gnu::noinline]] void keepAppended(std::uint64_t offset, std::uint64_t within, std::uint64_t end, const char* data);
     // Adds an entry of whole records the write appends at `at`.
     void appendedRecords(std::uint64_t at, const char* bytes, std::size_t n);
@@ -238,11 +265,14 @@ private:
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     std::uint64_t recordsFirst_ = 0, recordLength_ = 0;
     Ranges kept_[2];              // the bytes whose earlier state is kept
-    // Of the table: the records announce() kept (one run: a commit's
+    // Of the table: the records blocks() kept (one run: a commit's
     // appends, announced in order).
     std::uint64_t announcedFrom_ = 0, announcedTo_ = 0;
     bool announced(std::uint64_t a, std::uint64_t b) const { return a >= announcedFrom_ && b <= announcedTo_; }
     std::uint32_t appended_ = 0;  // whole records this write appended
+    bool changedInPlace_ = false; // this write changed records the table held
+    std::string now_;             // blocks(): a block's bytes as the file has them
+    bool pending_ = false;        // out_ holds blocks()'s entries, to go with the next change's
     std::string found_;           // what found() kept, for the first change
     std::vector<std::pair<std::uint64_t, std::uint64_t>> parts_;  // of a change, not kept yet
     std::uint32_t changes_ = 0;   // the files' changes kept in this write
@@ -302,9 +332,10 @@ public:
     }
     // The file beneath, unjournaled.
     File& raw() { return target(); }
-    // Records about to be appended (Journal::announce).
-    void announce(std::uint64_t offset, const void* data, std::size_t n) {
-        if (journal_ && journal_->active()) journal_->announce(offset, data, n);
+    // A commit's blocks about to be written (Journal::blocks).
+    bool journaled() const { return journal_ && journal_->active(); }
+    void blocks(const std::vector<Journal::Span>& inPlace, const std::vector<Journal::Span>& appended) {
+        if (journaled()) journal_->blocks(*this, inPlace, appended, &reads_);
     }
 
 private:

@@ -1145,7 +1145,10 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
 // them: its own, or, where it read the count the kill left part way
 // written, its changes of the commit's appends; where it also marks a
 // record the commit changed, neither can go back: the commit stands whole
-// beside its records, the commit's appends after them.)
+// beside its records, the commit's appends after them. Killed between two
+// of the commit's blocks in place, that program's mark on a record of one
+// already written, as the commit wrote it, cannot go back either: the open
+// finishes the blocks the kill had not reached.)
 TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     constexpr int kRecords = 600;  // 120 records a block of the cache
     // What it does to the index: nothing, its upkeep of marks that change no
@@ -1166,8 +1169,10 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
         // Its work over the commit's where neither can go back without the
         // other's: its appends keeping most fields of the commit's (Alike);
         // the commit's appends it counted, most of their fields rewritten
-        // (Rewrites); its marks on a record the commit changed, too (Ours).
-        enum Over { Apart, Alike, Rewrites, Ours } over = Apart;
+        // (Rewrites); its marks on a record the commit changed, too (Ours:
+        // in its last block in place; Early: in a block before, which the
+        // kill may leave written with the later blocks not).
+        enum Over { Apart, Alike, Rewrites, Ours, Early } over = Apart;
     };
     const Variant variants[] = {{"counter kept", false, 0, Untouched, false},
                                 {"counter cleared", true, 0, Untouched, false},
@@ -1199,8 +1204,15 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                                 {"a record the commit changed marked", false, 0, Untouched, false, false, false, false, Variant::Ours},
                                 {"a record the commit changed marked, two appends", false, 2, Untouched, false, false, false, false, Variant::Ours},
                                 {"a record the commit changed marked, an append, the counter cleared", true, 1, Untouched, false, false, false, false, Variant::Ours},
-                                {"a record the commit changed marked, two appends, its index written its way", false, 2, Anew, false, false, false, false, Variant::Ours}};
-    int kills = 0, cutOvers = 0, overAppendsMet = 0;
+                                {"a record the commit changed marked, two appends, its index written its way", false, 2, Anew, false, false, false, false, Variant::Ours},
+                                // Killed between two of the commit's blocks in place, a record of one
+                                // already written marked (its change read, and kept, by that program).
+                                {"a record of an earlier block the commit changed marked", false, 0, Untouched, false, false, false, false, Variant::Early},
+                                {"a record of an earlier block the commit changed marked, the counter cleared", true, 0, Untouched, false, false, false, false, Variant::Early},
+                                {"a record of an earlier block the commit changed marked, two appends", false, 2, Untouched, false, false, false, false, Variant::Early},
+                                {"a record of an earlier block the commit changed marked, deletes, its index written its way", false, 0, Anew, false, false, true, false, Variant::Early},
+                                {"a record of an earlier block the commit changed marked, its index kept", false, 0, Kept, false, false, false, false, Variant::Early}};
+    int kills = 0, cutOvers = 0, overAppendsMet = 0, betweenBlocksMet = 0;
     for (const Variant& v : variants) {
         for (long at = 1;; ++at) {
             // Torn at every other write, the variants in turn on either side
@@ -1258,6 +1270,14 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
             std::vector<std::uint32_t> marked{11u, 150u, 492u};
             // (Record 491: the commit changed its date; the marks keep it as read.)
             if (v.over == Variant::Ours) marked.push_back(491u);
+            // (Record 251: the commit changed its name, in the block before
+            // the one of record 371.)
+            if (v.over == Variant::Early) marked.push_back(251u);
+            const auto recordIn = [&](std::uint32_t r) { return parse(f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength)); };
+            // Its change of a record the commit wrote, the commit's records
+            // in a later block not written yet: a half commit unless the
+            // open finishes it.
+            if (v.over == Variant::Early && recordIn(251).name == "ZNOME" && !(recordIn(371).deleted && recordIn(491).day == "20300615")) ++betweenBlocksMet;
             for (std::uint32_t r : marked) {
                 std::string rec = f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength);
                 if (r != 491) rec.replace(25, 8, "2031" + base::StrZero(static_cast<int>(r % 12) + 1, 2) + "01");
@@ -1308,6 +1328,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                 for (const auto& [r, rec] : theirs) {
                     Rec x = parse(rec);
                     if (r == 491 && v.over == Variant::Ours) x = base[490], x.flag = 'T';
+                    if (r == 251 && v.over == Variant::Early) x = {base[250].code, base[250].name, base[250].qty, x.deleted, x.day, x.flag};
                     if (r <= count && r <= t.size()) t[r - 1] = x;
                     else t.push_back(x);
                 }
@@ -1359,6 +1380,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     EXPECT_GT(kills, 30);
     EXPECT_GT(cutOvers, 0) << "no kill left the commit's first append counted and the second cut";
     EXPECT_GT(overAppendsMet, 0) << "no kill left that program's records over the commit's appends";
+    EXPECT_GT(betweenBlocksMet, 0) << "no kill left a block of the commit written, a later one not, and that program's change in the first";
 }
 
 // Empty when, for the independent checker (every tag's sibling links
