@@ -236,9 +236,6 @@ private:
     // Starts out_ with the journal's header and the bytes found, where
     // nothing is written yet.
     void startEntries();
-    // Keeps the whole records of the bytes [within, end) a write of `data`
-    // at `offset` appends, as appendedRecords() (out of line: a shared
-    // append of one record keeps none).
     // The n bytes at `a` of `file` as they are now into out (copies: pages
     // known as the file has them); how many the file has.
     long bytesNow(File& file, std::uint64_t a, std::size_t n, char* out, const ReadPages* copies);
@@ -247,6 +244,9 @@ private:
     bool announceEntry(std::uint64_t offset, const void* data, std::size_t n);
     // Adds the entries of blocks() for records in place.
     void meantEntries(File& file, const std::vector<Span>& inPlace, const ReadPages* copies);
+    // Keeps the whole records of the bytes [within, end) a write of `data`
+    // at `offset` appends, as appendedRecords() (out of line: a shared
+    // append of one record keeps none).
     [[gnu::noinline]] void keepAppended(std::uint64_t offset, std::uint64_t within, std::uint64_t end, const char* data);
     // Adds an entry of whole records the write appends at `at`.
     void appendedRecords(std::uint64_t at, const char* bytes, std::size_t n);
