@@ -18,6 +18,7 @@
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -594,37 +595,17 @@ TEST_F(ArrivalTest, AStartKilledWhileTakingALoadBackLeavesTheThirdStartRowsAndHe
     }
     ASSERT_GT(n, 0);
     const testsupport::FolderSnapshot killed(folder, "killed");
-    int kills = 0;
-    bool ended = false;
-    for (long m = 1; m < 400 && !ended; ++m) {
-        SCOPED_TRACE("the start killed at its write " + std::to_string(m));
-        killed.restore();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            fs.arm(m);
-            documents::recoverInterruptedSaves({}, {}, false);
-        });
-        table::closeAll();
-        ended = !died;
-        kills += died;
-        ASSERT_TRUE(shell::indexesSound());
-        documents::recoverInterruptedSaves({}, {}, false);
-        table::closeAll();
-        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
         EXPECT_EQ(rowStates(), (std::vector<std::string>{"4| ", "5| ", "10| "}));
         EXPECT_EQ(headerStates(), "   ");
         openOrders();
         EXPECT_EQ(loadArrival({"", "DDT7", "C", kArt, 4}).movements, 1);
         table::closeAll();
-        std::vector<std::string> findings = testsupport::booksFindings();
-        for (std::string& f : testsupport::moduleFindings()) findings.push_back(std::move(f));
-        EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
+        testsupport::expectBooksAgreeAfter("the arrival after the third start");
         EXPECT_EQ(rowStates(), (std::vector<std::string>{"0|E", "5| ", "10| "}));
         EXPECT_EQ(headerStates(), "E  ");
-    }
-    EXPECT_TRUE(ended);
-    EXPECT_GT(kills, 3);
+    });
+    EXPECT_GT(run.kills, 3);
 }
 
 // A load killed before its first movement was whole, then R1 and its order

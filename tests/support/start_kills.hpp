@@ -1,0 +1,64 @@
+#pragma once
+// The start that follows a killed action, itself killed at each of its
+// writes, then a third start: the folder a kill of the action left (a
+// snapshot) is put back before each round, the start runs at another
+// workstation (a fresh process) whose file system kills it at write m, and
+// the start after it runs here. After each round no action record is left,
+// every table opens with its index, the books agree, and `check` looks at
+// the action's own records. Header-only: the test program links the shell
+// and the check of the books.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/base/whole_file.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/intent_record.hpp"
+#include "support/books_check.hpp"
+#include "support/workstations.hpp"
+
+namespace testsupport {
+
+// One start as the program makes it: every record left finished or taken
+// back, with every step around them, nobody told.
+inline void startOnce() {
+    shell::recoverIntents({}, {}, false);
+    table::closeAll();
+}
+
+struct StartKills {
+    int kills = 0;       // rounds whose start was killed
+    bool ended = false;  // a start reached its end by itself
+};
+
+// Runs the rounds until a start ends by itself (or `most` writes).
+inline StartKills startKilledAtEachWrite(const FolderSnapshot& killed, const std::function<void()>& check,
+                                         long most = 2000) {
+    StartKills out;
+    for (long m = 1; m <= most && !out.ended; ++m) {
+        SCOPED_TRACE("the start killed at its write " + std::to_string(m));
+        killed.restore();
+        const bool died = runUntilKilled([&](KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(m);
+            startOnce();
+        });
+        table::closeAll();
+        out.ended = !died;
+        out.kills += died;
+        startOnce();
+        EXPECT_EQ(recordsLeft("QSAVE_"), 0);
+        EXPECT_TRUE(shell::indexesSound());
+        table::closeAll();
+        expectBooksAgreeAfter("the start after a start killed at its write " + std::to_string(m));
+        check();
+        table::closeAll();
+        if (::testing::Test::HasFatalFailure()) break;
+    }
+    EXPECT_TRUE(out.ended) << "no start ended by itself within " << most << " writes";
+    return out;
+}
+
+} // namespace testsupport
