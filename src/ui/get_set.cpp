@@ -60,15 +60,27 @@ std::string fieldInfo(get::Get& g) {
 }
 
 // A pasted text in the field's type, as its edit buffer writes it; nullopt,
-// with a word to the clerk, for a figure the field cannot take whole (not a
-// number, or wider than its places): the field keeps what it had, never a
-// figure cut to its places or zeroed.
+// with a word to the clerk, for a value the field cannot take whole (a text
+// wider than the field, a figure that is no number or is wider than its
+// places): the field keeps what it had, never a value cut to its width or
+// zeroed (a field with a list aside). A line break or another control byte pastes as a space.
 std::optional<std::string> pasted(get::Get& g, std::string text) {
     text = base::Strtran(text, "\r\n", " ");
-    text = base::Strtran(text, "\n", " ");
-    text = base::Strtran(text, "\r", " ");
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     switch (g.type()) {
-    case 'C': return base::Padr(g.editText(Value(text)), static_cast<int>(g.buffer().size()));
+    case 'C': {
+        const int width = static_cast<int>(g.buffer().size());
+        text = base::Trim(text);
+        // A field with a list takes its width of an item pasted, as it does
+        // of one chosen: the item's code.
+        if (static_cast<int>(text.size()) > width && !get::hasTag(g, "_list")) {
+            get::notice("Testo troppo lungo: il campo accetta al massimo " + std::to_string(width) +
+                        (width == 1 ? " carattere" : " caratteri"));
+            return std::nullopt;
+        }
+        return base::Padr(g.editText(Value(text)), width);
+    }
     case 'N': {
         if (base::Trim(text).empty()) return g.editText(Value(0.0));
         const std::optional<base::Figure> f = base::ReadFigure(text);

@@ -16,6 +16,26 @@ int buttons(window::Form& f) {
     return n;
 }
 
+// Each text of `pasted` pasted into a field of its own that held `start`
+// (with `picture`): what its variable holds after, and the field's last
+// word to the clerk ("" none).
+class PasteTest : public ReadTest {
+protected:
+    std::pair<Value, std::string> pasteInto(const Value& start, const char* picture, const char* pasted) {
+        std::vector<std::string> words;
+        const testsupport::NoticesTo notices(words);
+        list.clear();
+        vars.clear();
+        get::Get& g = field(start, 2, 10, picture);
+        g.setFocus();
+        window::SetClipboardText(pasted);
+        ui::GetFunz("V", g);
+        EXPECT_EQ(g.unTransform(), vars[0]) << pasted;
+        g.killFocus();
+        return {vars[0], words.empty() ? std::string() : words.back()};
+    }
+};
+
 TEST_F(ReadTest, GetSetTagsButtonsAndReadOnly) {
     form().setCursor(2, 20);
     field(Value("abc"), 2, 10);
@@ -63,7 +83,7 @@ TEST_F(ReadTest, FieldCommands) {
     get::Get& t = field(Value("abcde"), 2, 10);
     get::Get& d = field(Value(base::Date::fromYmd(2024, 1, 1)), 3, 10);
     t.setFocus();
-    window::SetClipboardText("uno\r\ndue");
+    window::SetClipboardText("uno\r\nd");
     ui::GetFunz("V", t);
     EXPECT_EQ(vars[0], Value("uno d"));
     EXPECT_TRUE(get::UPDATED());
@@ -102,7 +122,7 @@ TEST_F(ReadTest, FieldCommands) {
 // one the field cannot take whole (too wide, too many decimals, no number at
 // all) is refused with a word, and the field keeps what it had, never a
 // figure cut to its places or nought.
-TEST_F(ReadTest, APastedFigureReadsAsTypedOrIsRefusedWithAWord) {
+TEST_F(PasteTest, APastedFigureReadsAsTypedOrIsRefusedWithAWord) {
     struct Case {
         const char* picture;
         const char* pasted;
@@ -122,20 +142,33 @@ TEST_F(ReadTest, APastedFigureReadsAsTypedOrIsRefusedWithAWord) {
         {"@K 99.99", "1,250", 1.25, ""},
         {"@K 99.99", "dodici", 7, "Valore non numerico"},
     };
-    std::vector<std::string> words;
-    const testsupport::NoticesTo notices(words);
     for (const Case& c : cases) {
-        list.clear();
-        vars.clear();
-        words.clear();
-        get::Get& g = field(Value(7.0), 2, 10, c.picture);
-        g.setFocus();
-        window::SetClipboardText(c.pasted);
-        ui::GetFunz("V", g);
-        EXPECT_EQ(g.unTransform(), Value(c.stored)) << c.picture << " " << c.pasted;
-        EXPECT_EQ(vars[0], Value(c.stored)) << c.picture << " " << c.pasted;
-        EXPECT_EQ(words.empty() ? std::string() : words.back(), c.word) << c.picture << " " << c.pasted;
-        g.killFocus();
+        const auto [stored, word] = pasteInto(Value(7.0), c.picture, c.pasted);
+        EXPECT_EQ(stored, Value(c.stored)) << c.picture << " " << c.pasted;
+        EXPECT_EQ(word, c.word) << c.picture << " " << c.pasted;
+    }
+}
+
+// A text pasted takes its field whole: line breaks and other control bytes
+// become spaces, blanks after it do not count; one wider than the field is
+// refused with a word and the field keeps what it had, never a text cut to
+// its width (an account code, an IBAN).
+TEST_F(PasteTest, APastedTextWiderThanItsFieldIsRefusedWithAWord) {
+    struct Case {
+        const char* pasted;
+        const char* stored;
+        const char* word;  // "" none
+    } const cases[] = {
+        {"IT60X", "IT60X", ""},
+        {"IT60X   ", "IT60X", ""},
+        {"ab\tc\x01", "ab c ", ""},
+        {"IT60X0", "abcde", "Testo troppo lungo: il campo accetta al massimo 5 caratteri"},
+        {"uno\r\ndue", "abcde", "Testo troppo lungo: il campo accetta al massimo 5 caratteri"},
+    };
+    for (const Case& c : cases) {
+        const auto [stored, word] = pasteInto(Value("abcde"), "", c.pasted);
+        EXPECT_EQ(stored, Value(c.stored)) << c.pasted;
+        EXPECT_EQ(word, c.word) << c.pasted;
     }
 }
 
