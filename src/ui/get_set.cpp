@@ -62,8 +62,9 @@ std::string fieldInfo(get::Get& g) {
 // A pasted text in the field's type, as its edit buffer writes it; nullopt,
 // with a word to the clerk, for a value the field cannot take whole (a text
 // wider than the field, a figure that is no number or is wider than its
-// places): the field keeps what it had, never a value cut to its width or
-// zeroed (a field with a list aside). A line break or another control byte pastes as a space.
+// places, a text that is no date): the field keeps what it had, never a
+// value cut to its width, zeroed or blanked (a field with a list aside). A
+// line break or another control byte pastes as a space.
 std::optional<std::string> pasted(get::Get& g, std::string text) {
     text = base::Strtran(text, "\r\n", " ");
     for (char& c : text)
@@ -100,7 +101,14 @@ std::optional<std::string> pasted(get::Get& g, std::string text) {
         }
         return g.editText(Value(f->value));
     }
-    case 'D': return g.editText(Value(base::Ctod(text)));
+    case 'D': {
+        const base::Date d = base::Ctod(text);
+        if (d.empty() && !base::Alltrim(text).empty()) {
+            get::notice("Data non valida");
+            return std::nullopt;
+        }
+        return g.editText(Value(d));
+    }
     default: return text;
     }
 }

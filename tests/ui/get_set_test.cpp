@@ -105,6 +105,12 @@ TEST_F(ReadTest, FieldCommands) {
     d.setFocus();
     window::SetClipboardText("non una data");
     ui::GetFunz("V", d);
+    EXPECT_EQ(vars[1], Value(base::Date::fromYmd(2024, 1, 1)));  // refused: the date stays
+    window::SetClipboardText("15/03/2025");
+    ui::GetFunz("V", d);
+    EXPECT_EQ(vars[1], Value(base::Date::fromYmd(2025, 3, 15)));
+    window::SetClipboardText(" ");
+    ui::GetFunz("V", d);
     EXPECT_EQ(vars[1], Value(base::Date()));
     ui::GetFunz("D", d);
     EXPECT_EQ(vars[1], Value(base::Date::today()));
@@ -168,6 +174,27 @@ TEST_F(PasteTest, APastedTextWiderThanItsFieldIsRefusedWithAWord) {
     for (const Case& c : cases) {
         const auto [stored, word] = pasteInto(Value("abcde"), "", c.pasted);
         EXPECT_EQ(stored, Value(c.stored)) << c.pasted;
+        EXPECT_EQ(word, c.word) << c.pasted;
+    }
+}
+
+// A date pasted is read as typed; a text that is no date (a day the month
+// has not, words) is refused with a word and the date stays.
+TEST_F(PasteTest, APastedTextThatIsNoDateIsRefusedWithAWord) {
+    const Value start(base::Date::fromYmd(2024, 1, 1));
+    struct Case {
+        const char* pasted;
+        Value stored;
+        const char* word;
+    } const cases[] = {
+        {"15/03/2025", Value(base::Date::fromYmd(2025, 3, 15)), ""},
+        {"31/02/2025", start, "Data non valida"},
+        {"domani", start, "Data non valida"},
+        {"  ", Value(base::Date()), ""},
+    };
+    for (const Case& c : cases) {
+        const auto [stored, word] = pasteInto(start, "", c.pasted);
+        EXPECT_EQ(stored, c.stored) << c.pasted;
         EXPECT_EQ(word, c.word) << c.pasted;
     }
 }
