@@ -7,6 +7,7 @@
 // module (named below), and one with neither fails with its name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "till_receipt_fixture.hpp"
 
@@ -147,5 +149,26 @@ TEST_F(ActionPowerCutTest, NoActionToldDoneIsTakenBackAfterAPowerCut) {
             table::closeAll();
             EXPECT_EQ(testsupport::filesChangedSince(done), std::vector<std::string>{});
         }
+    }
+}
+
+// The actions driven here, the power cut at each of their writes: the next
+// start leaves each whole or none, with no record left, every index sound and
+// the books agreeing.
+TEST_F(ActionPowerCutTest, EachActionCutAtEachOfItsWritesIsWholeOrNoneAfterTheNextStart) {
+    testsupport::leavesBrokenBooks("the invoice before stands for the numbering alone, without rows",
+                                   "fattura 2026000003: numerata");
+    const std::map<std::string, Driver> here = drivers();
+    table::closeAll();
+    const testsupport::FolderSnapshot pristine(fs::current_path(), "pristine");
+    for (const auto& [program, driver] : here) {
+        SCOPED_TRACE(program);
+        pristine.restore();
+        driver.prepare();
+        table::closeAll();
+        const testsupport::FolderSnapshot prepared(fs::current_path(), "prepared");
+        const int cuts = testsupport::powerCutAtEachWrite(prepared, driver.action, [] {}, 3);
+        std::printf("%s: the power cut at %d writes\n", program.c_str(), cuts);
+        EXPECT_GT(cuts, 3);
     }
 }

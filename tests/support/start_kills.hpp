@@ -5,8 +5,10 @@
 // workstation (a fresh process) whose file system kills it at write m, and
 // the start after it runs here. After each round no action record is left,
 // every table opens with its index, the books agree, and `check` looks at
-// the action's own records. Header-only: the test program links the shell
-// and the check of the books.
+// the action's own records. And the action itself cut by the power at each
+// of its writes, under each way a cut loses the folder's names, then the
+// start. Header-only: the test program links the shell and the check of the
+// books.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
 namespace testsupport {
@@ -59,6 +62,43 @@ inline StartKills startKilledAtEachWrite(const FolderSnapshot& killed, const std
     }
     EXPECT_TRUE(out.ended) << "no start ended by itself within " << most << " writes";
     return out;
+}
+
+// `action` at another workstation (a fresh process) with the power going at
+// its write n, for n from 1 a write in `stride` at a time until the action
+// ends by itself, under each way a cut loses the folder's names; the folder
+// put back from `before` first. After each cut the start runs here, then no
+// action record is left, every table opens with its index, the books agree,
+// and `check` looks at the action's own records. Returns the cuts made.
+inline int powerCutAtEachWrite(const FolderSnapshot& before, const std::function<void()>& action,
+                               const std::function<void()>& check, long stride = 1, long most = 3000) {
+    using Names = PowerCut::Names;
+    int cuts = 0;
+    for (const Names names : {Names::Kept, Names::RemovalsLost, Names::SinceFolderSync}) {
+        SCOPED_TRACE("names: " + std::to_string(static_cast<int>(names)));
+        bool ended = false;
+        for (long n = 1; n <= most && !ended; n += stride) {
+            SCOPED_TRACE("the power cut at write " + std::to_string(n));
+            before.restore();
+            ended = !runUntilKilled([&](KillingFileSystem&) {
+                PowerCut power(names);
+                power.cutAtWrite(n);
+                action();
+            });
+            cuts += !ended;
+            table::closeAll();
+            startOnce();
+            EXPECT_EQ(recordsLeft("QSAVE_") + recordsLeft("QSAVW_"), 0);
+            EXPECT_TRUE(shell::indexesSound());
+            table::closeAll();
+            expectBooksAgreeAfter("the start after the power cut at write " + std::to_string(n));
+            check();
+            table::closeAll();
+            if (::testing::Test::HasFatalFailure()) return cuts;
+        }
+        EXPECT_TRUE(ended) << "the action did not end by itself within " << most << " writes";
+    }
+    return cuts;
 }
 
 } // namespace testsupport
