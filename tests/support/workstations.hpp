@@ -446,8 +446,9 @@ inline bool rebuildDamagedIndexes(const std::filesystem::path& folder) {
     return true;
 }
 
-// The files of a data folder as they stand, put back by restore() (for a
-// test that starts every round of kills from the same tables).
+// The files of a data folder as they stand, with the folders within it, put
+// back by restore() (for a test that starts every round of kills from the
+// same tables).
 class FolderSnapshot {
 public:
     // Kept beside the folder under `name` (two snapshots of one folder at
@@ -456,8 +457,7 @@ public:
         : folder_(std::move(folder)), kept_(folder_.string() + "." + name) {
         std::filesystem::remove_all(kept_);
         std::filesystem::create_directories(kept_);
-        for (const auto& e : std::filesystem::directory_iterator(folder_))
-            if (e.is_regular_file()) std::filesystem::copy_file(e.path(), kept_ / e.path().filename());
+        copyTree(folder_, kept_);
     }
     ~FolderSnapshot() {
         std::error_code ec;
@@ -465,15 +465,29 @@ public:
     }
     FolderSnapshot(const FolderSnapshot&) = delete;
     FolderSnapshot& operator=(const FolderSnapshot&) = delete;
-    // The folder itself stays (it may be the current one): its files go and
-    // the kept ones come back.
+    // The folder itself stays (it may be the current one): its files and
+    // folders go and the kept ones come back.
     void restore() const {
         table::closeAll();
         for (const auto& e : std::filesystem::directory_iterator(folder_)) std::filesystem::remove_all(e.path());
-        for (const auto& e : std::filesystem::directory_iterator(kept_)) std::filesystem::copy_file(e.path(), folder_ / e.path().filename());
+        copyTree(kept_, folder_);
     }
 
 private:
+    // The files of `from` and of the folders within it (links not followed,
+    // and not copied), into `to`.
+    static void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+        for (const auto& e : std::filesystem::directory_iterator(from)) {
+            if (e.is_symlink()) continue;
+            if (e.is_directory()) {
+                std::filesystem::create_directory(to / e.path().filename());
+                copyTree(e.path(), to / e.path().filename());
+            } else if (e.is_regular_file()) {
+                std::filesystem::copy_file(e.path(), to / e.path().filename());
+            }
+        }
+    }
+
     std::filesystem::path folder_, kept_;
 };
 
