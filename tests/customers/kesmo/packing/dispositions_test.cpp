@@ -22,6 +22,7 @@
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -498,6 +499,67 @@ TEST_F(InsertionTest, TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce) 
         EXPECT_EQ(everyRow(), withInserted(true));
     }
     EXPECT_GE(killed, 8);
+}
+
+// An insertion killed where its record stands (its first row appended
+// blank; two rows written, the third blank; every row written), then the
+// next start killed at each of its writes, then a third start: the
+// disposition's four rows stand, or none and no blank one; inserted again
+// through the dialog, they stand once.
+TEST_F(InsertionTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheInsertionWhole) {
+    // The disposition's rows written, and whether a blank one stands.
+    const auto written = [this] {
+        std::pair<int, bool> out{0, false};
+        for (const Row& r : rowsInFileOrder("KS_R_EXT", {"STAG", "MOV_NUM", "DISP"})) {
+            out.first += r.at("STAG").text() == "S26" && r.at("MOV_NUM").text() == "00002" && r.at("DISP").text() == "  12";
+            out.second = out.second || base::Trim(r.at("STAG").text()).empty();
+        }
+        table::closeAll();
+        return out;
+    };
+    struct Shape {
+        const char* what;
+        std::pair<int, bool> left;  // the rows written and a blank one, when killed
+        bool whole;
+    };
+    const Shape shapes[] = {{"the first row blank", {0, true}, false},
+                            {"two rows written, the third blank", {2, true}, false},
+                            {"every row written", {4, false}, true}};
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        listRowsAtStart();
+        table::closeAll();
+        long n = 0;
+        {
+            const testsupport::FolderSnapshot fresh(folder, "fresh");
+            n = testsupport::killAtLastRecordedStep(
+                fresh, [] { insertTwelve([] {}); },
+                [&] { return shell::intentLeft("Pack_ext_dispo") && written() == shape.left; }, 4);
+        }
+        ASSERT_GT(n, 0);
+        const testsupport::FolderSnapshot killed(folder, "killed");
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+            EXPECT_EQ(everyRow(), withInserted(shape.whole));
+            EXPECT_FALSE(written().second);
+            EXPECT_EQ(testsupport::runWorkstations(1,
+                                                   [this](int) {
+                                                       type("12");
+                                                       keys({K_PGDN, K_PGDN});
+                                                       for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
+                                                       keys({K_ESC});
+                                                       openList("00002");
+                                                       Pack_ext_dispo();
+                                                       table::closeAll();
+                                                       return true;
+                                                   }),
+                      std::vector<bool>{true});
+            testsupport::expectBooksAgreeAfter("the insertion done again after the third start");
+            EXPECT_EQ(everyRow(), withInserted(true));
+        });
+        std::printf("%s: the start killed at %d writes\n", shape.what, run.kills);
+        EXPECT_GT(run.kills, 0);
+    }
 }
 
 // An insertion told done, then a power cut losing the removal of its record
