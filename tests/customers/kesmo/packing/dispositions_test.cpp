@@ -433,6 +433,23 @@ protected:
         insertDisposition("  12", e->items);
         return true;
     }
+    // "12" inserted into list 00002 through the dialog, as the clerk types
+    // it, at another workstation (a fresh process): a disposition the list
+    // holds already is told, not inserted.
+    void insertTwelveElsewhere() {
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [this](int) {
+                                                   type("12");
+                                                   keys({K_PGDN, K_PGDN});
+                                                   for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
+                                                   keys({K_ESC});
+                                                   openList("00002");
+                                                   Pack_ext_dispo();
+                                                   table::closeAll();
+                                                   return true;
+                                               }),
+                  std::vector<bool>{true});
+    }
     static std::vector<std::string> withInserted(bool inserted) {
         std::vector<std::string> rows{"S26|00001|  30", "S26|00002|  40", "S26|00002|  40", "S26|00002|  40",
                                       "S26|00002|  41", "W25|00002|  12"};
@@ -479,20 +496,7 @@ TEST_F(InsertionTest, TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce) 
         table::closeAll();
         if (!insertKilledAt(n, true)) break;
         ++killed;
-        EXPECT_EQ(testsupport::runWorkstations(1,
-                                               [this](int) {
-                                                   // The dialog, as the clerk types it: a disposition
-                                                   // the list holds already is told, not inserted.
-                                                   type("12");
-                                                   keys({K_PGDN, K_PGDN});
-                                                   for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
-                                                   keys({K_ESC});
-                                                   openList("00002");
-                                                   Pack_ext_dispo();
-                                                   table::closeAll();
-                                                   return true;
-                                               }),
-                  std::vector<bool>{true});
+        insertTwelveElsewhere();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         documents::recoverInterruptedSaves({}, {}, false);  // the next start
         table::closeAll();
@@ -542,18 +546,7 @@ TEST_F(InsertionTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
         const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
             EXPECT_EQ(everyRow(), withInserted(shape.whole));
             EXPECT_FALSE(written().second);
-            EXPECT_EQ(testsupport::runWorkstations(1,
-                                                   [this](int) {
-                                                       type("12");
-                                                       keys({K_PGDN, K_PGDN});
-                                                       for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
-                                                       keys({K_ESC});
-                                                       openList("00002");
-                                                       Pack_ext_dispo();
-                                                       table::closeAll();
-                                                       return true;
-                                                   }),
-                      std::vector<bool>{true});
+            insertTwelveElsewhere();
             testsupport::expectBooksAgreeAfter("the insertion done again after the third start");
             EXPECT_EQ(everyRow(), withInserted(true));
         });
