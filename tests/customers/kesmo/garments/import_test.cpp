@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "customers/kesmo/garments/ril_imp.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
@@ -27,7 +28,6 @@
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
 #include "support/power_cut.hpp"
-#include "support/start_kills.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
@@ -557,36 +557,28 @@ TEST_F(CutImportTest, DISABLED_TheNextStartKilledAtEachOfItsWritesThenAThirdStar
     };
     const fs::path folder = fs::current_path();
     for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.what);
         fresh();
-        long n = 0;
-        {
-            const testsupport::FolderSnapshot before(folder, "fresh");
-            n = testsupport::killAtLastRecordedStep(
-                before,
-                [this] {
-                    hl.answer(Answer::Ok);
-                    keys({event::K_ESC});
-                    kesmo::applySeasonScope("S26");
-                    kesmo::ril_imp();
-                },
-                shape.recorded, 16);
-        }
-        ASSERT_GT(n, 0);
-        const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            if (!shape.whole) {
-                EXPECT_TRUE(rows("KS_R_BAR").empty());
-                EXPECT_TRUE(rows("KS_T_BAR").empty());
-                EXPECT_TRUE(waiting("R1.ri"));
-                EXPECT_FALSE(processed("R1.ri"));
-                this->run({});
-                testsupport::expectBooksAgreeAfter("the import done again after the third start");
-            }
-            expectImportedOnce("after the third start");
-        });
-        std::printf("%s: the start killed at %d writes\n", shape.what, run.kills);
-        EXPECT_GT(run.kills, 0);
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder,
+            [this] {
+                hl.answer(Answer::Ok);
+                keys({event::K_ESC});
+                kesmo::applySeasonScope("S26");
+                kesmo::ril_imp();
+            },
+            shape.recorded,
+            [&] {
+                if (!shape.whole) {
+                    EXPECT_TRUE(rows("KS_R_BAR").empty());
+                    EXPECT_TRUE(rows("KS_T_BAR").empty());
+                    EXPECT_TRUE(waiting("R1.ri"));
+                    EXPECT_FALSE(processed("R1.ri"));
+                    this->run({});
+                    testsupport::expectBooksAgreeAfter("the import done again after the third start");
+                }
+                expectImportedOnce("after the third start");
+            },
+            16);
     }
 }
 

@@ -7,25 +7,25 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "customers/kesmo/garments/bar_movmag.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
-#include "shell/intent_record.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/headless/recording_pres_space.hpp"
-#include "ui/form_stack.hpp"
+#include "shell/intent_record.hpp"
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
 #include "support/power_cut.hpp"
-#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
+#include "ui/form_stack.hpp"
 
 using base::Value;
 using window::Answer;
@@ -347,7 +347,8 @@ TEST_F(PostingsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheP
         {"the movement written, the status not",
          [&] { return shell::intentLeft("Bar_movmag") && garmentMovements().size() == 1 && status() == "   "; }, true},
         {"the status written", [&] { return shell::intentLeft("Bar_movmag") && status() == "ASS"; }, true},
-        {"the recompute half-way", [&] { return shell::intentLeft("Bar_ricagia") && !shell::intentLeft("Bar_movmag"); }, true},
+        {"the recompute half-way", [&] { return shell::intentLeft("Bar_ricagia") && !shell::intentLeft("Bar_movmag"); },
+         true},
     };
     const auto post = [this] {
         kesmo::PostingList list;
@@ -358,34 +359,28 @@ TEST_F(PostingsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheP
     };
     const std::filesystem::path folder = std::filesystem::current_path();
     for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.what);
-        makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   "), garment("S26", "26AB00000002", kArt, "ASS")});
+        makeTable("KS_R_BAR",
+                  {garment("S26", "26AB00000001", kArt, "   "), garment("S26", "26AB00000002", kArt, "ASS")});
         earlierMovements();
         articles();
         table::closeAll();
-        long n = 0;
-        {
-            const testsupport::FolderSnapshot fresh(folder, "fresh");
-            n = testsupport::killAtLastRecordedStep(fresh, [&] { post(); }, shape.recorded, 4);
-        }
-        ASSERT_GT(n, 0);
-        const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            EXPECT_FALSE(blankRow());
-            EXPECT_EQ(status(), shape.finished ? "ASS" : "   ");
-            EXPECT_EQ(garmentMovements().size(), shape.finished ? 1u : 0u);
-            table::closeAll();
-            if (!shape.finished) {
-                EXPECT_TRUE(post());
-            }
-            table::closeAll();
-            testsupport::expectBooksAgreeAfter("the posting done again after the third start");
-            EXPECT_EQ(status(), "ASS");
-            ASSERT_EQ(garmentMovements().size(), 1u);
-            EXPECT_EQ(garmentMovements()[0].at("COD_VEN"), "CA");
-        });
-        std::printf("%s: the start killed at %d writes\n", shape.what, run.kills);
-        EXPECT_GT(run.kills, 0);
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder, [&] { post(); }, shape.recorded,
+            [&] {
+                EXPECT_FALSE(blankRow());
+                EXPECT_EQ(status(), shape.finished ? "ASS" : "   ");
+                EXPECT_EQ(garmentMovements().size(), shape.finished ? 1u : 0u);
+                table::closeAll();
+                if (!shape.finished) {
+                    EXPECT_TRUE(post());
+                }
+                table::closeAll();
+                testsupport::expectBooksAgreeAfter("the posting done again after the third start");
+                EXPECT_EQ(status(), "ASS");
+                ASSERT_EQ(garmentMovements().size(), 1u);
+                EXPECT_EQ(garmentMovements()[0].at("COD_VEN"), "CA");
+            },
+            4);
     }
 }
 

@@ -2,10 +2,10 @@
 // load movement and a viewer's level that show the rows only, the receipt
 // form of a movement that takes money back, and the receipt's lock, let go
 // however the form is left; a spread of the total killed half-way.
-#include <cstdio>
 #include <functional>
 
 #include "customers/kesmo/outlets/receipt.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
@@ -13,7 +13,6 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
-#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
@@ -301,27 +300,20 @@ TEST_F(ScreensTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheSp
         {"every row written", [&] { return left() && takings() == 300; }},
     };
     for (const auto& [what, recorded] : shapes) {
-        SCOPED_TRACE(what);
         table::closeAll();
         makeTable("SCONTRI", rows);
         table::closeAll();
-        long n = 0;
-        {
-            const testsupport::FolderSnapshot fresh(base::dataFolder(), "fresh");
-            n = testsupport::killAtLastRecordedStep(fresh, spread, recorded, 4);
-        }
-        ASSERT_GT(n, 0);
-        const testsupport::FolderSnapshot killed(base::dataFolder(), "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            EXPECT_EQ(takings(), 300);
-            const std::vector<std::string> whole = figures();
-            spread();
-            table::closeAll();
-            testsupport::expectBooksAgreeAfter("the spread given again after the third start");
-            EXPECT_EQ(figures(), whole);
-        });
-        std::printf("%s: the start killed at %d writes\n", what, run.kills);
-        EXPECT_GT(run.kills, 0);
+        kesmotest::startKilledAfterTheAction(
+            what, base::dataFolder(), spread, recorded,
+            [&] {
+                EXPECT_EQ(takings(), 300);
+                const std::vector<std::string> whole = figures();
+                spread();
+                table::closeAll();
+                testsupport::expectBooksAgreeAfter("the spread given again after the third start");
+                EXPECT_EQ(figures(), whole);
+            },
+            4);
     }
 }
 

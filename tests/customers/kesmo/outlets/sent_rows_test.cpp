@@ -16,6 +16,7 @@
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/price_edit.hpp"
 #include "customers/kesmo/outlets/scan.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
@@ -23,7 +24,6 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
-#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -336,23 +336,16 @@ TEST_F(SentRowsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheR
          [&] { return shell::intentLeft("spc_barcode") && soldRow() == 0 && storedRows() != after; }},
     };
     for (const auto& [what, recorded] : shapes) {
-        SCOPED_TRACE(what);
         threeSales();
-        long n = 0;
-        {
-            const testsupport::FolderSnapshot fresh(base::dataFolder(), "fresh");
-            n = testsupport::killAtLastRecordedStep(fresh, [&] { remove(); }, recorded, 4);
-        }
-        ASSERT_GT(n, 0);
-        const testsupport::FolderSnapshot killed(base::dataFolder(), "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            EXPECT_EQ(storedRows(), after);
-            EXPECT_NE(remove(), kesmo::outlets::Scan::Removed);
-            table::closeAll();
-            EXPECT_EQ(storedRows(), after);
-        });
-        std::printf("%s: the start killed at %d writes\n", what, run.kills);
-        EXPECT_GT(run.kills, 0);
+        kesmotest::startKilledAfterTheAction(
+            what, base::dataFolder(), [&] { remove(); }, recorded,
+            [&] {
+                EXPECT_EQ(storedRows(), after);
+                EXPECT_NE(remove(), kesmo::outlets::Scan::Removed);
+                table::closeAll();
+                EXPECT_EQ(storedRows(), after);
+            },
+            4);
     }
 }
 

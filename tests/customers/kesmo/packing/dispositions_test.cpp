@@ -10,8 +10,9 @@
 
 #include "customers/kesmo/packing/dispo_explosion.hpp"
 #include "customers/kesmo/packing/pack_ext_dispo.hpp"
-#include "documents/save_intent.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "dispositions_fixture.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/headless/headless.hpp"
@@ -22,7 +23,6 @@
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
 #include "support/power_cut.hpp"
-#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -515,7 +515,8 @@ TEST_F(InsertionTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
     const auto written = [this] {
         std::pair<int, bool> out{0, false};
         for (const Row& r : rowsInFileOrder("KS_R_EXT", {"STAG", "MOV_NUM", "DISP"})) {
-            out.first += r.at("STAG").text() == "S26" && r.at("MOV_NUM").text() == "00002" && r.at("DISP").text() == "  12";
+            out.first +=
+                r.at("STAG").text() == "S26" && r.at("MOV_NUM").text() == "00002" && r.at("DISP").text() == "  12";
             out.second = out.second || base::Trim(r.at("STAG").text()).empty();
         }
         table::closeAll();
@@ -523,7 +524,7 @@ TEST_F(InsertionTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
     };
     struct Shape {
         const char* what;
-        std::pair<int, bool> left;  // the rows written and a blank one, when killed
+        std::pair<int, bool> left; // the rows written and a blank one, when killed
         bool whole;
     };
     const Shape shapes[] = {{"the first row blank", {0, true}, false},
@@ -531,27 +532,19 @@ TEST_F(InsertionTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
                             {"every row written", {4, false}, true}};
     const std::filesystem::path folder = std::filesystem::current_path();
     for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.what);
         listRowsAtStart();
         table::closeAll();
-        long n = 0;
-        {
-            const testsupport::FolderSnapshot fresh(folder, "fresh");
-            n = testsupport::killAtLastRecordedStep(
-                fresh, [] { insertTwelve([] {}); },
-                [&] { return shell::intentLeft("Pack_ext_dispo") && written() == shape.left; }, 4);
-        }
-        ASSERT_GT(n, 0);
-        const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            EXPECT_EQ(everyRow(), withInserted(shape.whole));
-            EXPECT_FALSE(written().second);
-            insertTwelveElsewhere();
-            testsupport::expectBooksAgreeAfter("the insertion done again after the third start");
-            EXPECT_EQ(everyRow(), withInserted(true));
-        });
-        std::printf("%s: the start killed at %d writes\n", shape.what, run.kills);
-        EXPECT_GT(run.kills, 0);
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder, [] { insertTwelve([] {}); },
+            [&] { return shell::intentLeft("Pack_ext_dispo") && written() == shape.left; },
+            [&] {
+                EXPECT_EQ(everyRow(), withInserted(shape.whole));
+                EXPECT_FALSE(written().second);
+                insertTwelveElsewhere();
+                testsupport::expectBooksAgreeAfter("the insertion done again after the third start");
+                EXPECT_EQ(everyRow(), withInserted(true));
+            },
+            4);
     }
 }
 

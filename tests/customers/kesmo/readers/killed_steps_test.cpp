@@ -15,6 +15,7 @@
 #include "customers/kesmo/readers/bar_mag_scheda.hpp"
 #include "customers/kesmo/readers/bar_ricod.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
@@ -23,7 +24,6 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
-#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 #include <filesystem>
@@ -341,16 +341,13 @@ TEST_F(KilledStepsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveT
     };
     struct Shape {
         const char* what;
-        bool load;  // a load (else a recoding pair)
+        bool load; // a load (else a recoding pair)
         std::function<bool()> recorded;
-        bool whole;  // a load the kill leaves the next start to finish
+        bool whole; // a load the kill leaves the next start to finish
     };
     const Shape shapes[] = {
         {"the load's row without its movement", true,
-         [&] {
-             return shell::intentLeft("Bar_mag_riga") && !rows("KS_R_MAG").empty() && movements().empty();
-         },
-         false},
+         [&] { return shell::intentLeft("Bar_mag_riga") && !rows("KS_R_MAG").empty() && movements().empty(); }, false},
         {"the load's row with its movement and status", true,
          [&] {
              return shell::intentLeft("Bar_mag_riga") && !shell::intentLeft("Bar_movmag") &&
@@ -366,41 +363,33 @@ TEST_F(KilledStepsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveT
     };
     const std::filesystem::path folder = std::filesystem::current_path();
     for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.what);
         shape.load ? shipment() : recodingPair();
-        long n = 0;
-        {
-            const testsupport::FolderSnapshot fresh(folder, "fresh");
-            n = testsupport::killAtLastRecordedStep(
-                fresh,
-                [&] {
-                    if (shape.load) {
-                        player.keys({K_PGDN});
-                        loadGarment();
-                    } else {
-                        recode([] {});
-                    }
-                },
-                shape.recorded, 16);
-        }
-        ASSERT_GT(n, 0);
-        pty.shown();
-        const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            shape.load ? loadStands(shape.whole) : pairStands();
-            table::closeAll();
-            // Done again, the load finds its garment in once (a finished
-            // pair has no old garment left to recode).
-            if (!shape.load) return;
-            player.keys({K_PGDN});
-            loadGarment();
-            table::closeAll();
-            pty.shown();
-            testsupport::expectBooksAgreeAfter("the load done again after the third start");
-            loadStands(true);
-        });
-        std::printf("%s: the start killed at %d writes\n", shape.what, run.kills);
-        EXPECT_GT(run.kills, 0);
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder,
+            [&] {
+                if (shape.load) {
+                    player.keys({K_PGDN});
+                    loadGarment();
+                } else {
+                    recode([] {});
+                }
+            },
+            shape.recorded,
+            [&] {
+                pty.shown(); // what the kills' reader sessions were shown
+                shape.load ? loadStands(shape.whole) : pairStands();
+                table::closeAll();
+                // Done again, the load finds its garment in once (a finished
+                // pair has no old garment left to recode).
+                if (!shape.load) return;
+                player.keys({K_PGDN});
+                loadGarment();
+                table::closeAll();
+                pty.shown();
+                testsupport::expectBooksAgreeAfter("the load done again after the third start");
+                loadStands(true);
+            },
+            16);
     }
 }
 

@@ -3,20 +3,19 @@
 // killed half-way, after which the next start leaves the books agreeing.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 #include "customers/kesmo/repair/del_barcode.hpp"
 #include "customers/kesmo/repair/fix_barcode.hpp"
 #include "customers/kesmo/repair/programs.hpp"
-#include "repair_fixture.hpp"
-#include "support/at_once.hpp"
-#include "support/full_disk.hpp"
-#include "support/start_kills.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
+#include "repair_fixture.hpp"
 #include "stock/ricagia.hpp"
+#include "support/at_once.hpp"
+#include "support/full_disk.hpp"
 #include "ui/form_stack.hpp"
 
 namespace {
@@ -241,38 +240,30 @@ TEST_F(BarcodeToolsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeave
         {"the status written, rows left", [&] { return left() && status() == "ANN" && movements().size() > 3; }},
         {"every row gone", [&] { return left() && docRows().size() == 2 && movements().size() == 3; }},
     };
+    const auto cancelled = [&] {
+        EXPECT_EQ(status(), "ANN");
+        EXPECT_EQ(docRows(), (std::vector<std::string>{"S26/00000002 26PA00000002", "S27/00000001 26PA00000001"}));
+        EXPECT_EQ(movements().size(), 3u);
+    };
     const std::filesystem::path folder = std::filesystem::current_path();
     for (const auto& [what, recorded] : shapes) {
-        SCOPED_TRACE(what);
         tables();
-        long n = 0;
-        {
-            const testsupport::FolderSnapshot fresh(folder, "fresh");
-            n = testsupport::killAtLastRecordedStep(
-                fresh,
-                [this] {
-                    hl.answer(Answer::Yes);
-                    kesmo::repair::cancelBarcode("26PA00000001");
-                },
-                recorded, 4);
-        }
-        ASSERT_GT(n, 0);
-        const testsupport::FolderSnapshot killed(folder, "killed");
-        const auto cancelled = [&] {
-            EXPECT_EQ(status(), "ANN");
-            EXPECT_EQ(docRows(), (std::vector<std::string>{"S26/00000002 26PA00000002", "S27/00000001 26PA00000001"}));
-            EXPECT_EQ(movements().size(), 3u);
-        };
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            cancelled();
-            hl.answer(Answer::Yes);
-            EXPECT_EQ(kesmo::repair::cancelBarcode("26PA00000001"), "26PA00000001 CANCELLATO\r\n");
-            table::closeAll();
-            testsupport::expectBooksAgreeAfter("the cancellation done again after the third start");
-            cancelled();
-        });
-        std::printf("%s: the start killed at %d writes\n", what, run.kills);
-        EXPECT_GT(run.kills, 0);
+        kesmotest::startKilledAfterTheAction(
+            what, folder,
+            [this] {
+                hl.answer(Answer::Yes);
+                kesmo::repair::cancelBarcode("26PA00000001");
+            },
+            recorded,
+            [&] {
+                cancelled();
+                hl.answer(Answer::Yes);
+                EXPECT_EQ(kesmo::repair::cancelBarcode("26PA00000001"), "26PA00000001 CANCELLATO\r\n");
+                table::closeAll();
+                testsupport::expectBooksAgreeAfter("the cancellation done again after the third start");
+                cancelled();
+            },
+            4);
     }
 }
 
@@ -537,33 +528,26 @@ TEST_F(UnloadTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheUnl
     };
     const Shape shapes[] = {
         {"the movement numbered, blank", [&] { return left() && blankRow(); }, false},
-        {"the movement written, the status not", [&] { return left() && unloads().size() == 1 && status() == "ASS"; }, true},
+        {"the movement written, the status not", [&] { return left() && unloads().size() == 1 && status() == "ASS"; },
+         true},
         {"the status written", [&] { return left() && status() == "ANN"; }, true},
     };
     const std::filesystem::path folder = std::filesystem::current_path();
     for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.what);
         tables();
-        long n = 0;
-        {
-            const testsupport::FolderSnapshot fresh(folder, "fresh");
-            n = testsupport::killAtLastRecordedStep(
-                fresh, [] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); }, shape.recorded, 4);
-        }
-        ASSERT_GT(n, 0);
-        const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            EXPECT_FALSE(blankRow());
-            EXPECT_EQ(status(), shape.whole ? "ANN" : "ASS");
-            EXPECT_EQ(unloads().size(), shape.whole ? 1u : 0u);
-            kesmo::repair::unloadToCancelled("26PA00000001", "RESO");
-            table::closeAll();
-            testsupport::expectBooksAgreeAfter("the unload done again after the third start");
-            EXPECT_EQ(status(), "ANN");
-            EXPECT_EQ(unloads().size(), 1u);
-        });
-        std::printf("%s: the start killed at %d writes\n", shape.what, run.kills);
-        EXPECT_GT(run.kills, 0);
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder, [] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); }, shape.recorded,
+            [&] {
+                EXPECT_FALSE(blankRow());
+                EXPECT_EQ(status(), shape.whole ? "ANN" : "ASS");
+                EXPECT_EQ(unloads().size(), shape.whole ? 1u : 0u);
+                kesmo::repair::unloadToCancelled("26PA00000001", "RESO");
+                table::closeAll();
+                testsupport::expectBooksAgreeAfter("the unload done again after the third start");
+                EXPECT_EQ(status(), "ANN");
+                EXPECT_EQ(unloads().size(), 1u);
+            },
+            4);
     }
 }
 
