@@ -19,6 +19,7 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using base::Value;
@@ -157,16 +158,9 @@ TEST_F(DropSaveTest, ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesT
             SCOPED_TRACE("killed at write " + std::to_string(n));
             ASSERT_TRUE(killAt(n));
             const testsupport::FolderSnapshot cut(folder, "cut");
-            bool startEnded = false;
-            for (long m = 1; m < 400 && !startEnded; ++m) {
-                SCOPED_TRACE("the start killed at its write " + std::to_string(m));
-                cut.restore();
-                startEnded = !killedAt(m, [] { documents::recoverInterruptedSaves({}, {}, false); });
-                documents::recoverInterruptedSaves({}, {}, false);
-                table::closeAll();
-                settled("the third start", allowed);
-            }
-            EXPECT_TRUE(startEnded);
+            const testsupport::StartKills run =
+                testsupport::startKilledAtEachWrite(cut, [&] { settled("the third start", allowed); }, 400);
+            EXPECT_GT(run.kills, 0);
         }
         std::printf("%s killed at %d writes, %zu of them with its record left\n", what, killed, recorded.size());
         EXPECT_TRUE(ended);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "customers/kesmo/garments/ril_imp.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
@@ -533,6 +534,52 @@ long CutImportTest::killLeavingGarments(bool whole) {
     while (n > 1)
         if (killedAt(--n) && left()) return n;
     return 0;
+}
+
+// An import killed where its record stands (some garments written; every
+// record written, the file not yet in the season's folder), then the next
+// start killed at each of its writes, then a third start: the file is
+// imported once, or not at all and still waiting, to go in once when
+// imported again.
+// Off while a folder snapshot keeps no subfolder: the release folder is one within the data folder.
+TEST_F(CutImportTest, DISABLED_TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheImportWhole) {
+    const auto written = [] { return recordsText().find("SCRITTO") != std::string::npos; };
+    struct Shape {
+        const char* what;
+        std::function<bool()> recorded;
+        bool whole;
+    };
+    const Shape shapes[] = {
+        {"some garments written",
+         [&] { return !records().empty() && !written() && !rows("KS_R_BAR").empty() && waiting("R1.ri"); }, false},
+        {"every record written, the file not copied",
+         [&] { return written() && waiting("R1.ri") && !processed("R1.ri"); }, true},
+    };
+    const fs::path folder = fs::current_path();
+    for (const Shape& shape : shapes) {
+        fresh();
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder,
+            [this] {
+                hl.answer(Answer::Ok);
+                keys({event::K_ESC});
+                kesmo::applySeasonScope("S26");
+                kesmo::ril_imp();
+            },
+            shape.recorded,
+            [&] {
+                if (!shape.whole) {
+                    EXPECT_TRUE(rows("KS_R_BAR").empty());
+                    EXPECT_TRUE(rows("KS_T_BAR").empty());
+                    EXPECT_TRUE(waiting("R1.ri"));
+                    EXPECT_FALSE(processed("R1.ri"));
+                    this->run({});
+                    testsupport::expectBooksAgreeAfter("the import done again after the third start");
+                }
+                expectImportedOnce("after the third start");
+            },
+            16);
+    }
 }
 
 // A garment of the same release from another file appended by another

@@ -8,22 +8,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "customers/kesmo/garments/bar_movmag.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
-#include "shell/intent_record.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/headless/recording_pres_space.hpp"
-#include "ui/form_stack.hpp"
+#include "shell/intent_record.hpp"
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
 #include "support/power_cut.hpp"
 #include "support/workstations.hpp"
+#include "ui/form_stack.hpp"
 
 using base::Value;
 using window::Answer;
@@ -320,6 +322,66 @@ TEST_F(PostingsTest, AWorkstationKilledAtAnyWriteLeavesTheStatusWithItsMovementO
         EXPECT_TRUE(found.empty()) << at << "\n" << testsupport::booksReport(found);
     }
     EXPECT_GE(killed, 4);
+}
+
+// A posting and its recompute killed where their records stand (the
+// movement numbered but blank; written, the status not yet; the status
+// written; the recompute of the article half-way), then the next start
+// killed at each of its writes, then a third start: the garment stands with
+// its movement or without, the blank row gone, the stock following the
+// movements; posted again, the change stands once.
+TEST_F(PostingsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePostingWhole) {
+    const auto blankRow = [this] {
+        for (const Fields& m : rows("Q_MOVMAG"))
+            if (base::Trim(m.at("COD_ART")).empty()) return true;
+        return false;
+    };
+    const auto status = [this] { return garmentRow("S26", "26AB00000001").at("X_STATUS"); };
+    struct Shape {
+        const char* what;
+        std::function<bool()> recorded;
+        bool finished;
+    };
+    const Shape shapes[] = {
+        {"the movement numbered, blank", [&] { return shell::intentLeft("Bar_movmag") && blankRow(); }, false},
+        {"the movement written, the status not",
+         [&] { return shell::intentLeft("Bar_movmag") && garmentMovements().size() == 1 && status() == "   "; }, true},
+        {"the status written", [&] { return shell::intentLeft("Bar_movmag") && status() == "ASS"; }, true},
+        {"the recompute half-way", [&] { return shell::intentLeft("Bar_ricagia") && !shell::intentLeft("Bar_movmag"); },
+         true},
+    };
+    const auto post = [this] {
+        kesmo::PostingList list;
+        standOn("S26", "26AB00000001");
+        const bool ok = kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26");
+        kesmo::Bar_ricagia(list);
+        return ok;
+    };
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const Shape& shape : shapes) {
+        makeTable("KS_R_BAR",
+                  {garment("S26", "26AB00000001", kArt, "   "), garment("S26", "26AB00000002", kArt, "ASS")});
+        earlierMovements();
+        articles();
+        table::closeAll();
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder, [&] { post(); }, shape.recorded,
+            [&] {
+                EXPECT_FALSE(blankRow());
+                EXPECT_EQ(status(), shape.finished ? "ASS" : "   ");
+                EXPECT_EQ(garmentMovements().size(), shape.finished ? 1u : 0u);
+                table::closeAll();
+                if (!shape.finished) {
+                    EXPECT_TRUE(post());
+                }
+                table::closeAll();
+                testsupport::expectBooksAgreeAfter("the posting done again after the third start");
+                EXPECT_EQ(status(), "ASS");
+                ASSERT_EQ(garmentMovements().size(), 1u);
+                EXPECT_EQ(garmentMovements()[0].at("COD_VEN"), "CA");
+            },
+            4);
+    }
 }
 
 // A power cut right after a posting and the recompute of its article told

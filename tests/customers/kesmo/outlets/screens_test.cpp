@@ -2,7 +2,10 @@
 // load movement and a viewer's level that show the rows only, the receipt
 // form of a movement that takes money back, and the receipt's lock, let go
 // however the form is left; a spread of the total killed half-way.
+#include <functional>
+
 #include "customers/kesmo/outlets/receipt.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
@@ -264,6 +267,54 @@ TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
     }
     EXPECT_GT(kills, 3);
     EXPECT_GT(whole, 1);
+}
+
+// The spread of 300 killed where its record stands (no row written yet,
+// some, every one), then the next start killed at each of its writes, then a
+// third start: the movement takes 300; the same total given again writes
+// nothing, every row's figures as they were.
+TEST_F(ScreensTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheSpreadWhole) {
+    const std::vector<Row> rows = saleRows(5);
+    setPublic("tipomov", "VENDITA");
+    const auto figures = [this] {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("SCONTRI", {"NUM_SCO", "INCASSO", "SCONTO1"}))
+            if (r.at("NUM_SCO").text() == "000002") out.push_back(num(r.at("INCASSO")) + " " + num(r.at("SCONTO1")));
+        return out;
+    };
+    const auto takings = [this] {
+        double sum = 0;
+        for (const Row& r : rowsOf("SCONTRI", {"INCASSO"})) sum += r.at("INCASSO").number();
+        return base::Round(sum, 2);
+    };
+    const auto spread = [this] {
+        scopeMovement("2026000002");
+        type("300");
+        keys({K_ENTER, K_PGDN});
+        kesmo::outlets::spc_stampa_ven();
+    };
+    const auto left = [] { return shell::intentLeft("spc_stampa_ven"); };
+    const std::pair<const char*, std::function<bool()>> shapes[] = {
+        {"no row written", [&] { return left() && takings() == 350; }},
+        {"some rows written", [&] { return left() && takings() != 350 && takings() != 300; }},
+        {"every row written", [&] { return left() && takings() == 300; }},
+    };
+    for (const auto& [what, recorded] : shapes) {
+        table::closeAll();
+        makeTable("SCONTRI", rows);
+        table::closeAll();
+        kesmotest::startKilledAfterTheAction(
+            what, base::dataFolder(), spread, recorded,
+            [&] {
+                EXPECT_EQ(takings(), 300);
+                const std::vector<std::string> whole = figures();
+                spread();
+                table::closeAll();
+                testsupport::expectBooksAgreeAfter("the spread given again after the third start");
+                EXPECT_EQ(figures(), whole);
+            },
+            4);
+    }
 }
 
 // The spread of 260 killed at each of its writes, then the same movement

@@ -8,6 +8,7 @@
 // a movement killed half-way is written whole by it, but never over another
 // garment put on its row since.
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/price_edit.hpp"
 #include "customers/kesmo/outlets/scan.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
@@ -76,6 +78,18 @@ protected:
         table::closeAll();
     }
     const std::vector<std::string> kThree{kSold, "800000000091", "800000000092"};
+    // The record of kSold's row in movement 000002, 0 when none stands.
+    static std::uint32_t soldRow() {
+        std::uint32_t rec = 0;
+        table::closeAll();
+        if (table::use("SCONTRI") == table::OpenResult::Ok)
+            for (table::WorkArea& w = *table::current(); !w.eof() && !rec; w.skip(1))
+                if (!w.deleted() && w.fieldGet("NUM_SCO").text() == "000002" &&
+                    base::Trim(w.fieldGet("BARCODE").text()) == kSold)
+                    rec = w.recNo();
+        table::closeAll();
+        return rec;
+    }
     // A sale of kSold in a new movement.
     void sell() {
         table::WorkArea& w = kesmo::outlets::outletRows();
@@ -306,6 +320,35 @@ TEST_F(SentRowsTest, TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOut
     EXPECT_GT(killed, 3);
 }
 
+// A removal killed where its record stands (its row still there, or gone
+// and the later rows not yet renumbered), then the next start killed at each
+// of its writes, then a third start: the movement holds the two others,
+// numbered 1 and 2; the same removal again finds the garment out.
+TEST_F(SentRowsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheRemovalWhole) {
+    const auto remove = [] { return kesmo::outlets::removeGarment({"2026", "000002"}, kSold).what; };
+    threeSales();
+    EXPECT_EQ(remove(), kesmo::outlets::Scan::Removed);
+    table::closeAll();
+    const std::vector<std::string> after = storedRows();
+    const std::pair<const char*, std::function<bool()>> shapes[] = {
+        {"its row still there", [] { return shell::intentLeft("spc_barcode") && soldRow() != 0; }},
+        {"its row gone, the others not renumbered",
+         [&] { return shell::intentLeft("spc_barcode") && soldRow() == 0 && storedRows() != after; }},
+    };
+    for (const auto& [what, recorded] : shapes) {
+        threeSales();
+        kesmotest::startKilledAfterTheAction(
+            what, base::dataFolder(), [&] { remove(); }, recorded,
+            [&] {
+                EXPECT_EQ(storedRows(), after);
+                EXPECT_NE(remove(), kesmo::outlets::Scan::Removed);
+                table::closeAll();
+                EXPECT_EQ(storedRows(), after);
+            },
+            4);
+    }
+}
+
 // Two terminals taking the same garment out of the same sale at once, each
 // having found its row before either holds the rows: it goes once, the rows
 // after it renumbered once.
@@ -360,17 +403,6 @@ TEST_F(SentRowsTest, ARemovalTakenBackOverAnotherGarmentOnItsRowLeavesItAndNames
     threeSales();
     const std::vector<std::string> before = storedRows();
     const testsupport::FolderSnapshot fresh(base::dataFolder());
-    const auto soldRow = [] {
-        std::uint32_t rec = 0;
-        table::closeAll();
-        if (table::use("SCONTRI") == table::OpenResult::Ok)
-            for (table::WorkArea& w = *table::current(); !w.eof() && !rec; w.skip(1))
-                if (!w.deleted() && w.fieldGet("NUM_SCO").text() == "000002" &&
-                    base::Trim(w.fieldGet("BARCODE").text()) == kSold)
-                    rec = w.recNo();
-        table::closeAll();
-        return rec;
-    };
     const long step = testsupport::killAtLastRecordedStep(
         fresh, [] { kesmo::outlets::removeGarment({"2026", "000002"}, kSold); },
         [&] { return shell::intentLeft("spc_barcode") && soldRow() != 0; });

@@ -10,8 +10,9 @@
 
 #include "customers/kesmo/packing/dispo_explosion.hpp"
 #include "customers/kesmo/packing/pack_ext_dispo.hpp"
-#include "documents/save_intent.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "dispositions_fixture.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/headless/headless.hpp"
@@ -432,6 +433,23 @@ protected:
         insertDisposition("  12", e->items);
         return true;
     }
+    // "12" inserted into list 00002 through the dialog, as the clerk types
+    // it, at another workstation (a fresh process): a disposition the list
+    // holds already is told, not inserted.
+    void insertTwelveElsewhere() {
+        EXPECT_EQ(testsupport::runWorkstations(1,
+                                               [this](int) {
+                                                   type("12");
+                                                   keys({K_PGDN, K_PGDN});
+                                                   for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
+                                                   keys({K_ESC});
+                                                   openList("00002");
+                                                   Pack_ext_dispo();
+                                                   table::closeAll();
+                                                   return true;
+                                               }),
+                  std::vector<bool>{true});
+    }
     static std::vector<std::string> withInserted(bool inserted) {
         std::vector<std::string> rows{"S26|00001|  30", "S26|00002|  40", "S26|00002|  40", "S26|00002|  40",
                                       "S26|00002|  41", "W25|00002|  12"};
@@ -478,26 +496,56 @@ TEST_F(InsertionTest, TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce) 
         table::closeAll();
         if (!insertKilledAt(n, true)) break;
         ++killed;
-        EXPECT_EQ(testsupport::runWorkstations(1,
-                                               [this](int) {
-                                                   // The dialog, as the clerk types it: a disposition
-                                                   // the list holds already is told, not inserted.
-                                                   type("12");
-                                                   keys({K_PGDN, K_PGDN});
-                                                   for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
-                                                   keys({K_ESC});
-                                                   openList("00002");
-                                                   Pack_ext_dispo();
-                                                   table::closeAll();
-                                                   return true;
-                                               }),
-                  std::vector<bool>{true});
+        insertTwelveElsewhere();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         documents::recoverInterruptedSaves({}, {}, false);  // the next start
         table::closeAll();
         EXPECT_EQ(everyRow(), withInserted(true));
     }
     EXPECT_GE(killed, 8);
+}
+
+// An insertion killed where its record stands (its first row appended
+// blank; two rows written, the third blank; every row written), then the
+// next start killed at each of its writes, then a third start: the
+// disposition's four rows stand, or none and no blank one; inserted again
+// through the dialog, they stand once.
+TEST_F(InsertionTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheInsertionWhole) {
+    // The disposition's rows written, and whether a blank one stands.
+    const auto written = [this] {
+        std::pair<int, bool> out{0, false};
+        for (const Row& r : rowsInFileOrder("KS_R_EXT", {"STAG", "MOV_NUM", "DISP"})) {
+            out.first +=
+                r.at("STAG").text() == "S26" && r.at("MOV_NUM").text() == "00002" && r.at("DISP").text() == "  12";
+            out.second = out.second || base::Trim(r.at("STAG").text()).empty();
+        }
+        table::closeAll();
+        return out;
+    };
+    struct Shape {
+        const char* what;
+        std::pair<int, bool> left; // the rows written and a blank one, when killed
+        bool whole;
+    };
+    const Shape shapes[] = {{"the first row blank", {0, true}, false},
+                            {"two rows written, the third blank", {2, true}, false},
+                            {"every row written", {4, false}, true}};
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const Shape& shape : shapes) {
+        listRowsAtStart();
+        table::closeAll();
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder, [] { insertTwelve([] {}); },
+            [&] { return shell::intentLeft("Pack_ext_dispo") && written() == shape.left; },
+            [&] {
+                EXPECT_EQ(everyRow(), withInserted(shape.whole));
+                EXPECT_FALSE(written().second);
+                insertTwelveElsewhere();
+                testsupport::expectBooksAgreeAfter("the insertion done again after the third start");
+                EXPECT_EQ(everyRow(), withInserted(true));
+            },
+            4);
+    }
 }
 
 // An insertion told done, then a power cut losing the removal of its record

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "customers/kesmo/garments/bar_movmag.hpp"
 #include "customers/kesmo/readers/bar_mag_scheda.hpp"
 #include "customers/kesmo/readers/bar_ricod.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
@@ -317,6 +319,78 @@ TEST_F(KilledStepsTest, TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce
                 completed);
     EXPECT_GE(killed, 5);
     EXPECT_GE(completed, 2);
+}
+
+// A load and a recoding pair killed where their records stand (the load's
+// row written without its movement, or with it and the garment's status; the
+// pair between its two garments), then the next start killed at each of its
+// writes, then a third start: the step stands whole or not at all as its
+// kill left it; a load done again stands once.
+TEST_F(KilledStepsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheStepWhole) {
+    const std::vector<std::string> recoded{"SR -1.0000 26PA00000001 RI- S26-26PA00000003",
+                                           "CR 1.0000 26PA00000003 RI+ S26-26PA00000001"};
+    const auto loadStands = [&](bool whole) {
+        EXPECT_EQ(rows("KS_R_MAG").size(), whole ? 1u : 0u);
+        EXPECT_EQ(status("S26", "26PA00000001"), whole ? "SPE C0001234" : "ASS C0001234");
+        EXPECT_EQ(movements().size(), whole ? 1u : 0u);
+    };
+    const auto pairStands = [&] {
+        EXPECT_EQ(status("S26", "26PA00000001"), "ANN C0001234");
+        EXPECT_EQ(status("S26", "26PA00000003"), "ASS C0000000");
+        EXPECT_EQ(movements(), recoded);
+    };
+    struct Shape {
+        const char* what;
+        bool load; // a load (else a recoding pair)
+        std::function<bool()> recorded;
+        bool whole; // a load the kill leaves the next start to finish
+    };
+    const Shape shapes[] = {
+        {"the load's row without its movement", true,
+         [&] { return shell::intentLeft("Bar_mag_riga") && !rows("KS_R_MAG").empty() && movements().empty(); }, false},
+        {"the load's row with its movement and status", true,
+         [&] {
+             return shell::intentLeft("Bar_mag_riga") && !shell::intentLeft("Bar_movmag") &&
+                    status("S26", "26PA00000001") == "SPE C0001234";
+         },
+         true},
+        {"the pair between its garments", false,
+         [&] {
+             return shell::intentLeft("Bar_ricod") && !shell::intentLeft("Bar_movmag") &&
+                    status("S26", "26PA00000001") == "ANN C0001234" && status("S26", "26PA00000003") == "    C0000000";
+         },
+         true},
+    };
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const Shape& shape : shapes) {
+        shape.load ? shipment() : recodingPair();
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder,
+            [&] {
+                if (shape.load) {
+                    player.keys({K_PGDN});
+                    loadGarment();
+                } else {
+                    recode([] {});
+                }
+            },
+            shape.recorded,
+            [&] {
+                pty.shown(); // what the kills' reader sessions were shown
+                shape.load ? loadStands(shape.whole) : pairStands();
+                table::closeAll();
+                // Done again, the load finds its garment in once (a finished
+                // pair has no old garment left to recode).
+                if (!shape.load) return;
+                player.keys({K_PGDN});
+                loadGarment();
+                table::closeAll();
+                pty.shown();
+                testsupport::expectBooksAgreeAfter("the load done again after the third start");
+                loadStands(true);
+            },
+            16);
+    }
 }
 
 // A step told done, then a power cut losing the removal of its record or

@@ -3,16 +3,19 @@
 // killed half-way, after which the next start leaves the books agreeing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "customers/kesmo/repair/del_barcode.hpp"
 #include "customers/kesmo/repair/fix_barcode.hpp"
 #include "customers/kesmo/repair/programs.hpp"
-#include "repair_fixture.hpp"
-#include "support/at_once.hpp"
-#include "support/full_disk.hpp"
+#include "customers/kesmo/start_after_kill.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
+#include "repair_fixture.hpp"
 #include "stock/ricagia.hpp"
+#include "support/at_once.hpp"
+#include "support/full_disk.hpp"
 #include "ui/form_stack.hpp"
 
 namespace {
@@ -222,6 +225,46 @@ TEST_F(BarcodeToolsTest, TheSameCancellationAtAnotherWorkstationAfterAKillCancel
                       std::vector<bool>{true});
         });
     EXPECT_GT(killed, 3);
+}
+
+// A cancellation killed where its record stands (nothing changed yet; its
+// status written and rows of it left; every row gone, its stock not summed),
+// then the next start killed at each of its writes, then a third start: the
+// garment stands cancelled, its rows under its article gone and the stock
+// summed; cancelled again, nothing more goes.
+TEST_F(BarcodeToolsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheCancellationWhole) {
+    const auto status = [this] { return garmentRow("S26", "26PA00000001").at("X_STATUS"); };
+    const auto left = [this] { return shell::intentLeft("DelBarCode"); };
+    const std::pair<const char*, std::function<bool()>> shapes[] = {
+        {"nothing changed", [&] { return left() && status() == "ASS"; }},
+        {"the status written, rows left", [&] { return left() && status() == "ANN" && movements().size() > 3; }},
+        {"every row gone", [&] { return left() && docRows().size() == 2 && movements().size() == 3; }},
+    };
+    const auto cancelled = [&] {
+        EXPECT_EQ(status(), "ANN");
+        EXPECT_EQ(docRows(), (std::vector<std::string>{"S26/00000002 26PA00000002", "S27/00000001 26PA00000001"}));
+        EXPECT_EQ(movements().size(), 3u);
+    };
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const auto& [what, recorded] : shapes) {
+        tables();
+        kesmotest::startKilledAfterTheAction(
+            what, folder,
+            [this] {
+                hl.answer(Answer::Yes);
+                kesmo::repair::cancelBarcode("26PA00000001");
+            },
+            recorded,
+            [&] {
+                cancelled();
+                hl.answer(Answer::Yes);
+                EXPECT_EQ(kesmo::repair::cancelBarcode("26PA00000001"), "26PA00000001 CANCELLATO\r\n");
+                table::closeAll();
+                testsupport::expectBooksAgreeAfter("the cancellation done again after the third start");
+                cancelled();
+            },
+            4);
+    }
 }
 
 // Two workstations cancelling the same garment at once, each having found
@@ -463,6 +506,49 @@ TEST_F(UnloadTest, TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOn
                                                        std::vector<bool>{true});
                                          });
     EXPECT_GT(killed, 3);
+}
+
+// An unload killed where its record stands (its movement numbered and
+// blank; written, the status not yet; the status written, the stock not
+// summed), then the next start killed at each of its writes, then a third
+// start: the garment stands unloaded with its one movement, or assigned with
+// none and no blank row; unloaded again, it stands unloaded once.
+TEST_F(UnloadTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheUnloadWhole) {
+    const auto status = [this] { return garmentRow("S26", "26PA00000001").at("X_STATUS"); };
+    const auto left = [this] { return shell::intentLeft("fix_barcode"); };
+    const auto blankRow = [this] {
+        for (const Row& r : rowsOf("Q_MOVMAG", {"COD_ART"}))
+            if (base::Trim(r.at("COD_ART").text()).empty()) return true;
+        return false;
+    };
+    struct Shape {
+        const char* what;
+        std::function<bool()> recorded;
+        bool whole;
+    };
+    const Shape shapes[] = {
+        {"the movement numbered, blank", [&] { return left() && blankRow(); }, false},
+        {"the movement written, the status not", [&] { return left() && unloads().size() == 1 && status() == "ASS"; },
+         true},
+        {"the status written", [&] { return left() && status() == "ANN"; }, true},
+    };
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const Shape& shape : shapes) {
+        tables();
+        kesmotest::startKilledAfterTheAction(
+            shape.what, folder, [] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); }, shape.recorded,
+            [&] {
+                EXPECT_FALSE(blankRow());
+                EXPECT_EQ(status(), shape.whole ? "ANN" : "ASS");
+                EXPECT_EQ(unloads().size(), shape.whole ? 1u : 0u);
+                kesmo::repair::unloadToCancelled("26PA00000001", "RESO");
+                table::closeAll();
+                testsupport::expectBooksAgreeAfter("the unload done again after the third start");
+                EXPECT_EQ(status(), "ANN");
+                EXPECT_EQ(unloads().size(), 1u);
+            },
+            4);
+    }
 }
 
 // Two workstations unloading the same garment at once, each having judged
