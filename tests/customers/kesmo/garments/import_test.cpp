@@ -541,8 +541,7 @@ long CutImportTest::killLeavingGarments(bool whole) {
 // start killed at each of its writes, then a third start: the file is
 // imported once, or not at all and still waiting, to go in once when
 // imported again.
-// Off while a folder snapshot keeps no subfolder: the release folder is one within the data folder.
-TEST_F(CutImportTest, DISABLED_TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheImportWhole) {
+TEST_F(CutImportTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheImportWhole) {
     const auto written = [] { return recordsText().find("SCRITTO") != std::string::npos; };
     struct Shape {
         const char* what;
