@@ -153,7 +153,7 @@ const std::map<std::string, Proof>& proofs() {
             out[p->program] =
                 round("DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow",
                       "DocumentKindsTest.TheSameDocumentLeftAtTwoWorkstationsAtOnceIsPostedOnce",
-                      kNotYet);
+                      starts("DocumentKindsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheDocumentWhole"));
         return out;
     }();
     return m;
