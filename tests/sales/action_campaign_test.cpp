@@ -64,7 +64,7 @@ const std::map<std::string, Proof>& proofs() {
         std::map<std::string, Proof> out = {
             {"pr41_pagam", round("PaymentRecoveryTest.APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveTheSecondPaymentStanding",
                                  "PaymentRecoveryTest.TheSameItemPaidAtTwoWorkstationsAtOnceIsPaidOnce",
-                                 kNotYet)},
+                                 starts("PaymentRecoveryTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePaymentWhole"))},
             {"Ord_f_car", round("ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole",
                                 "ArrivalTest.TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce",
                                 starts("ArrivalTest.AStartKilledWhileTakingALoadBackLeavesTheThirdStartRowsAndHeadersThatAgree"))},
