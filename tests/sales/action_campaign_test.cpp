@@ -147,7 +147,7 @@ const std::map<std::string, Proof>& proofs() {
                                 starts("KilledStepsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheStepWhole"))},
             {"pr494_ed", round("RowChangeTest.AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDoneSince",
                                "ScheduleMaintenanceTest.TwoRowsOfOneInvoiceMarkedPaidAtOnceLeaveItPaid",
-                               kNotYet)},
+                               starts("RowChangeTest.AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDoneSince"))},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] =
