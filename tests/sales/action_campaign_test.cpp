@@ -79,7 +79,7 @@ const std::map<std::string, Proof>& proofs() {
                                  starts("PostingsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePostingWhole"))},
             {"pr51", round("MovementRecordTest.TheSameEditAtAnotherWorkstationAfterAKillStands",
                            "MovementRecordTest.TheSameEditAtTwoWorkstationsAtOnceStandsOnce",
-                           kNotYet)},
+                           starts("MovementRecordTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheEditWhole"))},
             {"Pack_ext_dispo", round("InsertionTest.TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce",
                                      "DispositionsTest.TwoWorkstationsInsertingOneDispositionLeaveItInOneList",
                                      starts("InsertionTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheInsertionWhole"))},
