@@ -265,6 +265,9 @@ TEST_F(RowChangeTest, AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDo
                               EXPECT_TRUE(row == before || row == after) << row;
                               table::closeAll();
                           }).kills;
+        } else {
+            shell::recoverIntents({}, {}, false);
+            expectMarkFollowsRows("the next start");
         }
         left.restore();
         EXPECT_EQ(testsupport::runWorkstations(1, [&](int) {
