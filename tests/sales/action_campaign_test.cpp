@@ -116,7 +116,7 @@ const std::map<std::string, Proof>& proofs() {
                                    starts("SiglaTransferTest.AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTableAfterTheNext"))},
             {"DbfEdit", round("DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
                               "DbfEditStructureTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce",
-                              kNotYet)},
+                              starts("DbfEditStructureTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheChangeWhole"))},
             {"cont_dip_cambioanno", round("HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
                                           "HoursYearTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce",
                                           kNotYet)},
