@@ -119,7 +119,7 @@ const std::map<std::string, Proof>& proofs() {
                               starts("DbfEditStructureTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheChangeWhole"))},
             {"cont_dip_cambioanno", round("HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
                                           "HoursYearTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce",
-                                          kNotYet)},
+                                          starts("HoursYearTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheChangeWhole"))},
             {"pr49s_mag", round(kTill, kTillAtOnce,
                                 starts("TillReceiptCampaignTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveEachActionWhole"))},
             {"pr49s_arrotonda", round(kTill, kTillAtOnce,
