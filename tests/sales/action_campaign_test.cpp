@@ -29,15 +29,15 @@
 
 namespace {
 
-// The test of the start killed at each of its writes then a third start, or
-// why it is not there yet.
+// The test of the start killed at each of its writes then a third start, or,
+// for an action whose test is not built yet, why (printed).
 struct StartKilled {
     std::string test;
     std::string notYet;
 };
 
 StartKilled starts(std::string test) { return {std::move(test), {}}; }
-StartKilled noStartsYet(std::string why) { return {{}, std::move(why)}; }
+[[maybe_unused]] StartKilled noStartsYet(std::string why) { return {{}, std::move(why)}; }
 
 // What stands for one recorded action: its campaign, its round of two
 // workstations at once or, where that round is not built yet, why, and its
@@ -60,7 +60,6 @@ const std::map<std::string, Proof>& proofs() {
     static const std::map<std::string, Proof> m = [] {
         const char* kTill = "TillReceiptCampaignTest.EachActionAtAnotherWorkstationAfterAKillStandsOnce";
         const char* kTillAtOnce = "TillReceiptCampaignTest.TheSameActionAtTwoWorkstationsAtOnceStandsOnce";
-        const StartKilled kNotYet = noStartsYet("not built yet");
         std::map<std::string, Proof> out = {
             {"pr41_pagam", round("PaymentRecoveryTest.APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveTheSecondPaymentStanding",
                                  "PaymentRecoveryTest.TheSameItemPaidAtTwoWorkstationsAtOnceIsPaidOnce",
