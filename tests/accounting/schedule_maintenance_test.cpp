@@ -2,6 +2,7 @@
 // pr494 by keys, the edit form's save under the row's lock with the invoice
 // stamped, a change made meanwhile elsewhere kept, the read-only level, and
 // a change killed at each write or cut by a power failure.
+#include <cstdio>
 #include <filesystem>
 
 #include "accounting/schedule_maintenance.hpp"
@@ -279,6 +280,7 @@ TEST_F(RowChangeTest, AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDo
         expectMarkFollowsRows("another workstation's change, then the start");
         EXPECT_EQ(rows().at(0), "000001/1 UNI02 S  100.00");
     }
+    std::printf("the change killed at %d writes, its next starts at %d writes in all\n", kills, startKills);
     EXPECT_GT(kills, 3);
     EXPECT_GT(startKills, 0);
 }
