@@ -2,6 +2,7 @@
 // pr494 by keys, the edit form's save under the row's lock with the invoice
 // stamped, a change made meanwhile elsewhere kept, the read-only level, and
 // a change killed at each write or cut by a power failure.
+#include <cstdio>
 #include <filesystem>
 
 #include "accounting/schedule_maintenance.hpp"
@@ -11,6 +12,7 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 #include "platform/macro/functions.hpp"
@@ -238,6 +240,12 @@ TEST_F(RowChangeTest, AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDo
     const std::filesystem::path folder = std::filesystem::current_path();
     const testsupport::FolderSnapshot fresh(folder);
     const auto recorded = [] { return shell::intentLeft(accounting::kRowChangeProgram); };
+    // The row as it was, and as the change leaves it.
+    const std::string before = rows().at(0);
+    markFirstPaid();
+    const std::string after = rows().at(0);
+    table::closeAll();
+    ASSERT_NE(before, after);
     int kills = 0, startKills = 0;
     for (long n = 1; n < 200; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
@@ -251,19 +259,16 @@ TEST_F(RowChangeTest, AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDo
         if (!killed) break;
         ++kills;
         const testsupport::FolderSnapshot left(folder, "killed");
-        for (long m = 1;; ++m) {
-            left.restore();
-            const bool cut = recorded() && testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                fs.alsoAtNames();
-                base::setWholeFileSteps(fs.wholeFileSteps());
-                fs.arm(m);
-                shell::recoverIntents({}, {}, false);
-            });
-            startKills += cut;
+        if (recorded()) {
+            startKills += testsupport::startKilledAtEachWrite(left, [&] {
+                              expectMarkFollowsRows("the third start");
+                              const std::string row = rows().at(0);
+                              EXPECT_TRUE(row == before || row == after) << row;
+                              table::closeAll();
+                          }).kills;
+        } else {
             shell::recoverIntents({}, {}, false);
-            expectMarkFollowsRows(cut ? "the start killed at write " + std::to_string(m) + ", then run again"
-                                      : "the next start");
-            if (!cut) break;
+            expectMarkFollowsRows("the next start");
         }
         left.restore();
         EXPECT_EQ(testsupport::runWorkstations(1, [&](int) {
@@ -275,6 +280,7 @@ TEST_F(RowChangeTest, AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDo
         expectMarkFollowsRows("another workstation's change, then the start");
         EXPECT_EQ(rows().at(0), "000001/1 UNI02 S  100.00");
     }
+    std::printf("the change killed at %d writes, its next starts at %d writes in all\n", kills, startKills);
     EXPECT_GT(kills, 3);
     EXPECT_GT(startKills, 0);
 }

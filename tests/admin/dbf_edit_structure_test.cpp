@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
@@ -400,6 +403,66 @@ TEST_F(DbfEditStructureTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOn
     std::printf("structure change killed at %d steps, %d of them recorded\n", killed, settled);
     EXPECT_GT(killed, 5);
     EXPECT_GT(settled, 3);
+}
+
+// The change killed at the last write where its record stands, at the last
+// one with its files beside the table, and at the last one before the new
+// table is in place; then the next start killed at
+// each of its writes, then a third start: the table is the old one or the
+// new one, whole, opening with its tag, nothing of the change beside it; the
+// change made again leaves the new one.
+TEST_F(DbfEditStructureTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheChangeWhole) {
+    const std::vector<TargetField> target = madeAgainOverItsResult();
+    const auto stored = [&] { return file("BIG.DBF").substr(32); };
+    makeBig(200);
+    std::filesystem::remove(base::dataFolder() / "BIG.BAK");
+    table::closeAll();
+    const std::filesystem::path folder = base::dataFolder();
+    const testsupport::FolderSnapshot fresh(folder, "fresh");
+    const std::string before = stored();
+    const auto change = [&] {
+        EXPECT_EQ(admin::changeStructure("BIG", target, 0, false).failedStep, 0);
+        table::closeAll();
+    };
+    change();
+    const std::string once = stored();
+    ASSERT_NE(once, before);
+    hl.answerEveryBox(window::Answer::Ok);
+    const auto recorded = [] { return testsupport::recordsLeft("QSAVE_") > 0; };
+    const auto besideIt = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string n = e.path().filename().string();
+            if (n.rfind("QRS_", 0) == 0 || n.rfind("BIG.BAK.", 0) == 0) return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> at;
+    } points[] = {{"the last write of its record", recorded},
+                  {"the last write with its files beside the table", [&] { return recorded() && besideIt(); }},
+                  {"the last write before the new table", [&] { return recorded() && stored() == before; }}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.what);
+        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, change, p.at), 0);
+        const testsupport::FolderSnapshot killed(folder, "killed");
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+            const std::string now = stored();
+            EXPECT_TRUE(now == before || now == once);
+            for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                const std::string n = e.path().filename().string();
+                for (const char* left : {"QRS_", "DBU_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+            }
+            ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+            EXPECT_EQ(table::current()->orderName(1), "CODICE");
+            EXPECT_TRUE(table::current()->indexConsistent());
+            table::closeAll();
+            change();
+            EXPECT_EQ(stored(), once);
+        });
+        std::printf("%s: its next start killed at %d writes\n", p.what, run.kills);
+        EXPECT_GT(run.kills, 0);
+    }
 }
 
 // A change killed while it keeps the old pair beside the table, then a record

@@ -20,6 +20,7 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/value_print.hpp"
 #include "support/station_ini.hpp"
 #include "support/workstations.hpp"
@@ -422,6 +423,49 @@ TEST_F(HoursYearTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce) {
     std::cout << "year change killed at " << killed << " points, " << recorded << " of them recorded\n";
     EXPECT_GT(killed, 5);
     EXPECT_GT(recorded, 1);
+}
+
+// A year change killed at the last write where its record stands, and at the
+// last one before the new cards are in place; then the next start killed at
+// each of its writes, then a third start: the cards and the settings are
+// both the old year's or both the new one's, nothing is left beside the
+// table, its index is sound, and the change made again stands once.
+TEST_F(HoursYearTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheChangeWhole) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path(), dbf = folder / "CONT_DIP.DBF";
+    const testsupport::FolderSnapshot fresh(folder, "fresh");
+    const auto changeHere = [] {
+        hours::Session here;
+        here.settings = hours::readSettings();
+        EXPECT_EQ(hours::changeYear(here, "2027", 1.5, kLabels), hours::YearChange::Done);
+        table::closeAll();
+    };
+    const std::vector<std::string> old = rawRecords(dbf);
+    changeHere();
+    const std::vector<std::string> once = rawRecords(dbf);
+    ASSERT_NE(once, old);
+    hl.answerEveryBox(Answer::Ok);
+    const struct {
+        const char* what;
+        std::function<bool()> at;
+    } points[] = {{"the last write of its record", [] { return hours::yearChangeRecorded(); }},
+                  {"the last write before the new cards",
+                   [&] { return hours::yearChangeRecorded() && rawRecords(dbf) == old; }}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.what);
+        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeHere, p.at), 0);
+        const testsupport::FolderSnapshot killed(folder, "killed");
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+            const std::vector<std::string> now = rawRecords(dbf);
+            EXPECT_TRUE(now == old || now == once);
+            EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), now == old ? "2026" : "2027");
+            table::closeAll();
+            changeHere();
+            expectOneChangeTo2027(once, "the change made again");
+        });
+        std::cout << p.what << ": its next start killed at " << run.kills << " writes\n";
+        EXPECT_GT(run.kills, 3);
+    }
 }
 
 // Two workstations changing to the same new year at once: the first reads

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "platform/event/codes.hpp"
@@ -15,6 +17,7 @@
 #include "production_fixture.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/temp_dir.hpp"
 #include "shell/intent_record.hpp"
 #include "support/at_once.hpp"
@@ -438,6 +441,95 @@ TEST_F(ProductionConcurrencyTest, TheSameDuplicationAtAnotherWorkstationAfterAKi
         EXPECT_EQ(billOf("A"), fresh);
     }
     EXPECT_GE(killed, 3);
+}
+
+// A posting of 3 of A and a duplication of A's bill onto X, each killed at
+// the last write where its record stands, then the next start killed at each
+// of its writes, then a third start: the movements, or X's bill and flag,
+// are as before the action or as after it, and the action done again where
+// it was taken back stands once.
+TEST_F(ProductionConcurrencyTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePostingAndTheDuplicationWhole) {
+    struct Case {
+        const char* program;
+        std::function<void()> lay;
+        std::function<bool()> act;
+        std::function<std::vector<std::string>()> state;
+    };
+    const Case cases[] = {
+        {"Pr93",
+         [this] {
+             makeTable("Q_MOVMAG");
+             makeTable("Q_ARTICO", articlesAtStock(0));
+         },
+         [this] {
+             for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);  // stock warnings, a take-back told
+             openComprod();
+             Explosion e;
+             fillComprod(e, {code("A"), 3, [](base::Date) { return 0; }, false});
+             const std::vector<ComprodRow> rows = comprodRows();
+             return postProduction({"2026", "000042", "", workingDate, "01", "01", code("A"), 3}, rows) ==
+                    PostOutcome::Posted;
+         },
+         [this] {
+             std::vector<std::string> out;
+             for (const Row& r : rowsOf("Q_MOVMAG", {"NUM_MAG", "COD_ART", "QUANTIT"}))
+                 out.push_back(r.at("NUM_MAG").text() + " " + base::Trim(r.at("COD_ART").text()) + " " +
+                               base::Alltrim(base::Str(r.at("QUANTIT").number(), 12, 3)));
+             std::sort(out.begin(), out.end());
+             return out;
+         }},
+        {"pr90",
+         [this] {
+             makeTable("Q_ARTICO", articles());
+             makeTable("Q_MOVMAG", openingLoads());
+             testsupport::settleStock();
+             makeTable("Q_DIBASE", bills());
+         },
+         [this] {
+             for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);
+             return duplicateBill(code("A"), code("X"));
+         },
+         [this] {
+             std::vector<std::string> out = billOf("X");
+             for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "PRIMARI"}))
+                 if (r.at("COD_ART").text() == code("X")) out.push_back("flag " + r.at("PRIMARI").text());
+             return out;
+         }},
+    };
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        table::closeAll();
+        c.lay();
+        table::closeAll();
+        const auto state = [&] {
+            std::vector<std::string> out = c.state();
+            table::closeAll();
+            return out;
+        };
+        const auto act = [&] {
+            EXPECT_TRUE(c.act());
+            table::closeAll();
+        };
+        const testsupport::FolderSnapshot fresh(folder, "fresh");
+        const std::vector<std::string> none = state();
+        act();
+        const std::vector<std::string> whole = state();
+        ASSERT_NE(none, whole);
+        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, act, [&] { return shell::intentLeft(c.program); }), 0);
+        const testsupport::FolderSnapshot killed(folder, "killed");
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+            const std::vector<std::string> now = state();
+            EXPECT_TRUE(now == none || now == whole) << ::testing::PrintToString(now);
+            expectBooksAgree();
+            if (now == whole) return;
+            act();
+            EXPECT_EQ(state(), whole);
+            expectBooksAgree();
+        });
+        std::printf("%s: its next start killed at %d writes\n", c.program, run.kills);
+        EXPECT_GT(run.kills, 3);
+    }
 }
 
 // Two workstations duplicating the same bill onto the same article at once,

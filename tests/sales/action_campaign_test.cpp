@@ -3,11 +3,15 @@
 // then the next start and the check of the books: the later work stands. And
 // every such action is done by two workstations on the same records at once,
 // each having read what it reads before its locks while the other does the
-// same: both end, the action stands once and the books agree. Each campaign
-// and each round runs in the test of its module, named here by action; an
-// action the program registers a recovery for without its campaign, or
-// without its round at once (or the reason it has none yet, printed), fails
-// with its name, and so does a name here that no test of the tree holds.
+// same: both end, the action stands once and the books agree. And the start
+// after a killed action is itself killed at each of its writes, then a third
+// start: no record is left, the tables open with their indexes, the books
+// agree and the action stands whole or not at all. Each campaign, each round
+// and each run of killed starts is in the test of its module, named here by
+// action; an action the program registers a recovery for without its
+// campaign, without its round at once or without its killed starts (or the
+// reason it has none yet, printed), fails with its name, and so does a name
+// here that no test of the tree holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,16 +29,32 @@
 
 namespace {
 
-// What stands for one recorded action: its campaign, and its round of two
-// workstations at once or, where that round is not built yet, why.
+// The test of the start killed at each of its writes then a third start, or,
+// for an action whose test is not built yet, why (printed).
+struct StartKilled {
+    std::string test;
+    std::string notYet;
+};
+
+StartKilled starts(std::string test) { return {std::move(test), {}}; }
+[[maybe_unused]] StartKilled noStartsYet(std::string why) { return {{}, std::move(why)}; }
+
+// What stands for one recorded action: its campaign, its round of two
+// workstations at once or, where that round is not built yet, why, and its
+// killed starts.
 struct Proof {
     std::string campaign;
     std::string atOnce;
     std::string noRoundYet;
+    StartKilled startKilled;
 };
 
-Proof round(std::string campaign, std::string atOnce) { return {std::move(campaign), std::move(atOnce), {}}; }
-Proof exempt(std::string campaign, std::string why) { return {std::move(campaign), {}, std::move(why)}; }
+Proof round(std::string campaign, std::string atOnce, StartKilled s) {
+    return {std::move(campaign), std::move(atOnce), {}, std::move(s)};
+}
+Proof exempt(std::string campaign, std::string why, StartKilled s) {
+    return {std::move(campaign), {}, std::move(why), std::move(s)};
+}
 
 const std::map<std::string, Proof>& proofs() {
     static const std::map<std::string, Proof> m = [] {
@@ -42,67 +62,97 @@ const std::map<std::string, Proof>& proofs() {
         const char* kTillAtOnce = "TillReceiptCampaignTest.TheSameActionAtTwoWorkstationsAtOnceStandsOnce";
         std::map<std::string, Proof> out = {
             {"pr41_pagam", round("PaymentRecoveryTest.APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveTheSecondPaymentStanding",
-                                 "PaymentRecoveryTest.TheSameItemPaidAtTwoWorkstationsAtOnceIsPaidOnce")},
+                                 "PaymentRecoveryTest.TheSameItemPaidAtTwoWorkstationsAtOnceIsPaidOnce",
+                                 starts("PaymentRecoveryTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePaymentWhole"))},
             {"Ord_f_car", round("ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole",
-                                "ArrivalTest.TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce")},
+                                "ArrivalTest.TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce",
+                                starts("ArrivalTest.AStartKilledWhileTakingALoadBackLeavesTheThirdStartRowsAndHeadersThatAgree"))},
             {"art_scambio", round("ArrivalTest.TheSameActionAtAnotherWorkstationAfterAKillStandsWhole",
-                                  "ArrivalTest.TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce")},
+                                  "ArrivalTest.TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce",
+                                  starts("ArrivalTest.AStartKilledWhileTakingALoadBackLeavesTheThirdStartRowsAndHeadersThatAgree"))},
             {"nuovo_codice", round("TablesTest.TheSameCodeCreatedAtAnotherWorkstationAfterAKillStands",
-                                   "NewCodeTest.TwoWorkstationsTypingOneNewCodeStoreItOnceAndTheSecondIsTold")},
+                                   "NewCodeTest.TwoWorkstationsTypingOneNewCodeStoreItOnceAndTheSecondIsTold",
+                                   starts("NewCodeTest.EachScreenKilledAtEachWriteOfANewCodeLeavesOnlyWhatTheNextStartMayTakeBack"))},
             {"Bar_movmag", round("PostingsTest.APostingCutShortIsFinishedByTheNextPostingOfItsGarmentWhichStands",
-                                 "PostingsTest.TheSamePostingAtTwoWorkstationsAtOnceIsPostedOnce")},
+                                 "PostingsTest.TheSamePostingAtTwoWorkstationsAtOnceIsPostedOnce",
+                                 starts("PostingsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePostingWhole"))},
             {"pr51", round("MovementRecordTest.TheSameEditAtAnotherWorkstationAfterAKillStands",
-                           "MovementRecordTest.TheSameEditAtTwoWorkstationsAtOnceStandsOnce")},
+                           "MovementRecordTest.TheSameEditAtTwoWorkstationsAtOnceStandsOnce",
+                           starts("MovementRecordTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheEditWhole"))},
             {"Pack_ext_dispo", round("InsertionTest.TheSameInsertionAtAnotherWorkstationAfterAKillStandsOnce",
-                                     "DispositionsTest.TwoWorkstationsInsertingOneDispositionLeaveItInOneList")},
+                                     "DispositionsTest.TwoWorkstationsInsertingOneDispositionLeaveItInOneList",
+                                     starts("InsertionTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheInsertionWhole"))},
             {"fix_barcode", round("UnloadTest.TheSameUnloadAtAnotherWorkstationAfterAKillLeavesItUnloadedOnce",
-                                  "UnloadTest.TheSameUnloadAtTwoWorkstationsAtOnceUnloadsOnce")},
+                                  "UnloadTest.TheSameUnloadAtTwoWorkstationsAtOnceUnloadsOnce",
+                                  starts("UnloadTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheUnloadWhole"))},
             {"Pr93", round("ProductionConcurrencyTest.TheSamePostingAtAnotherWorkstationAfterAKillStandsAlone",
-                           "ProductionConcurrencyTest.TheSamePostingAtTwoWorkstationsAtOnceStandsOnceForEachNumber")},
+                           "ProductionConcurrencyTest.TheSamePostingAtTwoWorkstationsAtOnceStandsOnceForEachNumber",
+                           starts("ProductionConcurrencyTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePostingAndTheDuplicationWhole"))},
             {"pr90", round("ProductionConcurrencyTest.TheSameDuplicationAtAnotherWorkstationAfterAKillStands",
-                           "ProductionConcurrencyTest.TheSameDuplicationAtTwoWorkstationsAtOnceLeavesTheBillOnce")},
+                           "ProductionConcurrencyTest.TheSameDuplicationAtTwoWorkstationsAtOnceLeavesTheBillOnce",
+                           starts("ProductionConcurrencyTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePostingAndTheDuplicationWhole"))},
             {"Bar_mag_riga", round("KilledStepsTest.TheSameLoadAtAnotherWorkstationAfterAKillPutsTheGarmentInOnce",
-                                   "KilledStepsTest.TheSameGarmentLoadedAtTwoReadersAtOnceIsInTheShipmentOnce")},
+                                   "KilledStepsTest.TheSameGarmentLoadedAtTwoReadersAtOnceIsInTheShipmentOnce",
+                                   starts("KilledStepsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheStepWhole"))},
             {"DelBarCode", round("BarcodeToolsTest.TheSameCancellationAtAnotherWorkstationAfterAKillCancelsOnce",
-                                 "BarcodeToolsTest.TheSameCancellationAtTwoWorkstationsAtOnceCancelsOnce")},
+                                 "BarcodeToolsTest.TheSameCancellationAtTwoWorkstationsAtOnceCancelsOnce",
+                                 starts("BarcodeToolsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheCancellationWhole"))},
             {"spc_barcode", round("SentRowsTest.TheSameRemovalAtAnotherTerminalAfterAKillTakesTheGarmentOutOnce",
-                                  "SentRowsTest.TheSameRemovalAtTwoTerminalsAtOnceTakesTheGarmentOutOnce")},
+                                  "SentRowsTest.TheSameRemovalAtTwoTerminalsAtOnceTakesTheGarmentOutOnce",
+                                  starts("SentRowsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheRemovalWhole"))},
             {"Bar_ricagia", round("PostingsTest.TheSameRecomputeAtAnotherWorkstationAfterAKillStands",
-                                  "PostingsTest.TheSameRecomputeAtTwoWorkstationsAtOnceSumsEveryPosting")},
+                                  "PostingsTest.TheSameRecomputeAtTwoWorkstationsAtOnceSumsEveryPosting",
+                                  starts("PostingsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePostingWhole"))},
             {"ril_imp", round("CutImportTest.TheSameImportAtAnotherWorkstationAfterAKillStandsOnce",
-                              "CutImportTest.TheSameImportAtTwoWorkstationsAtOnceStandsOnce")},
+                              "CutImportTest.TheSameImportAtTwoWorkstationsAtOnceStandsOnce",
+                              starts("CutImportTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheImportWhole"))},
             {"DbfEditStru", round("DbfEditScreenTest.AKilledStructurePageIsClearedByTheNextOne",
-                                  "DbfEditStructureTest.TwoChangesOfTwoTablesAtOnceLeaveEachItsOwn")},
+                                  "DbfEditStructureTest.TwoChangesOfTwoTablesAtOnceLeaveEachItsOwn",
+                                  starts("DbfEditScreenTest.AStartKilledInTheMiddleOfARemovalLeavesNothingOfThePageAfterTheNext"))},
             {"sigla2quivo", exempt("SiglaTransferTest.ATransferElsewhereHoldsTheWorkTablesAndAKilledOneLeavesNoHalfTables",
                                    "a transfer runs alone: one started while another stands is refused and changes "
-                                   "nothing (the same test)")},
+                                   "nothing (the same test)",
+                                   starts("SiglaTransferTest.AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTableAfterTheNext"))},
             {"DbfEdit", round("DbfEditStructureTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
-                              "DbfEditStructureTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce")},
+                              "DbfEditStructureTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce",
+                              starts("DbfEditStructureTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheChangeWhole"))},
             {"cont_dip_cambioanno", round("HoursYearTest.TheSameChangeAtAnotherWorkstationAfterAKillStandsOnce",
-                                          "HoursYearTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce")},
-            {"pr49s_mag", round(kTill, kTillAtOnce)},
-            {"pr49s_arrotonda", round(kTill, kTillAtOnce)},
-            {"pr49s_conv", round(kTill, kTillAtOnce)},
+                                          "HoursYearTest.TheSameChangeAtTwoWorkstationsAtOnceStandsOnce",
+                                          starts("HoursYearTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheChangeWhole"))},
+            {"pr49s_mag", round(kTill, kTillAtOnce,
+                                starts("TillReceiptCampaignTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveEachActionWhole"))},
+            {"pr49s_arrotonda", round(kTill, kTillAtOnce,
+                                      starts("TillReceiptCampaignTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveEachActionWhole"))},
+            {"pr49s_conv", round(kTill, kTillAtOnce,
+                                 starts("InterruptedConversionTest.AStartKilledWhileItTakesAnInvoiceBackLeavesNoRowOfIt"))},
             {"spc_stampa_ven", round("ScreensTest.TheSameSpreadAtAnotherWorkstationAfterAKillStands",
-                                     "ScreensTest.TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce")},
+                                     "ScreensTest.TheSameSpreadAtTwoWorkstationsAtOnceSpreadsOnce",
+                                     starts("ScreensTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheSpreadWhole"))},
             {"drop_taglie", round("DropSaveTest.ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesTheDropWhole",
-                                  "DropSaveTest.TheSameSaveAtTwoWorkstationsAtOnceLeavesOneGridWhole")},
+                                  "DropSaveTest.TheSameSaveAtTwoWorkstationsAtOnceLeavesOneGridWhole",
+                                  starts("DropSaveTest.ASaveOrADeleteKilledAnywhereThenAStartKilledAnywhereLeavesTheDropWhole"))},
             {"sync_create", round("SyncTest.AKilledMergeLeavesAllThreeTablesMergedOrNone",
-                                  "SyncTest.TwoMergesAtOnceFollowOneAnother")},
+                                  "SyncTest.TwoMergesAtOnceFollowOneAnother",
+                                  starts("SyncTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheSyncWhole"))},
             {"sync_import", exempt("SyncTest.AKilledImportLeavesAllSixTablesImportedOrNone",
                                    "an import holds the terminal's folder exclusively: one started while another "
-                                   "runs there is refused and changes nothing (SyncTest.ImportWaitsForAFolderNobodyElseUses)")},
+                                   "runs there is refused and changes nothing (SyncTest.ImportWaitsForAFolderNobodyElseUses)",
+                                   starts("SyncTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheSyncWhole"))},
             {"sync_export", round("SyncTest.AKilledExportLeavesItsWorkFolderToTheNextOne",
-                                  "SyncTest.TwoTerminalsOfOneSeriesExportAtOnce")},
+                                  "SyncTest.TwoTerminalsOfOneSeriesExportAtOnce",
+                                  starts("SyncTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheSyncWhole"))},
             {"Bar_ricod", round("KilledStepsTest.TheSameRecodingAtAnotherWorkstationAfterAKillRecodesOnce",
-                                "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce")},
+                                "RecodingTest.TheSamePairRecodedAtTwoWorkstationsAtOnceIsRecodedOnce",
+                                starts("KilledStepsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheStepWhole"))},
             {"pr494_ed", round("RowChangeTest.AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDoneSince",
-                               "ScheduleMaintenanceTest.TwoRowsOfOneInvoiceMarkedPaidAtOnceLeaveItPaid")},
+                               "ScheduleMaintenanceTest.TwoRowsOfOneInvoiceMarkedPaidAtOnceLeaveItPaid",
+                               starts("RowChangeTest.AChangeKilledAnywhereIsFinishedByTheNextStartWhateverWasDoneSince"))},
         };
         for (const documents::DocumentProfile* p : documents::registeredDocumentKinds())
             out[p->program] =
                 round("DocumentKindsTest.ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEditedAsItStandsNow",
-                      "DocumentKindsTest.TheSameDocumentLeftAtTwoWorkstationsAtOnceIsPostedOnce");
+                      "DocumentKindsTest.TheSameDocumentLeftAtTwoWorkstationsAtOnceIsPostedOnce",
+                      starts("DocumentKindsTest.TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheDocumentWhole"));
         return out;
     }();
     return m;
@@ -160,6 +210,17 @@ TEST_F(ActionCampaignTest, EveryRecordedActionHasItsKillCampaignAndItsRoundAtOnc
         const auto t = tests.find(proof.atOnce);
         EXPECT_TRUE(t != tests.end() && t->second)
             << program << ": no test " << proof.atOnce << " running two workstations at once";
+    }
+    for (const std::string& program : registered) {
+        const auto p = proofs().find(program);
+        if (p == proofs().end()) continue;  // told above
+        const StartKilled& s = p->second.startKilled;
+        if (s.test.empty()) {
+            EXPECT_FALSE(s.notYet.empty()) << "no start killed at each of its writes after the action " << program;
+            std::printf("%s: no killed starts: %s\n", program.c_str(), s.notYet.c_str());
+            continue;
+        }
+        EXPECT_TRUE(tests.count(s.test)) << program << ": no test " << s.test;
     }
     // A name left in the list is an action the program no longer records.
     for (const auto& [program, proof] : proofs())

@@ -10,7 +10,9 @@
 // before its party stores nothing; another workstation's look at the saves'
 // records while this one makes its own leaves the save to go through; a
 // document saved again as a credit note asks nothing of its party, not even
-// of the bank receipts run. The books agree after each step.
+// of the bank receipts run; a save or a delete killed with its record
+// standing, then the next start killed at each of its writes, leaves the
+// document as before or as after it. The books agree after each step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include "stock/ricagia.hpp"
 #include "support/at_once.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -181,6 +184,21 @@ protected:
             if (k != std::end(kKinds)) out.emplace_back(&*k, s);
         }
         EXPECT_EQ(out.size(), 3u);  // the invoice, the accompanying invoice, the purchase invoice
+        return out;
+    }
+    // The document's movements and due rows, with how many headers and rows
+    // it has, sorted.
+    std::vector<std::string> state(const Kind& k) {
+        const auto num = [](const base::Value& v) { return base::Alltrim(base::Str(v.number(), 14, 3)); };
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL", "ITEM", "COD_ART", "QUANTIT"}))
+            out.push_back(r.at("ZZ").text() + r.at("NUM_BOL").text() + " " + num(r.at("ITEM")) + " " +
+                          base::Trim(r.at("COD_ART").text()) + " " + num(r.at("QUANTIT")));
+        for (const Row& r : rowsOf("Q_SCARIG", {"NUM_FAT", "TIPODOC", "IMPO"}))
+            out.push_back(r.at("NUM_FAT").text() + r.at("TIPODOC").text() + " " + num(r.at("IMPO")));
+        out.push_back(std::to_string(headersOf(k)) + " " + std::to_string(rowsOfKind(k)));
+        std::sort(out.begin(), out.end());
+        table::closeAll();
         return out;
     }
     bool told(const std::string& words) {
@@ -436,19 +454,6 @@ TEST_F(DocumentKindsTest, ADeleteMeetingARowHeldElsewhereRemovesNothingAndSaysSo
 // each having opened it before either holds it: its postings stand once
 // (its movements, its due rows), as one opening leaves them, of every kind.
 TEST_F(DocumentKindsTest, TheSameDocumentLeftAtTwoWorkstationsAtOnceIsPostedOnce) {
-    const auto num = [](const base::Value& v) { return base::Alltrim(base::Str(v.number(), 14, 3)); };
-    const auto state = [this, num](const Kind& k) {
-        std::vector<std::string> out;
-        for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL", "ITEM", "COD_ART", "QUANTIT"}))
-            out.push_back(r.at("ZZ").text() + r.at("NUM_BOL").text() + " " + num(r.at("ITEM")) + " " +
-                          base::Trim(r.at("COD_ART").text()) + " " + num(r.at("QUANTIT")));
-        for (const Row& r : rowsOf("Q_SCARIG", {"NUM_FAT", "TIPODOC", "IMPO"}))
-            out.push_back(r.at("NUM_FAT").text() + r.at("TIPODOC").text() + " " + num(r.at("IMPO")));
-        out.push_back(std::to_string(headersOf(k)) + " " + std::to_string(rowsOfKind(k)));
-        std::sort(out.begin(), out.end());
-        table::closeAll();
-        return out;
-    };
     const auto leave = [this](const Kind& k) {
         hl.setTimedWaitsScripted(false);
         hl.answerEveryBox(Answer::Ok);
@@ -790,6 +795,62 @@ TEST_F(DocumentKindsTest, ADeleteCompletedOverRecordsChangedSinceNamesThem) {
         EXPECT_EQ(headersOf(k), 0u);
         EXPECT_EQ(rowsOfKind(k), 0u);
         expectBooksAgree();
+        blank.restore();
+    }
+}
+
+// A save (the stored document opened and left: its postings made) and a
+// delete of every kind, each killed at the last write where its record
+// stands, then the next start killed at each of its writes, then a third
+// start: the document stands as before the action or as after it (a kind
+// that posts nothing stands as it was either way), and the action done again
+// where it stands as before leaves it as after it.
+TEST_F(DocumentKindsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheDocumentWhole) {
+    for (const documents::DocumentProfile* profile : documents::registeredDocumentKinds()) {
+        const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                        [&](const Kind& c) { return &c.profile() == profile; });
+        ASSERT_NE(found, std::end(kKinds)) << "no case for the document kind of " << profile->program;
+        const Kind& k = *found;
+        SCOPED_TRACE(k.program);
+        table::closeAll();
+        const std::filesystem::path folder = std::filesystem::current_path();
+        const testsupport::FolderSnapshot blank(folder, "blank");
+        store(k);
+        const auto save = [&] { openAndLeave(k); };
+        const auto remove = [&] {
+            deleteAndLeave(k);
+            table::closeAll();
+        };
+        for (const auto& [what, action] : {std::pair{"save", std::function<void()>(save)},
+                                           std::pair{"delete", std::function<void()>(remove)}}) {
+            SCOPED_TRACE(what);
+            const testsupport::FolderSnapshot before(folder, "before");
+            const std::vector<std::string> none = state(k);
+            action();
+            const std::vector<std::string> whole = state(k);
+            const long n = testsupport::killAtLastRecordedStep(
+                before, action, [] { return testsupport::recordsLeft("QSAVE_") == 1; }, 32);
+            ASSERT_GT(n, 0);
+            const testsupport::FolderSnapshot killed(folder, "killed");
+            const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+                const std::vector<std::string> now = state(k);
+                EXPECT_TRUE(now == none || now == whole) << ::testing::PrintToString(now);
+                if (now != none || none == whole) return;
+                action();
+                EXPECT_EQ(state(k), whole);
+                testsupport::expectBooksAgreeAfter(std::string("the ") + what + " done again");
+            });
+            std::printf("%s %s: its next start killed at %d writes\n", k.program, what, run.kills);
+            EXPECT_GT(run.kills, 0);
+            // Done again over what the third start left.
+            action();
+            EXPECT_EQ(state(k), whole);
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            testsupport::expectBooksAgreeAfter(std::string("the ") + what + " done again");
+            // The delete starts from the saved document.
+            before.restore();
+            action();
+        }
         blank.restore();
     }
 }

@@ -15,6 +15,7 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -295,6 +296,47 @@ TEST_F(PaymentRecoveryTest, APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveT
 // A payment killed once its rows were written, then one of them changed by
 // another program before the next start: the start takes the rest back,
 // leaves that row as the other program left it, and says so.
+// A payment that splits its row and one that pays it whole, each killed at
+// the last write where its record stands, then the next start killed at each
+// of its writes, then a third start: the schedule and the invoice are as
+// before the payment or as after it, and the payment made again stands once.
+TEST_F(PaymentRecoveryTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePaymentWhole) {
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const testsupport::FolderSnapshot fresh(folder, "fresh");
+    const std::vector<std::string> none = rows();
+    // The invoice's paid mark (a take-back stamps the header it writes).
+    const auto mark = [this] { return paidStates().substr(0, 1); };
+    const std::string unpaid = mark();
+    table::closeAll();
+    for (const char* amount : {"60", "109.80"}) {
+        SCOPED_TRACE(amount);
+        fresh.restore();
+        pay(amount);
+        const std::vector<std::string> whole = rows();
+        const std::string paid = mark();
+        table::closeAll();
+        ASSERT_NE(whole, none);
+        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, [&] { pay(amount); },
+                                                      [] { return testsupport::recordsLeft("QSAVE_") == 1; }),
+                  0);
+        const testsupport::FolderSnapshot killed(folder, "killed");
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+            const std::vector<std::string> now = rows();
+            EXPECT_TRUE(now == none || now == whole) << ::testing::PrintToString(now);
+            EXPECT_EQ(mark(), now == none ? unpaid : paid);
+            table::closeAll();
+            if (now == whole) return;
+            pay(amount);
+            EXPECT_EQ(rows(), whole);
+            EXPECT_EQ(mark(), paid);
+            table::closeAll();
+            testsupport::expectBooksAgreeAfter("the payment made again");
+        });
+        std::printf("a payment of %s: its next start killed at %d writes\n", amount, run.kills);
+        EXPECT_GT(run.kills, 3);
+    }
+}
+
 TEST_F(PaymentRecoveryTest, ATakeBackLeavesARowChangedSinceAndNamesIt) {
     makeTable("Q_SCARIG", {due("000001", 1, Date::fromYmd(2026, 3, 1), 60), due("000001", 2, Date::fromYmd(2026, 3, 1), 49.80)});
     table::closeAll();

@@ -3,7 +3,9 @@
 // writes, then the same action on the same receipt at another workstation
 // (a fresh process), then the next start: the later action stands, whole
 // and once, as if the killed one had never been or had been finished, no
-// action record is left and the books agree, every round.
+// action record is left and the books agree, every round. And the next
+// start after a kill, itself killed at each of its writes, then a third
+// start, leave each action whole or as if never begun.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "shell/intent_record.hpp"
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -180,6 +183,55 @@ TEST_F(TillReceiptCampaignTest, EachActionAtAnotherWorkstationAfterAKillStandsOn
         EXPECT_GT(kills, 3);
         EXPECT_GT(left, 1) << "no kill left the action's record for the other workstation";
         std::printf("%s: %d kills, %d with the action's record left\n", c.what, kills, left);
+    }
+}
+
+// The posting of a receipt's goods and its rounding, each killed at the last
+// write where its record stands, then the next start killed at each of its
+// writes, then a third start: the receipt, its movements and the articles
+// are as before the action or as after it, and the action done again where
+// it was taken back stands once.
+TEST_F(TillReceiptCampaignTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveEachActionWhole) {
+    const struct {
+        const char* program;
+        bool posted;  // the receipt's goods posted before the action
+        std::function<void()> action;
+    } cases[] = {
+        {"pr49s_mag", false,
+         [this] {
+             leaveReceipt();
+             EXPECT_TRUE(sales::pr49s());
+         }},
+        {"pr49s_arrotonda", true, [] { EXPECT_TRUE(roundTo(27)); }},
+    };
+    hl.answerEveryBox(Answer::Ok);
+    table::closeAll();
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const testsupport::FolderSnapshot pristine(folder, "pristine");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto act = [&] {
+            c.action();
+            table::closeAll();
+        };
+        fromPristine(pristine, c.posted);
+        const testsupport::FolderSnapshot before(folder, "before");
+        const std::string none = state();
+        act();
+        const std::string whole = state();
+        ASSERT_NE(none, whole);
+        ASSERT_GT(testsupport::killAtLastRecordedStep(before, act, [&] { return shell::intentLeft(c.program); }), 0);
+        const testsupport::FolderSnapshot killed(folder, "killed");
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+            const std::string now = state();
+            EXPECT_TRUE(now == none || now == whole) << now;
+            if (now == whole) return;
+            act();
+            EXPECT_EQ(state(), whole);
+            testsupport::expectBooksAgreeAfter("the action done again");
+        });
+        std::printf("%s: its next start killed at %d writes\n", c.program, run.kills);
+        EXPECT_GT(run.kills, 3);
     }
 }
 

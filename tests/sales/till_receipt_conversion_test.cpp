@@ -22,6 +22,7 @@
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/required_tool.hpp"
+#include "support/start_kills.hpp"
 #include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
 
@@ -487,30 +488,45 @@ TEST_F(InterruptedConversionTest, AClerkOpeningTheInvoiceOfAKilledConversionNeve
     EXPECT_GE(saved, 2);
 }
 
-// The start killed at each write while it takes back a half-made invoice
-// (both rows written, not yet whole), then started again: the receipt stands
-// and no row of its invoice is left.
+// The start killed at each of its writes, then started again, after a
+// conversion killed half-way (both rows of its invoice written, not yet
+// whole: the start takes it back, the receipt stands and no row of its
+// invoice is left) and after one killed at the last write where its record
+// stands: the receipt or its invoice, whole, and converting the receipt
+// again where it stands makes its invoice once.
 TEST_F(InterruptedConversionTest, AStartKilledWhileItTakesAnInvoiceBackLeavesNoRowOfIt) {
-    ASSERT_TRUE(killedHalfWay());
-    const testsupport::FolderSnapshot halfMade(std::filesystem::current_path(), "half");
-    int kills = 0;
-    bool ended = false;
-    for (long m = 1; m < 400 && !ended; ++m) {
-        SCOPED_TRACE("start killed at write " + std::to_string(m));
-        halfMade.restore();
-        ended = !testsupport::runUntilKilled([m](testsupport::KillingFileSystem& fs) {
-            fs.arm(m);
-            documents::recoverInterruptedSaves({}, {}, false);
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const struct {
+        const char* what;
+        bool takenBack;
+        std::function<bool()> kill;
+    } points[] = {
+        {"half-way", true, [this] { return killedHalfWay(); }},
+        {"the last write of its record", false,
+         [this] {
+             lay();
+             const testsupport::FolderSnapshot laid(std::filesystem::current_path(), "laid");
+             return testsupport::killAtLastRecordedStep(laid, [this] { convertAndLeave(); },
+                                                        [] { return shell::intentLeft("pr49s_conv"); }) > 0;
+         }},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(p.kill());
+        const testsupport::FolderSnapshot killed(folder, "killed");
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+            expectReceiptOrInvoice();
+            if (p.takenBack) {
+                EXPECT_EQ(receiptRows().size(), 2u);
+            }
+            if (receiptRows().empty()) return;
+            convertAndLeave();
+            expectReceiptOrInvoice();
+            EXPECT_TRUE(receiptRows().empty());
         });
-        kills += !ended;
-        table::closeAll();
-        documents::recoverInterruptedSaves({}, {}, false);
-        table::closeAll();
-        expectReceiptOrInvoice();
-        EXPECT_EQ(receiptRows().size(), 2u);
+        std::printf("killed %s: its next start killed at %d writes\n", p.what, run.kills);
+        EXPECT_GT(run.kills, 3);
     }
-    EXPECT_TRUE(ended);
-    EXPECT_GT(kills, 3);
 }
 
 // A half-made invoice that another program wrote on before the next start (a

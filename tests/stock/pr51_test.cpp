@@ -1,6 +1,7 @@
 // The movement entry end to end: keys through the event queue into the key
 // form and the movement form, over real tables; the movements, the articles'
 // figures, the screen log and the activity log checked afterwards.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -19,6 +20,7 @@
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
 #include "support/at_once.hpp"
@@ -678,6 +680,51 @@ TEST_F(MovementRecordTest, AnEntryKilledAtAnyWriteIsTakenBackOrSummedAtTheNextSt
         EXPECT_GT(k.killed, 5);
         // A new one both taken back and finished.
         EXPECT_EQ(k.left, (c.isNew ? std::set<std::size_t>{1, 2} : std::set<std::size_t>{1}));
+    }
+}
+
+// A new movement and an article's change, each killed at the last write
+// where its record stands, then the next start killed at each of its writes,
+// then a third start: the movements are as before the entry or as after it,
+// the figures follow them, and the entry made again where it was taken back
+// stands once.
+TEST_F(MovementRecordTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheEditWhole) {
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "new movement" : "article changed");
+        lay();
+        const auto entry = [&] {
+            if (isNew) typeNewMovement();
+            else typeArticleChange();
+            for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
+            keys({K_ESC});
+            stock::pr51();
+            table::closeAll();
+        };
+        const testsupport::FolderSnapshot fresh(folder, "fresh");
+        const std::vector<Row> none = movements();
+        table::closeAll();
+        entry();
+        const std::vector<Row> whole = movements();
+        table::closeAll();
+        ASSERT_NE(none, whole);
+        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, entry,
+                                                      [] { return testsupport::recordsLeft("QSAVE_") == 1; }),
+                  0);
+        const testsupport::FolderSnapshot killed(folder, "killed");
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+            const std::vector<Row> now = movements();
+            table::closeAll();
+            EXPECT_TRUE(now == none || now == whole) << now.size();
+            expectBooksAgree();
+            if (now == whole) return;
+            entry();
+            EXPECT_EQ(movements(), whole);
+            table::closeAll();
+            expectBooksAgree();
+        });
+        std::printf("%s: its next start killed at %d writes\n", isNew ? "a new movement" : "a change", run.kills);
+        EXPECT_GT(run.kills, 3);
     }
 }
 
