@@ -11,6 +11,8 @@
 // books.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -62,6 +64,30 @@ inline StartKills startKilledAtEachWrite(const FolderSnapshot& killed, const std
     }
     EXPECT_TRUE(out.ended) << "no start ended by itself within " << most << " writes";
     return out;
+}
+
+// An action killed at the last of its writes where `recorded` holds (say:
+// its record left, some of its writes done), then the start after it killed
+// at each of its writes, then a third start, `check` after each round: the
+// two steps of a test of a kill and the starts after it, on one fixture
+// folder. `what` names the kill in the test's output, with how many starts
+// were killed; none killed fails the test (the kill left the start nothing).
+inline StartKills startKilledAfterTheAction(const std::string& what, const std::filesystem::path& folder,
+                                            const std::function<void()>& action, const std::function<bool()>& recorded,
+                                            const std::function<void()>& check, long stride = 4) {
+    SCOPED_TRACE(what);
+    long n = 0;
+    {
+        const FolderSnapshot fresh(folder, "fresh");
+        n = killAtLastRecordedStep(fresh, action, recorded, stride);
+    }
+    EXPECT_GT(n, 0) << "no kill of the action left what it was to leave";
+    if (n == 0) return {};
+    const FolderSnapshot killed(folder, "killed");
+    const StartKills run = startKilledAtEachWrite(killed, check);
+    std::printf("%s: the start killed at %d writes\n", what.c_str(), run.kills);
+    EXPECT_GT(run.kills, 0);
+    return run;
 }
 
 // `action` at another workstation (a fresh process) with the power going at

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include "customers/kesmo/garments/ril_imp.hpp"
-#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
@@ -29,6 +28,7 @@
 #include "support/growth_stops.hpp"
 #include "support/power_cut.hpp"
 #include "support/whole_file_faults.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using base::Value;
@@ -557,7 +557,7 @@ TEST_F(CutImportTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
     const fs::path folder = fs::current_path();
     for (const Shape& shape : shapes) {
         fresh();
-        kesmotest::startKilledAfterTheAction(
+        testsupport::startKilledAfterTheAction(
             shape.what, folder,
             [this] {
                 hl.answer(Answer::Ok);

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "customers/kesmo/garments/bar_movmag.hpp"
-#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
@@ -24,6 +23,7 @@
 #include "support/books_check.hpp"
 #include "support/full_disk.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -364,7 +364,7 @@ TEST_F(PostingsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheP
         earlierMovements();
         articles();
         table::closeAll();
-        kesmotest::startKilledAfterTheAction(
+        testsupport::startKilledAfterTheAction(
             shape.what, folder, [&] { post(); }, shape.recorded,
             [&] {
                 EXPECT_FALSE(blankRow());

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "customers/kesmo/outlets/receipt.hpp"
-#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
@@ -13,6 +12,7 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
@@ -303,7 +303,7 @@ TEST_F(ScreensTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheSp
         table::closeAll();
         makeTable("SCONTRI", rows);
         table::closeAll();
-        kesmotest::startKilledAfterTheAction(
+        testsupport::startKilledAfterTheAction(
             what, base::dataFolder(), spread, recorded,
             [&] {
                 EXPECT_EQ(takings(), 300);

@@ -16,7 +16,6 @@
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/price_edit.hpp"
 #include "customers/kesmo/outlets/scan.hpp"
-#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
@@ -24,6 +23,7 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -337,7 +337,7 @@ TEST_F(SentRowsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheR
     };
     for (const auto& [what, recorded] : shapes) {
         threeSales();
-        kesmotest::startKilledAfterTheAction(
+        testsupport::startKilledAfterTheAction(
             what, base::dataFolder(), [&] { remove(); }, recorded,
             [&] {
                 EXPECT_EQ(storedRows(), after);

@@ -10,7 +10,6 @@
 
 #include "customers/kesmo/packing/dispo_explosion.hpp"
 #include "customers/kesmo/packing/pack_ext_dispo.hpp"
-#include "customers/kesmo/start_after_kill.hpp"
 #include "dispositions_fixture.hpp"
 #include "documents/save_intent.hpp"
 #include "platform/event/codes.hpp"
@@ -23,6 +22,7 @@
 #include "support/books_check.hpp"
 #include "support/growth_stops.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -534,7 +534,7 @@ TEST_F(InsertionTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
     for (const Shape& shape : shapes) {
         listRowsAtStart();
         table::closeAll();
-        kesmotest::startKilledAfterTheAction(
+        testsupport::startKilledAfterTheAction(
             shape.what, folder, [] { insertTwelve([] {}); },
             [&] { return shell::intentLeft("Pack_ext_dispo") && written() == shape.left; },
             [&] {

@@ -15,7 +15,6 @@
 #include "customers/kesmo/readers/bar_mag_scheda.hpp"
 #include "customers/kesmo/readers/bar_ricod.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
-#include "customers/kesmo/start_after_kill.hpp"
 #include "documents/save_intent.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
@@ -24,6 +23,7 @@
 #include "support/at_once.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 #include <filesystem>
@@ -364,7 +364,7 @@ TEST_F(KilledStepsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveT
     const std::filesystem::path folder = std::filesystem::current_path();
     for (const Shape& shape : shapes) {
         shape.load ? shipment() : recodingPair();
-        kesmotest::startKilledAfterTheAction(
+        testsupport::startKilledAfterTheAction(
             shape.what, folder,
             [&] {
                 if (shape.load) {

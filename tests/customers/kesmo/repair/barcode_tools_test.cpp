@@ -8,7 +8,6 @@
 #include "customers/kesmo/repair/del_barcode.hpp"
 #include "customers/kesmo/repair/fix_barcode.hpp"
 #include "customers/kesmo/repair/programs.hpp"
-#include "customers/kesmo/start_after_kill.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
@@ -248,7 +247,7 @@ TEST_F(BarcodeToolsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeave
     const std::filesystem::path folder = std::filesystem::current_path();
     for (const auto& [what, recorded] : shapes) {
         tables();
-        kesmotest::startKilledAfterTheAction(
+        testsupport::startKilledAfterTheAction(
             what, folder,
             [this] {
                 hl.answer(Answer::Yes);
@@ -535,7 +534,7 @@ TEST_F(UnloadTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheUnl
     const std::filesystem::path folder = std::filesystem::current_path();
     for (const Shape& shape : shapes) {
         tables();
-        kesmotest::startKilledAfterTheAction(
+        testsupport::startKilledAfterTheAction(
             shape.what, folder, [] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); }, shape.recorded,
             [&] {
                 EXPECT_FALSE(blankRow());

@@ -15,6 +15,7 @@
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using window::Answer;
