@@ -121,6 +121,10 @@ const char* const kCopyLines[] = {"copia_fatture", "copia_righe",   "copia_scade
 // date say (an index rebuilt beside it rewrites them): recordsDigest.
 const char* const kDataLines[] = {"dati_fatture", "dati_righe",   "dati_scadenze",
                                   "dati_listini", "dati_clienti", "dati_articoli"};
+// And each copy's, so a copy put in place whose index was built since is
+// still the copy.
+const char* const kCopyDataLines[] = {"dati_copia_fatture", "dati_copia_righe",   "dati_copia_scadenze",
+                                      "dati_copia_listini", "dati_copia_clienti", "dati_copia_articoli"};
 // The line of the own record of a work folder that a record of another data
 // folder stands for (an export's, in the exchange folder every terminal
 // shares): no other step's sweep takes it, only its record's settling.
@@ -592,7 +596,8 @@ struct Placement {
     const char* indexLine;
     const char* proofLine;
     const char* copyLine = nullptr;  // what proves the copy (with proofLine)
-    const char* dataLine = nullptr;  // what proves the replaced table's records (with proofLine)
+    const char* dataLine = nullptr;      // what proves the replaced table's records (with proofLine)
+    const char* copyDataLine = nullptr;  // and the copy's
 };
 
 // The merge's: the merged tables over the server's invoice tables.
@@ -601,7 +606,7 @@ std::vector<Placement> mergePlacements(const fs::path& here) {
     for (int i = 0; i < 3; ++i) {
         const fs::path target = fileIn(here, kInvoiceTables[i]);
         out.push_back({target, "M" + target.stem().string(), kArrivedLines[i], kIndexLines[i], kProofLines[i],
-                       kCopyLines[i], kDataLines[i]});
+                       kCopyLines[i], kDataLines[i], kCopyDataLines[i]});
     }
     return out;
 }
@@ -612,7 +617,7 @@ std::vector<Placement> importPlacements(const fs::path& here) {
     for (std::size_t i = 0; i < std::size(kImportTables); ++i) {
         const fs::path target = fileIn(here, kImportTables[i]);
         out.push_back({target, (i < 3 ? "M" : "S") + target.stem().string(), kArrivedLines[i], kIndexLines[i],
-                       kProofLines[i], kCopyLines[i], kDataLines[i]});
+                       kProofLines[i], kCopyLines[i], kDataLines[i], kCopyDataLines[i]});
     }
     return out;
 }
@@ -641,6 +646,7 @@ void recordWhole(shell::IntentRecord& record, Arrivals& arrivals, const std::vec
         if (p.proofLine) lines.emplace_back(p.proofLine, proofOf(p.target));
         if (p.copyLine) lines.emplace_back(p.copyLine, proofOf(arrivals.scratchOf(p.target)));
         if (p.dataLine) lines.emplace_back(p.dataLine, recordsDigest(p.target));
+        if (p.copyDataLine) lines.emplace_back(p.copyDataLine, recordsDigest(arrivals.scratchOf(p.target)));
     }
     lines.insert(lines.end(), more.begin(), more.end());
     lines.emplace_back("passo", "sostituzione");
@@ -722,7 +728,7 @@ struct Unit {
 // place); empty when nothing does.
 struct Sides {
     std::string old, copy;
-    std::string oldRecords;  // the old table's records (recordsDigest), when recorded
+    std::string oldRecords, copyRecords;  // their records (recordsDigest), when recorded
 };
 
 enum class Back { Done, Kept, Failed };
@@ -740,12 +746,21 @@ Back putBack(const Unit& u, const Sides& sides, bool ours) {
     }
     // The old index set aside (the recorded one, or the table's rebuilt
     // one), or none there: a table with none gets it from the start's check.
+    // The old index still beside the copy (a record of an earlier release)
+    // goes back with its table where it stands.
     const bool indexKept = !base::fileExists(u.aside) || base::isPlainFile(u.aside);
-    if (!ours || sides.copy.empty() || proofOf(u.p.target) != sides.copy || base::fileExists(u.index) ||
-        !sameTable(u.copy, sides.old, sides.oldRecords) || !indexKept)
+    const bool oldBeside = u.indexInode != 0 && isFile(u.index, u.indexInode);
+    if (!ours || sides.copy.empty() || !sameTable(u.p.target, sides.copy, sides.copyRecords) ||
+        !sameTable(u.copy, sides.old, sides.oldRecords) || !indexKept ||
+        (base::fileExists(u.index) && !oldBeside && !base::isPlainFile(u.index)))
         return Back::Kept;
+    // An index built beside the copy since (its records unchanged) is the
+    // copy's: it leaves with it, into the work folder.
+    if (base::fileExists(u.index) && !oldBeside &&
+        !takeAway(u.index, base::fileInfo(u.index).inode, u.copy.parent_path()))
+        return Back::Failed;
     if (!table::fileSystem().exchange(u.copy.string(), u.p.target.string())) return Back::Failed;
-    if (base::isPlainFile(u.aside) && !u.indexBack()) return Back::Failed;
+    if (!oldBeside && base::isPlainFile(u.aside) && !u.indexBack()) return Back::Failed;
     return Back::Done;
 }
 
@@ -826,12 +841,13 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
         for (const Unit& u : units)
             sides.push_back({u.p.proofLine ? shell::lineOf(lines, u.p.proofLine) : std::string(),
                              u.p.proofLine && u.p.copyLine ? shell::lineOf(lines, u.p.copyLine) : std::string(),
-                             u.p.proofLine && u.p.dataLine ? shell::lineOf(lines, u.p.dataLine) : std::string()});
+                             u.p.proofLine && u.p.dataLine ? shell::lineOf(lines, u.p.dataLine) : std::string(),
+                             u.p.proofLine && u.p.copyDataLine ? shell::lineOf(lines, u.p.copyDataLine) : std::string()});
         if (out.changed.empty() && !due.empty() && beforePut && !beforePut(units)) return notYet();
         if (out.changed.empty())
             for (const Unit* u : due) {
                 Sides& side = sides[static_cast<std::size_t>(u - units.data())];
-                side = {proofOf(u->p.target), proofOf(u->copy), {}};
+                side = {proofOf(u->p.target), proofOf(u->copy), {}, {}};
                 if (u->putIn()) continue;
                 // A file refused its place: every one already in place goes
                 // back as far as it is proven, and the record stays for the
@@ -864,7 +880,7 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
         // table's copy in place goes (the file of the recorded inode only).
         for (const Unit& u : units)
             if (u.indexInode != 0 && u.inPlace()) takeAway(u.index, u.indexInode, ours ? folder : fs::path());
-        if (afterPlaced && !afterPlaced(ours ? folder : fs::path())) out.done = false;
+        if (out.changed.empty() && afterPlaced && !afterPlaced(ours ? folder : fs::path())) out.done = false;
         table::fileSystem().syncFolder(parent.string());
     }
     if (ours) table::removeProvenWorkFolder(folder, kWork);
@@ -1192,6 +1208,7 @@ shell::IntentLineRules stepRules(std::size_t files, bool proven) {
         if (proven) rules.push_back(codeLine(kProofLines[i], 64));
         if (proven) rules.push_back(codeLine(kCopyLines[i], 64));
         if (proven) rules.push_back(codeLine(kDataLines[i], 16));
+        if (proven) rules.push_back(codeLine(kCopyDataLines[i], 16));
     }
     return rules;
 }
