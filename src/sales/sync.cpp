@@ -477,12 +477,12 @@ bool moveProven(const fs::path& from, const fs::path& to, std::uint64_t inode) {
     return false;
 }
 // The names of `a` and `b` exchanged, then `b` the file of `inode`, else
-// exchanged back (a file swapped in meanwhile keeps its name).
+// exchanged back (a file swapped in meanwhile keeps its name; errno ESTALE).
 bool exchangeProven(const fs::path& a, const fs::path& b, std::uint64_t inode) {
     if (!table::fileSystem().exchange(a.string(), b.string())) return false;
     if (isFile(b, inode)) return true;
     table::fileSystem().exchange(a.string(), b.string());
-    return false;
+    return errno = ESTALE, false;
 }
 
 // `path` taken away only while it is the file of `inode`: moved into the
@@ -1021,8 +1021,9 @@ bool settleMarkedUploads(const fs::path& exchange, const fs::path& folder, const
             ok = (u.old == 0 ? moveProven(u.at, u.work, u.put) : exchangeProven(u.work, u.at, u.old)) && ok;
         else if (!back && u.waiting())
             ok = (u.old == 0 ? moveProven(u.work, u.at, u.put)
-                             : exchangeProven(u.work, u.at, u.put) || (table::fileSystem().rename(u.work.string(), u.at.string()) &&
-                                                                       isFile(u.at, u.put))) &&
+                             : exchangeProven(u.work, u.at, u.put) ||
+                                   (errno != ESTALE && table::fileSystem().rename(u.work.string(), u.at.string()) &&
+                                    isFile(u.at, u.put))) &&
                  ok;
     }
     table::fileSystem().syncFolder(exchange.string());
@@ -1111,13 +1112,19 @@ void sweepMarkedExports() {
     }
 }
 
-// The series whose export was cut short with its work folder left in the
-// exchange folder (the folder's own record naming it an export's, of that
-// series): its uploads may stand some new and some old until that
-// terminal's next start or export settles them, so no merge takes them in
-// meanwhile.
-std::vector<int> exportsLeft(const fs::path& exchange) {
-    std::vector<int> out;
+// The exports cut short with their work folders left in the exchange folder
+// (the folder's own record naming it an export's, of that series): each
+// one's series and the time its folder's record was written. Until that
+// terminal's next start or export settles them, its uploads may stand some
+// new and some old, so no merge takes them in while one of them is older
+// than that record (uploads all newer were all put in place by a later
+// export of the terminal).
+struct ExportLeft {
+    int series;
+    fs::file_time_type made;
+};
+std::vector<ExportLeft> exportsLeft(const fs::path& exchange) {
+    std::vector<ExportLeft> out;
     for (const base::FolderEntry& e : base::listFolder(exchange)) {
         if (e.kind != base::FileKind::Folder || table::workFolderToken(e.path, kWork).empty()) continue;
         std::vector<std::string> own;
@@ -1125,7 +1132,8 @@ std::vector<int> exportsLeft(const fs::path& exchange) {
             std::find(own.begin(), own.end(), kRecordedFolder) == own.end())
             continue;
         for (int d = 1; d <= 9; ++d)
-            if (std::find(own.begin(), own.end(), "serie " + std::to_string(d)) != own.end()) out.push_back(d);
+            if (std::find(own.begin(), own.end(), "serie " + std::to_string(d)) != own.end())
+                out.push_back({d, base::fileInfo(e.path / table::kWorkRecord).modified});
     }
     return out;
 }
@@ -1408,10 +1416,18 @@ bool sync_create() {
             std::vector<int> series{0};
             // Each upload taken in, with its inodes: what the end removes.
             std::string taken;
-            const std::vector<int> cut = exportsLeft(exchange);
+            // Whether an export of series `d` cut short may have left some of
+            // its uploads new and some old.
+            const std::vector<ExportLeft> cut = exportsLeft(exchange);
+            const auto waits = [&](int d) {
+                for (const ExportLeft& left : cut)
+                    for (int i = 0; i < 3; ++i)
+                        if (left.series == d && base::fileInfo(upload(d, i)).modified <= left.made) return true;
+                return false;
+            };
             for (int d = 1; d <= 9; ++d) {
                 if (!base::isPlainFile(upload(d, 0))) continue;
-                if (std::find(cut.begin(), cut.end(), d) != cut.end()) {
+                if (waits(d)) {
                     waiting += (waiting.empty() ? "" : ", ") + std::to_string(d);
                     continue;
                 }

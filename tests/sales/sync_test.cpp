@@ -982,6 +982,36 @@ TEST_F(SyncTest, AnImportOrAnExportToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// A terminal's export cut short left its work folder in the exchange folder
+// (its own record naming an export of series 1) and its workstation's marks
+// are lost: a merge leaves that terminal's uploads and says so while one of
+// them is older than that folder, and takes them in once a later export of
+// the terminal put all three in place after it.
+TEST_F(SyncTest, AMergeLeavesTheUploadsOfAnExportCutShortUntilALaterOne) {
+    at("t1");
+    run("export");
+    const fs::path cut = exchange() / ".sincronia-00112233aabbccdd";
+    fs::create_directory(cut);
+    testsupport::writeFile(cut / ".in-corso", "quivo-cartella-di-lavoro 00112233aabbccdd " +
+                                                  std::to_string(base::fileInfo(cut).inode) +
+                                                  "\nregistrata\nserie 1\n");
+    const auto uploads = tableFiles(exchange());
+    at("server");
+    run("sincro");
+    EXPECT_EQ(lastBox(), std::string(kNothingBox) + ";Esportazione interrotta dei terminali: 1.;I loro archivi restano "
+                                                    "per la prossima sincronizzazione.");
+    EXPECT_TRUE(tableFiles(exchange()) == uploads);
+    at("t1");
+    run("export");
+    at("server");
+    run("sincro");
+    EXPECT_EQ(lastBox(), kDone);
+    const std::vector<std::string> got = invoices();
+    EXPECT_NE(std::find(got.begin(), got.end(), "100001 2026121509:00:00 t1"), got.end());
+    EXPECT_EQ(files(exchange()), std::vector<std::string>{".sincronia-00112233aabbccdd"});
+    testsupport::expectBooksAgreeAfter("the merge of the later export");
+}
+
 // Someone putting a file of their own at an upload's name in the moment
 // the merge takes that upload away (between its look at the name and its
 // move): the file put there keeps its name, and the merge is done.
