@@ -1020,8 +1020,10 @@ TEST_F(SyncTest, AFilePutAtAnUploadsNameAsTheMergeTakesItAwayStays) {
         bool renameNew(const std::string& from, const std::string& to) override {
             if (!put && fs::path(from).filename() == "F1FATT.DBF" && to.find(".via-") != std::string::npos) {
                 put = true;
-                fs::remove(from);
-                testsupport::writeFile(from, "messo dopo");
+                // Made before the upload's name is taken from it: a file of
+                // another inode.
+                testsupport::writeFile(from + ".nuovo", "messo dopo");
+                fs::rename(from + ".nuovo", from);
             }
             return FileSystemWrapper::renameNew(from, to);
         }
