@@ -117,6 +117,14 @@ const char* const kProofLines[] = {"prova_fatture", "prova_righe",   "prova_scad
 // place and not changed since can be put back.
 const char* const kCopyLines[] = {"copia_fatture", "copia_righe",   "copia_scadenze",
                                   "copia_listini", "copia_clienti", "copia_articoli"};
+// What proves each replaced table's records whatever its header's flags and
+// date say (an index rebuilt beside it rewrites them): recordsDigest.
+const char* const kDataLines[] = {"dati_fatture", "dati_righe",   "dati_scadenze",
+                                  "dati_listini", "dati_clienti", "dati_articoli"};
+// And each copy's, so a copy put in place whose index was built since is
+// still the copy.
+const char* const kCopyDataLines[] = {"dati_copia_fatture", "dati_copia_righe",   "dati_copia_scadenze",
+                                      "dati_copia_listini", "dati_copia_clienti", "dati_copia_articoli"};
 // The line of the own record of a work folder that a record of another data
 // folder stands for (an export's, in the exchange folder every terminal
 // shares): no other step's sweep takes it, only its record's settling.
@@ -460,12 +468,66 @@ std::unique_ptr<table::File> takeMergeLock(const fs::path& server, bool* missing
     return nullptr;
 }
 
+// `from` given the free name `to` while it is the file of `inode` (one
+// swapped in meanwhile gets its name back).
+bool moveProven(const fs::path& from, const fs::path& to, std::uint64_t inode) {
+    if (!table::fileSystem().renameNew(from.string(), to.string())) return false;
+    if (isFile(to, inode)) return true;
+    table::fileSystem().renameNew(to.string(), from.string());
+    return false;
+}
+// The names of `a` and `b` exchanged, then `b` the file of `inode`, else
+// exchanged back (a file swapped in meanwhile keeps its name; errno ESTALE).
+bool exchangeProven(const fs::path& a, const fs::path& b, std::uint64_t inode) {
+    if (!table::fileSystem().exchange(a.string(), b.string())) return false;
+    if (isFile(b, inode)) return true;
+    table::fileSystem().exchange(a.string(), b.string());
+    return errno = ESTALE, false;
+}
+
+// `path` taken away only while it is the file of `inode`: moved into the
+// step's own work folder `into` under a name of its own there (never over a
+// file that has it), looked at under that name, and left to go with the
+// folder, which is removed beneath its one handle; a file swapped in at
+// `path` meanwhile gets its name back (or, that name taken again, a side
+// name beside it). The side name a removal of an earlier release left
+// (table::removedName) goes the same way while it holds that inode; any
+// other file there is left. With no work folder, or one the file system
+// cannot move the file into, table::removeFileIfInode. True when the proven
+// file went, now or from the side name.
+bool takeAway(const fs::path& path, std::uint64_t inode, const fs::path& into) {
+    if (into.empty() || inode == 0) return table::removeFileIfInode(path, inode);
+    const auto moved = [&](const fs::path& from) {
+        for (int n = 0; n < 10; ++n) {
+            const fs::path to = into / (".via-" + std::to_string(n) + "-" + from.filename().string());
+            if (base::fileExists(to)) continue;
+            if (table::fileSystem().renameNew(from.string(), to.string())) {
+                if (isFile(to, inode)) return true;
+                if (!table::fileSystem().renameNew(to.string(), from.string()))
+                    table::fileSystem().renameNew(to.string(), table::removedName(from, base::fileInfo(to).inode).string());
+                return errno = ESTALE, false;
+            }
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    };
+    const fs::path side = table::removedName(path, inode);
+    bool gone = false;
+    if (isFile(side, inode)) {
+        if (!moved(side)) return table::removeFileIfInode(path, inode);
+        gone = true;
+    }
+    if (!isFile(path, inode)) return gone || (errno = base::fileExists(path) ? ESTALE : ENOENT, false);
+    if (moved(path)) return true;
+    return errno == EXDEV ? table::removeFileIfInode(path, inode) : false;
+}
+
 // The uploads a merge's record names, each removed while it is still the
 // file the merge read (an export put in place since stays for the next
 // merge), with an index file an earlier version left beside it. False when
 // the exchange folder cannot be reached now: the record then stays, so that
 // no later merge takes them in again before they went.
-bool removeUploads(const std::string& list) {
+bool removeUploads(const std::string& list, const fs::path& into) {
     if (list.empty()) return true;
     try {
         const auto root = holdServer();
@@ -476,7 +538,7 @@ bool removeUploads(const std::string& list) {
             if (parts.size() != 4 || parts[0].size() != 1 || parts[0][0] < '1' || parts[0][0] > '9') continue;
             for (int i = 0; i < 3; ++i) {
                 const fs::path p = fileIn(*exchange, "F" + parts[0] + kUploadParts[i]);
-                if (table::removeFileIfInode(p, inodeOf(parts[i + 1]))) removeFile(indexOf(p));
+                if (takeAway(p, inodeOf(parts[i + 1]), into)) removeFile(indexOf(p));
             }
         }
         return true;
@@ -495,6 +557,34 @@ std::string proofOf(const fs::path& p) {
     return std::to_string(st.inode) + "-" + std::to_string(st.size) + "-" + std::to_string(ns);
 }
 
+// What proves a table's records whatever its header's flags and date say:
+// a digest of its record count and lengths and of every byte after the
+// header's first 32 (the field list and the records); "" when it cannot be
+// read whole.
+std::string recordsDigest(const fs::path& p) {
+    const std::optional<std::string> bytes = base::isPlainFile(p) ? base::readWholeFile(p) : std::nullopt;
+    if (!bytes || bytes->size() < 32) return {};
+    std::uint64_t h = 14695981039346656037ULL;
+    const auto take = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) h = (h ^ static_cast<unsigned char>((*bytes)[i])) * 1099511628211ULL;
+    };
+    take(4, 12);
+    take(32, bytes->size());
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(h >> shift) & 15];
+    return out;
+}
+
+// Whether the table at `p` is the one `proof` proves, or the same file (its
+// recorded inode) with the same records (`digest`, when recorded): an index
+// rebuilt beside it is no change of it.
+bool sameTable(const fs::path& p, const std::string& proof, const std::string& digest) {
+    if (proofOf(p) == proof) return true;
+    if (digest.empty() || proof.empty()) return false;
+    return std::to_string(base::fileInfo(p).inode) == proof.substr(0, proof.find('-')) && recordsDigest(p) == digest;
+}
+
 // One file a recorded step puts in place from its work folder: the file it
 // replaces, its name in the work folder, and the lines of the record naming
 // its inode, the inode of the index the replaced file had, and what proves
@@ -506,6 +596,8 @@ struct Placement {
     const char* indexLine;
     const char* proofLine;
     const char* copyLine = nullptr;  // what proves the copy (with proofLine)
+    const char* dataLine = nullptr;      // what proves the replaced table's records (with proofLine)
+    const char* copyDataLine = nullptr;  // and the copy's
 };
 
 // The merge's: the merged tables over the server's invoice tables.
@@ -514,7 +606,7 @@ std::vector<Placement> mergePlacements(const fs::path& here) {
     for (int i = 0; i < 3; ++i) {
         const fs::path target = fileIn(here, kInvoiceTables[i]);
         out.push_back({target, "M" + target.stem().string(), kArrivedLines[i], kIndexLines[i], kProofLines[i],
-                       kCopyLines[i]});
+                       kCopyLines[i], kDataLines[i], kCopyDataLines[i]});
     }
     return out;
 }
@@ -525,7 +617,7 @@ std::vector<Placement> importPlacements(const fs::path& here) {
     for (std::size_t i = 0; i < std::size(kImportTables); ++i) {
         const fs::path target = fileIn(here, kImportTables[i]);
         out.push_back({target, (i < 3 ? "M" : "S") + target.stem().string(), kArrivedLines[i], kIndexLines[i],
-                       kProofLines[i], kCopyLines[i]});
+                       kProofLines[i], kCopyLines[i], kDataLines[i], kCopyDataLines[i]});
     }
     return out;
 }
@@ -553,6 +645,8 @@ void recordWhole(shell::IntentRecord& record, Arrivals& arrivals, const std::vec
         lines.emplace_back(p.indexLine, inodeText(indexOf(p.target)));
         if (p.proofLine) lines.emplace_back(p.proofLine, proofOf(p.target));
         if (p.copyLine) lines.emplace_back(p.copyLine, proofOf(arrivals.scratchOf(p.target)));
+        if (p.dataLine) lines.emplace_back(p.dataLine, recordsDigest(p.target));
+        if (p.copyDataLine) lines.emplace_back(p.copyDataLine, recordsDigest(arrivals.scratchOf(p.target)));
     }
     lines.insert(lines.end(), more.begin(), more.end());
     lines.emplace_back("passo", "sostituzione");
@@ -575,6 +669,9 @@ struct Settled {
     // for it), or the file that could not be put in place (every file put
     // in place put back as the record proves it, the rest named in `kept`).
     std::string held, refused;
+    // With `changed`: the files already in place whose put-back the file
+    // system refused (comma between); the record stays for the next start.
+    std::string unrestored;
 };
 // A step left for a later settling.
 Settled notYet() {
@@ -610,10 +707,14 @@ struct Unit {
         if (indexInode == 0) return !base::fileExists(index);
         return isFile(index, indexInode) || (!base::fileExists(index) && isFile(aside, indexInode));
     }
-    bool indexAside() const { return indexInode != 0 && !base::fileExists(index) && isFile(aside, indexInode); }
+    // An index set aside in the work folder (the step's own), none at its place.
+    bool indexAside() const { return !base::fileExists(index) && base::isPlainFile(aside); }
+    // The index beside the table is not the recorded one but the table's
+    // records are: it is that table's own (rebuilt since), and goes with it.
+    mutable bool rebuilt = false;
     // The copy in the table's place, its old index first set aside.
     bool putIn() const {
-        if (indexInode != 0 && isFile(index, indexInode) &&
+        if (((indexInode != 0 && isFile(index, indexInode)) || (rebuilt && base::isPlainFile(index))) &&
             !table::fileSystem().renameNew(index.string(), aside.string()))
             return false;
         return putInPlace(copy, p.target);
@@ -627,6 +728,7 @@ struct Unit {
 // place); empty when nothing does.
 struct Sides {
     std::string old, copy;
+    std::string oldRecords, copyRecords;  // their records (recordsDigest), when recorded
 };
 
 enum class Back { Done, Kept, Failed };
@@ -637,16 +739,28 @@ enum class Back { Done, Kept, Failed };
 // what the files no longer prove (a change since, the old table gone).
 Back putBack(const Unit& u, const Sides& sides, bool ours) {
     if (!u.inPlace()) {
-        if (ours && u.indexAside() && !sides.old.empty() && proofOf(u.p.target) == sides.old && !u.indexBack())
+        if (ours && u.indexAside() && !sides.old.empty() && sameTable(u.p.target, sides.old, sides.oldRecords) &&
+            !u.indexBack())
             return Back::Failed;
         return Back::Done;
     }
-    const bool indexKept = u.indexInode == 0 || isFile(u.aside, u.indexInode);
-    if (!ours || sides.copy.empty() || proofOf(u.p.target) != sides.copy || base::fileExists(u.index) ||
-        proofOf(u.copy) != sides.old || !indexKept)
+    // The old index set aside (the recorded one, or the table's rebuilt
+    // one), or none there: a table with none gets it from the start's check.
+    // The old index still beside the copy (a record of an earlier release)
+    // goes back with its table where it stands.
+    const bool indexKept = !base::fileExists(u.aside) || base::isPlainFile(u.aside);
+    const bool oldBeside = u.indexInode != 0 && isFile(u.index, u.indexInode);
+    if (!ours || sides.copy.empty() || !sameTable(u.p.target, sides.copy, sides.copyRecords) ||
+        !sameTable(u.copy, sides.old, sides.oldRecords) || !indexKept ||
+        (base::fileExists(u.index) && !oldBeside && !base::isPlainFile(u.index)))
         return Back::Kept;
+    // An index built beside the copy since (its records unchanged) is the
+    // copy's: it leaves with it, into the work folder.
+    if (base::fileExists(u.index) && !oldBeside &&
+        !takeAway(u.index, base::fileInfo(u.index).inode, u.copy.parent_path()))
+        return Back::Failed;
     if (!table::fileSystem().exchange(u.copy.string(), u.p.target.string())) return Back::Failed;
-    if (u.indexInode != 0 && !u.indexBack()) return Back::Failed;
+    if (!oldBeside && base::isPlainFile(u.aside) && !u.indexBack()) return Back::Failed;
     return Back::Done;
 }
 
@@ -658,20 +772,29 @@ Back putBack(const Unit& u, const Sides& sides, bool ours) {
 // put in place of the file it replaces with its index (Unit: the old file
 // and index into the folder); then the folder, with the old files. Unless a
 // replaced file still to be replaced no longer is the one the record proves
-// (a save into it since the kill, or another index beside it): then none
+// (a save into it since the kill: its records, not its header's flags and
+// date; or another index beside it while its records changed too): then none
 // more is put in place (the save is kept, the clerk told: `changed`), every
 // file already in place is put back by exchange, its old index after it,
 // while it is still the copy as recorded with no index beside it and its
 // old file still lies in the folder as recorded (else it stays: `kept`), an
 // old index set aside goes back beside its table while that table is as
-// recorded, and what the folder holds goes with it. A file refused its
+// recorded, and what the folder holds goes with it; a put-back refused
+// goes on with the others and leaves the record and the folder
+// (`unrestored`). A file refused its
 // place (a rename the file system refuses) puts back the same way every
 // file already in place, this settle's as it saw them just before and the
 // killed step's as the record proves them (`kept`: those it could not),
 // and leaves the record and the folder for the settle to be repeated whole
 // (`refused`); a table a workstation has open leaves them untouched
 // (`held`).
-Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent, const std::vector<Placement>& placed) {
+// `beforePut`, when given, is told of every unit before the first copy goes
+// in place (false: none goes, the record stays); `afterPlaced` is run once
+// every copy is in place, before the folder goes, with the folder when it is
+// the recorded one (false: the record stays).
+Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent, const std::vector<Placement>& placed,
+                         const std::function<bool(const std::vector<Unit>&)>& beforePut = {},
+                         const std::function<bool(const fs::path&)>& afterPlaced = {}) {
     Settled out;
     const fs::path folder = parent / (std::string(kWork) + shell::lineOf(lines, "gettone"));
     const bool ours = base::isFolder(folder) && inodeText(folder) == shell::lineOf(lines, "cartella") &&
@@ -700,9 +823,14 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
                 }
                 holds.push_back(std::move(hold));
             }
+        // A change is one of the table's records (not of its header's flags
+        // and date, nor its index rebuilt: that index then goes with it).
         for (const Unit* u : due) {
             const std::string proof = u->p.proofLine ? shell::lineOf(lines, u->p.proofLine) : std::string();
-            if ((!proof.empty() && proof != proofOf(u->p.target)) || !u->indexAsRecorded()) {
+            const std::string digest = u->p.dataLine ? shell::lineOf(lines, u->p.dataLine) : std::string();
+            const bool same = proof.empty() || sameTable(u->p.target, proof, digest);
+            u->rebuilt = same && !digest.empty() && !u->indexAsRecorded();
+            if (!same || (!u->indexAsRecorded() && !u->rebuilt)) {
                 out.changed = u->p.target.filename().string();
                 break;
             }
@@ -712,11 +840,14 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
         std::vector<Sides> sides;
         for (const Unit& u : units)
             sides.push_back({u.p.proofLine ? shell::lineOf(lines, u.p.proofLine) : std::string(),
-                             u.p.proofLine && u.p.copyLine ? shell::lineOf(lines, u.p.copyLine) : std::string()});
+                             u.p.proofLine && u.p.copyLine ? shell::lineOf(lines, u.p.copyLine) : std::string(),
+                             u.p.proofLine && u.p.dataLine ? shell::lineOf(lines, u.p.dataLine) : std::string(),
+                             u.p.proofLine && u.p.copyDataLine ? shell::lineOf(lines, u.p.copyDataLine) : std::string()});
+        if (out.changed.empty() && !due.empty() && beforePut && !beforePut(units)) return notYet();
         if (out.changed.empty())
             for (const Unit* u : due) {
                 Sides& side = sides[static_cast<std::size_t>(u - units.data())];
-                side = {proofOf(u->p.target), proofOf(u->copy)};
+                side = {proofOf(u->p.target), proofOf(u->copy), {}, {}};
                 if (u->putIn()) continue;
                 // A file refused its place: every one already in place goes
                 // back as far as it is proven, and the record stays for the
@@ -729,17 +860,27 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
                 table::fileSystem().syncFolder(parent.string());
                 return out;
             }
-        if (!out.changed.empty())
+        if (!out.changed.empty()) {
+            // A put-back refused (an exchange the file system refuses) goes on
+            // with every other table, and leaves the record and the folder,
+            // with what it could not put back, for the settle to be repeated.
             for (std::size_t i = 0; i < units.size(); ++i) {
                 if (!units[i].p.proofLine) continue;
                 const Back back = putBack(units[i], sides[i], ours);
-                if (back == Back::Failed) return notYet();
-                if (back == Back::Kept) out.kept += (out.kept.empty() ? "" : ", ") + units[i].p.target.filename().string();
+                std::string& list = back == Back::Failed ? out.unrestored : out.kept;
+                if (back != Back::Done) list += (list.empty() ? "" : ", ") + units[i].p.target.filename().string();
             }
+            if (!out.unrestored.empty()) {
+                out.done = false;
+                table::fileSystem().syncFolder(parent.string());
+                return out;
+            }
+        }
         // An old index a record of an earlier release left beside its
         // table's copy in place goes (the file of the recorded inode only).
         for (const Unit& u : units)
-            if (u.indexInode != 0 && u.inPlace()) table::removeFileIfInode(u.index, u.indexInode);
+            if (u.indexInode != 0 && u.inPlace()) takeAway(u.index, u.indexInode, ours ? folder : fs::path());
+        if (out.changed.empty() && afterPlaced && !afterPlaced(ours ? folder : fs::path())) out.done = false;
         table::fileSystem().syncFolder(parent.string());
     }
     if (ours) table::removeProvenWorkFolder(folder, kWork);
@@ -751,17 +892,70 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
 // for the next merge).
 Settled settleMerge(const shell::IntentLines& lines) {
     const fs::path here = dataFolder();
-    Settled s = settlePlacements(lines, here, mergePlacements(here));
-    if (s.done && s.changed.empty() && replacing(lines) && !removeUploads(shell::lineOf(lines, "caricati")))
-        s.done = false;
-    return s;
+    return settlePlacements(lines, here, mergePlacements(here), {}, [&](const fs::path& folder) {
+        return removeUploads(shell::lineOf(lines, "caricati"), folder);
+    });
 }
 Settled settleImport(const shell::IntentLines& lines) {
     const fs::path here = dataFolder();
     return settlePlacements(lines, here, importPlacements(here));
 }
+// The workstation's own mark of an export's work folder, written as soon as
+// the folder is made (before its record): the token, the folder's inode,
+// the exchange folder's and the data folder's, then the data folder's path
+// (blank between). The export's
+// record lives in the data folder, the folder's own record in the exchange
+// folder every terminal writes: the mark, in this workstation's own place,
+// proves the folder this workstation's even once its record is lost.
+constexpr std::string_view kExportMark = "sincronia-esportazione ";
+// The workstation's own mark of an export's uploads, written before the
+// first of them goes in place (by the export, or by the settle of its
+// record): the folder's token, its inode and the exchange folder's, then
+// each upload (comma between) as its name in the exchange folder, its
+// copy's name in the work folder, the inode of the file put and of the one
+// it replaces (0: none), colon between; then the data folder's inode and
+// path. Once an upload is in place, the file it replaced lies in the work
+// folder under the copy's name: so the mark proves both sides of each
+// upload even once the record is lost.
+constexpr std::string_view kUploadsMark = "sincronia-esportazione-posa ";
+
+std::string exportMark(const fs::path& folder) {
+    return std::string(kExportMark) + table::workFolderToken(folder, kWork) + " " + inodeText(folder) + " " +
+           inodeText(folder.parent_path()) + " " + inodeText(dataFolder()) + " " + dataFolder().string();
+}
+
+std::string uploadsMark(const fs::path& folder, const std::vector<Unit>& units) {
+    std::string list;
+    for (const Unit& u : units) {
+        const std::string old = inodeText(u.inPlace() ? u.copy : u.p.target);
+        list += (list.empty() ? "" : ",") + u.p.target.filename().string() + ":" + u.copy.filename().string() + ":" +
+                std::to_string(u.arrived) + ":" + (old.empty() ? "0" : old);
+    }
+    return std::string(kUploadsMark) + table::workFolderToken(folder, kWork) + " " + inodeText(folder) + " " +
+           inodeText(folder.parent_path()) + " " + list + " " + inodeText(dataFolder()) + " " + dataFolder().string();
+}
+
+// The words of a mark of `prefix`: `count` of them (blank between, the
+// first a work folder's token), then the rest (the data folder's inode and
+// path); nullopt for anything else.
+std::optional<std::vector<std::string>> markFields(const std::string& mark, std::string_view prefix, int count) {
+    if (mark.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    std::vector<std::string> parts;
+    std::size_t at = prefix.size();
+    for (int i = 0; i < count; ++i) {
+        const std::size_t end = mark.find(' ', at);
+        if (end == std::string::npos) return std::nullopt;
+        parts.push_back(mark.substr(at, end - at));
+        at = end + 1;
+    }
+    parts.push_back(mark.substr(at));
+    if (table::workFolderToken(std::string(kWork) + parts[0], kWork) != parts[0]) return std::nullopt;
+    return parts;
+}
+
 // The export: in the exchange folder, which must be reached, under the
-// byte no merge reads uploads without (else the record stays).
+// byte no merge reads uploads without (else the record stays). Before the
+// first upload goes in place, the workstation's own mark names them all.
 Settled settleExport(const shell::IntentLines& lines) {
     try {
         const auto root = holdServer();
@@ -772,24 +966,68 @@ Settled settleExport(const shell::IntentLines& lines) {
         const std::unique_ptr<table::File> lock = byteHeld ? nullptr : takeMergeLock(*server, &missing);
         if (!byteHeld && !lock) return notYet();
         const int digit = std::atoi(shell::lineOf(lines, "serie").c_str());
-        return settlePlacements(lines, *exchange, exportPlacements(*exchange, digit));
+        const std::string token = shell::lineOf(lines, "gettone");
+        const fs::path folder = *exchange / (std::string(kWork) + token);
+        return settlePlacements(lines, *exchange, exportPlacements(*exchange, digit), [&](const std::vector<Unit>& units) {
+            for (const std::string& m : devices::stationMarks(kUploadsMark))
+                if (const auto f = markFields(m, kUploadsMark, 4); f && (*f)[0] == token) return true;
+            return devices::markStation(uploadsMark(folder, units));
+        });
     } catch (const Abort&) {
         return notYet();
     }
 }
 
-// The workstation's own mark of an export's work folder, written as soon as
-// the folder is made (before its record): the token, the folder's inode,
-// the exchange folder's and the data folder's, then the data folder's path
-// (blank between). The export's
-// record lives in the data folder, the folder's own record in the exchange
-// folder every terminal writes: the mark, in this workstation's own place,
-// proves the folder this workstation's even once its record is lost.
-constexpr std::string_view kExportMark = "sincronia-esportazione ";
+// A name of a mark's list: one plain name of a folder.
+bool listedName(const std::string& n) {
+    return !n.empty() && n != "." && n != ".." && n.find_first_of("/:, ") == std::string::npos;
+}
 
-std::string exportMark(const fs::path& folder) {
-    return std::string(kExportMark) + table::workFolderToken(folder, kWork) + " " + inodeText(folder) + " " +
-           inodeText(folder.parent_path()) + " " + inodeText(dataFolder()) + " " + dataFolder().string();
+// One upload a mark names: its name in the exchange folder and its copy's
+// in the work folder, the inode of the file put and of the one it replaces
+// (0: none).
+struct MarkedUpload {
+    fs::path at, work;
+    std::uint64_t put = 0, old = 0;
+    bool placed() const { return isFile(at, put); }
+    // The name as the export found it: the old upload, or none.
+    bool untouched() const { return old == 0 ? !base::fileExists(at) : isFile(at, old); }
+    bool waiting() const { return isFile(work, put) && untouched(); }
+    // The old upload (or none) still in the work folder, to be put back.
+    bool backable() const { return old == 0 ? !base::fileExists(work) : isFile(work, old); }
+};
+
+// The uploads a mark of this workstation names (`list`), their export's
+// work folder `folder` proven by the mark and its record lost: all put in
+// place when every one not yet in place still waits in the folder, else,
+// when every one in place still has the file it replaced there (or had
+// none), those put back; else those still waiting put in place. Only files
+// of the marked inodes move: a file put at an upload's name since stays.
+// False when a rename was refused (the folder then stays for a later try).
+bool settleMarkedUploads(const fs::path& exchange, const fs::path& folder, const std::string& list) {
+    std::vector<MarkedUpload> ups;
+    for (const std::string& item : shell::partsOf(list, ',')) {
+        const std::vector<std::string> f = shell::partsOf(item, ':');
+        if (f.size() != 4 || !listedName(f[0]) || !listedName(f[1])) return true;  // no list of this program's
+        ups.push_back({exchange / f[0], folder / f[1], inodeOf(f[2]), inodeOf(f[3])});
+    }
+    const bool forward = std::all_of(ups.begin(), ups.end(), [](const MarkedUpload& u) { return u.placed() || u.waiting(); });
+    const bool back = !forward && std::all_of(ups.begin(), ups.end(), [](const MarkedUpload& u) {
+        return u.placed() ? u.backable() : u.untouched();
+    });
+    bool ok = true;
+    for (const MarkedUpload& u : ups) {
+        if (back && u.placed())
+            ok = (u.old == 0 ? moveProven(u.at, u.work, u.put) : exchangeProven(u.work, u.at, u.old)) && ok;
+        else if (!back && u.waiting())
+            ok = (u.old == 0 ? moveProven(u.work, u.at, u.put)
+                             : exchangeProven(u.work, u.at, u.put) ||
+                                   (errno != ESTALE && table::fileSystem().rename(u.work.string(), u.at.string()) &&
+                                    isFile(u.at, u.put))) &&
+                 ok;
+    }
+    table::fileSystem().syncFolder(exchange.string());
+    return ok;
 }
 
 // The work folders of exports of this workstation, from this data folder,
@@ -797,13 +1035,15 @@ std::string exportMark(const fs::path& folder) {
 // whose mark stayed): each one its mark proves (its name's token, in the
 // exchange folder of the marked inode, its inode as marked beneath the
 // handle that empties it), held by no process, removed whatever its own
-// record says; a mark whose folder is gone, or is another one now, is
-// forgotten (that folder left). A mark of another data folder, or of an
-// exchange folder not reached now, waits; so do all while another step
-// holds the merge's byte.
+// record says, once the uploads its marks name are settled
+// (settleMarkedUploads); a mark whose folder is gone, or is another one now,
+// is forgotten (that folder left), with the marks of its uploads. A mark of
+// another data folder, or of an exchange folder not reached now, waits; so
+// do all while another step holds the merge's byte.
 void sweepMarkedExports() {
     const std::vector<std::string> marks = devices::stationMarks(kExportMark);
-    if (marks.empty()) return;
+    const std::vector<std::string> uploads = devices::stationMarks(kUploadsMark);
+    if (marks.empty() && uploads.empty()) return;
     const std::string here = inodeText(dataFolder()) + " " + dataFolder().string();
     std::vector<std::string> recorded;
     for (const shell::IntentStanding& s : shell::intentsStanding(kExportProgram))
@@ -822,45 +1062,104 @@ void sweepMarkedExports() {
     bool missing = false;
     const std::unique_ptr<table::File> lock = byteHeld || !server ? nullptr : takeMergeLock(*server, &missing);
     if (!byteHeld && !lock) return;
+    const auto uploadsOf = [&](const std::string& token) {
+        std::vector<std::pair<std::string, std::vector<std::string>>> out;
+        for (const std::string& m : uploads)
+            if (const auto f = markFields(m, kUploadsMark, 4); f && (*f)[0] == token) out.emplace_back(m, *f);
+        return out;
+    };
     for (const std::string& mark : marks) {
         // The token and the two inodes, then the data folder (its inode and path).
-        std::vector<std::string> parts;
-        std::size_t at = kExportMark.size();
-        for (int i = 0; i < 3 && at <= mark.size(); ++i) {
-            const std::size_t end = std::min(mark.find(' ', at), mark.size());
-            parts.push_back(mark.substr(at, end - at));
-            at = end + 1;
-        }
-        if (parts.size() != 3 || at > mark.size() ||
-            table::workFolderToken(std::string(kWork) + parts[0], kWork) != parts[0]) {
+        const auto parts = markFields(mark, kExportMark, 3);
+        if (!parts) {
             devices::unmarkStation(mark);
             continue;
         }
-        if (mark.substr(at) != here || std::find(recorded.begin(), recorded.end(), parts[0]) != recorded.end()) continue;
-        if (!exchange || inodeText(*exchange) != parts[2]) continue;
-        const fs::path folder = *exchange / (std::string(kWork) + parts[0]);
-        bool gone = !base::isFolder(folder) || inodeText(folder) != parts[1];
+        const std::string& token = (*parts)[0];
+        if ((*parts)[3] != here || std::find(recorded.begin(), recorded.end(), token) != recorded.end()) continue;
+        if (!exchange || inodeText(*exchange) != (*parts)[2]) continue;
+        const fs::path folder = *exchange / (std::string(kWork) + token);
+        bool gone = !base::isFolder(folder) || inodeText(folder) != (*parts)[1];
         if (!gone)
-            if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(folder))
-                gone = base::removeOwnFolder(
-                           folder,
-                           [&](const base::OpenedFolder& seen) {
-                               return !seen.folderInside && std::to_string(seen.inode) == parts[1];
-                           },
-                           table::kWorkRecord) ||
-                       errno == EPERM;
-        if (gone) devices::unmarkStation(mark);
+            if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(folder)) {
+                bool settled = true;
+                for (const auto& [m, f] : uploadsOf(token))
+                    if (f[1] == (*parts)[1] && f[2] == (*parts)[2] && f[4] == here)
+                        settled = settleMarkedUploads(*exchange, folder, f[3]) && settled;
+                gone = settled && (base::removeOwnFolder(
+                                       folder,
+                                       [&](const base::OpenedFolder& seen) {
+                                           return !seen.folderInside && std::to_string(seen.inode) == (*parts)[1];
+                                       },
+                                       table::kWorkRecord) ||
+                                   errno == EPERM);
+            }
+        if (!gone) continue;
+        for (const auto& [m, f] : uploadsOf(token)) devices::unmarkStation(m);
+        devices::unmarkStation(mark);
+    }
+    // A mark of uploads whose folder's mark is gone (or was another
+    // workstation's) proves nothing more.
+    const std::vector<std::string> folders = devices::stationMarks(kExportMark);
+    for (const std::string& m : uploads) {
+        const auto f = markFields(m, kUploadsMark, 4);
+        const bool marked = f && std::any_of(folders.begin(), folders.end(), [&](const std::string& fm) {
+                                const auto p = markFields(fm, kExportMark, 3);
+                                return p && (*p)[0] == (*f)[0];
+                            });
+        if (!marked && (!f || std::find(recorded.begin(), recorded.end(), (*f)[0]) == recorded.end()))
+            devices::unmarkStation(m);
     }
 }
 
+// The exports cut short with their work folders left in the exchange folder
+// (the folder's own record naming it an export's, of that series): each
+// one's series and the time its folder's record was written. Until that
+// terminal's next start or export settles them, its uploads may stand some
+// new and some old, so no merge takes them in while one of them is older
+// than that record (uploads all newer were all put in place by a later
+// export of the terminal).
+struct ExportLeft {
+    int series;
+    fs::file_time_type made;
+};
+std::vector<ExportLeft> exportsLeft(const fs::path& exchange) {
+    std::vector<ExportLeft> out;
+    for (const base::FolderEntry& e : base::listFolder(exchange)) {
+        if (e.kind != base::FileKind::Folder || table::workFolderToken(e.path, kWork).empty()) continue;
+        std::vector<std::string> own;
+        if (table::workFolderOwner(e.path, kWork, &own) != table::WorkFolderOwner::Ours ||
+            std::find(own.begin(), own.end(), kRecordedFolder) == own.end())
+            continue;
+        for (int d = 1; d <= 9; ++d)
+            if (std::find(own.begin(), own.end(), "serie " + std::to_string(d)) != own.end())
+                out.push_back({d, base::fileInfo(e.path / table::kWorkRecord).modified});
+    }
+    return out;
+}
+
+// What the merge tells of the terminals whose uploads it left to their
+// export cut short ("" for none).
+std::string waitingText(const std::string& waiting) {
+    return waiting.empty() ? std::string()
+                           : ";Esportazione interrotta dei terminali: " + waiting +
+                                 ".;I loro archivi restano per la prossima sincronizzazione.";
+}
+
 // What the clerk is told of a step a change since its kill kept from its end.
-// A table already in place that a change since kept there is named too.
+// A table already in place that a change since kept there is named too, and
+// so is one whose put-back was refused (the step is then taken up again at
+// the next start).
 std::string notConcluded(const StepTexts& t, const Settled& s) {
     const std::string kept = s.kept.empty() ? std::string()
                                             : "Restano gia' sostituiti, perche' modificati dopo l'interruzione: " +
                                                   base::utf8ToCp858(s.kept) + ".;";
+    const std::string unrestored = s.unrestored.empty() ? std::string()
+                                                        : "Restano gia' sostituiti, perche' non ripristinabili: " +
+                                                              base::utf8ToCp858(s.unrestored) + ".;";
     return std::string(t.interrupted) + " non e' stata conclusa: l'archivio " + base::utf8ToCp858(s.changed) +
-           " e' stato modificato dopo l'interruzione.;" + kept + std::string(t.again);
+           " e' stato modificato dopo l'interruzione.;" + kept + unrestored +
+           (s.unrestored.empty() ? std::string(t.again) : std::string("Sara' ripresa al prossimo avvio."));
 }
 
 // What the clerk is told of a step left for a later settling: a table open
@@ -883,6 +1182,7 @@ std::string leftForLater(const StepTexts& t, const Settled& s) {
 // clerk told why (a change kept the files from their place).
 void concluded(const StepTexts& t, shell::IntentRecord& record, const Settled& s, const fs::path& where) {
     if (!s.done && !s.refused.empty()) throw Abort{leftForLater(t, s)};
+    if (!s.done && !s.unrestored.empty()) throw Abort{notConcluded(t, s)};
     if (!s.done) throw base::RuntimeError("File non sostituibile", where.string());
     record.end();
     if (!s.changed.empty()) throw Abort{notConcluded(t, s)};
@@ -915,6 +1215,8 @@ shell::IntentLineRules stepRules(std::size_t files, bool proven) {
         rules.push_back(codeLine(kIndexLines[i], 20));
         if (proven) rules.push_back(codeLine(kProofLines[i], 64));
         if (proven) rules.push_back(codeLine(kCopyLines[i], 64));
+        if (proven) rules.push_back(codeLine(kDataLines[i], 16));
+        if (proven) rules.push_back(codeLine(kCopyDataLines[i], 16));
     }
     return rules;
 }
@@ -986,7 +1288,8 @@ bool sync_export() {
         // record names it.
         sweepMarkedExports();
         shell::IntentRecord record;
-        Arrivals upload(record, kExportProgram, {{"serie", std::to_string(digit)}}, {kRecordedFolder},
+        Arrivals upload(record, kExportProgram, {{"serie", std::to_string(digit)}},
+                        {kRecordedFolder, "serie " + std::to_string(digit)},
                         [](const fs::path& folder) { return devices::markStation(exportMark(folder)); });
         const std::vector<Placement> placed = exportPlacements(*exchange, digit);
         for (int i = 0; i < 3; ++i) upload.copy(fileIn(here, kInvoiceTables[i]), placed[i].target, "");
@@ -1082,6 +1385,8 @@ bool sync_create() {
     if (!frame(kMerge)) return true;
     std::string reason;
     bool merged = false;
+    // The terminals whose uploads wait for their export cut short to be settled.
+    std::string waiting;
     // Held from before the merge reads anything until its rebuild ended.
     std::unique_ptr<table::File> lock;
     {
@@ -1111,15 +1416,29 @@ bool sync_create() {
             std::vector<int> series{0};
             // Each upload taken in, with its inodes: what the end removes.
             std::string taken;
+            // Whether an export of series `d` cut short may have left some of
+            // its uploads new and some old.
+            const std::vector<ExportLeft> cut = exportsLeft(exchange);
+            const auto waits = [&](int d) {
+                for (const ExportLeft& left : cut)
+                    for (int i = 0; i < 3; ++i)
+                        if (left.series == d && base::fileInfo(upload(d, i)).modified <= left.made) return true;
+                return false;
+            };
             for (int d = 1; d <= 9; ++d) {
                 if (!base::isPlainFile(upload(d, 0))) continue;
+                if (waits(d)) {
+                    waiting += (waiting.empty() ? "" : ", ") + std::to_string(d);
+                    continue;
+                }
                 reason = "Upload terminale " + std::to_string(d) + " incompleto.";
                 if (!base::isPlainFile(upload(d, 1)) || !base::isPlainFile(upload(d, 2))) throw Abort{};
                 series.push_back(d);
                 taken += (taken.empty() ? "" : ",") + std::to_string(d);
                 for (int i = 0; i < 3; ++i) taken += "-" + inodeText(upload(d, i));
             }
-            if (series.size() < 2) throw Abort{"Nessun archivio esportato per la sincronizzazione."};
+            if (series.size() < 2)
+                throw Abort{"Nessun archivio esportato per la sincronizzazione." + waitingText(waiting)};
 
             // The server's own copies and the merged tables are this merge's
             // alone: in a work folder of its own beside the server's tables
@@ -1167,7 +1486,8 @@ bool sync_create() {
     if (merged)
         ui::Msg(kMerge.title,
                 "Operazione eseguita con successo.;Gli archivi aggiornati sono presenti nel server e;sono pronti "
-                "per essere importati dai terminali.",
+                "per essere importati dai terminali." +
+                    waitingText(waiting),
                 "K", "I");
     shell::closeEveryTable();
     return true;

@@ -38,8 +38,10 @@ bool sync_proc(std::string_view cProg);
 // new or all as they were after the next start or the next export. Exports
 // and merges follow one another (the merge's byte, below): one started
 // while another runs is refused and changes nothing. The work folder is
-// marked among this workstation's own marks from the moment it is made, so
-// that its next start or export sweeps it even once its record is lost.
+// marked among this workstation's own marks from the moment it is made, and
+// the uploads before the first goes in place, so that its next start or
+// export puts them all in place or all back and sweeps the folder even once
+// its record is lost.
 bool sync_export();
 
 // Terminals: the server's Q_FATTUR, Q_RIFATT, Q_SCARIG, LISTINI, Q_CLIENT and
@@ -74,7 +76,9 @@ bool sync_import();
 // merge. A table changed since the kill (a save) is not replaced: the merge
 // is left unfinished, its uploads kept for the next one, the clerk told. Its
 // uploads go only once the exchange folder is reached: until then its
-// record stays and no merge runs.
+// record stays and no merge runs. The uploads of a terminal whose export was
+// cut short (its work folder still in the exchange folder) are left for a
+// later merge, and the clerk told.
 bool sync_create();
 
 // The recoveries of a merge, an import and an export cut short, registered

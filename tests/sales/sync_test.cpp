@@ -28,6 +28,26 @@ using window::Answer;
 
 namespace {
 
+// The file system refusing every exchange and rename onto the table of
+// `name` (its data file, in any folder): as a share refuses a name taken by
+// a folder, or a file it will not give up.
+struct RefusedPlace : table::FileSystemWrapper {
+    explicit RefusedPlace(std::string n) : name(std::move(n)) {}
+    bool exchange(const std::string& a, const std::string& b) override {
+        return !refuses(a) && !refuses(b) && FileSystemWrapper::exchange(a, b);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        return !refuses(to) && FileSystemWrapper::rename(from, to);
+    }
+    bool refuses(const std::string& path) {
+        if (fs::path(path).filename() != name) return false;
+        ++refused;
+        return true;
+    }
+    std::string name;
+    int refused = 0;
+};
+
 class SyncTest : public DocumentTest {
 protected:
     void SetUp() override {
@@ -303,6 +323,28 @@ protected:
             const bool copyInPlace = std::to_string(base::fileInfo(folder / (std::string(table) + ".DBF")).inode) == copy;
             EXPECT_NE(copyInPlace, std::to_string(index.inode) == shell::lineOf(recorded, "indice_" + line)) << table;
         }
+    }
+    // The next start of the server, itself killed at each of its writes,
+    // settles the merge whole: no record, the merged tables `whole`, the
+    // books clean, no work folder with files.
+    void expectNextStartMergesWhole(const std::vector<std::vector<std::string>>& whole) {
+        startKilledAtEachWrite();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        EXPECT_EQ(invoiceTables(), whole);
+        testsupport::expectBooksAgreeAfter("the next start");
+        table::closeAll();
+        expectNoWorkFolderWithFiles(site("server"));
+    }
+    // The next start, its boxes told, on a file system refusing every
+    // exchange and rename onto the table file `name`: how often it refused.
+    int startRefusing(const std::string& name) {
+        auto refusing = std::make_shared<RefusedPlace>(name);
+        table::setFileSystem(refusing);
+        hl.answer(Answer::Ok);
+        shell::recoverIntents({}, {}, true);
+        table::closeAll();
+        table::setFileSystem(nullptr);
+        return refusing->refused;
     }
     // The six tables an import replaces, as lines.
     std::vector<std::vector<std::string>> terminalTables() {
@@ -608,6 +650,80 @@ constexpr const char* kBusyBox = "Sincronizzazione Archivi: Sincronizzazione Abo
 constexpr const char* kNothingBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per "
                                     "la sincronizzazione.";
 
+// An export killed at any of its writes whose record is then lost (the
+// terminal's data folder put back from before it), then a merge at the
+// server before the terminal starts again: the merge takes in that
+// terminal's uploads all new or all old, or, while the export's work folder
+// stands, leaves them and says so. The terminal's next start (itself killed
+// at each of its writes, then a third), or its next export, settles the
+// uploads by the workstation's own marks of them: all new or all old, then
+// the next export ends with the new ones and no mark left.
+TEST_F(SyncTest, AKilledExportWhoseRecordWasLostLeavesItsUploadsAllNewOrAllOld) {
+    const TwoExports e = exportTwiceBesideAnother("registrata\n");
+    const auto& [old, fresh, planted] = e;
+    at("server");
+    shell::recoverIntents({}, {}, false);
+    const std::map<std::string, std::string> server = tableFiles(site("server"));
+    const auto uploads = [&] {
+        std::map<std::string, std::string> out = tableFiles(exchange());
+        for (auto it = out.begin(); it != out.end();) it = it->first.rfind("F1", 0) == 0 ? std::next(it) : out.erase(it);
+        return out;
+    };
+    const auto withNew = [](const std::vector<std::string>& ls) {
+        return std::any_of(ls.begin(), ls.end(), [](const std::string& l) { return l.rfind("100002", 0) == 0; });
+    };
+    const std::string left = ";Esportazione interrotta dei terminali: 1.;I loro archivi restano per la prossima "
+                             "sincronizzazione.";
+    int waited = 0, tookNew = 0, startedNew = 0, startedOld = 0;
+    for (long n = 1; n < 400; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        at("t1");
+        for (const auto& [name, bytes] : old) testsupport::writeFile(exchange() / name, bytes);
+        if (!killedAt("export", n)) break;
+        for (const std::string& f : files(site("t1")))
+            if (f.rfind("QSAVE_", 0) == 0 || f.rfind("QSAVW_", 0) == 0) fs::remove(site("t1") / f);
+        const auto killed = uploads();
+        at("server");
+        run("sincro");
+        const std::string told = lastBox();
+        const bool headers = withNew(invoices()), rows = withNew(invoiceRows()), due = withNew(dues());
+        EXPECT_EQ(headers, rows);
+        EXPECT_EQ(headers, due);
+        const bool waits = told == kNothingBox + left;
+        EXPECT_TRUE(told == kDone || waits) << told;
+        EXPECT_EQ(uploads() == killed, waits);
+        waited += waits;
+        tookNew += headers;
+        testsupport::expectBooksAgreeAfter("a merge after the export was killed");
+        table::closeAll();
+        for (const auto& ent : fs::directory_iterator(site("server")))
+            if (!ent.is_directory()) fs::remove(ent.path());
+        for (const auto& [name, bytes] : server) testsupport::writeFile(site("server") / name, bytes);
+        at("t1");
+        if (n % 2 == 1) {
+            startKilledAtEachWrite();
+            const auto got = uploads();
+            EXPECT_TRUE(got == old || got == fresh || (!waits && got.empty()));
+            startedNew += waits && got == fresh;
+            startedOld += waits && got == old;
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        }
+        run("export");
+        EXPECT_EQ(lastBox(), "Esportazione Archivi: Operazione eseguita con successo.;");
+        EXPECT_EQ(files(exchange()), (std::vector<std::string>{".sincronia-0123456789abcdef", "F1FATR.DBF", "F1FATT.DBF",
+                                                               "F1SCAD.DBF"}));
+        EXPECT_TRUE(uploads() == fresh);
+        EXPECT_TRUE(devices::stationMarks("sincronia-esportazione").empty());
+        testsupport::expectBooksAgreeAfter("the next export");
+        table::closeAll();
+    }
+    std::printf("merges that left the uploads of an export cut short: %d, took them new: %d; starts that put them "
+                "all in place: %d, all back: %d\n",
+                waited, tookNew, startedNew, startedOld);
+    EXPECT_GT(waited, 3);
+    EXPECT_GT(startedNew, 0);
+}
+
 // Two servers' merges (two data folders, one central server) at once, again
 // and again: they follow one another. One takes in every upload; the other,
 // started while it runs, is refused with the reason and changes nothing, or,
@@ -866,6 +982,91 @@ TEST_F(SyncTest, AnImportOrAnExportToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// A terminal's export cut short left its work folder in the exchange folder
+// (its own record naming an export of series 1) and its workstation's marks
+// are lost: a merge leaves that terminal's uploads and says so while one of
+// them is older than that folder, and takes them in once a later export of
+// the terminal put all three in place after it.
+TEST_F(SyncTest, AMergeLeavesTheUploadsOfAnExportCutShortUntilALaterOne) {
+    at("t1");
+    run("export");
+    const fs::path cut = exchange() / ".sincronia-00112233aabbccdd";
+    fs::create_directory(cut);
+    testsupport::writeFile(cut / ".in-corso", "quivo-cartella-di-lavoro 00112233aabbccdd " +
+                                                  std::to_string(base::fileInfo(cut).inode) +
+                                                  "\nregistrata\nserie 1\n");
+    const auto uploads = tableFiles(exchange());
+    at("server");
+    run("sincro");
+    EXPECT_EQ(lastBox(), std::string(kNothingBox) + ";Esportazione interrotta dei terminali: 1.;I loro archivi restano "
+                                                    "per la prossima sincronizzazione.");
+    EXPECT_TRUE(tableFiles(exchange()) == uploads);
+    at("t1");
+    run("export");
+    at("server");
+    run("sincro");
+    EXPECT_EQ(lastBox(), kDone);
+    const std::vector<std::string> got = invoices();
+    EXPECT_NE(std::find(got.begin(), got.end(), "100001 2026121509:00:00 t1"), got.end());
+    EXPECT_EQ(files(exchange()), std::vector<std::string>{".sincronia-00112233aabbccdd"});
+    testsupport::expectBooksAgreeAfter("the merge of the later export");
+}
+
+// Someone putting a file of their own at an upload's name in the moment
+// the merge takes that upload away (between its look at the name and its
+// move): the file put there keeps its name, and the merge is done.
+TEST_F(SyncTest, AFilePutAtAnUploadsNameAsTheMergeTakesItAwayStays) {
+    struct PutBeforeMove : table::FileSystemWrapper {
+        bool renameNew(const std::string& from, const std::string& to) override {
+            if (!put && fs::path(from).filename() == "F1FATT.DBF" && to.find(".via-") != std::string::npos) {
+                put = true;
+                // Made before the upload's name is taken from it: a file of
+                // another inode.
+                testsupport::writeFile(from + ".nuovo", "messo dopo");
+                fs::rename(from + ".nuovo", from);
+            }
+            return FileSystemWrapper::renameNew(from, to);
+        }
+        bool put = false;
+    };
+    exportBoth();
+    at("server");
+    shell::recoverIntents({}, {}, false);
+    table::closeAll();
+    auto putting = std::make_shared<PutBeforeMove>();
+    table::setFileSystem(putting);
+    run("sincro");
+    table::setFileSystem(nullptr);
+    ASSERT_TRUE(putting->put);
+    EXPECT_EQ(lastBox(), kDone);
+    EXPECT_EQ(invoices(), kMergedInvoices);
+    EXPECT_EQ(files(exchange()), std::vector<std::string>{"F1FATT.DBF"});
+    EXPECT_EQ(testsupport::readFile(exchange() / "F1FATT.DBF"), "messo dopo");
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+}
+
+// A merge killed once its record named the merged tables, then an index
+// rebuilt beside one of the old tables, its records unchanged: that is no
+// change of the table, so the next start (itself killed at each of its
+// writes) settles the merge whole, the rebuilt index going with the old
+// table.
+TEST_F(SyncTest, AnIndexRebuiltAfterAKillIsNoChangeOfItsTable) {
+    const MergedOnce m = mergeOnce();
+    const long high = firstReplacingWrite(m.fresh);
+    restore(m.fresh);
+    ASSERT_TRUE(killedAt("sincro", high));
+    ASSERT_TRUE(replacing());
+    const shell::IntentLines recorded = standing("sync_create");
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_RIFATT", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    ASSERT_TRUE(table::current()->reindex());
+    table::closeAll();
+    ASSERT_NE(std::to_string(base::fileInfo(site("server") / "Q_RIFATT.CDX").inode),
+              shell::lineOf(recorded, "indice_righe"));
+    expectNextStartMergesWhole(m.whole);
+}
+
 // A merge killed after its record named the merged tables, at each write
 // left (the renames, the old indexes' removals, the uploads'), then:
 // - a save into an old table still to be replaced, then the next start: the
@@ -969,6 +1170,35 @@ TEST_F(SyncTest, AMergeSettledAfterAKillKeepsALaterSaveAndItsUploadsNamed) {
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
             for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
         }
+        if (save == &saves[2]) {
+            // The put-back of a table the kill had put in place refused by the
+            // file system: every other one is put back, the refused one named
+            // and the record kept; the next start (itself killed at each of
+            // its writes) puts it back too, the save kept.
+            restore(fresh);
+            ASSERT_TRUE(killedAt("sincro", n));
+            saveInto(*save);
+            EXPECT_GT(startRefusing("Q_FATTUR.DBF"), 0);
+            EXPECT_EQ(lastBox(), "Sincronizzazione Archivi: La sincronizzazione interrotta non e' stata conclusa: "
+                                 "l'archivio Q_SCARIG.DBF e' stato modificato dopo l'interruzione.;Restano gia' "
+                                 "sostituiti, perche' non ripristinabili: Q_FATTUR.DBF.;Sara' ripresa al prossimo avvio.");
+            EXPECT_EQ(invoices(), whole[0]);
+            EXPECT_EQ(invoiceRows(), before[1]);
+            EXPECT_EQ(dues(), before[2]);
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
+            startKilledAtEachWrite();
+            EXPECT_EQ(invoiceTables(), before);
+            const std::vector<Row> saved = rowsOf(save->table, {save->field});
+            EXPECT_EQ(std::count_if(saved.begin(), saved.end(),
+                                    [&](const Row& r) { return base::Trim(r.at(save->field).text()) == "salvata"; }),
+                      1);
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+            testsupport::expectBooksAgreeAfter("the repeated settle");
+            table::closeAll();
+            for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+        }
         // The same kill, then the exchange folder out of reach at the next
         // start, then back.
         restore(fresh);
@@ -1034,26 +1264,6 @@ TEST_F(SyncTest, AMergeLeftHalfWayWaitsUntilNobodyHasItsTablesOpen) {
     expectNoWorkFolderWithFiles(site("server"));
 }
 
-// The file system refusing every exchange and rename onto the table of
-// `name` (its data file, in any folder): as a share refuses a name taken by
-// a folder, or a file it will not give up.
-struct RefusedPlace : table::FileSystemWrapper {
-    explicit RefusedPlace(std::string n) : name(std::move(n)) {}
-    bool exchange(const std::string& a, const std::string& b) override {
-        return !refuses(a) && !refuses(b) && FileSystemWrapper::exchange(a, b);
-    }
-    bool rename(const std::string& from, const std::string& to) override {
-        return !refuses(to) && FileSystemWrapper::rename(from, to);
-    }
-    bool refuses(const std::string& path) {
-        if (fs::path(path).filename() != name) return false;
-        ++refused;
-        return true;
-    }
-    std::string name;
-    int refused = 0;
-};
-
 // A table refused its place in the middle of a settle (the merge's own, or
 // the start's after a kill at each write past the record naming the merged
 // tables): every table already in place, the settle's and the killed
@@ -1081,12 +1291,7 @@ TEST_F(SyncTest, ATableRefusedItsPlaceInTheMiddleOfASettlePutsTheOthersBack) {
         EXPECT_TRUE(replacing());
     };
     const auto settledWhole = [&] {
-        startKilledAtEachWrite();
-        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
-        EXPECT_EQ(invoiceTables(), m.whole);
-        testsupport::expectBooksAgreeAfter("the next start");
-        table::closeAll();
-        expectNoWorkFolderWithFiles(site("server"));
+        expectNextStartMergesWhole(m.whole);
         for (const std::string& f : files(exchange())) EXPECT_TRUE(removedAside(f)) << f;
     };
     // The merge's own settle, its last table refused.
@@ -1123,13 +1328,7 @@ TEST_F(SyncTest, ATableRefusedItsPlaceInTheMiddleOfASettlePutsTheOthersBack) {
             settledWhole();
             continue;
         }
-        auto refusing = std::make_shared<RefusedPlace>(std::string(tables[last]) + ".DBF");
-        table::setFileSystem(refusing);
-        hl.answer(Answer::Ok);
-        shell::recoverIntents({}, {}, true);
-        table::closeAll();
-        table::setFileSystem(nullptr);
-        EXPECT_GT(refusing->refused, 0);
+        EXPECT_GT(startRefusing(std::string(tables[last]) + ".DBF"), 0);
         EXPECT_EQ(lastBox(), refusedBox(std::string(tables[last]) + ".DBF", ""));
         expectOldTablesAndRecord(recorded);
         settledWhole();
