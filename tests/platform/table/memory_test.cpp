@@ -33,7 +33,8 @@ protected:
 };
 
 // A few thousand records through caches of eight nodes and two record blocks
-// (changed blocks and nodes are written when they leave, in any order): every
+// (changed nodes are written when they leave, in any order, changed blocks of
+// an exclusive session kept aside until the commit): every
 // field as the model has it, in the table and through each order, and again
 // after a reopen with the usual caches.
 TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
@@ -90,6 +91,62 @@ TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
         cdxcheck::Report rep = cdxcheck::check(path("BIG.CDX"), 3000);
         EXPECT_TRUE(rep.ok()) << rep.text();
     }
+}
+
+// An exclusive session changes records all over a table through a cache of
+// two blocks: until its commit the table's file holds none of the changes,
+// and every read meets them (a record read by its number, a walk reading
+// ahead in batches, the records of a round of keys read first, a seek); the
+// commit writes them all, and the index holds their keys.
+TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
+    constexpr std::uint32_t kRecords = 3000;
+    constexpr std::size_t kHeader = 32 + 2 * 32 + 1, kLength = 1 + 12 + 40;
+    ASSERT_TRUE(table::create("BIG", {{"CODE", 'C', 12, 0}, {"NAME", 'C', 40, 0}}));
+    ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+    std::vector<std::string> names(kRecords + 1);
+    for (std::uint32_t r = 1; r <= kRecords; ++r) {
+        ASSERT_TRUE(table::current()->appendBlank());
+        table::current()->fieldPut("CODE", base::StrZero(static_cast<int>((r * 1297) % kRecords), 12));
+        table::current()->fieldPut("NAME", names[r] = "OLD" + std::to_string(r));
+    }
+    ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}}));
+    table::closeAll();
+    const std::string before = testsupport::readFile(dir_ / "BIG.DBF");
+    Bounds small({8, 8192});
+    ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    std::vector<base::Value> codes;
+    for (std::uint32_t r = 1; r <= kRecords; r += 7) {
+        w.goTo(r);
+        w.fieldPut("NAME", names[r] = "NEW" + std::to_string(r));
+        codes.emplace_back(base::StrZero(static_cast<int>((r * 1297) % kRecords), 12));
+    }
+    w.goTo(1);
+    auto holds = [&](std::uint32_t r) { return base::Trim(w.fieldGet("NAME").text()) == names[r]; };
+    auto fileHolds = [&](const std::string& f, std::uint32_t r) {
+        return base::Trim(f.substr(kHeader + (r - 1) * kLength + 13, 40)) == names[r];
+    };
+    auto untouched = [&] { return testsupport::readFile(dir_ / "BIG.DBF").substr(kHeader, kRecords * kLength) == before.substr(kHeader, kRecords * kLength); };
+    EXPECT_TRUE(untouched()) << "records of the session in the table before its commit";
+    for (std::uint32_t r = kRecords; r >= 1; r -= 5) {
+        w.goTo(r);
+        EXPECT_TRUE(holds(r)) << r;
+        if (r <= 5) break;
+    }
+    w.setOrder(1);
+    std::uint32_t walked = 0;
+    for (w.goTop(); !w.eof(); w.skip(), ++walked) EXPECT_TRUE(holds(w.recNo())) << w.recNo();
+    EXPECT_EQ(walked, kRecords);
+    w.keepRecordsOfKeys(1, codes);
+    for (const base::Value& code : codes) {
+        ASSERT_TRUE(w.seek(code.text()));
+        EXPECT_TRUE(holds(w.recNo())) << w.recNo();
+    }
+    EXPECT_TRUE(untouched()) << "records of the session in the table before its commit";
+    w.commit();
+    const std::string after = testsupport::readFile(dir_ / "BIG.DBF");
+    for (std::uint32_t r = 1; r <= kRecords; ++r) EXPECT_TRUE(fileHolds(after, r)) << r;
+    EXPECT_TRUE(w.indexConsistent());
 }
 
 // Sort runs of 1,024 keys (the smallest the bound allows) make every tag of
