@@ -9,6 +9,7 @@
 #include "cdx_writer.hpp"
 #include "platform/macro/compile.hpp"
 #include "platform/table/node_cache.hpp"
+#include "support/full_disk.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -98,19 +99,32 @@ TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
 // and every read meets them (a record read by its number, a walk reading
 // ahead in batches, the records of a round of keys read first, a seek); the
 // commit writes them all, and the index holds their keys.
-TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
-    constexpr std::uint32_t kRecords = 3000;
-    constexpr std::size_t kHeader = 32 + 2 * 32 + 1, kLength = 1 + 12 + 40;
+// BIG: records of CODE C12 (a shuffle of their numbers) and NAME C40
+// ("OLD" and the number), tagged on both, closed; `names` as they are.
+constexpr std::uint32_t kBigRecords = 3000;
+constexpr std::size_t kBigHeader = 32 + 2 * 32 + 1, kBigLength = 1 + 12 + 40;
+std::string bigCode(std::uint32_t r) { return base::StrZero(static_cast<int>((r * 1297) % kBigRecords), 12); }
+void makeBig(std::vector<std::string>& names) {
+    names.assign(kBigRecords + 1, {});
     ASSERT_TRUE(table::create("BIG", {{"CODE", 'C', 12, 0}, {"NAME", 'C', 40, 0}}));
     ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
-    std::vector<std::string> names(kRecords + 1);
-    for (std::uint32_t r = 1; r <= kRecords; ++r) {
+    for (std::uint32_t r = 1; r <= kBigRecords; ++r) {
         ASSERT_TRUE(table::current()->appendBlank());
-        table::current()->fieldPut("CODE", base::StrZero(static_cast<int>((r * 1297) % kRecords), 12));
+        table::current()->fieldPut("CODE", bigCode(r));
         table::current()->fieldPut("NAME", names[r] = "OLD" + std::to_string(r));
     }
     ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}}));
     table::closeAll();
+}
+// The NAME of record r as the data file's bytes f hold it.
+std::string bigName(const std::string& f, std::uint32_t r) { return base::Trim(f.substr(kBigHeader + (r - 1) * kBigLength + 13, 40)); }
+
+TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
+    constexpr std::uint32_t kRecords = kBigRecords;
+    constexpr std::size_t kHeader = kBigHeader, kLength = kBigLength;
+    std::vector<std::string> names;
+    makeBig(names);
+    if (HasFatalFailure()) return;
     const std::string before = testsupport::readFile(dir_ / "BIG.DBF");
     Bounds small({8, 8192});
     ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
@@ -119,13 +133,10 @@ TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
     for (std::uint32_t r = 1; r <= kRecords; r += 7) {
         w.goTo(r);
         w.fieldPut("NAME", names[r] = "NEW" + std::to_string(r));
-        codes.emplace_back(base::StrZero(static_cast<int>((r * 1297) % kRecords), 12));
+        codes.emplace_back(bigCode(r));
     }
     w.goTo(1);
     auto holds = [&](std::uint32_t r) { return base::Trim(w.fieldGet("NAME").text()) == names[r]; };
-    auto fileHolds = [&](const std::string& f, std::uint32_t r) {
-        return base::Trim(f.substr(kHeader + (r - 1) * kLength + 13, 40)) == names[r];
-    };
     auto untouched = [&] { return testsupport::readFile(dir_ / "BIG.DBF").substr(kHeader, kRecords * kLength) == before.substr(kHeader, kRecords * kLength); };
     EXPECT_TRUE(untouched()) << "records of the session in the table before its commit";
     for (std::uint32_t r = kRecords; r >= 1; r -= 5) {
@@ -145,8 +156,53 @@ TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
     EXPECT_TRUE(untouched()) << "records of the session in the table before its commit";
     w.commit();
     const std::string after = testsupport::readFile(dir_ / "BIG.DBF");
-    for (std::uint32_t r = 1; r <= kRecords; ++r) EXPECT_TRUE(fileHolds(after, r)) << r;
+    for (std::uint32_t r = 1; r <= kRecords; ++r) EXPECT_EQ(bigName(after, r), names[r]) << r;
     EXPECT_TRUE(w.indexConsistent());
+}
+
+// The disk where the session's side store lies is full: the change whose
+// block needed its room fails, the full disk told, and the table's file is as
+// it was; with room again the session goes on, and its commit writes every
+// change it holds.
+TEST_F(Memory, AFullDiskRefusesTheSessionsChangeAndLeavesTheTableAsItWas) {
+    std::vector<std::string> names;
+    makeBig(names);
+    if (HasFatalFailure()) return;
+    const std::string before = testsupport::readFile(dir_ / "BIG.DBF");
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    Bounds small({8, 8192});
+    ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    disk->fill("blocchi");
+    std::uint32_t refusedAt = 0;
+    for (std::uint32_t r = 1; r <= kBigRecords && !refusedAt; r += 7) {
+        try {
+            w.goTo(r);
+            w.fieldPut("NAME", "NEW" + std::to_string(r));
+        } catch (const base::NoSpaceError& e) {
+            refusedAt = r;
+            EXPECT_NE(e.operation().find("BIG.DBF"), std::string::npos) << e.operation();
+        }
+    }
+    ASSERT_GT(refusedAt, 0u) << "no change needed the side store";
+    EXPECT_GT(disk->refused(), 0);
+    // (Its header's change counter odd: a session is under way.)
+    EXPECT_TRUE(testsupport::readFile(dir_ / "BIG.DBF").substr(kBigHeader) == before.substr(kBigHeader)) << "records of the session in the table";
+    disk->free();
+    w.commit();
+    table::closeAll();
+    const std::string after = testsupport::readFile(dir_ / "BIG.DBF");
+    // Those before the record whose move was refused were written, the
+    // refused one perhaps not: each record as it was or as changed.
+    for (std::uint32_t r = 1; r <= kBigRecords; ++r) {
+        const std::string now = bigName(after, r);
+        if ((r - 1) % 7 == 0 && r + 7 < refusedAt) EXPECT_EQ(now, "NEW" + std::to_string(r)) << r;
+        else if ((r - 1) % 7 == 0 && r < refusedAt) EXPECT_TRUE(now == names[r] || now == "NEW" + std::to_string(r)) << r << " " << now;
+        else EXPECT_EQ(now, names[r]) << r;
+    }
+    ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->indexConsistent());
 }
 
 // Sort runs of 1,024 keys (the smallest the bound allows) make every tag of
