@@ -677,18 +677,38 @@ void DbfFile::flush() {
                 inPlace.push_back({recordOffset(first), bytes[k], static_cast<std::size_t>(std::min(last, from - 1) - first + 1) * len});
             if (from > last) continue;
             const std::size_t skip = static_cast<std::size_t>(from - first) * len, n = static_cast<std::size_t>(last - from + 1) * len;
-            if (bytes[k]) appended.push_back({recordOffset(from), bytes[k] + skip, n});
-            else appended.push_back({recordOffset(from), nullptr, n, side_.get(), sideAt_[i] - 1 + skip});
+            const std::uint64_t at = recordOffset(from);
+            if (bytes[k]) {
+                appended.push_back({at, bytes[k] + skip, n});
+                continue;
+            }
+            // Blocks let go one after the other lie so in the side store:
+            // read there in one run.
+            const std::uint64_t fromAt = sideAt_[i] - 1 + skip;
+            Journal::Span* before = appended.empty() ? nullptr : &appended.back();
+            if (before && !before->bytes && before->at + before->n == at && before->fromAt + before->n == fromAt) before->n += n;
+            else appended.push_back({at, nullptr, n, side_.get(), fromAt});
         }
         file_->blocks(inPlace, appended);
     }
-    std::unique_ptr<char[]> one;
+    // Those still in the side store are read a run of places at a time.
+    constexpr std::size_t kRun = 256;
+    std::unique_ptr<char[]> run;
+    std::size_t runFrom = 0, runLength = 0;  // the dirty blocks the run holds
     for (std::size_t k = 0; k < dirty.size(); ++k) {
         const char* b = bytes[k];
         if (!b) {
-            if (!one) one.reset(new char[blen]);
-            sideRead(dirty[k], one.get());
-            b = one.get();
+            if (k >= runFrom + runLength) {
+                if (!run) run.reset(new char[kRun * blen]);
+                runFrom = k;
+                runLength = 1;
+                while (runLength < kRun && k + runLength < dirty.size() && !bytes[k + runLength] &&
+                       sideAt_[dirty[k + runLength]] == sideAt_[dirty[k]] + runLength * blen)
+                    ++runLength;
+                const std::size_t n = runLength * blen;
+                if (side_->read(sideAt_[dirty[k]] - 1, run.get(), n) != static_cast<long>(n)) ioError("Errore di lettura");
+            }
+            b = run.get() + (k - runFrom) * blen;
         }
         writeBlock(dirty[k], b);
     }

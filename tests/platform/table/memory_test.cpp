@@ -94,8 +94,9 @@ TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
     }
 }
 
-// An exclusive session changes records all over a table through a cache of
-// two blocks: until its commit the table's file holds none of the changes,
+// An exclusive session changes records all over a table, and appends many,
+// through a cache of two blocks: until its commit the table's file holds none
+// of the changes,
 // and every read meets them (a record read by its number, a walk reading
 // ahead in batches, the records of a round of keys read first, a seek); the
 // commit writes them all, and the index holds their keys.
@@ -121,7 +122,7 @@ std::string bigName(const std::string& f, std::uint32_t r) { return base::Trim(f
 
 TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
     constexpr std::uint32_t kRecords = kBigRecords;
-    constexpr std::size_t kHeader = kBigHeader, kLength = kBigLength;
+    constexpr std::size_t kHeader = kBigHeader;
     std::vector<std::string> names;
     makeBig(names);
     if (HasFatalFailure()) return;
@@ -135,11 +136,19 @@ TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
         w.fieldPut("NAME", names[r] = "NEW" + std::to_string(r));
         codes.emplace_back(bigCode(r));
     }
+    // And appends of many blocks.
+    constexpr std::uint32_t kAdded = 700;
+    names.resize(kRecords + kAdded + 1);
+    for (std::uint32_t r = kRecords + 1; r <= kRecords + kAdded; ++r) {
+        ASSERT_TRUE(w.appendBlank());
+        w.fieldPut("CODE", base::StrZero(static_cast<int>(r), 12));
+        w.fieldPut("NAME", names[r] = "ADD" + std::to_string(r));
+    }
     w.goTo(1);
     auto holds = [&](std::uint32_t r) { return base::Trim(w.fieldGet("NAME").text()) == names[r]; };
-    auto untouched = [&] { return testsupport::readFile(dir_ / "BIG.DBF").substr(kHeader, kRecords * kLength) == before.substr(kHeader, kRecords * kLength); };
+    auto untouched = [&] { return testsupport::readFile(dir_ / "BIG.DBF").substr(kHeader) == before.substr(kHeader); };
     EXPECT_TRUE(untouched()) << "records of the session in the table before its commit";
-    for (std::uint32_t r = kRecords; r >= 1; r -= 5) {
+    for (std::uint32_t r = kRecords + kAdded; r >= 1; r -= 5) {
         w.goTo(r);
         EXPECT_TRUE(holds(r)) << r;
         if (r <= 5) break;
@@ -147,7 +156,7 @@ TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
     w.setOrder(1);
     std::uint32_t walked = 0;
     for (w.goTop(); !w.eof(); w.skip(), ++walked) EXPECT_TRUE(holds(w.recNo())) << w.recNo();
-    EXPECT_EQ(walked, kRecords);
+    EXPECT_EQ(walked, kRecords + kAdded);
     w.keepRecordsOfKeys(1, codes);
     for (const base::Value& code : codes) {
         ASSERT_TRUE(w.seek(code.text()));
@@ -156,7 +165,7 @@ TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
     EXPECT_TRUE(untouched()) << "records of the session in the table before its commit";
     w.commit();
     const std::string after = testsupport::readFile(dir_ / "BIG.DBF");
-    for (std::uint32_t r = 1; r <= kRecords; ++r) EXPECT_EQ(bigName(after, r), names[r]) << r;
+    for (std::uint32_t r = 1; r <= kRecords + kAdded; ++r) EXPECT_EQ(bigName(after, r), names[r]) << r;
     EXPECT_TRUE(w.indexConsistent());
 }
 
