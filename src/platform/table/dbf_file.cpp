@@ -401,19 +401,42 @@ void DbfFile::writeBlock(std::uint32_t i, const char* bytes) {
     diskCount_ = std::max(diskCount_, first + n - 1);
 }
 
-void DbfFile::sideKeep(std::uint32_t i) {
-    if (!side_ && !(side_ = openSideStore())) ioError("Errore di scrittura");
-    if (sideAt_.size() <= i) sideAt_.resize(i + 1, 0);
+void DbfFile::sideKeep(const std::vector<std::uint32_t>& blocks) {
     const std::size_t len = blockLength();
-    const std::uint64_t at = sideAt_[i] ? sideAt_[i] - 1 : static_cast<std::uint64_t>(sideBlocks_) * len;
-    // A full disk fails the session's change here, with nothing of it in
-    // the table.
-    if (!side_->write(at, blocks_[i], len)) writeFailed(path_);
-    if (!sideAt_[i]) {
-        sideAt_[i] = at + 1;
-        ++sideBlocks_;
+    // A block with its place there is written over it; the others take the
+    // next places one after the other, in runs of one write each. A full
+    // disk fails the session's change here, with nothing of it in the table.
+    std::vector<std::uint32_t> fresh;
+    for (std::uint32_t i : blocks) {
+        if (!(flags_[i] & kDirty)) continue;
+        if (!side_ && !(side_ = openSideStore())) ioError("Errore di scrittura");
+        if (!sideHolds(i)) {
+            fresh.push_back(i);
+            continue;
+        }
+        if (!side_->write(sideAt_[i] - 1, blocks_[i], len)) writeFailed(path_);
+        flags_[i] &= static_cast<char>(~kDirty);
     }
-    flags_[i] &= static_cast<char>(~kDirty);
+    constexpr std::size_t kRun = 256;
+    std::unique_ptr<char[]> run;
+    for (std::size_t k = 0; k < fresh.size(); k += kRun) {
+        const std::size_t n = std::min(kRun, fresh.size() - k);
+        const char* from = blocks_[fresh[k]];
+        if (n > 1) {
+            if (!run) run.reset(new char[kRun * len]);
+            for (std::size_t j = 0; j < n; ++j) std::memcpy(run.get() + j * len, blocks_[fresh[k + j]], len);
+            from = run.get();
+        }
+        const std::uint64_t at = static_cast<std::uint64_t>(sideBlocks_) * len;
+        if (!side_->write(at, from, n * len)) writeFailed(path_);
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint32_t i = fresh[k + j];
+            if (sideAt_.size() <= i) sideAt_.resize(i + 1, 0);
+            sideAt_[i] = at + j * len + 1;
+            flags_[i] &= static_cast<char>(~kDirty);
+        }
+        sideBlocks_ += n;
+    }
 }
 
 void DbfFile::sideRead(std::uint32_t i, char* to) {
@@ -428,6 +451,7 @@ void DbfFile::evictBlocks(std::size_t room) {
     std::size_t target = bound - bound / 8;
     target = target > room ? target - room : 0;
     std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
+    std::vector<std::uint32_t> gone;
     for (std::size_t looked = 0, most = 2 * loaded_.size() + 1; cachedBytes_ > target && !loaded_.empty() && looked < most; ++looked) {
         if (hand_ >= loaded_.size()) hand_ = 0;
         std::uint32_t i = loaded_[hand_];
@@ -436,13 +460,24 @@ void DbfFile::evictBlocks(std::size_t room) {
             ++hand_;
             continue;
         }
-        // Changes not committed never go to the file before flush().
-        if (flags_[i] & kDirty) sideKeep(i);
-        spare_.push_back(blocks_[i]);
-        blocks_[i] = nullptr;
+        gone.push_back(i);
         cachedBytes_ -= len;
         loaded_[hand_] = loaded_.back();
         loaded_.pop_back();
+    }
+    // Changes not committed never go to the file before flush(): the changed
+    // blocks go to the side store, together; when it cannot take them, every
+    // block stays.
+    try {
+        sideKeep(gone);
+    } catch (...) {
+        loaded_.insert(loaded_.end(), gone.begin(), gone.end());
+        cachedBytes_ += gone.size() * len;
+        throw;
+    }
+    for (std::uint32_t i : gone) {
+        spare_.push_back(blocks_[i]);
+        blocks_[i] = nullptr;
     }
 }
 
@@ -719,8 +754,7 @@ void DbfFile::flush() {
 }
 
 void DbfFile::letGo() {
-    for (std::uint32_t i : loaded_)
-        if (flags_[i] & kDirty) sideKeep(i);
+    sideKeep(loaded_);
     dropBlocks();
 }
 

@@ -240,9 +240,9 @@ private:
     // Writes block `index` into the file from `bytes` (the block's own in
     // memory, or as the side store gave it back).
     void writeBlock(std::uint32_t index, const char* bytes);
-    // Keeps changed block `index` in the side store (its place there, once
-    // taken, is the block's until flush()).
-    void sideKeep(std::uint32_t index);
+    // Keeps the changed ones of `blocks` (in memory) in the side store (a
+    // block's place there, once taken, is its own until flush()).
+    void sideKeep(const std::vector<std::uint32_t>& blocks);
     // Reads block `index` back from the side store into `to`.
     void sideRead(std::uint32_t index, char* to);
     bool sideHolds(std::uint32_t index) const { return index < sideAt_.size() && sideAt_[index] != 0; }
