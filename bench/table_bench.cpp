@@ -120,6 +120,7 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     base::Date day0 = base::Date::fromYmd(2020, 1, 1);
 
     auto t0 = Clock::now();
+    const double appendCpu0 = cpuSeconds();
     for (std::uint32_t i = 0; i < records; ++i) {
         std::string c = codeOf(i);
         w->appendBlank();
@@ -133,6 +134,9 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     w->commit();
     double append = seconds(t0);
     std::printf("%s_append_run%d: %.0f records/s\n", label.c_str(), pass, records / append);
+    // (Exclusive, a session of appends larger than the bound of records:
+    // its blocks wait in the side store until the commit.)
+    std::printf("%s_append_cpu_run%d: %.3f s\n", label.c_str(), pass, cpuSeconds() - appendCpu0);
 
     w->setOrder(1);
     // Small tables (the ones on a network share) take two seeks a record.

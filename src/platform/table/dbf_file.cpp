@@ -3,6 +3,7 @@
 #include "platform/base/folder_open.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,27 @@ std::uint32_t get32(const char* p) {
     return v;
 }
 unsigned get16(const char* p) { return static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8); }
+
+// The side store: a file of this process's own, made in a folder made for
+// it under the workstation's private folder (else the system's scratch
+// folder), named so that nobody can foresee it and open to this user alone;
+// the file's name and the folder go at once, so no process reaches the file
+// by any name, and it goes with its last descriptor. nullptr, errno telling
+// why, when it cannot be had.
+std::unique_ptr<File> openSideStore() {
+    std::string where = "/tmp";
+    if (const auto own = base::privateFolder()) where = own->string();
+    else if (const char* scratch = std::getenv("TMPDIR"); scratch && scratch[0] == '/') where = scratch;
+    const std::string folder = fileSystem().makeUniqueFolder(where + "/blocchi-XXXXXX");
+    if (folder.empty()) return nullptr;
+    const std::string name = folder + "/blocchi";
+    auto file = fileSystem().open(name, true);
+    const int why = errno;
+    fileSystem().remove(name);
+    base::removeFolder(folder);
+    errno = why;
+    return file;
+}
 
 void stampDate(std::string& head) {
     base::Date d = base::Date::today();
@@ -311,6 +333,20 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
         flags_.resize(index + 1, 0);
     }
     char* b = takeBlock();
+    if (sideHolds(index)) {
+        // Changes that wait for flush(): back from the side store, changed still.
+        try {
+            sideRead(index, b);
+        } catch (...) {
+            spare_.push_back(b);
+            throw;
+        }
+        cachedBytes_ += len;
+        blocks_[index] = b;
+        flags_[index] = kUsed | kDirty;
+        loaded_.push_back(index);
+        return b;
+    }
     std::uint32_t first = index * perBlock_ + 1;
     // Blanks only where the file has no records: those it has are read over.
     std::size_t want = 0;
@@ -349,20 +385,63 @@ char* DbfFile::takeBlock() {
     return b;
 }
 
-void DbfFile::writeBlock(std::uint32_t i) {
+void DbfFile::writeBlock(std::uint32_t i, const char* bytes) {
     std::uint32_t first = i * perBlock_ + 1;
     // Records written into a file cut short behind this process would leave
     // zeros in the records before them.
     if (first <= count_ && cutShort()) ioError("Errore di scrittura");
-    flags_[i] &= static_cast<char>(~kDirty);
+    if (i < flags_.size()) flags_[i] &= static_cast<char>(~kDirty);
     if (first > count_) return;
     std::uint32_t n = std::min(perBlock_, count_ - first + 1);
-    if (!file_->write(recordOffset(first), blocks_[i], static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength())))
+    if (!file_->write(recordOffset(first), bytes, static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength())))
         ioError("Errore di scrittura");
     // Blocks are written out of order, but every record before this block
     // is in the file or in a block still in memory, which is written before
     // it can be read back.
     diskCount_ = std::max(diskCount_, first + n - 1);
+}
+
+void DbfFile::sideKeep(const std::vector<std::uint32_t>& blocks) {
+    const std::size_t len = blockLength();
+    // A block with its place there is written over it; the others take the
+    // next places one after the other, in runs of one write each. A full
+    // disk fails the session's change here, with nothing of it in the table.
+    std::vector<std::uint32_t> fresh;
+    for (std::uint32_t i : blocks) {
+        if (!(flags_[i] & kDirty)) continue;
+        if (!side_ && !(side_ = openSideStore())) ioError("Errore di scrittura");
+        if (!sideHolds(i)) {
+            fresh.push_back(i);
+            continue;
+        }
+        if (!side_->write(sideAt_[i] - 1, blocks_[i], len)) writeFailed(path_);
+        flags_[i] &= static_cast<char>(~kDirty);
+    }
+    constexpr std::size_t kRun = 256;
+    std::unique_ptr<char[]> run;
+    for (std::size_t k = 0; k < fresh.size(); k += kRun) {
+        const std::size_t n = std::min(kRun, fresh.size() - k);
+        const char* from = blocks_[fresh[k]];
+        if (n > 1) {
+            if (!run) run.reset(new char[kRun * len]);
+            for (std::size_t j = 0; j < n; ++j) std::memcpy(run.get() + j * len, blocks_[fresh[k + j]], len);
+            from = run.get();
+        }
+        const std::uint64_t at = static_cast<std::uint64_t>(sideBlocks_) * len;
+        if (!side_->write(at, from, n * len)) writeFailed(path_);
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint32_t i = fresh[k + j];
+            if (sideAt_.size() <= i) sideAt_.resize(i + 1, 0);
+            sideAt_[i] = at + j * len + 1;
+            flags_[i] &= static_cast<char>(~kDirty);
+        }
+        sideBlocks_ += n;
+    }
+}
+
+void DbfFile::sideRead(std::uint32_t i, char* to) {
+    const std::size_t len = blockLength();
+    if (side_->read(sideAt_[i] - 1, to, len) != static_cast<long>(len)) ioError("Errore di lettura");
 }
 
 void DbfFile::evictBlocks(std::size_t room) {
@@ -372,6 +451,7 @@ void DbfFile::evictBlocks(std::size_t room) {
     std::size_t target = bound - bound / 8;
     target = target > room ? target - room : 0;
     std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
+    std::vector<std::uint32_t> gone;
     for (std::size_t looked = 0, most = 2 * loaded_.size() + 1; cachedBytes_ > target && !loaded_.empty() && looked < most; ++looked) {
         if (hand_ >= loaded_.size()) hand_ = 0;
         std::uint32_t i = loaded_[hand_];
@@ -380,12 +460,24 @@ void DbfFile::evictBlocks(std::size_t room) {
             ++hand_;
             continue;
         }
-        if (flags_[i] & kDirty) writeBlock(i);
-        spare_.push_back(blocks_[i]);
-        blocks_[i] = nullptr;
+        gone.push_back(i);
         cachedBytes_ -= len;
         loaded_[hand_] = loaded_.back();
         loaded_.pop_back();
+    }
+    // Changes not committed never go to the file before flush(): the changed
+    // blocks go to the side store, together; when it cannot take them, every
+    // block stays.
+    try {
+        sideKeep(gone);
+    } catch (...) {
+        loaded_.insert(loaded_.end(), gone.begin(), gone.end());
+        cachedBytes_ += gone.size() * len;
+        throw;
+    }
+    for (std::uint32_t i : gone) {
+        spare_.push_back(blocks_[i]);
+        blocks_[i] = nullptr;
     }
 }
 
@@ -420,10 +512,7 @@ void DbfFile::keep(std::vector<std::uint32_t> recs) {
     if (recs.empty()) return;
     // The kept records take the place of the blocks in memory, as a walk's
     // batch does: the two stay within the bound.
-    if (cachedBytes_ + recs.size() * len > recordBound()) {
-        flush();
-        dropCache();
-    }
+    if (cachedBytes_ + recs.size() * len > recordBound()) letGo();
     std::unique_ptr<char[]> bytes(new char[recs.size() * len]);
     gatherNow(recs.data(), recs.size(), bytes.get());
     kept_.recs = std::move(recs);
@@ -467,7 +556,7 @@ void DbfFile::gatherNow(const std::uint32_t* recs, std::size_t n, char* out) {
     const std::size_t blockBytes = static_cast<std::size_t>(perBlock_) * len;
     const std::size_t gap = std::max<std::size_t>(1, 16384 / blockBytes), most = std::max<std::size_t>(1, (1u << 20) / blockBytes);
     // The window's room is taken once, uncleared: every byte used is read.
-    std::unique_ptr<char[]> window;
+    std::unique_ptr<char[]> window, aside;
     std::size_t room = 0;
     std::uint32_t first = 0, count = 0;  // the blocks the window holds
     // The records land in walk order, far apart in `out`: the places of
@@ -489,6 +578,12 @@ void DbfFile::gatherNow(const std::uint32_t* recs, std::size_t n, char* out) {
         if (start[b - lowest] == start[b - lowest + 1]) continue;
         if (b < blocks_.size() && blocks_[b]) {
             copy(b, blocks_[b]);
+            continue;
+        }
+        if (sideHolds(b)) {
+            if (!aside) aside.reset(new char[blockBytes]);
+            sideRead(b, aside.get());
+            copy(b, aside.get());
             continue;
         }
         if (b < first || b >= first + count) {
@@ -574,29 +669,101 @@ void DbfFile::writeEofMark() {
 
 void DbfFile::flush() {
     if (!anyDirty_) return;
+    // The changed blocks in memory and those the side store holds, in the
+    // file's order.
     std::vector<std::uint32_t> dirty;
     for (std::uint32_t i : loaded_)
         if (flags_[i] & kDirty) dirty.push_back(i);
+    for (std::uint32_t i = 0; i < sideAt_.size(); ++i)
+        if (sideAt_[i] && !(i < blocks_.size() && blocks_[i])) dirty.push_back(i);
     std::sort(dirty.begin(), dirty.end());
+    const std::size_t len = static_cast<std::size_t>(recordLength()), blen = blockLength();
+    // A commit larger than a journal holds goes on without one (as the
+    // journal would, once past its bound), before anything is read for it.
+    if (file_->journaled() && dirty.size() * blen > Journal::kMost) file_->dropJournal();
+    const bool journaled = file_->journaled();
+    // Each block's bytes: in memory; for the journal, those of records in
+    // place the side store holds, read back (an append's the journal reads
+    // from there itself); else (nullptr) read as the block is written.
+    std::vector<const char*> bytes(dirty.size(), nullptr);
+    std::size_t backs = 0;
+    for (std::size_t k = 0; k < dirty.size(); ++k) {
+        const std::uint32_t i = dirty[k];
+        if (i < blocks_.size() && blocks_[i]) bytes[k] = blocks_[i];
+        else if (journaled && i * perBlock_ < diskCount_) ++backs;
+    }
+    std::unique_ptr<char[]> back(backs ? new char[backs * blen] : nullptr);
+    for (std::size_t k = 0, j = 0; k < dirty.size() && backs; ++k)
+        if (!bytes[k] && dirty[k] * perBlock_ < diskCount_) {
+            char* to = back.get() + j++ * blen;
+            sideRead(dirty[k], to);
+            bytes[k] = to;
+        }
     // The records appended, all of them, go to the journal before the first
     // block is written, and, where the records in place go out in more than
     // one write, what each block writes of them.
-    if (file_->journaled()) {
-        const std::size_t len = static_cast<std::size_t>(recordLength());
+    if (journaled) {
         std::vector<Journal::Span> inPlace, appended;
-        for (std::uint32_t i : dirty) {
+        for (std::size_t k = 0; k < dirty.size(); ++k) {
+            const std::uint32_t i = dirty[k];
             const std::uint32_t first = i * perBlock_ + 1, last = std::min(count_, first + perBlock_ - 1);
             const std::uint32_t from = std::max(first, diskCount_ + 1);
             if (first < from && first <= last)
-                inPlace.push_back({recordOffset(first), blocks_[i], static_cast<std::size_t>(std::min(last, from - 1) - first + 1) * len});
-            if (from <= last) appended.push_back({recordOffset(from), blocks_[i] + static_cast<std::size_t>(from - first) * len, static_cast<std::size_t>(last - from + 1) * len});
+                inPlace.push_back({recordOffset(first), bytes[k], static_cast<std::size_t>(std::min(last, from - 1) - first + 1) * len});
+            if (from > last) continue;
+            const std::size_t skip = static_cast<std::size_t>(from - first) * len, n = static_cast<std::size_t>(last - from + 1) * len;
+            const std::uint64_t at = recordOffset(from);
+            if (bytes[k]) {
+                appended.push_back({at, bytes[k] + skip, n});
+                continue;
+            }
+            // Blocks let go one after the other lie so in the side store:
+            // read there in one run.
+            const std::uint64_t fromAt = sideAt_[i] - 1 + skip;
+            Journal::Span* before = appended.empty() ? nullptr : &appended.back();
+            if (before && !before->bytes && before->at + before->n == at && before->fromAt + before->n == fromAt) before->n += n;
+            else appended.push_back({at, nullptr, n, side_.get(), fromAt});
         }
         file_->blocks(inPlace, appended);
     }
-    for (std::uint32_t i : dirty) writeBlock(i);
+    // Those still in the side store are read a run of places at a time.
+    constexpr std::size_t kRun = 256;
+    std::unique_ptr<char[]> run;
+    std::size_t runFrom = 0, runLength = 0;  // the dirty blocks the run holds
+    for (std::size_t k = 0; k < dirty.size(); ++k) {
+        const char* b = bytes[k];
+        if (!b) {
+            if (k >= runFrom + runLength) {
+                if (!run) run.reset(new char[kRun * blen]);
+                runFrom = k;
+                runLength = 1;
+                while (runLength < kRun && k + runLength < dirty.size() && !bytes[k + runLength] &&
+                       sideAt_[dirty[k + runLength]] == sideAt_[dirty[k]] + runLength * blen)
+                    ++runLength;
+                const std::size_t n = runLength * blen;
+                if (side_->read(sideAt_[dirty[k]] - 1, run.get(), n) != static_cast<long>(n)) ioError("Errore di lettura");
+            }
+            b = run.get() + (k - runFrom) * blen;
+        }
+        writeBlock(dirty[k], b);
+    }
     diskCount_ = std::max(diskCount_, count_);
     writeEofMark();
     anyDirty_ = false;
+    sideForget();
+}
+
+void DbfFile::letGo() {
+    sideKeep(loaded_);
+    dropBlocks();
+}
+
+void DbfFile::sideForget() {
+    if (!sideBlocks_) return;
+    sideAt_.clear();
+    sideBlocks_ = 0;
+    // Its room goes back to the disk.
+    side_->truncate(0);
 }
 
 void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) {
@@ -605,6 +772,11 @@ void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) {
 }
 
 void DbfFile::dropCache() {
+    sideForget();
+    dropBlocks();
+}
+
+void DbfFile::dropBlocks() {
     ++generation_;
     forgetKept();
     blocks_.clear();
@@ -614,7 +786,7 @@ void DbfFile::dropCache() {
     loaded_.clear();
     hand_ = 0;
     cachedBytes_ = 0;
-    anyDirty_ = false;
+    anyDirty_ = sideBlocks_ != 0;
 }
 
 void DbfFile::truncateRecords(std::uint32_t n) {

@@ -3,6 +3,9 @@
 // records with the delete mark, end-of-file mark) with a cache of record blocks.
 // It knows nothing of indexes, locks or work areas; the work area decides when
 // writes go straight to the file (shared) or wait for flush() (exclusive).
+// Changes that wait for flush() never reach the file before it: the blocks
+// of them the cache lets go meanwhile go to a file of this process's own
+// that has no name (the side store), and come back from there.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -195,8 +198,16 @@ public:
     // Counts every change of the records this object serves (writes, a
     // dropped cache, a cut): copies taken before are stale after.
     std::uint64_t generation() const { return generation_; }
-    // Writes every cached change and the end-of-file mark. Throws on error.
+    // Writes every cached change (those the side store holds too) and the
+    // end-of-file mark. Throws on error.
     void flush();
+    // Lets every block in memory go, as dropCache() does, but for the changes
+    // that wait for flush(): their blocks go to the side store, none to the
+    // file. Throws RuntimeError (base::NoSpaceError on a full disk) naming
+    // the table when the side store cannot take them; the blocks then stay.
+    void letGo();
+    // Blocks of changes the side store holds (for tests).
+    std::size_t sideBlocks() const { return sideBlocks_; }
     // Bytes of records in memory (for tests).
     std::size_t cachedBytes() const { return cachedBytes_; }
     // The table is open shared: its blocks in memory stay within the shared
@@ -204,7 +215,8 @@ public:
     void setShared(bool shared) { shared_ = shared; }
     // The bound of the bytes of records this table keeps in memory.
     std::size_t recordBound() const;
-    // Forgets every cached block (requires no unflushed change).
+    // Forgets every cached block and what the side store holds (requires no
+    // unflushed change).
     void dropCache();
     // Cuts the file after n records (pack and zap); the cache is dropped.
     void truncateRecords(std::uint32_t n);
@@ -223,9 +235,22 @@ private:
           headerLength_(headerLength) {}
     char* block(std::uint32_t index, bool forWrite);
     // Makes room for one more block within the bound: the blocks least
-    // recently used go, a changed one written first.
+    // recently used go, a changed one into the side store first.
     void evictBlocks(std::size_t room);
-    void writeBlock(std::uint32_t index);
+    // Writes block `index` into the file from `bytes` (the block's own in
+    // memory, or as the side store gave it back).
+    void writeBlock(std::uint32_t index, const char* bytes);
+    // Keeps the changed ones of `blocks` (in memory) in the side store (a
+    // block's place there, once taken, is its own until flush()).
+    void sideKeep(const std::vector<std::uint32_t>& blocks);
+    // Reads block `index` back from the side store into `to`.
+    void sideRead(std::uint32_t index, char* to);
+    bool sideHolds(std::uint32_t index) const { return index < sideAt_.size() && sideAt_[index] != 0; }
+    // The blocks in memory go (those the side store holds stay there).
+    void dropBlocks();
+    // The side store forgets what it holds.
+    void sideForget();
+    std::size_t blockLength() const { return static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength()); }
     static constexpr char kDirty = 1, kUsed = 2;
     std::uint64_t recordOffset(std::uint32_t recno) const {
         return static_cast<std::uint64_t>(headerLength_) + static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(recordLength());
@@ -253,6 +278,11 @@ private:
     bool shared_ = false;
     std::size_t cachedBytes_ = 0;
     bool anyDirty_ = false;
+    // The side store, opened at its first block; per block its place there
+    // plus one (0: none); the places taken.
+    std::unique_ptr<File> side_;
+    std::vector<std::uint64_t> sideAt_;
+    std::size_t sideBlocks_ = 0;
     std::uint32_t diskCount_ = 0;   // records present in the file itself
     std::uint32_t headerCount_ = 0; // the header's count as last read or written
     bool dateFixed_ = false;        // dateToday() fixed the next header's date

@@ -366,13 +366,14 @@ char* Journal::entry(int kind, std::uint64_t at, std::uint32_t len, std::uint32_
     return e + kEntry;
 }
 
-void Journal::appendedRecords(std::uint64_t at, const char* bytes, std::size_t n) {
+void Journal::appendedRecords(std::uint64_t at, const char* bytes, std::size_t n, File* from, std::uint64_t fromAt) {
     const std::uint32_t len = static_cast<std::uint32_t>(13 + n);
     char* body = entry(kFound << 8, 0, len, len);
     body[0] = kAppendedRecords;
     put64(body + 1, at);
     put32(body + 9, static_cast<std::uint32_t>(n));
-    std::memcpy(body + 13, bytes, n);
+    if (bytes) std::memcpy(body + 13, bytes, n);
+    else if (from->read(fromAt, body + 13, n) != static_cast<long>(n)) throw base::RuntimeError("Errore di lettura", path_);
 }
 
 [[gnu::always_inline]] inline void Journal::startEntries() {
@@ -442,10 +443,11 @@ void Journal::keepAppended(std::uint64_t offset, std::uint64_t within, std::uint
     if (from < to) appendedRecords(from, data + (from - offset), static_cast<std::size_t>(to - from));
 }
 
-bool Journal::announceEntry(std::uint64_t offset, const void* data, std::size_t n) {
+bool Journal::announceEntry(const Span& a) {
+    const std::uint64_t offset = a.at, n = a.n;
     if (!recordLength_ || offset < recordsFirst_ || (offset - recordsFirst_) % recordLength_ || n % recordLength_ || !n || announced(offset, offset + n))
         return false;
-    appendedRecords(offset, static_cast<const char*>(data), n);
+    appendedRecords(offset, a.bytes, a.n, a.from, a.fromAt);
     return true;
 }
 
@@ -515,8 +517,17 @@ void Journal::blocks(File& file, const std::vector<Span>& inPlace, const std::ve
     if (state_ != State::Active || !session_) return;
     startEntries();
     const std::size_t head = entries_.size();
+    // The room of the entries taken at once, with the first block's own
+    // entries, which go out with them (a commit of many blocks would
+    // otherwise have it grow, and copied, several times).
+    std::size_t more = std::size_t{1} << 20;
+    for (const Span& a : appended) more += kEntry + 13 + a.n;
+    for (const Span& s : inPlace) more += 2 * (kEntry + 13 + s.n);
+    const std::size_t was = out_.size();
+    out_.resize(was + more);
+    out_.resize(was);
     for (const Span& a : appended) {
-        if (!announceEntry(a.at, a.bytes, a.n)) continue;
+        if (!announceEntry(a)) continue;
         if (a.at != announcedTo_) announcedFrom_ = a.at;
         announcedTo_ = a.at + a.n;
     }

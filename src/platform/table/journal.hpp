@@ -127,11 +127,15 @@ public:
     // change.
     void found(Target target, std::uint64_t offset, const void* bytes, std::size_t n);
     bool active() const { return state_ == State::Active; }
-    // Bytes a write is to put at a place of a file.
+    // Bytes a write is to put at a place of a file: `bytes`, or (nullptr,
+    // for appends only) the n bytes at `fromAt` of the file `from`, read as
+    // they are kept.
     struct Span {
         std::uint64_t at;
         const char* bytes;
         std::size_t n;
+        File* from = nullptr;
+        std::uint64_t fromAt = 0;
     };
     // An exclusive session's commit is about to write its blocks of records
     // one after the other: those in place (`inPlace`, the records the table
@@ -241,7 +245,7 @@ private:
     long bytesNow(File& file, std::uint64_t a, std::size_t n, char* out, const ReadPages* copies);
     // Adds the entry of whole records blocks() keeps of an append, where it
     // keeps them.
-    bool announceEntry(std::uint64_t offset, const void* data, std::size_t n);
+    bool announceEntry(const Span& a);
     // Adds the entries of blocks() for records in place.
     void meantEntries(File& file, const std::vector<Span>& inPlace, const ReadPages* copies);
     // Keeps the whole records of the bytes [within, end) a write of `data`
@@ -249,7 +253,7 @@ private:
     // append of one record keeps none).
     [[gnu::noinline]] void keepAppended(std::uint64_t offset, std::uint64_t within, std::uint64_t end, const char* data);
     // Adds an entry of whole records the write appends at `at`.
-    void appendedRecords(std::uint64_t at, const char* bytes, std::size_t n);
+    void appendedRecords(std::uint64_t at, const char* bytes, std::size_t n, File* from = nullptr, std::uint64_t fromAt = 0);
     // Sums out_'s entries and writes them after the last; false when the
     // write goes on without a journal.
     bool putEntries();
@@ -334,6 +338,10 @@ public:
     File& raw() { return target(); }
     // A commit's blocks about to be written (Journal::blocks).
     bool journaled() const { return journal_ && journal_->active(); }
+    // The write goes on without its journal (Journal::drop).
+    void dropJournal() noexcept {
+        if (journal_) journal_->drop();
+    }
     void blocks(const std::vector<Journal::Span>& inPlace, const std::vector<Journal::Span>& appended) {
         if (journaled()) journal_->blocks(*this, inPlace, appended, &reads_);
     }

@@ -105,10 +105,7 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     // across a table larger than they can hold would only push them out one
     // by one): the two stay within the bound of records, and the blocks go
     // before the batch takes its room.
-    if (dbf_->cachedBytes() + want * perEntry > dbf_->recordBound()) {
-        dbf_->flush();
-        dbf_->dropCache();
-    }
+    if (dbf_->cachedBytes() + want * perEntry > dbf_->recordBound()) dbf_->letGo();
     // A larger batch lets the smaller one go first, so the two are never
     // held at once.
     if (want > a.at.capacity()) {

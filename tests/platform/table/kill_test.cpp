@@ -107,6 +107,51 @@ void writeIndexItsWay(const std::string& f, std::uint32_t count) {
     cdxwrite::save("KILLED.CDX", cdxwrite::write(tags));
 }
 
+// What another program does to the index after a kill: nothing, its upkeep
+// of marks that change no key (the directory's change counter moved on), or
+// its own written anew.
+enum TheirIndex { Untouched, Kept, Anew };
+
+// Another program's work on the data file's bytes `f`, read after a kill:
+// its records `theirs` (record number, bytes) over them, the last `appends`
+// of them appended past `count`, the header with the count of them (the
+// change counter cleared when asked), then the index. Returns that count.
+std::uint32_t writeTheirWork(std::string& f, const std::vector<std::pair<std::uint32_t, std::string>>& theirs, std::uint32_t count, int appends,
+                             bool clearsCounter, TheirIndex index) {
+    for (const auto& [r, rec] : theirs) {
+        const std::size_t off = kHeaderLength + (r - 1) * kRecordLength;
+        if (off + kRecordLength > f.size()) f.resize(off + kRecordLength);
+        f.replace(off, kRecordLength, rec);
+    }
+    const std::uint32_t counted = count + static_cast<std::uint32_t>(appends);
+    if (appends) {
+        f.resize(kHeaderLength + counted * kRecordLength);
+        f += '\x1A';
+    }
+    cdxwrite::put(f, 4, counted, 4);
+    if (clearsCounter) cdxwrite::put(f, 16, 0, 4);
+    {
+        std::fstream out("KILLED.DBF", std::ios::in | std::ios::out | std::ios::binary);
+        out.write(f.data(), static_cast<std::streamsize>(f.size()));
+    }
+    if (index == Anew) writeIndexItsWay(f, counted);
+    if (index == Kept) {
+        std::string cdx = testsupport::readFile("KILLED.CDX");
+        cdxwrite::put(cdx, 8, cdxwrite::get(cdx, 8, 4) + 1, 4);
+        std::fstream out("KILLED.CDX", std::ios::in | std::ios::out | std::ios::binary);
+        out.write(cdx.data(), 12);
+    }
+    return counted;
+}
+
+// The numbers of the records where `now` is not `want`.
+std::string differing(const Table& want, const Table& now) {
+    std::string d;
+    for (std::size_t i = 0; i < std::max(want.size(), now.size()); ++i)
+        if (i >= want.size() || i >= now.size() || !(want[i] == now[i])) d += " " + std::to_string(i + 1);
+    return d;
+}
+
 struct Op {
     enum Kind { Append, Replace, Delete } kind;
     std::uint32_t rec = 0;  // Replace, Delete
@@ -293,6 +338,15 @@ protected:
         table::closeAll();
         ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
         ++found_.rebuilt;
+    }
+    // After the table's open as `opened` (rebuildIfDamaged): the three tags,
+    // each holding its records' keys. The table is left closed.
+    void closedSound(OpenResult opened) {
+        rebuildIfDamaged(opened);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(table::current()->orderCount(), 3);
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
     }
     // The table opened again shared as it opened after a kill (`opened`),
     // its index rebuilt when found damaged (rebuildIfDamaged): every tag then
@@ -1151,9 +1205,6 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
 // finishes the blocks the kill had not reached.)
 TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     constexpr int kRecords = 600;  // 120 records a block of the cache
-    // What it does to the index: nothing, its upkeep of marks that change no
-    // key (the directory's change counter moved on), or its own written anew.
-    enum Index { Untouched, Kept, Anew };
     // How it counts the records it finds: by the header's count, or by the
     // file's length (its append then follows the commit's appends, whether
     // or not the commit counted them).
@@ -1161,7 +1212,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
         const char* what;
         bool clearsCounter;
         int appends;  // records of its own
-        Index index;
+        TheirIndex index;
         bool small;
         bool bySize = false, deletes = false;
         // The commit's two appends lie in two blocks of the cache (two writes).
@@ -1294,29 +1345,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                 theirs.emplace_back(count + 1 + static_cast<std::uint32_t>(i),
                                     " " + base::Padr("X00" + std::to_string(i + 1), 6) + base::Padr(v.over == Variant::Alike ? "NUOVO" : "ALTRO", 10) +
                                         base::Str(v.over == Variant::Alike ? 7 + i : 3 + i, 8, 2) + "20310101T");
-            for (const auto& [r, rec] : theirs) {
-                const std::size_t off = kHeaderLength + (r - 1) * kRecordLength;
-                if (off + kRecordLength > f.size()) f.resize(off + kRecordLength);
-                f.replace(off, kRecordLength, rec);
-            }
-            const std::uint32_t counted = count + static_cast<std::uint32_t>(v.appends);
-            if (v.appends) {
-                f.resize(kHeaderLength + counted * kRecordLength);
-                f += '\x1A';
-            }
-            cdxwrite::put(f, 4, counted, 4);
-            if (v.clearsCounter) cdxwrite::put(f, 16, 0, 4);
-            {
-                std::fstream out("KILLED.DBF", std::ios::in | std::ios::out | std::ios::binary);
-                out.write(f.data(), static_cast<std::streamsize>(f.size()));
-            }
-            if (v.index == Anew) writeIndexItsWay(f, counted);
-            if (v.index == Kept) {
-                std::string cdx = testsupport::readFile("KILLED.CDX");
-                cdxwrite::put(cdx, 8, cdxwrite::get(cdx, 8, 4) + 1, 4);
-                std::fstream out("KILLED.CDX", std::ios::in | std::ios::out | std::ios::binary);
-                out.write(cdx.data(), 12);
-            }
+            writeTheirWork(f, theirs, count, v.appends, v.clearsCounter, v.index);
             // The tables the open may find: the commit none or all, with
             // the other program's work over it (it appends at the count it
             // read: past the commit's records when the commit had counted
@@ -1346,12 +1375,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
             OpenResult opened = table::use("KILLED", OpenMode::Shared);
             ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged) << static_cast<int>(opened);
             Table now = read(*table::current());
-            auto differs = [&](const Table& want) {
-                std::string d;
-                for (std::size_t i = 0; i < std::max(want.size(), now.size()); ++i)
-                    if (i >= want.size() || i >= now.size() || !(want[i] == now[i])) d += " " + std::to_string(i + 1);
-                return d;
-            };
+            auto differs = [&](const Table& want) { return differing(want, now); };
             // Counting by the file's length, it may count the commit's first
             // append and write its record over the second, which the kill
             // cut (or had not written): the commit stands whole, its append
@@ -1368,11 +1392,7 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
                     << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(all)
                     << "; unlike it whole beside that program's records:" << differs(beside);
             }
-            rebuildIfDamaged(opened);
-            if (HasFatalFailure()) return;
-            EXPECT_EQ(table::current()->orderCount(), 3);
-            EXPECT_TRUE(table::current()->indexConsistent());
-            table::closeAll();
+            closedSound(opened);
             if (HasFailure()) return;
             for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
         }
@@ -1381,6 +1401,149 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
     EXPECT_GT(cutOvers, 0) << "no kill left the commit's first append counted and the second cut";
     EXPECT_GT(overAppendsMet, 0) << "no kill left that program's records over the commit's appends";
     EXPECT_GT(betweenBlocksMet, 0) << "no kill left a block of the commit written, a later one not, and that program's change in the first";
+}
+
+// An exclusive session larger than its cache (the smallest bound: one block
+// of records), which changes records in five blocks and appends two, so the
+// cache lets blocks of its changes go before the commit; killed at each of
+// its writes in turn, torn or not, before its commit and in it. Then another
+// program marks two records of a block the session let go (one the session
+// changed, one it did not), perhaps deletes them, appends a record of its
+// own (after the records by the header's count, or after every record the
+// file holds), keeps the index or writes its own anew. Killed before the
+// commit, the next open finds every record as it was before the session,
+// with that program's work, and nothing of the session; killed in the
+// commit, the commit whole or not at all around that program's work (the
+// marked record the session changed perhaps as that program left it). The
+// index is the table's, or found damaged, the clerk told, and rebuilt.
+TEST_F(Kill, AnExclusiveSessionWhoseCacheFilledLeavesNothingOfItWhenKilledBeforeItsCommit) {
+    constexpr int kRecords = 600;  // 120 records a block of the cache
+    struct Variant {
+        const char* what;
+        bool clearsCounter = false;
+        bool deletes = false;
+        int appends = 0;
+        bool bySize = false;
+        TheirIndex index = Untouched;
+    };
+    const Variant variants[] = {{"marks"},
+                                {"marks, the counter cleared", true},
+                                {"deletes", false, true},
+                                {"an append of its own", false, false, 1},
+                                {"an append after every record the file holds, the counter cleared", true, false, 1, true},
+                                {"its index kept", false, false, 0, false, Kept},
+                                {"deletes, an append, its index written its way", false, true, 1, false, Anew}};
+    int beforeCommit = 0, inCommit = 0;
+    for (const Variant& v : variants) {
+        for (long at = 1;; ++at) {
+            const bool torn = (at + (&v - variants)) % 2 == 0;
+            SCOPED_TRACE(std::string(v.what) + ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
+            ASSERT_TRUE(table::create("KILLED", sampleFields()));
+            ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
+            Table before;
+            for (int i = 0; i < kRecords; ++i) {
+                before.push_back({base::StrZero(i, 4), std::string(1, static_cast<char>('A' + i % 7)) + "NOME", i % 50, false});
+                put(*table::current(), before.back(), true);
+            }
+            ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}, {"QTY", "STR(QTY,8,2)"}}));
+            table::closeAll();
+            Table after = before;
+            after[9].deleted = true;
+            after[129].name = "ZNOME";
+            after[250].name = "YNOME";
+            after[370].qty = 77;
+            after[490].day = "20300615";
+            after.push_back({"N001", "NUOVO", 7, false});
+            after.push_back({"N002", "NUOVO", 8, false});
+            int signal[2];
+            ASSERT_EQ(::pipe(signal), 0);
+            pid_t pid = fork();
+            if (pid == 0) {
+                ::close(signal[0]);
+                table::setFileSystem(std::make_shared<KillingFileSystem>(at, torn));
+                table::setCacheBounds({6, 4096});
+                if (table::use("KILLED", OpenMode::Exclusive) != OpenResult::Ok) _exit(3);
+                WorkArea& w = *table::current();
+                w.goTo(10);
+                w.deleteRecord();
+                w.goTo(130);
+                w.fieldPut("NAME", std::string("ZNOME"));
+                w.goTo(251);
+                w.fieldPut("NAME", std::string("YNOME"));
+                w.goTo(371);
+                w.fieldPut("QTY", 77.0);
+                w.goTo(491);
+                w.fieldPut("DAY", base::Date::fromYmd(2030, 6, 15));
+                for (int i : {0, 1}) put(w, after[static_cast<std::size_t>(kRecords + i)], true);
+                // The commit begins.
+                if (::write(signal[1], "c", 1) != 1) _exit(6);
+                w.commit();
+                _exit(0);
+            }
+            ::close(signal[1]);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            char sign = 0;
+            const bool committing = ::read(signal[0], &sign, 1) == 1;
+            ::close(signal[0]);
+            ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+            if (WIFEXITED(status)) break;
+            (committing ? inCommit : beforeCommit)++;
+            // The other program: its marks on records 130 (the session
+            // changed its name) and 140, both in the session's second block.
+            std::string f = testsupport::readFile("KILLED.DBF");
+            const std::uint32_t held = kRecords;
+            const std::uint32_t count =
+                v.bySize ? static_cast<std::uint32_t>((f.size() - kHeaderLength) / kRecordLength) : cdxwrite::get(f, 4, 4);
+            std::vector<std::pair<std::uint32_t, std::string>> theirs;
+            for (std::uint32_t r : {130u, 140u}) {
+                std::string rec = f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength);
+                rec.replace(25, 8, "20310301");
+                rec[33] = 'T';
+                if (v.deletes) rec[0] = '*';
+                theirs.emplace_back(r, rec);
+            }
+            for (int i = 0; i < v.appends; ++i)
+                theirs.emplace_back(count + 1 + static_cast<std::uint32_t>(i), " " + base::Padr("X00" + std::to_string(i + 1), 6) + base::Padr("ALTRO", 10) +
+                                                                                 base::Str(3 + i, 8, 2) + "20310101T");
+            writeTheirWork(f, theirs, count, v.appends, v.clearsCounter, v.index);
+            // base's first `kept` records, that program's over them (its
+            // marks keep the rest of record 130 as base has it, or, given up
+            // by the commit, as before it), then the rest of base's.
+            auto over = [&](const Table& base, std::size_t kept, bool givenUp) {
+                Table t(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(kept));
+                for (const auto& [r, rec] : theirs) {
+                    Rec x = parse(rec);
+                    if (r <= 140) {
+                        const Rec& was = givenUp ? before[r - 1] : base[r - 1];
+                        x = {was.code, was.name, was.qty, x.deleted, x.day, x.flag};
+                    }
+                    if (r <= count && r <= t.size()) t[r - 1] = x;
+                    else t.push_back(x);
+                }
+                t.insert(t.end(), base.begin() + static_cast<std::ptrdiff_t>(kept), base.end());
+                return t;
+            };
+            const Table none = over(before, held, false);
+            OpenResult opened = table::use("KILLED", OpenMode::Shared);
+            ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged) << static_cast<int>(opened);
+            Table now = read(*table::current());
+            auto differs = [&](const Table& want) { return differing(want, now); };
+            if (!committing) {
+                EXPECT_TRUE(now == none) << "records unlike the table before the session, with that program's work:" << differs(none) << show(now);
+            } else {
+                bool whole = now == none;
+                for (std::size_t kept : {std::size_t{held}, std::size_t{count}, after.size()})
+                    for (bool givenUp : {false, true}) whole = whole || (kept <= after.size() && now == over(after, kept, givenUp));
+                EXPECT_TRUE(whole) << "records unlike the commit undone:" << differs(none) << "; unlike it whole:" << differs(over(after, after.size(), false));
+            }
+            closedSound(opened);
+            if (HasFailure()) return;
+            for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
+        }
+    }
+    EXPECT_GT(beforeCommit, 20) << "few kills before the commit";
+    EXPECT_GT(inCommit, 5) << "few kills in the commit";
 }
 
 // Empty when, for the independent checker (every tag's sibling links

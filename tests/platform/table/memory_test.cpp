@@ -9,6 +9,7 @@
 #include "cdx_writer.hpp"
 #include "platform/macro/compile.hpp"
 #include "platform/table/node_cache.hpp"
+#include "support/full_disk.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -33,7 +34,8 @@ protected:
 };
 
 // A few thousand records through caches of eight nodes and two record blocks
-// (changed blocks and nodes are written when they leave, in any order): every
+// (changed nodes are written when they leave, in any order, changed blocks of
+// an exclusive session kept aside until the commit): every
 // field as the model has it, in the table and through each order, and again
 // after a reopen with the usual caches.
 TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
@@ -90,6 +92,126 @@ TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
         cdxcheck::Report rep = cdxcheck::check(path("BIG.CDX"), 3000);
         EXPECT_TRUE(rep.ok()) << rep.text();
     }
+}
+
+// An exclusive session changes records all over a table, and appends many,
+// through a cache of two blocks: until its commit the table's file holds none
+// of the changes,
+// and every read meets them (a record read by its number, a walk reading
+// ahead in batches, the records of a round of keys read first, a seek); the
+// commit writes them all, and the index holds their keys.
+// BIG: records of CODE C12 (a shuffle of their numbers) and NAME C40
+// ("OLD" and the number), tagged on both, closed; `names` as they are.
+constexpr std::uint32_t kBigRecords = 3000;
+constexpr std::size_t kBigHeader = 32 + 2 * 32 + 1, kBigLength = 1 + 12 + 40;
+std::string bigCode(std::uint32_t r) { return base::StrZero(static_cast<int>((r * 1297) % kBigRecords), 12); }
+void makeBig(std::vector<std::string>& names) {
+    names.assign(kBigRecords + 1, {});
+    ASSERT_TRUE(table::create("BIG", {{"CODE", 'C', 12, 0}, {"NAME", 'C', 40, 0}}));
+    ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+    for (std::uint32_t r = 1; r <= kBigRecords; ++r) {
+        ASSERT_TRUE(table::current()->appendBlank());
+        table::current()->fieldPut("CODE", bigCode(r));
+        table::current()->fieldPut("NAME", names[r] = "OLD" + std::to_string(r));
+    }
+    ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}}));
+    table::closeAll();
+}
+// The NAME of record r as the data file's bytes f hold it.
+std::string bigName(const std::string& f, std::uint32_t r) { return base::Trim(f.substr(kBigHeader + (r - 1) * kBigLength + 13, 40)); }
+
+TEST_F(Memory, AnExclusiveSessionsChangesLetGoReachTheTableOnlyAtItsCommit) {
+    constexpr std::uint32_t kRecords = kBigRecords;
+    constexpr std::size_t kHeader = kBigHeader;
+    std::vector<std::string> names;
+    makeBig(names);
+    if (HasFatalFailure()) return;
+    const std::string before = testsupport::readFile(dir_ / "BIG.DBF");
+    Bounds small({8, 8192});
+    ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    std::vector<base::Value> codes;
+    for (std::uint32_t r = 1; r <= kRecords; r += 7) {
+        w.goTo(r);
+        w.fieldPut("NAME", names[r] = "NEW" + std::to_string(r));
+        codes.emplace_back(bigCode(r));
+    }
+    // And appends of many blocks.
+    constexpr std::uint32_t kAdded = 700;
+    names.resize(kRecords + kAdded + 1);
+    for (std::uint32_t r = kRecords + 1; r <= kRecords + kAdded; ++r) {
+        ASSERT_TRUE(w.appendBlank());
+        w.fieldPut("CODE", base::StrZero(static_cast<int>(r), 12));
+        w.fieldPut("NAME", names[r] = "ADD" + std::to_string(r));
+    }
+    w.goTo(1);
+    auto holds = [&](std::uint32_t r) { return base::Trim(w.fieldGet("NAME").text()) == names[r]; };
+    auto untouched = [&] { return testsupport::readFile(dir_ / "BIG.DBF").substr(kHeader) == before.substr(kHeader); };
+    EXPECT_TRUE(untouched()) << "records of the session in the table before its commit";
+    for (std::uint32_t r = kRecords + kAdded; r >= 1; r -= 5) {
+        w.goTo(r);
+        EXPECT_TRUE(holds(r)) << r;
+        if (r <= 5) break;
+    }
+    w.setOrder(1);
+    std::uint32_t walked = 0;
+    for (w.goTop(); !w.eof(); w.skip(), ++walked) EXPECT_TRUE(holds(w.recNo())) << w.recNo();
+    EXPECT_EQ(walked, kRecords + kAdded);
+    w.keepRecordsOfKeys(1, codes);
+    for (const base::Value& code : codes) {
+        ASSERT_TRUE(w.seek(code.text()));
+        EXPECT_TRUE(holds(w.recNo())) << w.recNo();
+    }
+    EXPECT_TRUE(untouched()) << "records of the session in the table before its commit";
+    w.commit();
+    const std::string after = testsupport::readFile(dir_ / "BIG.DBF");
+    for (std::uint32_t r = 1; r <= kRecords + kAdded; ++r) EXPECT_EQ(bigName(after, r), names[r]) << r;
+    EXPECT_TRUE(w.indexConsistent());
+}
+
+// The disk where the session's side store lies is full: the change whose
+// block needed its room fails, the full disk told, and the table's file is as
+// it was; with room again the session goes on, and its commit writes every
+// change it holds.
+TEST_F(Memory, AFullDiskRefusesTheSessionsChangeAndLeavesTheTableAsItWas) {
+    std::vector<std::string> names;
+    makeBig(names);
+    if (HasFatalFailure()) return;
+    const std::string before = testsupport::readFile(dir_ / "BIG.DBF");
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    Bounds small({8, 8192});
+    ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    disk->fill("blocchi");
+    std::uint32_t refusedAt = 0;
+    for (std::uint32_t r = 1; r <= kBigRecords && !refusedAt; r += 7) {
+        try {
+            w.goTo(r);
+            w.fieldPut("NAME", "NEW" + std::to_string(r));
+        } catch (const base::NoSpaceError& e) {
+            refusedAt = r;
+            EXPECT_NE(e.operation().find("BIG.DBF"), std::string::npos) << e.operation();
+        }
+    }
+    ASSERT_GT(refusedAt, 0u) << "no change needed the side store";
+    EXPECT_GT(disk->refused(), 0);
+    // (Its header's change counter odd: a session is under way.)
+    EXPECT_TRUE(testsupport::readFile(dir_ / "BIG.DBF").substr(kBigHeader) == before.substr(kBigHeader)) << "records of the session in the table";
+    disk->free();
+    w.commit();
+    table::closeAll();
+    const std::string after = testsupport::readFile(dir_ / "BIG.DBF");
+    // Those before the record whose move was refused were written, the
+    // refused one perhaps not: each record as it was or as changed.
+    for (std::uint32_t r = 1; r <= kBigRecords; ++r) {
+        const std::string now = bigName(after, r);
+        if ((r - 1) % 7 == 0 && r + 7 < refusedAt) EXPECT_EQ(now, "NEW" + std::to_string(r)) << r;
+        else if ((r - 1) % 7 == 0 && r < refusedAt) EXPECT_TRUE(now == names[r] || now == "NEW" + std::to_string(r)) << r << " " << now;
+        else EXPECT_EQ(now, names[r]) << r;
+    }
+    ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->indexConsistent());
 }
 
 // Sort runs of 1,024 keys (the smallest the bound allows) make every tag of
