@@ -194,19 +194,27 @@ int startRecords() {
 
 class Kill : public TableTest {
 protected:
-    // The table of a round: startRecords() records and three tags.
-    Table makeTable() {
+    // The table of a round: `records` records, record i as `rec` makes it,
+    // and three tags (closed).
+    Table makeTable(int records, Rec (*rec)(int)) {
         Table t;
         EXPECT_TRUE(table::create("KILLED", sampleFields()));
         EXPECT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
         WorkArea& w = *table::current();
-        for (int i = 0; i < startRecords(); ++i) {
-            t.push_back({base::StrZero(i, 4), "ANOME", i, false});
+        for (int i = 0; i < records; ++i) {
+            t.push_back(rec(i));
             put(w, t.back(), true);
         }
         EXPECT_TRUE(w.createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}, {"QTY", "STR(QTY,8,2)"}}));
         table::closeAll();
         return t;
+    }
+    Table makeTable() {
+        return makeTable(startRecords(), [](int i) { return Rec{base::StrZero(i, 4), "ANOME", i, false}; });
+    }
+    // Names of seven first letters and quantities of 0 to 49, in turn.
+    static Rec lettered(int i) {
+        return {base::StrZero(i, 4), std::string(1, static_cast<char>('A' + i % 7)) + "NOME", i % 50, false};
     }
     static void put(WorkArea& w, const Rec& r, bool append) {
         if (append) w.appendBlank();
@@ -1270,16 +1278,8 @@ TEST_F(Kill, AnExclusiveCommitKilledBesideAnotherProgramsChangesIsWholeOrNone) {
             // (a write met torn in one variant is met whole in the next).
             const bool torn = (at + (&v - variants)) % 2 == 0;
             SCOPED_TRACE(std::string(v.what) + ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
-            ASSERT_TRUE(table::create("KILLED", sampleFields()));
-            ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
-            Table before;
             const int records = v.twoBlocks ? kRecords - 1 : kRecords;
-            for (int i = 0; i < records; ++i) {
-                before.push_back({base::StrZero(i, 4), std::string(1, static_cast<char>('A' + i % 7)) + "NOME", i % 50, false});
-                put(*table::current(), before.back(), true);
-            }
-            ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}, {"QTY", "STR(QTY,8,2)"}}));
-            table::closeAll();
+            const Table before = makeTable(records, lettered);
             Table after = before;
             after[9].deleted = after[370].deleted = true;
             after[250].name = "ZNOME";
@@ -1438,15 +1438,7 @@ TEST_F(Kill, AnExclusiveSessionWhoseCacheFilledLeavesNothingOfItWhenKilledBefore
         for (long at = 1;; ++at) {
             const bool torn = (at + (&v - variants)) % 2 == 0;
             SCOPED_TRACE(std::string(v.what) + ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
-            ASSERT_TRUE(table::create("KILLED", sampleFields()));
-            ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
-            Table before;
-            for (int i = 0; i < kRecords; ++i) {
-                before.push_back({base::StrZero(i, 4), std::string(1, static_cast<char>('A' + i % 7)) + "NOME", i % 50, false});
-                put(*table::current(), before.back(), true);
-            }
-            ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}, {"QTY", "STR(QTY,8,2)"}}));
-            table::closeAll();
+            const Table before = makeTable(kRecords, lettered);
             Table after = before;
             after[9].deleted = true;
             after[129].name = "ZNOME";
