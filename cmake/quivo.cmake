@@ -16,18 +16,21 @@ function(quivo_library name)
   endif()
 endfunction()
 
-# quivo_test(<name> [OWN_MAIN] [PER_TEST] [DEPS <target>...] [ITALIAN <gtest filter>])
+# quivo_test(<name> [OWN_MAIN] [PER_TEST] [SHARDS <n>] [DEPS <target>...] [ITALIAN <gtest filter>])
 #   One GoogleTest executable per test folder, from every .cpp in it, registered
 #   with CTest under its own name (base_tests, table_tests ...). OWN_MAIN: the
 #   folder brings its own main() (the Qt tests need an application object).
 #   PER_TEST: each TEST/TEST_F of the folder is a CTest test of its own
 #   (<name>.<Suite>.<Test>), so that long ones run side by side.
+#   SHARDS: the program's tests run as n CTest tests side by side
+#   (<name>.1 ... <name>.n), each one part of them (the test framework's
+#   shards), so that a long program takes n processors at once.
 #   ITALIAN: the tests the filter selects run a second time under the C
 #   library's Italian locale, registered as <name>_it_IT, so that every number
 #   they parse and write is shown not to follow it.
 find_package(GTest REQUIRED)
 function(quivo_test name)
-  cmake_parse_arguments(QT "OWN_MAIN;PER_TEST" "ITALIAN" "DEPS" ${ARGN})
+  cmake_parse_arguments(QT "OWN_MAIN;PER_TEST" "ITALIAN;SHARDS" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -57,9 +60,19 @@ function(quivo_test name)
     endforeach()
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  # No variable is set: each program runs alone from any folder as it runs here.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
+  if(QT_SHARDS)
+    foreach(shard RANGE 1 ${QT_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}.${shard} COMMAND ${name})
+      set_tests_properties(${name}.${shard} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${QT_SHARDS};GTEST_SHARD_INDEX=${index}"
+        TIMEOUT 1200 COST 1000)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    # No variable is set: each program runs alone from any folder as it runs here.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
+  endif()
   if(QT_ITALIAN)
     add_test(NAME ${name}_it_IT COMMAND ${name} --gtest_filter=${QT_ITALIAN})
     set_tests_properties(${name}_it_IT PROPERTIES
