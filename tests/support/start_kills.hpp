@@ -32,6 +32,19 @@ inline void startOnce() {
     table::closeAll();
 }
 
+// A start here after a round's kill or cut, and what it must leave: no
+// action record, every table with its index, books that agree, and what
+// `check` asks of the action's own records.
+inline void startLeavesItWhole(const std::string& round, const std::function<void()>& check) {
+    startOnce();
+    EXPECT_EQ(recordsLeft("QSAVE_"), 0);
+    EXPECT_TRUE(shell::indexesSound());
+    table::closeAll();
+    expectBooksAgreeAfter(round);
+    check();
+    table::closeAll();
+}
+
 struct StartKills {
     int kills = 0;       // rounds whose start was killed
     bool ended = false;  // a start reached its end by itself
@@ -44,22 +57,11 @@ inline StartKills startKilledAtEachWrite(const FolderSnapshot& killed, const std
     for (long m = 1; m <= most && !out.ended; ++m) {
         SCOPED_TRACE("the start killed at its write " + std::to_string(m));
         killed.restore();
-        const bool died = runUntilKilled([&](KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            fs.arm(m);
-            startOnce();
-        });
+        const bool died = runKilledAt(m, startOnce);
         table::closeAll();
         out.ended = !died;
         out.kills += died;
-        startOnce();
-        EXPECT_EQ(recordsLeft("QSAVE_"), 0);
-        EXPECT_TRUE(shell::indexesSound());
-        table::closeAll();
-        expectBooksAgreeAfter("the start after a start killed at its write " + std::to_string(m));
-        check();
-        table::closeAll();
+        startLeavesItWhole("the start after a start killed at its write " + std::to_string(m), check);
         if (::testing::Test::HasFatalFailure()) break;
     }
     EXPECT_TRUE(out.ended) << "no start ended by itself within " << most << " writes";
@@ -113,13 +115,8 @@ inline int powerCutAtEachWrite(const FolderSnapshot& before, const std::function
             });
             cuts += !ended;
             table::closeAll();
-            startOnce();
-            EXPECT_EQ(recordsLeft("QSAVE_") + recordsLeft("QSAVW_"), 0);
-            EXPECT_TRUE(shell::indexesSound());
-            table::closeAll();
-            expectBooksAgreeAfter("the start after the power cut at write " + std::to_string(n));
-            check();
-            table::closeAll();
+            startLeavesItWhole("the start after the power cut at write " + std::to_string(n), check);
+            EXPECT_EQ(recordsLeft("QSAVW_"), 0);  // nor one the cut left being made
             if (::testing::Test::HasFatalFailure()) return cuts;
         }
         EXPECT_TRUE(ended) << "the action did not end by itself within " << most << " writes";

@@ -491,6 +491,18 @@ private:
     std::filesystem::path folder_, kept_;
 };
 
+// Runs `part` at another workstation killed at its n-th step (a write, a
+// rename or a removal, a whole file's step among them); true when that
+// process was killed (false: it ended by itself).
+inline bool runKilledAt(long n, const std::function<void()>& part) {
+    return runUntilKilled([&](KillingFileSystem& fs) {
+        fs.alsoAtNames();
+        base::setWholeFileSteps(fs.wholeFileSteps());
+        fs.arm(n);
+        part();
+    });
+}
+
 // The last step of `action` (counting writes, renames and removals) at which
 // a kill leaves `recorded()` true (say: its record left, its writes done):
 // the step where the action ends by itself is found a step in `stride` at a
@@ -501,12 +513,7 @@ inline long killAtLastRecordedStep(const FolderSnapshot& fresh, const std::funct
                                    const std::function<bool()>& recorded, long stride = 8) {
     const auto killAt = [&](long n) {
         fresh.restore();
-        const bool died = runUntilKilled([&](KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            fs.arm(n);
-            action();
-        });
+        const bool died = runKilledAt(n, action);
         const bool found = died && recorded();
         table::closeAll();
         return std::pair{died, found};
