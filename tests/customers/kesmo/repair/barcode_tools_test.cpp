@@ -142,6 +142,12 @@ TEST_F(BarcodeToolsTest, APowerCutAtEachWriteOfACancellationLeavesItWholeOrNone)
                 EXPECT_EQ(docRows(), rowsBefore);
                 EXPECT_EQ(movements(), movementsBefore);
             }
+            // Its activity line, or the start's that finished it, with it.
+            const std::vector<std::string> log = logFile();
+            const bool logged =
+                std::count(log.begin(), log.end(), "DelBarCode 26PA00000001 S26 ANN, righe canc. 4") +
+                    std::count(log.begin(), log.end(), "DelBarCode 26PA00000001 ripreso") > 0;
+            EXPECT_EQ(logged, cancelled) << testing::PrintToString(log);
             cancel();
             testsupport::expectBooksAgreeAfter("the cancellation done again after the start");
             EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
@@ -483,6 +489,11 @@ TEST_F(UnloadTest, APowerCutAtEachWriteOfAnUnloadLeavesItWholeOrNone) {
             for (const Row& r : rowsOf("Q_MOVMAG", {"COD_ART"}))
                 EXPECT_FALSE(base::Trim(r.at("COD_ART").text()).empty()) << "a numbered movement left blank";
             EXPECT_EQ(unloads().size(), status() == "ANN" ? 1u : 0u);
+            // Its activity line, or the start's that finished it, with it.
+            const std::vector<std::string> log = logFile();
+            const bool logged = std::count(log.begin(), log.end(), "fix_barcode 26PA00000001 S26 AC 2026/000008 ANN") +
+                                    std::count(log.begin(), log.end(), "fix_barcode 26PA00000001 ripreso") > 0;
+            EXPECT_EQ(logged, status() == "ANN") << testing::PrintToString(log);
             unload();
             table::closeAll();
             testsupport::expectBooksAgreeAfter("the unload done again after the start");
