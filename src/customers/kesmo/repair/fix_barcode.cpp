@@ -98,6 +98,9 @@ bool finishUnload(const documents::IntentLines& lines, const std::string&, bool 
         m->unlock(r);
     }
     if (!stock::Ricagia(art, false)) return false;  // the record stays for a later run
+    // An unload that stands has its activity line, though the cut came
+    // before the tool wrote its own.
+    if (!number.empty()) logChange(kProgram, barcode + " ripreso");
     if (tell && later.empty())
         ui::Msg("Ripristino", "Scarico del capo " + base::Trim(barcode) + ";completato dopo un'interruzione.", "K",
                 "!");

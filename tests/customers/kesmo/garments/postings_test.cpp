@@ -414,6 +414,70 @@ TEST_F(PostingsTest, APostingAndItsRecomputeToldDoneStandAfterAPowerCut) {
     }
 }
 
+// A card's postings and the recompute of their articles at another
+// workstation, the power cut at each of their writes under each way a cut
+// loses the folder's names, then the next start: each garment stands posted
+// with its one movement or as it was with none, no blank row is left, and
+// the stock follows the movements; posted again, each change stands once.
+TEST_F(PostingsTest, APowerCutAtEachWriteOfAPostingOrARecomputeLeavesItWholeOrNone) {
+    const char* const kAbito = "26AB00000002";  // of the article with the earlier movements
+    struct Shape {
+        const char* what;
+        std::vector<const char*> posted;  // the garments of the card, in the order posted
+    };
+    const Shape shapes[] = {
+        {"a posting and its recompute", {"26AB00000001"}},
+        {"a card of two articles' postings and their recompute", {"26AB00000001", kAbito}},
+    };
+    const auto card = [this](const std::vector<const char*>& garments) {
+        kesmo::PostingList list;
+        for (const char* barcode : garments) {
+            standOn("S26", barcode);
+            EXPECT_TRUE(kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26"));
+        }
+        kesmo::Bar_ricagia(list);
+        table::closeAll();
+    };
+    const auto movementsOf = [this](const char* barcode) {
+        std::vector<std::string> out;
+        for (const Fields& m : garmentMovements())
+            if (m.at("BARCODE") == barcode) out.push_back(m.at("COD_VEN"));
+        return out;
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   "), garment("S26", kAbito, "ABITO  TES2RS", "   "),
+                               garment("S26", "26AB00000003", kArt, "ASS")});
+        earlierMovements();
+        articles();
+        table::closeAll();
+        const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+        const int cuts = testsupport::powerCutAtEachWrite(
+            before, [&] { card(shape.posted); },
+            [&] {
+                std::vector<const char*> left;  // the garments the cut left unposted
+                for (const char* barcode : shape.posted) {
+                    const bool posted = garmentRow("S26", barcode).at("X_STATUS") == "ASS";
+                    EXPECT_EQ(movementsOf(barcode), posted ? std::vector<std::string>{"CA"} : std::vector<std::string>{})
+                        << barcode;
+                    if (!posted) left.push_back(barcode);
+                }
+                for (const Fields& m : rows("Q_MOVMAG"))
+                    EXPECT_FALSE(base::Trim(m.at("COD_ART")).empty()) << "a numbered movement left blank";
+                table::closeAll();
+                card(left);
+                testsupport::expectBooksAgreeAfter("the card posted again after the start");
+                for (const char* barcode : shape.posted) {
+                    EXPECT_EQ(garmentRow("S26", barcode).at("X_STATUS"), "ASS") << barcode;
+                    EXPECT_EQ(movementsOf(barcode), std::vector<std::string>{"CA"}) << barcode;
+                }
+            },
+            5);
+        std::printf("%s: the power cut at %d writes\n", shape.what, cuts);
+        EXPECT_GT(cuts, 3);
+    }
+}
+
 // A posting killed while its record stands (its movement written, its
 // status written or not yet), then the garment posted on from that posting's
 // status at another workstation: that posting's look under its lock finishes

@@ -227,6 +227,41 @@ TEST_F(ScreensTest, ASpreadToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// The spread of 300 at another workstation, the power cut at each of its
+// writes under each way a cut loses the folder's names, then the next
+// start: every row has its share or none has; given again, the movement
+// stands with every row's share once.
+TEST_F(ScreensTest, APowerCutAtEachWriteOfASpreadLeavesItWholeOrNone) {
+    setPublic("tipomov", "VENDITA");
+    const auto spread = [this] {
+        scopeMovement("2026000002");
+        type("300");
+        keys({K_ENTER, K_PGDN});
+        kesmo::outlets::spc_stampa_ven();
+        table::closeAll();
+    };
+    table::closeAll();
+    makeTable("SCONTRI", saleRows(5));
+    table::closeAll();
+    const testsupport::FolderSnapshot before(base::dataFolder(), "before");
+    const std::vector<std::string> none = storedRows();
+    spread();
+    const std::vector<std::string> whole = storedRows();
+    ASSERT_NE(whole, none);
+    const int cuts = testsupport::powerCutAtEachWrite(
+        before, spread,
+        [&] {
+            const std::vector<std::string> left = storedRows();
+            EXPECT_TRUE(left == none || left == whole) << testing::PrintToString(left);
+            spread();
+            testsupport::expectBooksAgreeAfter("the spread given again after the start");
+            EXPECT_EQ(storedRows(), whole);
+        },
+        1);
+    std::printf("the spread: the power cut at %d writes\n", cuts);
+    EXPECT_GT(cuts, 3);
+}
+
 // The total typed spread over the movement's rows, killed at a write along
 // the way: after the next start every row has its share or none has, so the
 // movement's takings are the total typed or the takings of before.

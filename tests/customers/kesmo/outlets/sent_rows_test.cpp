@@ -393,6 +393,35 @@ TEST_F(SentRowsTest, ARemovalToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// A removal at another terminal, the power cut at each of its writes under
+// each way a cut loses the folder's names, then the next start: the
+// movement holds its three garments as they were, or the two others
+// numbered 1 and 2; the same removal again leaves the garment out once.
+TEST_F(SentRowsTest, APowerCutAtEachWriteOfARemovalLeavesItWholeOrNone) {
+    const auto remove = [] {
+        const kesmo::outlets::Scan what = kesmo::outlets::removeGarment({"2026", "000002"}, kSold).what;
+        table::closeAll();
+        return what;
+    };
+    threeSales();
+    const testsupport::FolderSnapshot before(base::dataFolder(), "before");
+    const std::vector<std::string> none = storedRows();
+    EXPECT_EQ(remove(), kesmo::outlets::Scan::Removed);
+    const std::vector<std::string> after = storedRows();
+    const int cuts = testsupport::powerCutAtEachWrite(
+        before, [&] { remove(); },
+        [&] {
+            const std::vector<std::string> left = storedRows();
+            EXPECT_TRUE(left == none || left == after) << testing::PrintToString(left);
+            EXPECT_EQ(remove() == kesmo::outlets::Scan::Removed, left == none);
+            testsupport::expectBooksAgreeAfter("the removal done again after the start");
+            EXPECT_EQ(storedRows(), after);
+        },
+        1);
+    std::printf("the removal: the power cut at %d writes\n", cuts);
+    EXPECT_GT(cuts, 3);
+}
+
 // A removal killed once recorded, before its first write; then another
 // program puts another garment on the row it was to take out. The next start
 // leaves the row and the others' numbers as they are, and names the row.

@@ -423,6 +423,64 @@ TEST_F(KilledStepsTest, AStepToldDoneStandsAfterAPowerCut) {
         }
 }
 
+// A load and a recoding pair at another workstation, the power cut at each
+// of their writes under each way a cut loses the folder's names, then the
+// next start: the step's rows, garments and movements stand as the step
+// done whole leaves them, or as they were; a load done again stands once,
+// a pair left undone recodes once.
+TEST_F(KilledStepsTest, APowerCutAtEachWriteOfAStepLeavesItWholeOrNone) {
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& l : lines) out += l + "; ";
+        return out;
+    };
+    struct Step {
+        const char* program;
+        std::function<void()> prepare, run;
+        std::function<std::string()> state;  // the step's own records
+        bool again;                          // done again once it stands whole
+    };
+    const Step steps[] = {
+        {"Bar_mag_riga", [this] { shipment(); }, [this] { player.keys({K_PGDN}); loadGarment(); },
+         [&] {
+             return std::to_string(rows("KS_R_MAG").size()) + " rows, " + status("S26", "26PA00000001") + ", " +
+                    joined(movements());
+         },
+         true},
+        {"Bar_ricod", [this] { recodingPair(); }, [this] { recode([] {}); },
+         [&] { return status("S26", "26PA00000001") + ", " + status("S26", "26PA00000003") + ", " + joined(movements()); },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.program);
+        step.prepare();
+        const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+        const std::string none = step.state();
+        step.run();
+        table::closeAll();
+        pty.shown();
+        const std::string whole = step.state();
+        ASSERT_NE(whole, none);
+        const int cuts = testsupport::powerCutAtEachWrite(
+            before, step.run,
+            [&] {
+                pty.shown();  // what the cut sessions were shown
+                const std::string left = step.state();
+                EXPECT_TRUE(left == none || left == whole) << left;
+                if (left == whole && !step.again) return;
+                table::closeAll();
+                step.run();
+                table::closeAll();
+                pty.shown();
+                testsupport::expectBooksAgreeAfter("the step done again after the start");
+                EXPECT_EQ(step.state(), whole);
+            },
+            9);
+        std::printf("%s: the power cut at %d writes\n", step.program, cuts);
+        EXPECT_GT(cuts, 3);
+    }
+}
+
 // A garment's load killed with its step's record left, then the garment
 // given to another customer at another workstation before the next start:
 // the start leaves that customer as it is, names the garment, and the books

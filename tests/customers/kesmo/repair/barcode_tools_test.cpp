@@ -122,6 +122,45 @@ TEST_F(BarcodeToolsTest, ACancellationToldDoneStandsWithItsActivityLineAfterAPow
                       });
 }
 
+// The cancellation at another workstation, the power cut at each of its
+// writes under each way a cut loses the folder's names, then the next
+// start: the garment stands cancelled with its rows under its article gone,
+// or as it was with every row; cancelled again, nothing more goes.
+TEST_F(BarcodeToolsTest, APowerCutAtEachWriteOfACancellationLeavesItWholeOrNone) {
+    const auto cancel = [this] {
+        hl.answer(Answer::Yes);
+        EXPECT_EQ(kesmo::repair::cancelBarcode("26PA00000001"), "26PA00000001 CANCELLATO\r\n");
+        table::closeAll();
+    };
+    const std::vector<std::string> rowsBefore = docRows(), movementsBefore = movements();
+    const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+    const int cuts = testsupport::powerCutAtEachWrite(
+        before, cancel,
+        [&] {
+            const bool cancelled = garmentRow("S26", "26PA00000001").at("X_STATUS") == "ANN";
+            if (!cancelled) {
+                EXPECT_EQ(docRows(), rowsBefore);
+                EXPECT_EQ(movements(), movementsBefore);
+            }
+            // Its activity line, or the start's that finished it, with it.
+            const std::vector<std::string> log = logFile();
+            const bool logged =
+                std::count(log.begin(), log.end(), "DelBarCode 26PA00000001 S26 ANN, righe canc. 4") +
+                    std::count(log.begin(), log.end(), "DelBarCode 26PA00000001 ripreso") > 0;
+            EXPECT_EQ(logged, cancelled) << testing::PrintToString(log);
+            cancel();
+            testsupport::expectBooksAgreeAfter("the cancellation done again after the start");
+            EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ANN");
+            EXPECT_EQ(docRows(), (std::vector<std::string>{"S26/00000002 26PA00000002", "S27/00000001 26PA00000001"}));
+            EXPECT_EQ(movements(), (std::vector<std::string>{"2026/000002 GIACCA TES1BL 26PA00000002 CA",
+                                                             "2026/000003 PANTALONE TS2 26PA00000001 CA",
+                                                             "2026/000005 PANTALONE TS2 26PA00000003 CA"}));
+        },
+        2);
+    std::printf("the cancellation: the power cut at %d writes\n", cuts);
+    EXPECT_GT(cuts, 3);
+}
+
 TEST_F(BarcodeToolsTest, TheScreenHandlesAScanOnEnterAndKeepsTheCursorForTheNext) {
     type("26PA00000002");     // a full scan leaves the field as Enter does
     hl.answer(Answer::Yes);
@@ -434,6 +473,36 @@ TEST_F(UnloadTest, AnUnloadToldDoneStandsWithItsActivityLineAfterAPowerCut) {
                           ASSERT_FALSE(logFile().empty());
                           EXPECT_EQ(logFile().back(), "fix_barcode 26PA00000001 S26 AC 2026/000008 ANN");
                       });
+}
+
+// The unload at another workstation, the power cut at each of its writes
+// under each way a cut loses the folder's names, then the next start: the
+// garment stands unloaded with its one movement, or assigned with none and
+// no blank row; unloaded again, it stands unloaded once.
+TEST_F(UnloadTest, APowerCutAtEachWriteOfAnUnloadLeavesItWholeOrNone) {
+    const auto unload = [] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); };
+    const auto status = [this] { return garmentRow("S26", "26PA00000001").at("X_STATUS"); };
+    const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+    const int cuts = testsupport::powerCutAtEachWrite(
+        before, [&] { unload(); table::closeAll(); },
+        [&] {
+            for (const Row& r : rowsOf("Q_MOVMAG", {"COD_ART"}))
+                EXPECT_FALSE(base::Trim(r.at("COD_ART").text()).empty()) << "a numbered movement left blank";
+            EXPECT_EQ(unloads().size(), status() == "ANN" ? 1u : 0u);
+            // Its activity line, or the start's that finished it, with it.
+            const std::vector<std::string> log = logFile();
+            const bool logged = std::count(log.begin(), log.end(), "fix_barcode 26PA00000001 S26 AC 2026/000008 ANN") +
+                                    std::count(log.begin(), log.end(), "fix_barcode 26PA00000001 ripreso") > 0;
+            EXPECT_EQ(logged, status() == "ANN") << testing::PrintToString(log);
+            unload();
+            table::closeAll();
+            testsupport::expectBooksAgreeAfter("the unload done again after the start");
+            EXPECT_EQ(status(), "ANN");
+            EXPECT_EQ(unloads().size(), 1u);
+        },
+        2);
+    std::printf("the unload: the power cut at %d writes\n", cuts);
+    EXPECT_GT(cuts, 3);
 }
 
 TEST_F(UnloadTest, AGarmentHeldElsewhereIsAbortedAndLeftAsItWas) {
