@@ -391,6 +391,35 @@ TEST_F(CutImportTest, AnImportToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// An import cut by the power at each of its writes, under each way a cut
+// loses the data folder's names, then the next start: the file's releases
+// and garments stand whole and the file is moved, or nothing is stored and
+// the file waits, imported once when run again.
+TEST_F(CutImportTest, APowerCutAtEachWriteOfAnImportLeavesItWholeOrNone) {
+    fresh();
+    const testsupport::FolderSnapshot before(fs::current_path(), "before");
+    const int cuts = testsupport::powerCutAtEachWrite(
+        before,
+        [this] {
+            hl.answer(Answer::Ok);
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            kesmo::ril_imp();
+        },
+        [&] {
+            if (rows("KS_R_BAR").empty() && rows("KS_T_BAR").empty()) {
+                EXPECT_TRUE(waiting("R1.ri"));
+                EXPECT_FALSE(processed("R1.ri"));
+                run({});  // imported again, whole
+                testsupport::expectBooksAgreeAfter("the import run again after the start");
+            }
+            expectImportedOnce("after the start");
+        },
+        4);
+    std::printf("import: the power cut at %d writes\n", cuts);
+    EXPECT_GT(cuts, 3);
+}
+
 TEST_F(CutImportTest, KilledAtAnyWriteAFileIsImportedWholeOrNotAtAllAndOnceInTheEnd) {
     int whole = 0;
     const int killed = killAtEachWrite([&](const std::string& at) {

@@ -99,6 +99,21 @@ protected:
         table::closeAll();
         return killed;
     }
+    // A load or an exchange on the fresh rows, and what it leaves run whole:
+    // R1, the other season's row and R2, and its movements, numbers aside.
+    struct WholeAction {
+        const char* what;
+        std::function<bool()> load;
+        std::vector<std::string> rows;
+        std::vector<std::string> moves;
+    };
+    // The movements of an article, numbers aside.
+    std::vector<std::string> unnumbered() {
+        std::vector<std::string> out;
+        for (const std::string& m : movements())
+            if (m.substr(m.rfind('|') + 1) != "0") out.push_back(m.substr(m.find('|') + 1));
+        return out;
+    }
     std::string headerStates() {
         std::string out;
         for (const Row& r : rowsInFileOrder("ORDFOR", {"STATUS"})) out += r.at("STATUS").text();
@@ -389,6 +404,51 @@ TEST_F(ArrivalTest, ALoadOrAnExchangeToldDoneStandsAfterAPowerCut) {
         }
 }
 
+// A load or an exchange cut by the power at each of its writes, under each
+// way a cut loses the folder's names, then the next start: its movements and
+// the rows it serves stand as the whole action leaves them, or as they were
+// (no movement of an article left, nor a blank one); then the same action
+// done here stands once.
+TEST_F(ArrivalTest, APowerCutAtEachWriteOfALoadOrAnExchangeLeavesItWholeOrNone) {
+    const WholeAction cases[] = {
+        {"arrival", [] { return loadArrival({"", "DDT7", "C", kArt, 20}).locked; }, {"0|E", "5| ", "-6|E"},
+         {"000001|1|F1|4", "000002|2|F2|10", "000002|2|F2|6"}},
+        {"exchange", [] { return exchange("BOT01", "ZIP20", 2).has_value(); }, {"4| ", "5| ", "10| "},
+         {"|0||-2", "|0||2"}},
+    };
+    const std::vector<std::string> untouched{"4| ", "5| ", "10| "};
+    const auto act = [this](const std::function<bool()>& load) {
+        for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+        openOrders();
+        const bool done = load();
+        table::closeAll();
+        return done;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshOrders();
+        table::closeAll();
+        const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+        const int cuts = testsupport::powerCutAtEachWrite(
+            before, [&] { act(c.load); },
+            [&] {
+                if (unnumbered() == c.moves) {
+                    EXPECT_EQ(rowStates(), c.rows);
+                    return;
+                }
+                EXPECT_EQ(unnumbered(), std::vector<std::string>{});
+                EXPECT_EQ(rowStates(), untouched);
+                EXPECT_TRUE(act(c.load));
+                testsupport::expectBooksAgreeAfter("the action done again after the start");
+                EXPECT_EQ(unnumbered(), c.moves);
+                EXPECT_EQ(rowStates(), c.rows);
+            },
+            6);
+        std::printf("%s: the power cut at %d writes\n", c.what, cuts);
+        EXPECT_GT(cuts, 3);
+    }
+}
+
 TEST_F(ArrivalTest, ALoadOrAnExchangeKilledHalfWayIsTakenBackWholeAtTheNextStart) {
     const struct {
         const char* what;
@@ -517,21 +577,10 @@ TEST_F(ArrivalTest, TwoWorkstationsDoingTheSameActionAtOnceServeEachRowOnce) {
 // articles, then the next start: the later one stands whole, as if the
 // killed one had never been, and the books agree, every round.
 TEST_F(ArrivalTest, TheSameActionAtAnotherWorkstationAfterAKillStandsWhole) {
-    const struct {
-        const char* what;
-        std::function<bool()> load;
-        std::vector<std::string> rows;   // R1, the other season's row and R2 after one whole action
-        std::vector<std::string> moves;  // its movements, numbers aside
-    } cases[] = {
+    const WholeAction cases[] = {
         {"arrival", [] { return loadArrival({"", "DDT7", "C", kArt, 4}).movements == 1; }, {"0|E", "5| ", "10| "},
          {"000001|1|F1|4"}},
         {"exchange", [] { return exchange("BOT01", "ZIP20", 2).has_value(); }, {"4| ", "5| ", "10| "}, {"|0||-2", "|0||2"}},
-    };
-    const auto unnumbered = [this] {
-        std::vector<std::string> out;
-        for (const std::string& m : movements())
-            if (m.substr(m.rfind('|') + 1) != "0") out.push_back(m.substr(m.find('|') + 1));
-        return out;
     };
     for (const auto& c : cases) {
         int kills = 0;

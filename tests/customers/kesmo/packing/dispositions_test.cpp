@@ -568,6 +568,27 @@ TEST_F(InsertionTest, AnInsertionToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// The insertion cut by the power at each of its writes, under each way a
+// cut loses the folder's names, then the next start: the disposition's four
+// rows stand, or none and no blank one; inserted again through the dialog
+// at another workstation, they stand once.
+TEST_F(InsertionTest, APowerCutAtEachWriteOfAnInsertionLeavesItWholeOrNone) {
+    listRowsAtStart();
+    table::closeAll();
+    const testsupport::FolderSnapshot before(std::filesystem::current_path(), "before");
+    const int cuts = testsupport::powerCutAtEachWrite(
+        before, [] { insertTwelve([] {}); },
+        [&] {
+            const std::vector<std::string> rows = everyRow();
+            EXPECT_TRUE(rows == withInserted(true) || rows == withInserted(false)) << testing::PrintToString(rows);
+            insertTwelveElsewhere();
+            EXPECT_EQ(everyRow(), withInserted(true));
+        },
+        2);
+    std::printf("insertion: the power cut at %d writes\n", cuts);
+    EXPECT_GT(cuts, 3);
+}
+
 // Killed half-way, then inserted again before any start: the dialog takes
 // the cut one back as it opens, and the rows are there once.
 TEST_F(InsertionTest, TheNextInsertionTakesBackOneCutShortFirst) {

@@ -21,6 +21,8 @@
 #include "platform/table/structure.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
+#include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -353,6 +355,53 @@ TEST_F(NewCodeTest, EachScreenKilledAtEachWriteOfANewCodeLeavesOnlyWhatTheNextSt
         EXPECT_GT(kills, 3);
         EXPECT_TRUE(startKilled);
     }
+}
+
+
+// Every screen of the list cut by the power at each write from the code
+// typed to its save (a write in a stride), under each way a cut loses the
+// folder's names, then the next start: the code stands whole or not at
+// all, no blank record is left, and a code the cut left unmade, created
+// again at another workstation, stands.
+TEST_F(NewCodeTest, APowerCutAtEachWriteOfANewCodeLeavesNoBlankRecord) {
+    masters::registerNewCodeRecovery();
+    table::closeAll();
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path(), "fresh");
+    // The code created at a workstation, its record kept by PgDn.
+    const auto create = [this](const KeyScreen& s) {
+        for (int i = 0; i < 6; ++i) hl.answer(Answer::Ok);
+        if (!s.act) {
+            openKeys(s);
+            type(s.typed);
+            for (int i = 0; i < s.saves; ++i) hl.script(K_PGDN);
+            keys({K_ESC, K_ESC, K_ESC});
+        }
+        const bool ok = run(s);
+        table::closeAll();
+        return ok;
+    };
+    int all = 0;
+    for (const KeyScreen& s : keyScreens()) {
+        SCOPED_TRACE(s.program);
+        const int cuts = testsupport::powerCutAtEachWrite(
+            fresh, [&] { create(s); },
+            [&] {
+                const int n = stored(s.table, s.field, s.stores(), true);
+                EXPECT_TRUE(n == 0 || n == s.records) << n;
+                EXPECT_EQ(blankRecords(s.table), 0);
+                if (n != 0) return;
+                EXPECT_EQ(testsupport::runWorkstations(1, [&](int) { return create(s); }), std::vector<bool>{true});
+                EXPECT_EQ(stored(s.table, s.field, s.stores(), true), s.records) << "created again";
+                EXPECT_EQ(blankRecords(s.table), 0);
+            },
+            15);
+        // The last round ran past the last write: the code stands.
+        EXPECT_EQ(stored(s.table, s.field, s.stores(), true), s.records);
+        std::printf("%s: the power cut at %d writes\n", s.program, cuts);
+        EXPECT_GT(cuts, 0);
+        all += cuts;
+    }
+    std::printf("new codes: the power cut at %d writes in all\n", all);
 }
 
 } // namespace
