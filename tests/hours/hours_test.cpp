@@ -568,6 +568,35 @@ TEST_F(HoursYearTest, APowerCutAtEachWriteOfTheChangeLeavesItWholeOrNone) {
     EXPECT_GT(cuts, 3);
 }
 
+// A change killed after its new cards were written beside the table and
+// before its record was made: the next start removes those files once it
+// has the table alone, and not while another workstation has the table open
+// (a change there may be writing its own); the cards and the settings stay
+// the old year's.
+TEST_F(HoursYearTest, TheFilesOfAChangeKilledBeforeItsRecordGoAtTheNextStartWithTheTableAlone) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path(), dbf = folder / "CONT_DIP.DBF";
+    const testsupport::FolderSnapshot fresh(folder, "fresh");
+    const std::vector<std::string> old = rawRecords(dbf);
+    const auto beside = [&] {
+        return fs::exists(folder / "CONT_DIP_ANNO.DBF") && fs::exists(folder / "CONT_DIP_ANNO.CDX");
+    };
+    ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeTo2027,
+                                                  [&] { return beside() && !hours::yearChangeRecorded(); }),
+              0);
+    {
+        testsupport::LockHolder other("CONT_DIP", 1);
+        ASSERT_TRUE(other.locked());
+        testsupport::startOnce();
+        EXPECT_TRUE(beside());
+    }
+    testsupport::startLeavesItWhole("the start with the table alone", [&] {
+        EXPECT_FALSE(beside());
+        EXPECT_EQ(rawRecords(dbf), old);
+        EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
+    });
+}
+
 // A year change killed once recorded, then a card written by another program
 // before the next start: the start does not carry the change over it. The
 // cards stay as the other program left them, the settings the old year's,
