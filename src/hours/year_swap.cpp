@@ -297,6 +297,28 @@ bool recoverYearChange(const shell::IntentLines& lines, const std::string&, bool
     return lastFound == Interrupted::Finished || lastFound == Interrupted::Changed;
 }
 
+// The files beside the table of a change that never began (neither its
+// record nor the release before's there), removed under the table held
+// alone: no change is writing them then, one at another workstation being
+// past its record or not begun. False when there were none, or the table
+// was not had alone (a workstation may be writing its change now).
+bool removeUnbegunChange() {
+    const std::vector<std::string> files = newFiles();
+    if (std::none_of(files.begin(), files.end(), exists)) return false;
+    const int from = table::currentArea();
+    table::select(0);
+    const table::OpenResult r = table::use(kTable, table::OpenMode::Exclusive);
+    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) {
+        table::select(from);
+        return false;
+    }
+    const bool unbegun = !exists(record()) && !shell::intentLeft(kYearProgram);
+    if (unbegun) removeLeftovers();
+    table::closeArea();
+    table::select(from);
+    return unbegun;
+}
+
 } // namespace
 
 void tellChanged() {
@@ -309,6 +331,9 @@ void tellChanged() {
 
 void registerYearChangeRecovery() {
     shell::registerIntentRecovery(kYearProgram, yearLines(), recoverYearChange);
+    // What a change killed or cut by the power before its record left.
+    shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "hours.year.unbegun",
+                                [](bool) { return removeUnbegunChange(); });
     // A change the release before recorded in its own file.
     shell::registerRecoveryStep(shell::RecoveryStage::OlderRecords, "hours.year", [](bool) {
         if (!exists(record())) return false;
@@ -341,9 +366,10 @@ Interrupted finishYearChange(Settings& s) {
             return *lastFound;
         }
     }
-    const std::vector<std::string> files = newFiles();
-    if (!exists(record()) && std::none_of(files.begin(), files.end(), exists)) return Interrupted::None;
-    const bool recorded = exists(record());
+    if (!exists(record())) {
+        removeUnbegunChange();
+        return Interrupted::None;
+    }
     const std::optional<Settings> next = readRecord();
     const int from = table::currentArea();
     table::select(0);
@@ -351,16 +377,9 @@ Interrupted finishYearChange(Settings& s) {
     if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) {
         table::select(from);
         if (next) s = *next;
-        // Without the record another workstation may be writing its change now.
-        return recorded ? Interrupted::Busy : Interrupted::None;
+        return Interrupted::Busy;
     }
     table::WorkArea& w = *table::current();
-    if (!recorded) {
-        removeLeftovers();
-        table::closeArea();
-        table::select(from);
-        return Interrupted::None;
-    }
     // A record that cannot be read is not this program's: the settings stay.
     const Interrupted done = carryThrough(w, next ? *next : readSettings(), nullptr);
     if (next) s = *next;

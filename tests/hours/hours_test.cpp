@@ -174,6 +174,17 @@ protected:
             hours::changeYear(here, "2027", 1.5, kLabels);
         });
     }
+    // The change to 2027 made here, from the settings as they are stored.
+    static void changeTo2027() {
+        hours::Session here;
+        here.settings = hours::readSettings();
+        EXPECT_EQ(hours::changeYear(here, "2027", 1.5, kLabels), hours::YearChange::Done);
+        table::closeAll();
+    }
+    // What a round leaves: the cards and the settings both the old year's
+    // (`old`) or both those of the change (`once`); the change made again
+    // then stands once.
+    static void expectOldOrNewThenOnce(const std::vector<std::string>& old, const std::vector<std::string>& once);
     static inline const std::string kLabels[5] = {"Patrono", "", "Natale", "", "Sant'Ambrogio  "};
     hours::Session s;
     std::string problem;
@@ -384,6 +395,15 @@ void expectOneChangeTo2027(const std::vector<std::string>& once, const std::stri
     table::closeAll();
 }
 
+void HoursYearTest::expectOldOrNewThenOnce(const std::vector<std::string>& old, const std::vector<std::string>& once) {
+    const std::vector<std::string> now = rawRecords(std::filesystem::current_path() / "CONT_DIP.DBF");
+    EXPECT_TRUE(now == old || now == once);
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), now == old ? "2026" : "2027");
+    table::closeAll();
+    changeTo2027();
+    expectOneChangeTo2027(once, "the change made again");
+}
+
 // A year change killed at each of its writes, renames and removals, then the
 // same change at another workstation (a fresh process), which looks for the
 // killed one once it holds the table alone, then the next start: every round
@@ -434,14 +454,8 @@ TEST_F(HoursYearTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
     namespace fs = std::filesystem;
     const fs::path folder = fs::current_path(), dbf = folder / "CONT_DIP.DBF";
     const testsupport::FolderSnapshot fresh(folder, "fresh");
-    const auto changeHere = [] {
-        hours::Session here;
-        here.settings = hours::readSettings();
-        EXPECT_EQ(hours::changeYear(here, "2027", 1.5, kLabels), hours::YearChange::Done);
-        table::closeAll();
-    };
     const std::vector<std::string> old = rawRecords(dbf);
-    changeHere();
+    changeTo2027();
     const std::vector<std::string> once = rawRecords(dbf);
     ASSERT_NE(once, old);
     hl.answerEveryBox(Answer::Ok);
@@ -453,16 +467,10 @@ TEST_F(HoursYearTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
                    [&] { return hours::yearChangeRecorded() && rawRecords(dbf) == old; }}};
     for (const auto& p : points) {
         SCOPED_TRACE(p.what);
-        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeHere, p.at), 0);
+        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeTo2027, p.at), 0);
         const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            const std::vector<std::string> now = rawRecords(dbf);
-            EXPECT_TRUE(now == old || now == once);
-            EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), now == old ? "2026" : "2027");
-            table::closeAll();
-            changeHere();
-            expectOneChangeTo2027(once, "the change made again");
-        });
+        const testsupport::StartKills run =
+            testsupport::startKilledAtEachWrite(killed, [&] { expectOldOrNewThenOnce(old, once); });
         std::cout << p.what << ": its next start killed at " << run.kills << " writes\n";
         EXPECT_GT(run.kills, 3);
     }
@@ -539,6 +547,54 @@ TEST_F(HoursYearTest, AChangeToldDoneStandsAfterAPowerCut) {
         EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
         table::closeAll();
     }
+}
+
+// The year change at another workstation, the power cut at each of its
+// writes under each way a cut loses the folder's names, then the next start:
+// the cards and the settings are both the old year's or both the new one's,
+// nothing is left beside the table, its index is sound, and the change made
+// again stands once.
+TEST_F(HoursYearTest, APowerCutAtEachWriteOfTheChangeLeavesItWholeOrNone) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path(), dbf = folder / "CONT_DIP.DBF";
+    const testsupport::FolderSnapshot before(folder, "before");
+    const std::vector<std::string> old = rawRecords(dbf);
+    changeTo2027();
+    const std::vector<std::string> once = rawRecords(dbf);
+    ASSERT_NE(once, old);
+    hl.answerEveryBox(Answer::Ok);  // a change cut short, told where it is found
+    const int cuts = testsupport::powerCutAtEachWrite(before, changeTo2027, [&] { expectOldOrNewThenOnce(old, once); });
+    std::cout << "year change: the power cut at " << cuts << " writes\n";
+    EXPECT_GT(cuts, 3);
+}
+
+// A change killed after its new cards were written beside the table and
+// before its record was made: the next start removes those files once it
+// has the table alone, and not while another workstation has the table open
+// (a change there may be writing its own); the cards and the settings stay
+// the old year's.
+TEST_F(HoursYearTest, TheFilesOfAChangeKilledBeforeItsRecordGoAtTheNextStartWithTheTableAlone) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path(), dbf = folder / "CONT_DIP.DBF";
+    const testsupport::FolderSnapshot fresh(folder, "fresh");
+    const std::vector<std::string> old = rawRecords(dbf);
+    const auto beside = [&] {
+        return fs::exists(folder / "CONT_DIP_ANNO.DBF") && fs::exists(folder / "CONT_DIP_ANNO.CDX");
+    };
+    ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeTo2027,
+                                                  [&] { return beside() && !hours::yearChangeRecorded(); }),
+              0);
+    {
+        testsupport::LockHolder other("CONT_DIP", 1);
+        ASSERT_TRUE(other.locked());
+        testsupport::startOnce();
+        EXPECT_TRUE(beside());
+    }
+    testsupport::startLeavesItWhole("the start with the table alone", [&] {
+        EXPECT_FALSE(beside());
+        EXPECT_EQ(rawRecords(dbf), old);
+        EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
+    });
 }
 
 // A year change killed once recorded, then a card written by another program

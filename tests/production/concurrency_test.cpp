@@ -57,6 +57,17 @@ protected:
         fillComprod(e, {code("A"), 3, [](base::Date) { return 0; }, false});
         return comprodRows();
     }
+    // The loads, the articles at the stock they give and the bills, laid
+    // and closed: the rows of 3 of A exploded on them.
+    std::vector<ComprodRow> laidForAPosting() {
+        table::closeAll();
+        makeTable("Q_MOVMAG", loads());
+        makeTable("Q_ARTICO", articlesAtStock(50));
+        makeTable("Q_DIBASE", bills());
+        const std::vector<ComprodRow> rows = rowsOfA();
+        table::closeAll();
+        return rows;
+    }
     // The tables of a posting of 3 of A on the loads, posted here.
     void posted() {
         table::closeAll();
@@ -225,12 +236,7 @@ TEST_F(ProductionConcurrencyTest, APostingOrADuplicationToldDoneStandsAfterAPowe
         for (const Names names : {Names::RemovalsLost, Names::SinceFolderSync}) {
             SCOPED_TRACE(posting ? "posting" : "duplication");
             SCOPED_TRACE("names lost: " + std::to_string(static_cast<int>(names)));
-            table::closeAll();
-            makeTable("Q_MOVMAG", loads());
-            makeTable("Q_ARTICO", articlesAtStock(50));
-            makeTable("Q_DIBASE", bills());
-            const std::vector<ComprodRow> rows = rowsOfA();
-            table::closeAll();
+            const std::vector<ComprodRow> rows = laidForAPosting();
             {
                 testsupport::PowerCut power(names);
                 if (posting) {
@@ -252,6 +258,58 @@ TEST_F(ProductionConcurrencyTest, APostingOrADuplicationToldDoneStandsAfterAPowe
             }
             expectBooksAgree();
         }
+}
+
+// A posting of 3 of A and a bill's duplication at another workstation, the
+// power cut at each of their writes under each way a cut loses the folder's
+// names, then the next start: the movements and the bills are as before the
+// action or as after it, the figures following them, and the action made
+// again where it was taken back stands once.
+TEST_F(ProductionConcurrencyTest, APowerCutAtEachWriteOfAPostingOrADuplicationLeavesItWholeOrNone) {
+    testsupport::leavesBrokenBooks("the articles carry the stock figures the explosion reads, without movements",
+                                   "articolo ");
+    hl.answerEveryBox(Answer::Ok);  // stock warnings, "Duplicazione eseguita", a take-back told
+    const std::vector<ComprodRow> rows = laidForAPosting();
+    const testsupport::FolderSnapshot laid(std::filesystem::current_path(), "laid");
+    const auto ownRecords = [&] {
+        std::vector<Row> out = movements();
+        for (Row& r : rowsOf("Q_DIBASE", {"COD_ART", "COD_ART1", "CONSUM", "COMPOSIT"})) out.push_back(std::move(r));
+        table::closeAll();
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> act;
+        long stride;
+    } shapes[] = {
+        {"posting", [&] { return postProduction(threeOfA(), rows) == PostOutcome::Posted; }, 5},
+        {"duplication", [&] { return duplicateBill(code("A"), code("X")); }, 3},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        laid.restore();
+        const std::vector<Row> none = ownRecords();
+        const auto action = [&] {
+            EXPECT_TRUE(shape.act());
+            table::closeAll();
+        };
+        action();
+        const std::vector<Row> whole = ownRecords();
+        ASSERT_NE(none, whole);
+        const int cuts = testsupport::powerCutAtEachWrite(
+            laid, action,
+            [&] {
+                const std::vector<Row> now = ownRecords();
+                EXPECT_TRUE(now == none || now == whole) << now.size();
+                if (now == whole) return;
+                action();
+                EXPECT_EQ(ownRecords(), whole);
+                expectBooksAgree();
+            },
+            shape.stride);
+        std::printf("%s: the power cut at %d writes\n", shape.what, cuts);
+        EXPECT_GT(cuts, 3);
+    }
 }
 
 // Another workstation with a component's form open: the posting takes no

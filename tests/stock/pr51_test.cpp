@@ -584,6 +584,43 @@ protected:
         for (int i = 0; i < 8; ++i) keys({K_TAB});
         keys({K_F4, K_DOWN, K_ENTER, K_ENTER, K_PGDN});
     }
+    // An entry saved and the form left: a new unload of one A1, or movement
+    // 000123 moved to B2.
+    void saveEntry(bool isNew) {
+        if (isNew) typeNewMovement();
+        else typeArticleChange();
+        for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
+        keys({K_ESC});
+        stock::pr51();
+        table::closeAll();
+    }
+    // The movements before an entry and after it, the entry saved here.
+    struct Ends {
+        std::vector<Row> none, whole;
+    };
+    Ends entryEnds(bool isNew) {
+        Ends e;
+        e.none = movements();
+        table::closeAll();
+        saveEntry(isNew);
+        e.whole = movements();
+        table::closeAll();
+        EXPECT_NE(e.none, e.whole);
+        return e;
+    }
+    // The movements as before the entry or as after it, the books agreeing;
+    // the entry made again where it was taken back stands once.
+    void expectNoneOrWholeOnce(const Ends& e, bool isNew) {
+        const std::vector<Row> now = movements();
+        table::closeAll();
+        EXPECT_TRUE(now == e.none || now == e.whole) << now.size();
+        expectBooksAgree();
+        if (now == e.whole) return;
+        saveEntry(isNew);
+        EXPECT_EQ(movements(), e.whole);
+        table::closeAll();
+        expectBooksAgree();
+    }
     // Runs `action` at another workstation killed at its n-th write, for n
     // from 1 until a run ends by itself (at most `most`); after each kill the
     // next start must leave no record and the books agreeing, then `check`
@@ -693,36 +730,15 @@ TEST_F(MovementRecordTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLea
     for (const bool isNew : {true, false}) {
         SCOPED_TRACE(isNew ? "new movement" : "article changed");
         lay();
-        const auto entry = [&] {
-            if (isNew) typeNewMovement();
-            else typeArticleChange();
-            for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
-            keys({K_ESC});
-            stock::pr51();
-            table::closeAll();
-        };
+        const auto entry = [&] { saveEntry(isNew); };
         const testsupport::FolderSnapshot fresh(folder, "fresh");
-        const std::vector<Row> none = movements();
-        table::closeAll();
-        entry();
-        const std::vector<Row> whole = movements();
-        table::closeAll();
-        ASSERT_NE(none, whole);
-        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, entry,
-                                                      [] { return testsupport::recordsLeft("QSAVE_") == 1; }),
-                  0);
+        const Ends ends = entryEnds(isNew);
+        ASSERT_GT(
+            testsupport::killAtLastRecordedStep(fresh, entry, [] { return testsupport::recordsLeft("QSAVE_") == 1; }),
+            0);
         const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            const std::vector<Row> now = movements();
-            table::closeAll();
-            EXPECT_TRUE(now == none || now == whole) << now.size();
-            expectBooksAgree();
-            if (now == whole) return;
-            entry();
-            EXPECT_EQ(movements(), whole);
-            table::closeAll();
-            expectBooksAgree();
-        });
+        const testsupport::StartKills run =
+            testsupport::startKilledAtEachWrite(killed, [&] { expectNoneOrWholeOnce(ends, isNew); });
         std::printf("%s: its next start killed at %d writes\n", isNew ? "a new movement" : "a change", run.kills);
         EXPECT_GT(run.kills, 3);
     }
@@ -756,6 +772,26 @@ TEST_F(MovementRecordTest, APowerCutRightAfterASaveLeavesTheMovementWithItsFigur
             EXPECT_EQ(m.back().at("COD_ART").text(), pad(isNew ? "A1" : "B2", 20));
             EXPECT_EQ(stockOf("A1"), isNew ? 9 : 0);
         }
+    }
+}
+
+// A new movement and an article's change at another workstation, the power
+// cut at each of their writes under each way a cut loses the folder's names,
+// then the next start: the movements are as before the entry or as after it,
+// the figures following them, and the entry made again where it was taken
+// back stands once.
+TEST_F(MovementRecordTest, APowerCutAtEachWriteOfAnEditLeavesItWholeOrNone) {
+    const std::filesystem::path folder = std::filesystem::current_path();
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "new movement" : "article changed");
+        lay();
+        const auto entry = [&] { saveEntry(isNew); };
+        const testsupport::FolderSnapshot before(folder, "before");
+        const Ends ends = entryEnds(isNew);
+        const int cuts = testsupport::powerCutAtEachWrite(
+            before, entry, [&] { expectNoneOrWholeOnce(ends, isNew); }, 2);
+        std::printf("%s: the power cut at %d writes\n", isNew ? "a new movement" : "a change", cuts);
+        EXPECT_GT(cuts, 3);
     }
 }
 
