@@ -307,6 +307,32 @@ TEST_F(RowChangeTest, AChangeToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// The change at another workstation, the power cut at each of its writes
+// under each way a cut loses the folder's names, then the next start: the
+// row is as before the change or as after it, the invoice's mark follows its
+// rows, and a change left undone, made again, stands once.
+TEST_F(RowChangeTest, APowerCutAtEachWriteOfAChangeLeavesItWholeOrNone) {
+    const std::string before = rows().at(0);
+    table::closeAll();
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path(), "fresh");
+    markFirstPaid();
+    const std::vector<std::string> after = rows();
+    table::closeAll();
+    ASSERT_NE(after.at(0), before);
+    const int cuts = testsupport::powerCutAtEachWrite(fresh, [&] { markFirstPaid(); }, [&] {
+        expectMarkFollowsRows("the start after the cut");
+        const std::vector<std::string> now = rows();
+        table::closeAll();
+        if (now == after) return;
+        EXPECT_EQ(now.at(0), before);
+        markFirstPaid();
+        EXPECT_EQ(rows(), after);
+        expectMarkFollowsRows("the change made again");
+    });
+    std::printf("the change: the power cut at %d writes\n", cuts);
+    EXPECT_GT(cuts, 3);
+}
+
 // The record a kill left between the invoice's write and the row's: the next
 // start gives the invoice the mark its rows give, and tells whether the row
 // took the change; a record whose invoice is held elsewhere waits. The

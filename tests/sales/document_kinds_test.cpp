@@ -5,11 +5,11 @@
 // leaves no record of its save; a delete that meets one of its rows held at
 // another workstation removes nothing, says so, and once the row is free takes
 // the document whole; an error while the document is edited closes every
-// form of the screen and leaves the document as it was; a power cut right
-// after a save or a delete leaves it whole or gone; PgDn in a new header
-// before its party stores nothing; another workstation's look at the saves'
-// records while this one makes its own leaves the save to go through; a
-// document saved again as a credit note asks nothing of its party, not even
+// form of the screen and leaves the document as it was; a power cut at any
+// write of a save or a delete, or right after it, leaves it whole or gone;
+// PgDn in a new header before its party stores nothing; another
+// workstation's look at the saves' records while this one makes its own
+// leaves the save to go through; a document saved again as a credit note asks nothing of its party, not even
 // of the bank receipts run; a save or a delete killed with its record
 // standing, then the next start killed at each of its writes, leaves the
 // document as before or as after it. The books agree after each step.
@@ -17,8 +17,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
@@ -63,6 +69,13 @@ const Kind kKinds[] = {
     // "Confermi cancellazione Scontrino?", No the default.
     {"pr49s", sales::tillReceiptProfile, "C", Answer::Yes},
 };
+
+// The row of kKinds of a kind, by its profile; null when none has it.
+const Kind* caseOf(const documents::DocumentProfile* profile) {
+    const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                    [&](const Kind& c) { return &c.profile() == profile; });
+    return found != std::end(kKinds) ? &*found : nullptr;
+}
 
 } // namespace
 
@@ -200,6 +213,31 @@ protected:
         std::sort(out.begin(), out.end());
         table::closeAll();
         return out;
+    }
+    // A save of a document of kind k, then its delete (the screen left), by
+    // their names; the delete starts from the document saved.
+    std::vector<std::pair<std::string, std::function<void()>>> saveThenDelete(const Kind& k,
+                                                                             std::function<void()> save) {
+        return {{"save", std::move(save)}, {"delete", [this, &k] {
+                                                 deleteAndLeave(k);
+                                                 table::closeAll();
+                                             }}};
+    }
+    // A row of ART3 for document 2026/000001 of kind k, to add to it.
+    Row rowToAdd(const Kind& k) {
+        const documents::DocumentProfile& p = k.profile();
+        return fitted(p.rows, {{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", 9}, {"TIPOREG", "A"},
+                               {"COD_ART", "ART3"}, {"DESCRIZ", "Rondella"}, {"QUANTIT", 7}, {"QTAORD", 7},
+                               {"PREZZO", 2.5}, {"COD_IVA", "22 "}});
+    }
+    // `line` added to the rows of the document open on the screen, as the
+    // clerk types a row.
+    static void addRow(const documents::DocumentProfile& p, const Row& line) {
+        table::KeepArea keep;
+        table::WorkArea& r = *table::area(p.rows);
+        keep.position(r);
+        ASSERT_TRUE(r.appendBlank());
+        for (const auto& [field, value] : line) r.fieldPut(field, value);
     }
     bool told(const std::string& words) {
         for (const auto& b : hl.messageBoxes())
@@ -541,6 +579,97 @@ TEST_F(DocumentKindsTest, APowerCutRightAfterASaveOrADeleteLeavesTheDocumentWhol
     }
 }
 
+namespace {
+
+// The writes to the files of the tables (through their file system, as a
+// power cut counts them), for the stride of a test's cuts.
+class CountingFileSystem : public table::FileSystemWrapper {
+public:
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<Counted>(std::move(f), writes) : nullptr;
+    }
+    long writes = 0;
+
+private:
+    struct Counted : table::FileWrapper {
+        Counted(std::unique_ptr<table::File> f, long& writes) : FileWrapper(std::move(f)), writes_(writes) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            ++writes_;
+            return FileWrapper::write(offset, data, n);
+        }
+        bool store(std::uint64_t offset, const void* data, std::size_t n) override {
+            ++writes_;
+            return FileWrapper::store(offset, data, n);
+        }
+        long& writes_;
+    };
+};
+
+} // namespace
+
+// A save and a delete of every kind the program registers, at another
+// workstation, the power cut at each of their writes under each way a cut
+// loses the folder's names, then the next start: the document stands as
+// before the action or as after it, and an action left undone, done again,
+// leaves it as after it. The save is of a document posted before, a row
+// added as the clerk types one. The stride is worked out from the action's
+// writes: some fifteen cuts a way for the first kind, some four for the
+// others.
+TEST_F(DocumentKindsTest, APowerCutAtEachWriteOfASaveOrADeleteLeavesTheDocumentWholeOrNone) {
+    const std::filesystem::path folder = std::filesystem::current_path();
+    long rounds = 15;
+    for (const documents::DocumentProfile* profile : documents::registeredDocumentKinds()) {
+        const Kind* found = caseOf(profile);
+        ASSERT_TRUE(found) << "no case for the document kind of " << profile->program;
+        const Kind& k = *found;
+        const documents::DocumentProfile& p = k.profile();
+        SCOPED_TRACE(k.program);
+        table::closeAll();
+        const testsupport::FolderSnapshot blank(folder, "blank");
+        const Row line = rowToAdd(k);
+        storeAndPost(k);
+        const auto save = [&] {
+            openStored();
+            probe([&] { addRow(p, line); });
+            keys({K_PGDN, K_ESC});
+            runProgram(k.program);
+            table::closeAll();
+        };
+        for (const auto& [what, action] : saveThenDelete(k, save)) {
+            SCOPED_TRACE(what);
+            const testsupport::FolderSnapshot before(folder, "before");
+            const std::vector<std::string> none = state(k);
+            auto counting = std::make_shared<CountingFileSystem>();
+            table::setFileSystem(counting);
+            action();
+            table::setFileSystem(nullptr);
+            const std::vector<std::string> whole = state(k);
+            EXPECT_NE(whole, none);
+            const long stride = std::max(1L, counting->writes / rounds);
+            const int cuts = testsupport::powerCutAtEachWrite(
+                before, action,
+                [&] {
+                    const std::vector<std::string> now = state(k);
+                    EXPECT_TRUE(now == none || now == whole) << ::testing::PrintToString(now);
+                    if (now != none) return;
+                    action();
+                    EXPECT_EQ(state(k), whole);
+                    testsupport::expectBooksAgreeAfter(std::string("the ") + what + " done again");
+                },
+                stride);
+            std::printf("%s %s: %ld writes, the power cut at %d writes\n", k.program, what.c_str(), counting->writes,
+                        cuts);
+            EXPECT_GT(cuts, 0);
+            // The delete starts from the saved document.
+            before.restore();
+            action();
+        }
+        blank.restore();
+        rounds = 4;
+    }
+}
+
 // A new document's PgDn in its header before the party is named (at once, or
 // after the date and the party's kind) is refused and the read goes on in
 // the party's field; Esc then leaves nothing stored. The till receipt names
@@ -653,9 +782,7 @@ TEST_F(DocumentKindsTest, ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEdited
         // The other workstation: the number opened, the header it edits
         // looked at and given its party and a row (as the clerk types
         // them), kept.
-        Row line{{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", 9}, {"TIPOREG", "A"}, {"COD_ART", "ART3"},
-                 {"DESCRIZ", "Rondella"}, {"QUANTIT", 7}, {"QTAORD", 7}, {"PREZZO", 2.5}, {"COD_IVA", "22 "}};
-        line = fitted(p.rows, line);
+        const Row line = rowToAdd(k);
         const auto openAndKeep = [&](const std::string& number, bool recovered) {
             if (recovered) hl.answer(Answer::Ok);  // what the recovery did
             keys({K_ENTER});
@@ -669,11 +796,7 @@ TEST_F(DocumentKindsTest, ANumberOpenedAfterARecoveryTookItsDocumentAwayIsEdited
                 EXPECT_NE(std::find(held.begin(), held.end(), h.recNo()), held.end());
                 h.fieldPut("TIPO", base::Value(std::string(k.party)));
                 h.fieldPut("CODICE", base::Value(std::string(k.party) == "C" ? "CLI1" : "FOR1"));
-                table::KeepArea keep;
-                table::WorkArea& r = *table::area(p.rows);
-                keep.position(r);
-                ASSERT_TRUE(r.appendBlank());
-                for (const auto& [field, value] : line) r.fieldPut(field, value);
+                addRow(p, line);
             });
             keys({K_PGDN, K_ESC});
             runProgram(k.program);
@@ -807,9 +930,8 @@ TEST_F(DocumentKindsTest, ADeleteCompletedOverRecordsChangedSinceNamesThem) {
 // where it stands as before leaves it as after it.
 TEST_F(DocumentKindsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveTheDocumentWhole) {
     for (const documents::DocumentProfile* profile : documents::registeredDocumentKinds()) {
-        const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                        [&](const Kind& c) { return &c.profile() == profile; });
-        ASSERT_NE(found, std::end(kKinds)) << "no case for the document kind of " << profile->program;
+        const Kind* found = caseOf(profile);
+        ASSERT_TRUE(found) << "no case for the document kind of " << profile->program;
         const Kind& k = *found;
         SCOPED_TRACE(k.program);
         table::closeAll();
@@ -817,12 +939,7 @@ TEST_F(DocumentKindsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeav
         const testsupport::FolderSnapshot blank(folder, "blank");
         store(k);
         const auto save = [&] { openAndLeave(k); };
-        const auto remove = [&] {
-            deleteAndLeave(k);
-            table::closeAll();
-        };
-        for (const auto& [what, action] : {std::pair{"save", std::function<void()>(save)},
-                                           std::pair{"delete", std::function<void()>(remove)}}) {
+        for (const auto& [what, action] : saveThenDelete(k, save)) {
             SCOPED_TRACE(what);
             const testsupport::FolderSnapshot before(folder, "before");
             const std::vector<std::string> none = state(k);
@@ -840,7 +957,7 @@ TEST_F(DocumentKindsTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeav
                 EXPECT_EQ(state(k), whole);
                 testsupport::expectBooksAgreeAfter(std::string("the ") + what + " done again");
             });
-            std::printf("%s %s: its next start killed at %d writes\n", k.program, what, run.kills);
+            std::printf("%s %s: its next start killed at %d writes\n", k.program, what.c_str(), run.kills);
             EXPECT_GT(run.kills, 0);
             // Done again over what the third start left.
             action();

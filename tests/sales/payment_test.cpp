@@ -227,6 +227,32 @@ protected:
     bool payElsewhere(const std::string& amount, Date day) {
         return testsupport::runWorkstations(1, [&](int) { return paying(amount, day); })[0];
     }
+    // The schedule, and the invoice's paid mark (a take-back stamps the
+    // header it writes).
+    using Paid = std::pair<std::vector<std::string>, std::string>;
+    Paid paidNow() {
+        Paid out{rows(), paidStates().substr(0, 1)};
+        table::closeAll();
+        return out;
+    }
+    // A payment of `amount` made on the folder put back from `fresh`: what it
+    // leaves.
+    Paid paidOn(const testsupport::FolderSnapshot& fresh, const char* amount) {
+        fresh.restore();
+        pay(amount);
+        return paidNow();
+    }
+    // After a payment of `amount` cut short and the start: the schedule and
+    // the mark as before it or as after it; as before, the payment made
+    // again stands once.
+    void expectWholeOrNone(const char* amount, const Paid& none, const Paid& whole) {
+        const Paid now = paidNow();
+        EXPECT_TRUE(now == none || now == whole) << ::testing::PrintToString(now);
+        if (now == whole) return;
+        pay(amount);
+        EXPECT_EQ(paidNow(), whole);
+        testsupport::expectBooksAgreeAfter("the payment made again");
+    }
     // The same, run in the workstation's own process.
     bool paying(const std::string& amount, Date day) {
         macro::setPublic("sys_data", Value(day));
@@ -303,37 +329,38 @@ TEST_F(PaymentRecoveryTest, APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveT
 TEST_F(PaymentRecoveryTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThePaymentWhole) {
     const std::filesystem::path folder = std::filesystem::current_path();
     const testsupport::FolderSnapshot fresh(folder, "fresh");
-    const std::vector<std::string> none = rows();
-    // The invoice's paid mark (a take-back stamps the header it writes).
-    const auto mark = [this] { return paidStates().substr(0, 1); };
-    const std::string unpaid = mark();
-    table::closeAll();
+    const Paid none = paidNow();
     for (const char* amount : {"60", "109.80"}) {
         SCOPED_TRACE(amount);
-        fresh.restore();
-        pay(amount);
-        const std::vector<std::string> whole = rows();
-        const std::string paid = mark();
-        table::closeAll();
+        const Paid whole = paidOn(fresh, amount);
         ASSERT_NE(whole, none);
         ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, [&] { pay(amount); },
                                                       [] { return testsupport::recordsLeft("QSAVE_") == 1; }),
                   0);
         const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
-            const std::vector<std::string> now = rows();
-            EXPECT_TRUE(now == none || now == whole) << ::testing::PrintToString(now);
-            EXPECT_EQ(mark(), now == none ? unpaid : paid);
-            table::closeAll();
-            if (now == whole) return;
-            pay(amount);
-            EXPECT_EQ(rows(), whole);
-            EXPECT_EQ(mark(), paid);
-            table::closeAll();
-            testsupport::expectBooksAgreeAfter("the payment made again");
-        });
+        const testsupport::StartKills run =
+            testsupport::startKilledAtEachWrite(killed, [&] { expectWholeOrNone(amount, none, whole); });
         std::printf("a payment of %s: its next start killed at %d writes\n", amount, run.kills);
         EXPECT_GT(run.kills, 3);
+    }
+}
+
+// A payment that splits its row and one that pays it whole, at another
+// workstation, the power cut at each of their writes under each way a cut
+// loses the folder's names, then the next start: the schedule and the
+// invoice's paid mark are as before the payment or as after it, and a
+// payment left undone, made again, stands once. A write in two is cut.
+TEST_F(PaymentRecoveryTest, APowerCutAtEachWriteOfAPaymentLeavesItWholeOrNone) {
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path(), "fresh");
+    const Paid none = paidNow();
+    for (const char* amount : {"60", "109.80"}) {
+        SCOPED_TRACE(amount);
+        const Paid whole = paidOn(fresh, amount);
+        ASSERT_NE(whole, none);
+        const int cuts = testsupport::powerCutAtEachWrite(
+            fresh, [&] { pay(amount); }, [&] { expectWholeOrNone(amount, none, whole); }, 2);
+        std::printf("a payment of %s: the power cut at %d writes\n", amount, cuts);
+        EXPECT_GT(cuts, 3);
     }
 }
 
