@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,6 +22,22 @@
 #include "support/workstations.hpp"
 
 namespace fs = std::filesystem;
+
+// `removal` tried until it succeeds while a colleague swaps the names `a`
+// and `b` as fast as he can.
+void whileSwapped(const char* a, const char* b, const std::function<bool()>& removal) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+        while (!stop.load())
+            if (::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0) ++swaps;
+    });
+    while (swaps.load() < 1000) std::this_thread::yield();
+    int tries = 0;
+    while (!removal() && ++tries < 100000) {}
+    stop = true;
+    swapper.join();
+}
 
 // A work file removed only while it is still the file of the inode its
 // record holds: the file itself goes; a file put at the name since, a link
@@ -52,17 +69,7 @@ TEST(WorkFile, IsRemovedOnlyWhileItIsTheFileItsRecordProves) {
     testsupport::writeFile(data / "W.DBF", "ours");
     testsupport::writeFile(data / "X.DBF", "his");
     const std::uint64_t proven = inode("W.DBF");
-    std::atomic<bool> stop{false};
-    std::atomic<int> swaps{0};
-    std::thread swapper([&] {
-        while (!stop.load())
-            if (::renameat2(AT_FDCWD, "W.DBF", AT_FDCWD, "X.DBF", RENAME_EXCHANGE) == 0) ++swaps;
-    });
-    while (swaps.load() < 1000) std::this_thread::yield();
-    int tries = 0;
-    while (!table::removeFileIfInode("W.DBF", proven) && ++tries < 100000) {}
-    stop = true;
-    swapper.join();
+    whileSwapped("W.DBF", "X.DBF", [&] { return table::removeFileIfInode("W.DBF", proven); });
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(data.path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -156,17 +163,7 @@ TEST(WorkFile, IsTakenAwayIntoItsActionsFolderOnlyWhileItIsTheFileItsRecordProve
     testsupport::writeFile(data / "P.DBF", "ours");
     testsupport::writeFile(data / "X.DBF", "his");
     const std::uint64_t proven = inode("P.DBF");
-    std::atomic<bool> stop{false};
-    std::atomic<int> swaps{0};
-    std::thread swapper([&] {
-        while (!stop.load())
-            if (::renameat2(AT_FDCWD, "P.DBF", AT_FDCWD, "X.DBF", RENAME_EXCHANGE) == 0) ++swaps;
-    });
-    while (swaps.load() < 1000) std::this_thread::yield();
-    int tries = 0;
-    while (!table::takeAwayInto("P.DBF", proven, *folder) && ++tries < 100000) {}
-    stop = true;
-    swapper.join();
+    whileSwapped("P.DBF", "X.DBF", [&] { return table::takeAwayInto("P.DBF", proven, *folder); });
     EXPECT_TRUE(table::removeProvenWorkFolder(*folder, ".prova-"));
     const std::vector<std::string> left = names();
     const std::string his = base::fileExists("X.DBF") ? "X.DBF" : "P.DBF";
