@@ -18,6 +18,7 @@
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/table/file_system.hpp"
 #include "platform/table/key_expression.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/dialogs.hpp"
@@ -124,6 +125,7 @@ void dropStructureTable(DbfEditor& e) {
     } else {
         endStructureRecord(*record);
     }
+    e.struFolder.reset();
 }
 
 // Builds the editor's own work table (alias DBU_STRU, a name drawn for it)
@@ -135,8 +137,12 @@ bool buildStructureTable(DbfEditor& e) {
     e.struTable = workTableName("STRU");
     e.struRecord = std::make_shared<shell::IntentRecord>();
     const std::string path = dataTablePath(e.struTable);
-    if (!beginStructureRecord(*e.struRecord, e.struTable)) {
+    std::unique_ptr<table::File> folder;
+    const bool begun = beginStructureRecord(*e.struRecord, e.struTable, folder);
+    e.struFolder = std::move(folder);
+    if (!begun) {
         e.struRecord.reset();
+        e.struFolder.reset();
         e.struTable.clear();
         ui::Msg("DBFEDIT", "Impossibile creare l'archivio di lavoro " + std::string(kStru) + ".", "K", "X");
         return false;

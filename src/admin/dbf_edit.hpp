@@ -14,6 +14,7 @@
 #include "platform/table/structure.hpp"
 
 namespace table {
+class File;
 class WorkArea;
 }
 namespace ui {
@@ -43,6 +44,7 @@ struct DbfEditor {
     bool structurePage = false;                // the "~Struttura" page and its work table are offered
     std::string struTable;                     // that work table's name of its own (alias DBU_STRU)
     std::shared_ptr<shell::IntentRecord> struRecord;  // its record, while the table stands
+    std::shared_ptr<table::File> struFolder;   // the hold of the work folder its record names
 };
 
 // The editor running now, nullptr outside it.

@@ -44,6 +44,57 @@ enum class PairEnd { None, Completed, PutBack, Changed, Failed };
 // every work table (its record names none).
 constexpr const char* kTemp = "DBU_TEMP";
 
+// The programs of the editor's two records: a whole table's change (the
+// table, its backup copy, its work table of its own name, and once the new
+// pair goes in place that step and the mark of its new data file), and the
+// structure page (its work table, the work folder of the page's own by its
+// token and inode, and the inodes of the table's data file and index once
+// each is made).
+constexpr const char* kChangeProgram = "DbfEdit";
+constexpr const char* kStructureProgram = "DbfEditStru";
+// The structure pages' work folders beside the tables, one of each page's
+// own, into which its work table is taken away.
+constexpr std::string_view kWorkFolder = ".tabelle-";
+
+shell::IntentLines joined(shell::IntentLines a, const shell::IntentLines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The work folder and work table lines of a record, as they stand.
+shell::IntentLines ownLines(const shell::IntentLines& l) {
+    shell::IntentLines out;
+    for (const char* name : {"gettone", "cartella", "dati", "indice"}) out.emplace_back(name, shell::lineOf(l, name));
+    return out;
+}
+
+// The work folders of `program` that no record names: pages stopped before
+// their records were begun, recoveries stopped half-way.
+void sweepWorkFolders(const char* program) {
+    std::vector<std::string> recorded;
+    for (const shell::IntentStanding& s : shell::intentsStanding(program)) recorded.push_back(shell::lineOf(s.lines, "gettone"));
+    table::sweepWorkFolders(base::dataFolder(), kWorkFolder, recorded);
+}
+
+// The record of `program` begun with `lines` as soon as the action's own
+// work folder is there (held through `hold`), naming its token and inode;
+// what actions stopped half-way left unrecorded is swept first. False when
+// either cannot be made (the record, if begun, is then the caller's to end).
+bool beginInWorkFolder(shell::IntentRecord& record, const char* program, const shell::IntentLines& lines,
+                       std::unique_ptr<table::File>& hold) {
+    sweepWorkFolders(program);
+    return table::makeWorkFolder(base::dataFolder(), kWorkFolder, {}, &hold, [&](const fs::path& folder) {
+               return record.begin(program, joined(lines, {{"gettone", table::workFolderToken(folder, kWorkFolder)},
+                                                            {"cartella", table::inodeText(folder)}}));
+           }).has_value();
+}
+
+// The inode of the plain file at `path` as a record writes it.
+std::string fileInode(const std::string& path) {
+    const base::FileInfo st = base::fileInfo(path);
+    return st.regular() ? std::to_string(st.inode) : std::string();
+}
+
 void removeFile(const std::string& path) {
     if (base::fileExists(path)) table::fileSystem().remove(path);
 }
@@ -199,11 +250,6 @@ bool replacePair(const std::string& cFile, const std::string& path, const std::s
 // data folder (a record holds no path).
 std::string copyName(const TableRebuild& r) { return r.backup.empty() ? std::string() : fs::path(r.backup).filename().string(); }
 
-// The program whose action's record a whole table's change writes: the
-// table, and the backup copy it writes first (empty: none); once its new
-// pair goes in place, that step and the mark of its new data file.
-constexpr const char* kChangeProgram = "DbfEdit";
-
 // Table cFile at `path` opened alone in its own alias (current); false when
 // it is held elsewhere.
 bool openAlone(const TableRebuild& r, const std::string& path) {
@@ -310,14 +356,73 @@ AllRecordsVisible::~AllRecordsVisible() { base::setDeletedHidden(hidden_); }
 
 namespace {
 
+// Whether the file at `path` is the plain file of inode `inode` that a
+// record names (a file swapped in since is not).
+bool provenFile(const std::string& path, const std::string& inode) {
+    const base::FileInfo st = base::fileInfo(path);
+    return !inode.empty() && st.regular() && std::to_string(st.inode) == inode;
+}
+
+// The work table its record's `lines` name, taken away into the action's
+// work folder `into` file by file while each is the file of the inode the
+// record holds (a file swapped in at the name, even in the moment before,
+// stays; one that a removal of an earlier release stopped half-way left
+// under its side name goes from there).
+void takeAwayWorkTable(const shell::IntentLines& lines, const fs::path& into) {
+    const std::string work = shell::lineOf(lines, "lavoro");
+    const std::string temp = dataTablePath(work), index = dataTablePath(work, ".CDX");
+    const auto inode = [&](const char* line) { return std::strtoull(shell::lineOf(lines, line).c_str(), nullptr, 10); };
+    // The index's journal goes with the index it proves, and once nothing
+    // stands at the index's name (a removal stopped before the journal's).
+    if (table::takeAwayInto(index, inode("indice"), into) || errno == ENOENT)
+        removeFile(table::Journal::pathFor(index));
+    // What an index build cut short left beside that table goes with it.
+    if (provenFile(temp, shell::lineOf(lines, "dati")))
+        for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);
+    table::takeAwayInto(temp, inode("dati"), into);
+}
+
 // The work table `work` a change cut short wrote beside the old one (named
 // by its record), removed unless a workstation has it open now.
-void removeWorkTable(const std::string& work) {
+bool removeChangeTable(const std::string& work) {
     // Held as an open table holds it (a work table cut short need not be
     // one that opens): nobody has it meanwhile.
     std::unique_ptr<table::FileHold> hold;
-    if (const std::string temp = dataTablePath(work); exists(temp) && !(hold = table::FileHold::take(temp))) return;
+    if (const std::string temp = dataTablePath(work); exists(temp) && !(hold = table::FileHold::take(temp))) return false;
     eraseWorkTable(work);
+    return true;
+}
+
+// The work table and work folder of the structure page its record's `lines`
+// stand for, taken away: the table as takeAwayWorkTable, into the folder the
+// record proves (`live`: the page's own, held by it; else, that one not
+// there, one of this recovery's own), then the folder. A record naming no
+// inode of its table's data file (the page stopped before its table was
+// noted) leaves the table where it is, but for the page itself, which goes
+// by the name of its own. False when a workstation has the table open now.
+bool removeWorkTable(const shell::IntentLines& lines, bool live) {
+    const std::string work = shell::lineOf(lines, "lavoro");
+    const std::string temp = dataTablePath(work);
+    // Held as an open table holds it (a work table cut short need not be
+    // one that opens): nobody has it meanwhile. The live action's is its own.
+    std::unique_ptr<table::FileHold> hold;
+    if (!live && exists(temp) && !(hold = table::FileHold::take(temp))) return false;
+    const std::string token = shell::lineOf(lines, "gettone"), inode = shell::lineOf(lines, "cartella");
+    std::unique_ptr<table::File> held;
+    fs::path into;
+    if (live) {
+        if (const auto own = table::recordedWorkFolder(base::dataFolder(), kWorkFolder, token, inode)) into = *own;
+    } else if (!token.empty() && !shell::lineOf(lines, "dati").empty()) {
+        into = table::recoveryWorkFolder(base::dataFolder(), kWorkFolder, token, inode, held);
+    }
+    if (!shell::lineOf(lines, "dati").empty()) takeAwayWorkTable(lines, into);
+    else if (live) eraseWorkTable(work);
+    if (into.empty() && !live) {
+        if (const auto recorded = table::recordedWorkFolder(base::dataFolder(), kWorkFolder, token, inode))
+            if ((held = table::holdWorkFolder(*recorded))) into = *recorded;
+    }
+    if (!into.empty()) table::removeProvenWorkFolder(into, kWorkFolder);
+    return true;
 }
 
 // The side files a cut copy to `path` left.
@@ -382,38 +487,9 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
         end = mark.empty() || markOf(dataTablePath(cFile)) == mark ? PairEnd::Completed : PairEnd::Changed;
     removeSideFiles(shell::lineOf(lines, "copia"));
     removeKeptSideFiles(cFile);
-    removeWorkTable(work);
+    if (!removeChangeTable(work)) return false;
     if (tell) tellSettled(cFile, end);
     return true;
-}
-
-// The program of the structure page's record: its work table, and the
-// inodes of the table's data file and index once each is made.
-constexpr const char* kStructureProgram = "DbfEditStru";
-
-// Whether the file at `path` is the plain file of inode `inode` that a
-// record names (a file swapped in since is not).
-bool provenFile(const std::string& path, const std::string& inode) {
-    const base::FileInfo st = base::fileInfo(path);
-    return !inode.empty() && st.regular() && std::to_string(st.inode) == inode;
-}
-
-// The structure page's work table its record's `lines` name, removed file by
-// file while each is the file of the inode the record holds (a file swapped
-// in at the name, even in the moment before the removal, stays; one that an
-// earlier removal stopped half-way left under its side name goes there).
-void removeStructureFiles(const shell::IntentLines& lines) {
-    const std::string work = shell::lineOf(lines, "lavoro");
-    const std::string temp = dataTablePath(work), index = dataTablePath(work, ".CDX");
-    const auto inode = [&](const char* line) { return std::strtoull(shell::lineOf(lines, line).c_str(), nullptr, 10); };
-    // The index's journal goes with the index it proves, and once nothing
-    // stands at the index's name (a removal stopped before the journal's).
-    if (table::removeFileIfInode(index, inode("indice")) || errno == ENOENT)
-        removeFile(table::Journal::pathFor(index));
-    // What an index build cut short left beside that table goes with it.
-    if (provenFile(temp, shell::lineOf(lines, "dati")))
-        for (const std::string& f : table::WorkArea::scratchFiles(temp, index)) removeFile(f);
-    table::removeFileIfInode(temp, inode("dati"));
 }
 
 // A structure page killed (its record left): its work table removed, file
@@ -422,30 +498,25 @@ bool recoverStructurePage(const shell::IntentLines& lines, const std::string&, b
     const std::string work = shell::lineOf(lines, "lavoro");
     if (!workName(work) || base::Upper(work).rfind(std::string(dict::kTableEditorWork) + "STRU_", 0) != 0)
         return shell::setAside("DBFEDIT", work, tell);
-    const std::string temp = dataTablePath(work);
-    std::unique_ptr<table::FileHold> hold;
-    if (exists(temp) && !(hold = table::FileHold::take(temp))) return false;
-    removeStructureFiles(lines);
-    return true;
+    return removeWorkTable(lines, false);
 }
 
 } // namespace
 
-bool beginStructureRecord(shell::IntentRecord& record, const std::string& name) {
-    return record.begin(kStructureProgram, {{"lavoro", name}});
+bool beginStructureRecord(shell::IntentRecord& record, const std::string& name, std::unique_ptr<table::File>& hold) {
+    return beginInWorkFolder(record, kStructureProgram, {{"lavoro", name}}, hold);
 }
 
 bool noteStructureFiles(shell::IntentRecord& record, const std::string& name) {
-    const auto inode = [](const std::string& path) {
-        const base::FileInfo st = base::fileInfo(path);
-        return st.regular() ? std::to_string(st.inode) : std::string();
-    };
-    return record.lines({{"lavoro", name}, {"dati", inode(dataTablePath(name))}, {"indice", inode(dataTablePath(name, ".CDX"))}});
+    shell::IntentLines l = ownLines(record.current());
+    for (auto& [line, value] : l)
+        if (line == "dati") value = fileInode(dataTablePath(name));
+        else if (line == "indice") value = fileInode(dataTablePath(name, ".CDX"));
+    return record.lines(joined({{"lavoro", name}}, l));
 }
 
 void endStructureRecord(shell::IntentRecord& record) {
-    if (!shell::lineOf(record.current(), "dati").empty()) removeStructureFiles(record.current());
-    else eraseWorkTable(shell::lineOf(record.current(), "lavoro"));
+    removeWorkTable(record.current(), true);
     record.end();
 }
 
@@ -453,7 +524,8 @@ void sweepStructurePages() { shell::recoverIntents(kStructureProgram, {}, false)
 
 void registerTableChangeRecovery() {
     shell::registerIntentRecovery(kStructureProgram,
-                                  {shell::nameLine("lavoro").needed(), shell::codeLine("dati", 20), shell::codeLine("indice", 20)},
+                                  {shell::nameLine("lavoro").needed(), shell::codeLine("gettone", 16),
+                                   shell::codeLine("cartella", 20), shell::codeLine("dati", 20), shell::codeLine("indice", 20)},
                                   recoverStructurePage);
     // Before any table is opened at the start: its files whole first.
     shell::registerIntentRecovery(kChangeProgram,
@@ -462,6 +534,11 @@ void registerTableChangeRecovery() {
                                    shell::partsLine("nuova", ':',
                                                     {shell::numberLine("byte", 0, 1e15), shell::numberLine("somma", 0, 2e19)})},
                                   recoverChange, true);
+    // After the records: the pages' work folders no record names.
+    shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "admin.structure_folders", [](bool) {
+        sweepWorkFolders(kStructureProgram);
+        return true;
+    });
     shell::registerRecoveryStep(shell::RecoveryStage::BeforeRecords, "admin.replaced",
                                 [](bool) { return settleReplacedTables(true) >= 0; });
 }

@@ -3,6 +3,7 @@
 // the data folder, and the new table written beside the old one and put in
 // its place by a rename while the old one is held exclusively.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ void eraseWorkTable(const std::string& name);
 // removed: while the page lives it is held, so nobody else takes the table;
 // a page killed leaves it, and the next start (or the next structure page
 // of any workstation) removes the table it names. False when the data
-// folder takes no record (the page then makes no table).
-bool beginStructureRecord(shell::IntentRecord& record, const std::string& name);
+// folder takes no record (the page then makes no table). The record names
+// the page's own work folder, held through `hold` while the page lives, into
+// which its table is taken away.
+bool beginStructureRecord(shell::IntentRecord& record, const std::string& name, std::unique_ptr<table::File>& hold);
 // The inodes of the work table's data file and index written into its
 // record, as soon as each is made: what the removal after a kill proves.
 bool noteStructureFiles(shell::IntentRecord& record, const std::string& name);

@@ -485,41 +485,10 @@ bool exchangeProven(const fs::path& a, const fs::path& b, std::uint64_t inode) {
     return errno = ESTALE, false;
 }
 
-// `path` taken away only while it is the file of `inode`: moved into the
-// step's own work folder `into` under a name of its own there (never over a
-// file that has it), looked at under that name, and left to go with the
-// folder, which is removed beneath its one handle; a file swapped in at
-// `path` meanwhile gets its name back (or, that name taken again, a side
-// name beside it). The side name a removal of an earlier release left
-// (table::removedName) goes the same way while it holds that inode; any
-// other file there is left. With no work folder, or one the file system
-// cannot move the file into, table::removeFileIfInode. True when the proven
-// file went, now or from the side name.
+// `path` taken away into the step's own work folder `into` while it is the
+// file of `inode` (table::takeAwayInto).
 bool takeAway(const fs::path& path, std::uint64_t inode, const fs::path& into) {
-    if (into.empty() || inode == 0) return table::removeFileIfInode(path, inode);
-    const auto moved = [&](const fs::path& from) {
-        for (int n = 0; n < 10; ++n) {
-            const fs::path to = into / (".via-" + std::to_string(n) + "-" + from.filename().string());
-            if (base::fileExists(to)) continue;
-            if (table::fileSystem().renameNew(from.string(), to.string())) {
-                if (isFile(to, inode)) return true;
-                if (!table::fileSystem().renameNew(to.string(), from.string()))
-                    table::fileSystem().renameNew(to.string(), table::removedName(from, base::fileInfo(to).inode).string());
-                return errno = ESTALE, false;
-            }
-            if (errno != EEXIST) return false;
-        }
-        return false;
-    };
-    const fs::path side = table::removedName(path, inode);
-    bool gone = false;
-    if (isFile(side, inode)) {
-        if (!moved(side)) return table::removeFileIfInode(path, inode);
-        gone = true;
-    }
-    if (!isFile(path, inode)) return gone || (errno = base::fileExists(path) ? ESTALE : ENOENT, false);
-    if (moved(path)) return true;
-    return errno == EXDEV ? table::removeFileIfInode(path, inode) : false;
+    return table::takeAwayInto(path, inode, into);
 }
 
 // The uploads a merge's record names, each removed while it is still the

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "dbf_edit_fixture.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/push_button.hpp"
 #include "platform/window/static_text.hpp"
@@ -17,6 +20,7 @@
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/side_name.hpp"
+#include "support/start_kills.hpp"
 #include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
 #include "ui/table_browse.hpp"
@@ -85,6 +89,13 @@ protected:
         for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
             if (const std::string n = e.path().filename().string(); n.rfind("DBU_", 0) == 0) out.push_back(n);
         std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The names of the editor's work folders in the data folder.
+    std::vector<std::string> workFolders() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (const std::string n = e.path().filename().string(); n.rfind(".tabelle-", 0) == 0) out.push_back(n);
         return out;
     }
 };
@@ -263,37 +274,40 @@ TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }
 
-// A killed structure page, then a start killed between the move aside and
-// the removal of the page's index (or of its table), then the next start:
-// the file under its side name goes with the rest of the page's. A file of
-// another inode put under the side name after the kill, or a link there to
-// the file moved elsewhere, is nothing of the record's: it stays, and so
-// does what the link names.
+// A killed structure page, then the start killed at each of its writes, then
+// a third start: each round leaves nothing of the page (no work table, no
+// side name, no work folder) and no record. And a page's record whose work
+// table (or its index) a removal of the release before left under its side
+// name: the file there goes with the rest of the page's. A file of another
+// inode put under the side name after the kill, or a link there to the file
+// moved elsewhere, is nothing of the record's: it stays, and so does what
+// the link names.
 TEST_F(DbfEditScreenTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfThePageAfterTheNext) {
+    const auto nothingOfThePage = [&] {
+        EXPECT_TRUE(workFiles().empty()) << ::testing::PrintToString(workFiles());
+        EXPECT_TRUE(testsupport::sideNames(dir_.path()).empty());
+        EXPECT_TRUE(workFolders().empty()) << ::testing::PrintToString(workFolders());
+    };
+    const testsupport::StartKills run = testsupport::startKilledAtEachWrite([&] { killOnThePage(); }, nothingOfThePage);
+    std::printf("structure page: the start killed at %d writes\n", run.kills);
+    EXPECT_GT(run.kills, 0);
+
     using testsupport::AtSideName;
-    for (const char* ext : {".CDX.rimosso-", ".DBF.rimosso-"})
+    for (const char* ext : {".CDX", ".DBF"})
         for (const AtSideName::Kind kind : AtSideName::kKinds) {
             SCOPED_TRACE(std::string(ext) + " " + std::to_string(static_cast<int>(kind)));
-            long n = 1;
-            for (; n < 400; ++n) {
-                killOnThePage();
-                const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                    fs.alsoAtNames();
-                    fs.arm(n);
-                    shell::recoverIntents();
-                });
-                table::closeAll();
-                const std::vector<std::string> side = testsupport::sideNames(dir_.path());
-                if (died && side.size() == 1 && side[0].find(ext) != std::string::npos) break;
-                shell::recoverIntents();
-                ASSERT_TRUE(testsupport::sideNames(dir_.path()).empty() && workFiles().empty());
-            }
-            ASSERT_LT(n, 400) << "no start was killed with a file under its side name";
-            const AtSideName at(kind, dir_ / testsupport::sideNames(dir_.path())[0],
-                                dir_.path().parent_path() / "spostato.tmp");
+            killOnThePage();
+            std::filesystem::path file;
+            for (const std::string& n : workFiles())
+                if (std::filesystem::path(n).extension() == ext) file = dir_ / n;
+            ASSERT_FALSE(file.empty());
+            const std::filesystem::path aside = table::removedName(file, base::fileInfo(file).inode);
+            std::filesystem::rename(file, aside);
+            const AtSideName at(kind, aside, dir_.path().parent_path() / "spostato.tmp");
             shell::recoverIntents();
             at.expectAfterTheStart();
             EXPECT_TRUE(workFiles().empty()) << ::testing::PrintToString(workFiles());
+            EXPECT_TRUE(workFolders().empty());
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         }
 }
@@ -319,6 +333,33 @@ TEST_F(DbfEditScreenTest, AClosedStructurePageLeavesNothingAfterAPowerCut) {
         EXPECT_TRUE(workFiles().empty()) << ::testing::PrintToString(workFiles());
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     }
+}
+
+// The power cut at each write of a structure page opened and closed, under
+// each way a cut loses the folder's names, then the next start: nothing of
+// the page stays (no work table, no side name, no work folder), no record,
+// and the table it showed is as it was.
+TEST_F(DbfEditScreenTest, APowerCutAtEachWriteOfAStructurePageLeavesNothingOfIt) {
+    table::closeAll();
+    ASSERT_EQ(std::filesystem::absolute(dir_.path()), std::filesystem::current_path());
+    const std::string prova = testsupport::readFile(dir_ / "PROVA.DBF");
+    const testsupport::FolderSnapshot fresh(dir_.path(), "fresh");
+    const int cuts = testsupport::powerCutAtEachWrite(
+        fresh,
+        [&] {
+            hl.answerFile((dir_.path() / "PROVA.DBF").string());
+            keys({event::altLetter('S'), event::K_ESC});
+            hl.answerFile(std::nullopt);
+            admin::DbfEdit();
+        },
+        [&] {
+            EXPECT_TRUE(workFiles().empty()) << ::testing::PrintToString(workFiles());
+            EXPECT_TRUE(testsupport::sideNames(dir_.path()).empty());
+            EXPECT_TRUE(workFolders().empty()) << ::testing::PrintToString(workFolders());
+            EXPECT_EQ(testsupport::readFile(dir_ / "PROVA.DBF"), prova);
+        });
+    std::printf("structure page: the power cut at %d writes\n", cuts);
+    EXPECT_GT(cuts, 3);
 }
 
 // A link planted under the work table's name of the release before (another

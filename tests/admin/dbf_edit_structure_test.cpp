@@ -265,6 +265,42 @@ TEST_F(DbfEditStructureTest, AChangeToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// The power cut at each write of a change, under each way a cut loses the
+// folder's names, then the next start: the table is the old one or the new
+// one, whole with its tag, nothing of the change beside it, no record.
+TEST_F(DbfEditStructureTest, APowerCutAtEachWriteOfAChangeLeavesItWholeOrNone) {
+    makeBig(60);
+    std::filesystem::remove(base::dataFolder() / "BIG.BAK");
+    table::closeAll();
+    const std::filesystem::path folder = base::dataFolder();
+    ASSERT_EQ(std::filesystem::absolute(folder), std::filesystem::current_path());
+    const std::string before = file("BIG.DBF").substr(32);
+    const testsupport::FolderSnapshot fresh(folder, "fresh");
+    int olds = 0, news = 0;
+    const int cuts = testsupport::powerCutAtEachWrite(
+        fresh, [] { admin::changeStructure("BIG", bigTarget(), 0, false); },
+        [&] {
+            for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                const std::string n = e.path().filename().string();
+                for (const char* left : {"QRS_", "DBU_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+            }
+            ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+            table::WorkArea& w = *table::current();
+            const bool old = file("BIG.DBF").substr(32) == before;
+            olds += old;
+            news += !old;
+            EXPECT_EQ(w.recCount(), 60u);
+            EXPECT_EQ(w.orderName(1), "CODICE");
+            EXPECT_TRUE(w.indexConsistent());
+            EXPECT_EQ(w.field(2).type, old ? 'C' : 'N');
+            table::closeAll();
+        });
+    std::printf("structure change: the power cut at %d writes, %d old, %d new\n", cuts, olds, news);
+    EXPECT_GT(cuts, 3);
+    EXPECT_GE(olds, 1);
+    EXPECT_GE(news, 1);
+}
+
 // Killed at every write, rename and removal of the change in turn, the next
 // start leaves the table whole with its tag (outside the dictionary, its tag
 // lives only in its index), old or new, and nothing the change wrote beside

@@ -50,13 +50,17 @@ struct StartKills {
     bool ended = false;  // a start reached its end by itself
 };
 
-// Runs the rounds until a start ends by itself (or `most` writes).
-inline StartKills startKilledAtEachWrite(const FolderSnapshot& killed, const std::function<void()>& check,
+// Runs the rounds until a start ends by itself (or `most` writes), `lay`
+// laying the killed folder before each: a record that proves its files by
+// inode needs them as the kill made them (the action killed again, or its
+// record written with the inodes a restore gave them).
+inline StartKills startKilledAtEachWrite(const std::function<void()>& lay, const std::function<void()>& check,
                                          long most = 2000) {
     StartKills out;
     for (long m = 1; m <= most && !out.ended; ++m) {
         SCOPED_TRACE("the start killed at its write " + std::to_string(m));
-        killed.restore();
+        lay();
+        if (::testing::Test::HasFatalFailure()) break;
         const bool died = runKilledAt(m, startOnce);
         table::closeAll();
         out.ended = !died;
@@ -66,6 +70,12 @@ inline StartKills startKilledAtEachWrite(const FolderSnapshot& killed, const std
     }
     EXPECT_TRUE(out.ended) << "no start ended by itself within " << most << " writes";
     return out;
+}
+
+// The rounds on the folder a kill left, put back from `killed` each time.
+inline StartKills startKilledAtEachWrite(const FolderSnapshot& killed, const std::function<void()>& check,
+                                         long most = 2000) {
+    return startKilledAtEachWrite([&] { killed.restore(); }, check, most);
 }
 
 // An action killed at the last of its writes where `recorded` holds (say:

@@ -164,6 +164,71 @@ bool removeFileIfInode(const fs::path& path, std::uint64_t inode) {
     return errno = ESTALE, false;
 }
 
+namespace {
+bool isFileOf(const fs::path& p, std::uint64_t inode) {
+    const base::FileInfo st = base::nameInfo(p);
+    return inode != 0 && st.regular() && st.inode == inode;
+}
+} // namespace
+
+bool takeAwayInto(const fs::path& path, std::uint64_t inode, const fs::path& into) {
+    if (into.empty() || inode == 0) return removeFileIfInode(path, inode);
+    const auto moved = [&](const fs::path& from) {
+        for (int n = 0; n < 10; ++n) {
+            const fs::path to = into / (".via-" + std::to_string(n) + "-" + from.filename().string());
+            if (base::nameInfo(to).exists()) continue;
+            if (fileSystem().renameNew(from.string(), to.string())) {
+                if (isFileOf(to, inode)) return true;
+                if (!fileSystem().renameNew(to.string(), from.string()))
+                    fileSystem().renameNew(to.string(), removedName(from, base::nameInfo(to).inode).string());
+                return errno = ESTALE, false;
+            }
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    };
+    const fs::path side = removedName(path, inode);
+    bool gone = false;
+    if (isFileOf(side, inode)) {
+        if (!moved(side)) return removeFileIfInode(path, inode);
+        gone = true;
+    }
+    if (!isFileOf(path, inode)) return gone || (errno = base::nameInfo(path).exists() ? ESTALE : ENOENT, false);
+    if (moved(path)) return true;
+    return errno == EXDEV ? removeFileIfInode(path, inode) : false;
+}
+
+std::string inodeText(const fs::path& path) {
+    const base::FileInfo st = base::fileInfo(path);
+    return st.regular() || st.folder() ? std::to_string(st.inode) : std::string();
+}
+
+std::optional<fs::path> recordedWorkFolder(const fs::path& parent, std::string_view prefix, const std::string& token,
+                                           const std::string& inode) {
+    const fs::path folder = parent / (std::string(prefix) + token);
+    if (token.empty() || inode.empty() || workFolderToken(folder, prefix) != token) return std::nullopt;
+    if (!base::isFolder(folder) || inodeText(folder) != inode) return std::nullopt;
+    if (workFolderOwner(folder, prefix) == WorkFolderOwner::Foreign) return std::nullopt;
+    return folder;
+}
+
+fs::path recoveryWorkFolder(const fs::path& parent, std::string_view prefix, const std::string& token,
+                            const std::string& inode, std::unique_ptr<File>& hold) {
+    if (const std::optional<fs::path> recorded = recordedWorkFolder(parent, prefix, token, inode))
+        if ((hold = holdWorkFolder(*recorded))) return *recorded;
+    const std::optional<fs::path> made = makeWorkFolder(parent, prefix, {}, &hold);
+    return made ? *made : fs::path();
+}
+
+void sweepWorkFolders(const fs::path& parent, std::string_view prefix, const std::vector<std::string>& recorded) {
+    for (const base::FolderEntry& e : base::listFolder(parent)) {
+        const std::string token = e.kind == base::FileKind::Folder ? workFolderToken(e.path, prefix) : std::string();
+        if (token.empty() || std::find(recorded.begin(), recorded.end(), token) != recorded.end()) continue;
+        if (workFolderOwner(e.path, prefix) == WorkFolderOwner::Foreign) continue;
+        if (const std::unique_ptr<File> hold = holdWorkFolder(e.path)) removeProvenWorkFolder(e.path, prefix);
+    }
+}
+
 std::unique_ptr<File> holdWorkFolder(const fs::path& folder) {
     std::unique_ptr<File> mark = fileSystem().open((folder / kWorkMark).string(), true);
     if (!mark || !mark->lock(0, 1, LockKind::Exclusive, false)) return nullptr;

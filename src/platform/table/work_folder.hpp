@@ -91,6 +91,47 @@ std::filesystem::path removedName(const std::filesystem::path& path, std::uint64
 // ENOENT when nothing stands at the name.
 bool removeFileIfInode(const std::filesystem::path& path, std::uint64_t inode);
 
+// `path` taken away only while it is the file of `inode`: moved into the
+// action's own work folder `into` under a name of its own there (never over
+// a file that has it), looked at under that name, and left to go with the
+// folder, which its owner removes beneath its one handle
+// (removeProvenWorkFolder); a file swapped in at `path` meanwhile gets its
+// name back (or, that name taken again, a side name beside it). The side
+// name a removal of an earlier release left (removedName) goes the same way
+// while it holds that inode; any other file there is left. With no work
+// folder, or one the file system cannot move the file into,
+// removeFileIfInode. True when the proven file went, now or from the side
+// name; false, errno ESTALE, when `path` holds another file; ENOENT when
+// nothing stands at the name.
+bool takeAwayInto(const std::filesystem::path& path, std::uint64_t inode, const std::filesystem::path& into);
+
+// The inode of a folder or plain file as a record writes it ("" for
+// anything else).
+std::string inodeText(const std::filesystem::path& path);
+
+// The work folder of `prefix` in `parent` that a record names by its token
+// and inode: there only while it is a real folder of that inode whose own
+// record is ours or still being written; nullopt otherwise (gone, renamed,
+// or another folder put at the name).
+std::optional<std::filesystem::path> recordedWorkFolder(const std::filesystem::path& parent, std::string_view prefix,
+                                                        const std::string& token, const std::string& inode);
+
+// The work folder a recovery takes a record's files away into: the one the
+// record names by `token` and `inode` (recordedWorkFolder), held here; that
+// one gone, not proven or held elsewhere, a fresh one of the recovery's own
+// in `parent`, held (a recovery stopped half-way leaves it to
+// sweepWorkFolders). Empty when neither can be had.
+std::filesystem::path recoveryWorkFolder(const std::filesystem::path& parent, std::string_view prefix,
+                                         const std::string& token, const std::string& inode,
+                                         std::unique_ptr<File>& hold);
+
+// The work folders of `prefix` in `parent` that steps stopped half-way left
+// and no record names (their tokens in `recorded`): each one this program
+// made, held by no process now, removed only as its record proves it.
+// Anything else of such a name is left as it is.
+void sweepWorkFolders(const std::filesystem::path& parent, std::string_view prefix,
+                      const std::vector<std::string>& recorded);
+
 // Holds `folder` for this process: nullptr when another process holds it
 // (or the mark cannot be made). The folder is held until the handle goes.
 std::unique_ptr<File> holdWorkFolder(const std::filesystem::path& folder);

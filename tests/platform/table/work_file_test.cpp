@@ -1,5 +1,5 @@
-// One work file removed as its record proves it: by the inode it noted,
-// never by its name alone.
+// One work file removed, or taken away into its action's work folder, as its
+// record proves it: by the inode it noted, never by its name alone.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,22 @@
 #include "support/workstations.hpp"
 
 namespace fs = std::filesystem;
+
+// `removal` tried until it succeeds while a colleague swaps the names `a`
+// and `b` as fast as he can.
+void whileSwapped(const char* a, const char* b, const std::function<bool()>& removal) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+        while (!stop.load())
+            if (::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0) ++swaps;
+    });
+    while (swaps.load() < 1000) std::this_thread::yield();
+    int tries = 0;
+    while (!removal() && ++tries < 100000) {}
+    stop = true;
+    swapper.join();
+}
 
 // A work file removed only while it is still the file of the inode its
 // record holds: the file itself goes; a file put at the name since, a link
@@ -51,17 +69,7 @@ TEST(WorkFile, IsRemovedOnlyWhileItIsTheFileItsRecordProves) {
     testsupport::writeFile(data / "W.DBF", "ours");
     testsupport::writeFile(data / "X.DBF", "his");
     const std::uint64_t proven = inode("W.DBF");
-    std::atomic<bool> stop{false};
-    std::atomic<int> swaps{0};
-    std::thread swapper([&] {
-        while (!stop.load())
-            if (::renameat2(AT_FDCWD, "W.DBF", AT_FDCWD, "X.DBF", RENAME_EXCHANGE) == 0) ++swaps;
-    });
-    while (swaps.load() < 1000) std::this_thread::yield();
-    int tries = 0;
-    while (!table::removeFileIfInode("W.DBF", proven) && ++tries < 100000) {}
-    stop = true;
-    swapper.join();
+    whileSwapped("W.DBF", "X.DBF", [&] { return table::removeFileIfInode("W.DBF", proven); });
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(data.path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -113,4 +121,55 @@ TEST(WorkFile, IsNotMovedOverAFileAtItsSideName) {
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(testsupport::readFile(data / "W.DBF"), "ours");
     EXPECT_EQ(testsupport::readFile(data / table::removedName("W.DBF", proven)), "his");
+}
+
+// A work file taken away into the work folder of its action's own: only
+// while it is the file of the inode its record holds (a file put at the name
+// since, a link there or nothing at all stays as it is), from the side name
+// a removal of the release before left it under too, and gone with the
+// folder. A colleague swapping the name between the proven file and a file
+// of his own as fast as he can never loses his, and no side name is left.
+TEST(WorkFile, IsTakenAwayIntoItsActionsFolderOnlyWhileItIsTheFileItsRecordProves) {
+    testsupport::TempDir outside, data;
+    testsupport::CurrentDir cwd{data.path()};
+    const auto inode = [](const char* n) { return base::fileInfo(n).inode; };
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(data.path())) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::optional<fs::path> folder = table::makeWorkFolder(data.path(), ".prova-");
+    ASSERT_TRUE(folder);
+    testsupport::writeFile(outside / "victim.txt", "victim's own text");
+    fs::create_symlink(outside / "victim.txt", data / "L.DBF");
+    EXPECT_FALSE(table::takeAwayInto("L.DBF", inode("L.DBF"), *folder));
+    EXPECT_FALSE(table::takeAwayInto("NONE.DBF", 12345, *folder));
+    EXPECT_EQ(errno, ENOENT);
+    testsupport::writeFile(data / "W.DBF", "ours");
+    const std::uint64_t ours = inode("W.DBF");
+    testsupport::writeFile(data / "SWAP.DBF", "his");
+    ASSERT_TRUE(base::renameFile("SWAP.DBF", "W.DBF"));
+    EXPECT_FALSE(table::takeAwayInto("W.DBF", ours, *folder));
+    EXPECT_EQ(errno, ESTALE);
+    EXPECT_EQ(testsupport::readFile(data / "W.DBF"), "his");
+
+    // Left under its side name by a removal of the release before.
+    testsupport::writeFile(data / "S.DBF", "ours");
+    const std::uint64_t aside = inode("S.DBF");
+    ASSERT_TRUE(base::renameFile("S.DBF", table::removedName("S.DBF", aside).string()));
+    EXPECT_TRUE(table::takeAwayInto("S.DBF", aside, *folder));
+
+    testsupport::writeFile(data / "P.DBF", "ours");
+    testsupport::writeFile(data / "X.DBF", "his");
+    const std::uint64_t proven = inode("P.DBF");
+    whileSwapped("P.DBF", "X.DBF", [&] { return table::takeAwayInto("P.DBF", proven, *folder); });
+    EXPECT_TRUE(table::removeProvenWorkFolder(*folder, ".prova-"));
+    const std::vector<std::string> left = names();
+    const std::string his = base::fileExists("X.DBF") ? "X.DBF" : "P.DBF";
+    std::vector<std::string> want{"L.DBF", his, "W.DBF"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+    EXPECT_EQ(testsupport::readFile(data / his), "his");
+    EXPECT_EQ(testsupport::readFile(outside / "victim.txt"), "victim's own text");
 }

@@ -10,6 +10,7 @@
 #include "customers/kesmo/transfer/selection.hpp"
 #include "customers/kesmo/transfer/sigla_posting.hpp"
 #include "customers/kesmo/transfer/work_tables.hpp"
+#include "platform/base/data_path.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/odbc_session.hpp"
@@ -44,6 +45,8 @@ namespace kesmo::transfer {
 using base::Value;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kRows = 14, kCols = 66;
 const char* const kNoConnection = "Non e' stata stabilita la connessione con il server.";
@@ -85,6 +88,20 @@ bool workTablesPresent() { return base::fileExists(table::resolveFile("TmpTesD",
 // their names (the local mode and the order check read them), so one
 // installation has one set of them, made and read by one transfer at a time.
 constexpr const char* kTransferProgram = "sigla2quivo";
+// The work folder of each transfer's own beside the work tables (its token
+// and inode in the record), into which its recovery takes them away.
+constexpr std::string_view kTransferWork = ".trasferimento-";
+
+// The record's lines at `step`: the transfer's token, its work folder's as
+// the record began with them, and the inodes of the work tables.
+shell::IntentLines stepLines(const shell::IntentRecord& record, const std::string& token, const char* step,
+                             const std::string& tables) {
+    return {{"passaggio", token},
+            {"passo", step},
+            {"gettone", shell::lineOf(record.current(), "gettone")},
+            {"cartella", shell::lineOf(record.current(), "cartella")},
+            {"tabelle", tables}};
+}
 const char* const kBusy = "Trasferimento ordini in corso su un'altra postazione:;riprovare al suo termine.";
 
 std::string drawToken() {
@@ -127,6 +144,17 @@ std::string workInodes() {
     return out;
 }
 
+bool takeAwayTables(const shell::IntentLines& lines, const fs::path& into);
+
+// The transfers' work folders that no record names: transfers stopped
+// before their records were begun, recoveries stopped half-way.
+void sweepTransferFolders() {
+    std::vector<std::string> recorded;
+    for (const shell::IntentStanding& s : shell::intentsStanding(kTransferProgram))
+        recorded.push_back(shell::lineOf(s.lines, "gettone"));
+    table::sweepWorkFolders(base::dataFolder(), kTransferWork, recorded);
+}
+
 // A transfer killed while it made its work tables left them half filled,
 // which the local mode would post as if whole: each table it made (the
 // inode its record names, nobody holding it) is made again empty, as a
@@ -134,6 +162,38 @@ std::string workInodes() {
 // made (put there since) stays. Another transfer under way: later.
 bool recoverTransfer(const shell::IntentLines& lines, const std::string&, bool tell) {
     if (!transferInTheWay(shell::lineOf(lines, "passaggio"), true).empty()) return false;
+    // The folder the record proves (or, gone or named by none, as a record
+    // of the release before, one of this recovery's own): what is taken
+    // away goes with it.
+    std::unique_ptr<table::File> held;
+    const fs::path into = table::recoveryWorkFolder(base::dataFolder(), kTransferWork, shell::lineOf(lines, "gettone"),
+                                                    shell::lineOf(lines, "cartella"), held);
+    const bool done = takeAwayTables(lines, into);
+    if (!into.empty()) table::removeProvenWorkFolder(into, kTransferWork);
+    if (done && tell && shell::lineOf(lines, "passo") == "estrazione")
+        ui::Msg("Trasferimento ordini",
+                "Un trasferimento dal server era stato interrotto:;gli archivi di lavoro sono stati svuotati.", "K", "!");
+    return done;
+}
+
+// Work table `t` made again empty at `path`: built in the recovery's work
+// folder `into` and put at the name in one step, only while nothing stands
+// there (a file put there since stays, and the one built goes with the
+// folder); the old table's index goes first, as a table made anew drops it.
+// Without a work folder, made at the name.
+bool madeAgainEmpty(const WorkTable& t, const std::string& path, const fs::path& into) {
+    if (into.empty()) return table::create(t.name, t.fields);
+    const std::string built = (into / (t.name + ".DBF")).string();
+    if (base::fileExists(built)) table::fileSystem().remove(built);  // one a recovery stopped half-way built
+    if (!table::create(built, t.fields)) return false;
+    const std::string index = table::resolveFile(fs::path(path).replace_extension(".CDX").string(), ".CDX");
+    if (base::fileExists(index)) table::fileSystem().remove(index);
+    return table::fileSystem().renameNew(built, path) || errno == EEXIST;
+}
+
+// What an extraction killed half-way made, each table its record's `lines`
+// name taken away into `into` and made again empty (recoverTransfer).
+bool takeAwayTables(const shell::IntentLines& lines, const fs::path& into) {
     if (shell::lineOf(lines, "passo") != "estrazione") return true;
     const std::vector<std::string> inodes = shell::partsOf(shell::lineOf(lines, "tabelle"), ' ');
     for (std::size_t i = 0; i < workTables().size() && i < inodes.size(); ++i) {
@@ -145,18 +205,16 @@ bool recoverTransfer(const shell::IntentLines& lines, const std::string&, bool t
         std::unique_ptr<table::FileHold> hold;
         if (st.regular() && st.inode == made && !(hold = table::FileHold::take(path))) return false;
         // Taken away only while it is still that file (one swapped in at the
-        // name meanwhile stays; a recovery stopped in the middle of its
-        // removal left it under its side name, from where it goes now), then
-        // made again empty.
-        if (!table::removeFileIfInode(path, made)) {
-            if (errno == ESTALE || errno == ENOENT) continue;
+        // name meanwhile stays; a removal of the release before stopped in
+        // the middle left it under its side name, from where it goes now),
+        // then made again empty; nothing at the name (a recovery stopped
+        // before it made it again): made now.
+        if (!table::takeAwayInto(path, made, into) && errno != ENOENT) {
+            if (errno == ESTALE) continue;
             return false;
         }
-        if (!table::create(t.name, t.fields)) return false;
+        if (!madeAgainEmpty(t, path, into)) return false;
     }
-    if (tell)
-        ui::Msg("Trasferimento ordini",
-                "Un trasferimento dal server era stato interrotto:;gli archivi di lavoro sono stati svuotati.", "K", "!");
     return true;
 }
 
@@ -170,10 +228,9 @@ std::string extract(const std::vector<std::string>& prefixes, shell::IntentRecor
         if (table::use("TmpTesD", table::OpenMode::Exclusive) != table::OpenResult::Ok) return kExtraction;
         table::closeAll();
     }
-    if (!record.lines({{"passaggio", token}, {"passo", "estrazione"}, {"tabelle", ""}}) || !createWorkTables())
-        return kExtraction;
+    if (!record.lines(stepLines(record, token, "estrazione", "")) || !createWorkTables()) return kExtraction;
     table::closeAll();
-    if (!record.lines({{"passaggio", token}, {"passo", "estrazione"}, {"tabelle", workInodes()}})) return kExtraction;
+    if (!record.lines(stepLines(record, token, "estrazione", workInodes()))) return kExtraction;
     for (const WorkTable& t : workTables())
         if (table::use(t.name, table::OpenMode::Exclusive) != table::OpenResult::Ok) return kExtraction;
     devices::OdbcSession company, common;
@@ -208,7 +265,7 @@ void indexAndPost(const std::vector<std::string>& seasons, const base::Array& ct
         return;
     }
     // The work tables are whole from here: a kill leaves them to the local mode.
-    if (!record.lines({{"passaggio", token}, {"passo", "registrazione"}, {"tabelle", workInodes()}})) {
+    if (!record.lines(stepLines(record, token, "registrazione", workInodes()))) {
         run.error = kIndexing;
         return;
     }
@@ -238,12 +295,27 @@ TransferRun runTransfer(const std::vector<std::string>& seasons, const base::Arr
     shell::recoverIntents(kTransferProgram, {}, false);
     const std::string token = drawToken();
     shell::IntentRecord record;
-    if (!record.begin(kTransferProgram, {{"passaggio", token}, {"passo", local ? "registrazione" : "estrazione"}})) {
+    // Begun as soon as its work folder is there; what transfers stopped
+    // before their records were begun left is swept first.
+    sweepTransferFolders();
+    std::unique_ptr<table::File> hold;
+    const std::optional<fs::path> own = table::makeWorkFolder(base::dataFolder(), kTransferWork, {}, &hold, [&](const fs::path& f) {
+        return record.begin(kTransferProgram, {{"passaggio", token},
+                                               {"passo", local ? "registrazione" : "estrazione"},
+                                               {"gettone", table::workFolderToken(f, kTransferWork)},
+                                               {"cartella", table::inodeText(f)}});
+    });
+    const auto ended = [&] {
+        if (own) table::removeProvenWorkFolder(*own, kTransferWork);
+        record.end();
+    };
+    if (!own) {
+        ended();
         run.error = kExtraction;
         return run;
     }
     if (const std::string why = transferInTheWay(token); !why.empty()) {
-        record.end();
+        ended();
         run.error = why;
         return run;
     }
@@ -256,7 +328,7 @@ TransferRun runTransfer(const std::vector<std::string>& seasons, const base::Arr
     }
     if (run.error.empty()) indexAndPost(seasons, ctrv, run, record, token);
     table::closeAll();
-    record.end();
+    ended();
     return run;
 }
 
@@ -264,8 +336,14 @@ void registerTransferRecovery() {
     shell::registerIntentRecovery(kTransferProgram,
                                   {shell::codeLine("passaggio", 16).needed(),
                                    shell::choiceLine("passo", {"estrazione", "registrazione"}),
+                                   shell::codeLine("gettone", 16), shell::codeLine("cartella", 20),
                                    shell::listLine("tabelle", ' ', shell::codeLine("inode", 20))},
                                   recoverTransfer);
+    // After the records: the work folders no record names.
+    shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "kesmo.transfer_folders", [](bool) {
+        sweepTransferFolders();
+        return true;
+    });
 }
 
 bool sigla2quivo() {

@@ -11,16 +11,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "customers/kesmo/transfer/work_tables.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/work_folder.hpp"
 #include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/power_cut.hpp"
 #include "support/side_name.hpp"
+#include "support/start_kills.hpp"
 #include "support/workstations.hpp"
 #include "transfer_fixture.hpp"
 
@@ -381,58 +384,118 @@ TEST_P(SiglaTransferTest, ATransferToldDoneStandsAfterAPowerCut) {
     }
 }
 
-// A start killed in the middle of taking away a killed transfer's work
-// table (the table moved to its side name, not yet removed), then the next
-// start: the table under its side name goes and the work tables are made
-// again empty. A file of another inode put under the side name after the
-// kill, or a link there to the table moved elsewhere, is nothing of the
-// record's: it stays, and so does what the link names.
+// A transfer killed while it made its work tables, then the start killed at
+// each of its writes, then a third start: each round leaves no record, no
+// work folder, no side name, and the work tables made again empty. And a
+// record of the release before (no work folder) whose start was stopped
+// with a table under its side name: the table there goes and the work
+// tables are made again empty. A file of another inode put under the side
+// name after the kill, or a link there to the table moved elsewhere, is
+// nothing of the record's: it stays, and so does what the link names.
 TEST_P(SiglaTransferTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTableAfterTheNext) {
     testsupport::leavesBrokenBooks("a transfer killed half-way is settled by the start the test runs", "salvataggio interrotto: QSAVE_");
     answersOfACompleteRun();
     ASSERT_TRUE(transfer());
     table::closeAll();
     const testsupport::FolderSnapshot transferred(dir_.path(), "transferred");
-    const auto sideNames = [&] { return testsupport::sideNames(dir_.path()); };
-    // The tables as a killed transfer left them, with its record; then the
-    // start killed at its n-th write or name's change: true when that left
-    // a table under its side name.
-    const auto startKilledAt = [&](long n) {
-        transferred.restore();
-        std::string inodes;
+    const auto inodes = [&] {
+        std::string out;
         for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
-            inodes += (inodes.empty() ? "" : " ") + std::to_string(base::fileInfo(dir_ / (t.name + ".DBF")).inode);
-        shell::IntentRecord killed;
-        EXPECT_TRUE(killed.begin("sigla2quivo", {{"passaggio", "0123456789ABCDEF"}, {"passo", "estrazione"},
-                                                 {"tabelle", inodes}}));
-        killed.keep();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            fs.arm(n);
-            shell::recoverIntents();
-        });
-        table::closeAll();
-        return died && !sideNames().empty();
+            out += (out.empty() ? "" : " ") + std::to_string(base::fileInfo(dir_ / (t.name + ".DBF")).inode);
+        return out;
     };
+    const auto killedRecord = [&](shell::IntentLines more) {
+        shell::IntentLines lines{{"passaggio", "0123456789ABCDEF"}, {"passo", "estrazione"}, {"tabelle", inodes()}};
+        lines.insert(lines.end(), more.begin(), more.end());
+        shell::IntentRecord killed;
+        EXPECT_TRUE(killed.begin("sigla2quivo", lines));
+        killed.keep();
+    };
+    const auto workFolders = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind(".trasferimento-", 0) == 0) out.push_back(e.path().filename().string());
+        return out;
+    };
+    const auto emptyTables = [&] {
+        for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
+            EXPECT_EQ(recordCount(t.name), 0u) << t.name;
+        table::closeAll();
+    };
+    // The tables as a killed transfer left them, with its record naming its
+    // work folder (the restore gives every file a new inode).
+    const auto killedTransfer = [&] {
+        transferred.restore();
+        constexpr const char* kFolder = ".trasferimento-";
+        ASSERT_TRUE(table::makeWorkFolder(dir_.path(), kFolder, {}, nullptr, [&](const std::filesystem::path& f) {
+            killedRecord({{"gettone", table::workFolderToken(f, kFolder)},
+                          {"cartella", std::to_string(base::fileInfo(f).inode)}});
+            return true;
+        }));
+    };
+    const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killedTransfer, [&] {
+        EXPECT_TRUE(workFolders().empty()) << ::testing::PrintToString(workFolders());
+        EXPECT_TRUE(testsupport::sideNames(dir_.path()).empty());
+        emptyTables();
+    });
+    std::printf("transfer: the start killed at %d writes\n", run.kills);
+    EXPECT_GT(run.kills, 0);
+
     using testsupport::AtSideName;
     for (const AtSideName::Kind kind : AtSideName::kKinds) {
         SCOPED_TRACE(static_cast<int>(kind));
-        long n = 1;
-        while (n < 400 && !startKilledAt(n)) ++n;
-        ASSERT_LT(n, 400) << "no start was killed with a table under its side name";
-        ASSERT_EQ(sideNames().size(), 1u);
-        const AtSideName at(kind, dir_ / sideNames()[0], dir_.path().parent_path() / "spostato.dbf");
+        transferred.restore();
+        const std::filesystem::path first = dir_ / (kesmo::transfer::workTables().front().name + ".DBF");
+        killedRecord({});
+        const std::filesystem::path aside = table::removedName(first, base::fileInfo(first).inode);
+        std::filesystem::rename(first, aside);
+        const AtSideName at(kind, aside, dir_.path().parent_path() / "spostato.dbf");
         hl.answer(Answer::Ok);  // the start tells
         shell::recoverIntents();
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         at.expectAfterTheStart();
-        // The tables made again empty once their own went.
-        if (kind == AtSideName::Proven) {
-            for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
-                EXPECT_EQ(recordCount(t.name), 0u) << t.name;
-        }
-        table::closeAll();
+        emptyTables();
     }
+}
+
+// The power cut at each write of a transfer (a write in five), under
+// each way a cut loses the folder's names, then the next start: no record,
+// no work folder, every index sound, the books agreeing, and the work tables
+// whole as the extraction left them or all made again empty, never half.
+TEST_P(SiglaTransferTest, APowerCutAtEachWriteOfATransferLeavesItWholeOrNone) {
+    testsupport::leavesBrokenBooks("a transfer cut half-way is settled by the start the test runs", "salvataggio interrotto: QSAVE_");
+    ASSERT_EQ(std::filesystem::absolute(dir_.path()), std::filesystem::current_path());
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    std::vector<std::size_t> whole;
+    for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables()) whole.push_back(recordCount(t.name));
+    table::closeAll();
+    for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
+        std::filesystem::remove(dir_ / (t.name + ".DBF"));
+    const testsupport::FolderSnapshot before(dir_.path(), "before");
+    int emptied = 0, kept = 0;
+    const int cuts = testsupport::powerCutAtEachWrite(
+        before,
+        [&] {
+            answersOfACompleteRun();
+            transfer();
+        },
+        [&] {
+            for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+                EXPECT_NE(e.path().filename().string().rfind(".trasferimento-", 0), 0u) << e.path();
+            if (!std::filesystem::exists(dir_ / "TmpTesD.DBF")) return;  // cut before the tables were made
+            std::vector<std::size_t> now;
+            for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
+                now.push_back(std::filesystem::exists(dir_ / (t.name + ".DBF")) ? recordCount(t.name) : 0u);
+            table::closeAll();
+            const bool empty = std::all_of(now.begin(), now.end(), [](std::size_t n) { return n == 0; });
+            EXPECT_TRUE(empty || now == whole) << ::testing::PrintToString(now);
+            emptied += empty;
+            kept += !empty;
+        },
+        5);
+    std::printf("transfer: the power cut at %d writes, %d emptied, %d whole\n", cuts, emptied, kept);
+    EXPECT_GT(cuts, 3);
 }
 
 // What the ERP's server sends is checked at the door: texts come in the
