@@ -764,6 +764,17 @@ Back putBack(const Unit& u, const Sides& sides, bool ours) {
     return Back::Done;
 }
 
+// Each unit's copy in place synced through its name there, then the folder
+// `parent`: false when one could not be.
+bool syncPlaced(const std::vector<Unit>& units, const fs::path& parent) {
+    for (const Unit& u : units) {
+        if (!u.inPlace()) continue;
+        const std::unique_ptr<table::File> f = table::fileSystem().open(u.p.target.string(), false);
+        if (!f || !f->sync()) return false;
+    }
+    return table::fileSystem().syncFolder(parent.string());
+}
+
 // The step its record's `lines` stand for, its work folder beside `parent`,
 // settled as the record proves it. Before its files were whole in the
 // folder, nothing but the folder was written: the folder goes (when it is
@@ -880,6 +891,10 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
         // table's copy in place goes (the file of the recorded inode only).
         for (const Unit& u : units)
             if (u.indexInode != 0 && u.inPlace()) takeAway(u.index, u.indexInode, ours ? folder : fs::path());
+        // Every copy stands on the disk at its place, by its name, and so do
+        // the folder's names, before what the step is proven by goes (the
+        // uploads it took in, its record).
+        if (out.changed.empty() && !syncPlaced(units, parent)) return notYet();
         if (out.changed.empty() && afterPlaced && !afterPlaced(ours ? folder : fs::path())) out.done = false;
         table::fileSystem().syncFolder(parent.string());
     }

@@ -3,6 +3,7 @@
 // checked table by table; the refusals by role, an import whose copy stops
 // half-way, a folder in use elsewhere, incomplete and missing uploads.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "documents/documents_fixture.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/devices/registry.hpp"
+#include "platform/event/clock.hpp"
 #include "sales/sync.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
@@ -18,6 +20,7 @@
 #include "support/books_check.hpp"
 #include "support/interleaved.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
@@ -47,6 +50,8 @@ struct RefusedPlace : table::FileSystemWrapper {
     std::string name;
     int refused = 0;
 };
+
+constexpr const char* kImported = "Importazione Archivi: Operazione eseguita con successo.;";
 
 class SyncTest : public DocumentTest {
 protected:
@@ -295,6 +300,22 @@ protected:
         run("sincro");
         m.whole = invoiceTables();
         return m;
+    }
+    // The merged tables imported at terminal 1, from a started folder: its
+    // files before the import, its six tables before and after.
+    struct ImportedOnce {
+        std::map<std::string, std::string> fresh;
+        std::vector<std::vector<std::string>> before, whole;
+    };
+    ImportedOnce importOnce() {
+        at("t1");
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        ImportedOnce i{tableFiles(site("t1")), terminalTables(), {}};
+        run("import");
+        EXPECT_EQ(lastBox(), kImported);
+        i.whole = terminalTables();
+        return i;
     }
     // Whether the merge's record stands at its renames.
     bool replacing() { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; }
@@ -882,8 +903,6 @@ TEST_F(SyncTest, AMergeToldDoneStandsAfterAPowerCut) {
     }
 }
 
-constexpr const char* kImported = "Importazione Archivi: Operazione eseguita con successo.;";
-
 // An import killed at any of its writes, then the next start (itself killed
 // at each of its writes until one ends): the terminal's six tables all
 // imported or all as they were, the books clean, no record and no work
@@ -898,14 +917,8 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
     // An article the server keeps for itself: never imported, whichever
     // write the kill comes at.
     appendRows("Q_ARTICO", {{{"COD_ART", "OMAGGIO"}, {"CATEGOR", "EXP"}, {"DESCRIZ", "Omaggio"}}});
-    at("t1");
-    shell::recoverIntents({}, {}, false);
-    table::closeAll();
-    const auto fresh = tableFiles(site("t1"));
-    const auto before = terminalTables();
-    run("import");
-    ASSERT_EQ(lastBox(), kImported);
-    const auto whole = terminalTables();
+    const ImportedOnce i = importOnce();
+    const auto& [fresh, before, whole] = i;
     ASSERT_NE(whole, before);
     ASSERT_EQ(whole[5], std::vector<std::string>{"VITE Vite del server"});
     // The first write after which a kill leaves the import whole and its
@@ -980,6 +993,95 @@ TEST_F(SyncTest, AnImportOrAnExportToldDoneStandsAfterAPowerCut) {
         table::closeAll();
         EXPECT_TRUE(tableFiles(exchange()) == uploads);
     }
+}
+
+// The power cut at each write of a merge, an import and an export, under
+// each way a cut loses the folder's names, then the next start: no record
+// left, every index sound, the books clean, and the step whole or none. A
+// merge: the server's three invoice tables all merged (the uploads gone) or
+// all as they were (the six uploads kept). An import: the terminal's six
+// tables all imported or all as they were. An export: its three uploads all
+// new or all as they were. The cut watches the data folder: the merge's
+// exchange folder lies beneath it (its own folder, its names never lost),
+// the export's in another site's folder. Most writes of a merge and of an
+// import are the rebuild of every table of the folder after it: a write in
+// 60 of theirs is cut, each of the export's.
+TEST_F(SyncTest, APowerCutAtEachWriteOfAMergeAnImportOrAnExportLeavesItWholeOrNone) {
+    const auto step = [this](std::string_view s) {
+        // Nobody else works meanwhile: the gauge's pauses take no time.
+        static event::FakeClock clock;
+        event::setClock(&clock);
+        hl.answer(Answer::Yes);
+        answerOk(1);
+        sales::sync_proc(s);
+    };
+    const auto cutEach = [&](const char* what, const fs::path& folder, const std::function<void()>& prepare,
+                             std::string_view s, const std::function<void()>& check, long stride) {
+        SCOPED_TRACE(what);
+        const testsupport::FolderSnapshot before(folder, "cut");
+        const auto started = std::chrono::steady_clock::now();
+        const int cuts = testsupport::powerCutAtEachWrite(before, [&] {
+            prepare();
+            step(s);
+        }, check, stride);
+        std::printf("%s: the power cut at %d writes (a write in %ld), %.1f s\n", what, cuts, stride,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        EXPECT_GT(cuts, 6);
+    };
+    const auto uploadsOf = [](const std::map<std::string, std::string>& files) {
+        std::map<std::string, std::string> out;
+        for (const auto& [name, bytes] : files)
+            if (name.rfind("F1", 0) == 0 || name.rfind("F2", 0) == 0) out[name] = bytes;
+        return out;
+    };
+
+    // The merge, of both terminals' uploads.
+    const MergedOnce m = mergeOnce();
+    const auto& [fresh, before, whole] = m;
+    ASSERT_EQ(whole[0], kMergedInvoices);
+    restore(fresh);
+    cutEach("merge", site("server"), [] {}, "sincro", [&] {
+        const auto got = invoiceTables();
+        EXPECT_TRUE(got == before || got == whole) << ::testing::PrintToString(got);
+        EXPECT_EQ(uploadsOf(tableFiles(exchange())).size(), got == whole ? 0u : 6u);
+    }, 60);
+    restore(fresh);
+    run("sincro");
+
+    // The import of the merged tables at terminal 1.
+    const ImportedOnce i = importOnce();
+    const auto& [terminal, old, imported] = i;
+    putBack(site("t1"), terminal);
+    cutEach("import", site("t1"), [] {}, "import", [&] {
+        const auto got = terminalTables();
+        EXPECT_TRUE(got == old || got == imported) << ::testing::PrintToString(got);
+    }, 60);
+    putBack(site("t1"), terminal);
+
+    // The export of terminal 1 after an invoice written since: its uploads
+    // and the workstation's marks put back as they were before each cut.
+    run("export");
+    appendRows("Q_FATTUR", {inv("100002", "2026121911:00:00", "t1", 3)});
+    appendRows("Q_RIFATT", {row("100002", 1, "T1", 3)});
+    appendRows("Q_SCARIG", {due("100002", 1, "FT", 3)});
+    table::closeAll();
+    const auto exported = tableFiles(exchange());
+    const fs::path marks = station.folder() / "quivo.marks";
+    const std::string marked = fs::exists(marks) ? testsupport::readFile(marks) : std::string();
+    const auto exportAgain = [&] {
+        putBack(exchange(), exported);
+        testsupport::writeFile(marks, marked);
+    };
+    const auto t1 = tableFiles(site("t1"));
+    exportAgain();
+    run("export");
+    const auto oldUploads = uploadsOf(exported), newUploads = uploadsOf(tableFiles(exchange()));
+    for (const auto& [name, bytes] : newUploads) ASSERT_NE(bytes, oldUploads.at(name)) << name;
+    putBack(site("t1"), t1);
+    cutEach("export", site("t1"), exportAgain, "export", [&] {
+        const auto got = uploadsOf(tableFiles(exchange()));
+        EXPECT_TRUE(got == oldUploads || got == newUploads);
+    }, 1);
 }
 
 // A terminal's export cut short left its work folder in the exchange folder
