@@ -3,6 +3,7 @@
 #include "sales/sync.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -522,23 +524,38 @@ bool takeAway(const fs::path& path, std::uint64_t inode, const fs::path& into) {
     return errno == EXDEV ? table::removeFileIfInode(path, inode) : false;
 }
 
-// The uploads a merge's record names, each removed while it is still the
-// file the merge read (an export put in place since stays for the next
-// merge), with an index file an earlier version left beside it. False when
-// the exchange folder cannot be reached now: the record then stays, so that
-// no later merge takes them in again before they went.
-bool removeUploads(const std::string& list, const fs::path& into) {
+// The items of a merge's list of uploads (digit-headers-rows-dues, comma
+// between) by digit: the three inodes of each.
+std::map<char, std::array<std::uint64_t, 3>> uploadList(const std::string& list) {
+    std::map<char, std::array<std::uint64_t, 3>> out;
+    for (const std::string& item : shell::partsOf(list, ',')) {
+        const std::vector<std::string> parts = shell::partsOf(item, '-');
+        if (parts.size() != 4 || parts[0].size() != 1 || parts[0][0] < '1' || parts[0][0] > '9') continue;
+        out[parts[0][0]] = {inodeOf(parts[1]), inodeOf(parts[2]), inodeOf(parts[3])};
+    }
+    return out;
+}
+
+// The uploads a merge's record names (`list`), each removed while it is
+// still the file the merge read (an export put in place since stays for the
+// next merge), and the index file an earlier version left beside one while
+// it is still the file the merge found there (`indexes`, listed alike, 0 for
+// none; a record of an earlier release names none, and leaves them). False
+// when the exchange folder cannot be reached now: the record then stays, so
+// that no later merge takes them in again before they went.
+bool removeUploads(const std::string& list, const std::string& indexes, const fs::path& into) {
     if (list.empty()) return true;
     try {
         const auto root = holdServer();
         const auto exchange = exchangeFolder();
         if (!exchange) return false;
-        for (const std::string& item : shell::partsOf(list, ',')) {
-            const std::vector<std::string> parts = shell::partsOf(item, '-');
-            if (parts.size() != 4 || parts[0].size() != 1 || parts[0][0] < '1' || parts[0][0] > '9') continue;
+        const auto found = uploadList(indexes);
+        for (const auto& [digit, inodes] : uploadList(list)) {
+            const auto index = found.find(digit);
             for (int i = 0; i < 3; ++i) {
-                const fs::path p = fileIn(*exchange, "F" + parts[0] + kUploadParts[i]);
-                if (takeAway(p, inodeOf(parts[i + 1]), into)) removeFile(indexOf(p));
+                const fs::path p = fileIn(*exchange, std::string("F") + digit + kUploadParts[i]);
+                takeAway(p, inodes[i], into);
+                if (index != found.end() && index->second[i] != 0) takeAway(indexOf(p), index->second[i], into);
             }
         }
         return true;
@@ -908,7 +925,7 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
 Settled settleMerge(const shell::IntentLines& lines) {
     const fs::path here = dataFolder();
     return settlePlacements(lines, here, mergePlacements(here), {}, [&](const fs::path& folder) {
-        return removeUploads(shell::lineOf(lines, "caricati"), folder);
+        return removeUploads(shell::lineOf(lines, "caricati"), shell::lineOf(lines, "indici_caricati"), folder);
     });
 }
 Settled settleImport(const shell::IntentLines& lines) {
@@ -1429,8 +1446,9 @@ bool sync_create() {
 
             progress.stage("Elenco terminali");
             std::vector<int> series{0};
-            // Each upload taken in, with its inodes: what the end removes.
-            std::string taken;
+            // Each upload taken in, with its inodes, and the index files an
+            // earlier version left beside them: what the end removes.
+            std::string taken, indexes;
             // Whether an export of series `d` cut short may have left some of
             // its uploads new and some old.
             const std::vector<ExportLeft> cut = exportsLeft(exchange);
@@ -1450,7 +1468,12 @@ bool sync_create() {
                 if (!base::isPlainFile(upload(d, 1)) || !base::isPlainFile(upload(d, 2))) throw Abort{};
                 series.push_back(d);
                 taken += (taken.empty() ? "" : ",") + std::to_string(d);
-                for (int i = 0; i < 3; ++i) taken += "-" + inodeText(upload(d, i));
+                indexes += (indexes.empty() ? "" : ",") + std::to_string(d);
+                for (int i = 0; i < 3; ++i) {
+                    taken += "-" + inodeText(upload(d, i));
+                    const std::string index = inodeText(indexOf(upload(d, i)));
+                    indexes += "-" + (index.empty() ? std::string("0") : index);
+                }
             }
             if (series.size() < 2)
                 throw Abort{"Nessun archivio esportato per la sincronizzazione." + waitingText(waiting)};
@@ -1489,7 +1512,7 @@ bool sync_create() {
 
             progress.stage("Importazione sul server");
             for (const fs::path* p : owns) arrivals.drop(*p);
-            recordWhole(record, arrivals, mergePlacements(here), {{"caricati", taken}});
+            recordWhole(record, arrivals, mergePlacements(here), {{"caricati", taken}, {"indici_caricati", indexes}});
             progress.stage("Cancellazione file temporanei");
             concluded(kMerge, record, settleMerge(record.current()), here);
             progress.stage("Indicizzazione Archivi");
@@ -1511,10 +1534,11 @@ bool sync_create() {
 void registerSyncRecovery() {
     using namespace shell;
     IntentLineRules merge = stepRules(3, true);
-    merge.push_back(listLine("caricati", ',',
-                             partsLine("terminale", '-',
-                                       {numberLine("serie", 1, 9), codeLine("fatture", 20), codeLine("righe", 20),
-                                        codeLine("scadenze", 20)})));
+    for (const char* uploads : {"caricati", "indici_caricati"})
+        merge.push_back(listLine(uploads, ',',
+                                 partsLine("terminale", '-',
+                                           {numberLine("serie", 1, 9), codeLine("fatture", 20), codeLine("righe", 20),
+                                            codeLine("scadenze", 20)})));
     IntentLineRules upload = stepRules(3, false);
     upload.push_back(numberLine("serie", 1, 9).needed());
     // The merge and the import before any table is opened at the start: the

@@ -317,6 +317,35 @@ protected:
         i.whole = terminalTables();
         return i;
     }
+    // The merge on a started server, a file of another inode ("messo dopo")
+    // put at the name `put` of the exchange folder in the moment the merge
+    // moves the upload `upload` away (between its look at the name and its
+    // move): whether it was put.
+    bool mergePuttingAsItTakesAway(const std::string& upload, const std::string& put) {
+        struct PutBeforeMove : table::FileSystemWrapper {
+            bool renameNew(const std::string& from, const std::string& to) override {
+                if (!done && fs::path(from).filename() == upload && to.find(".via-") != std::string::npos) {
+                    done = true;
+                    testsupport::writeFile(put.string() + ".nuovo", "messo dopo");
+                    fs::rename(put.string() + ".nuovo", put);
+                }
+                return FileSystemWrapper::renameNew(from, to);
+            }
+            std::string upload;
+            fs::path put;
+            bool done = false;
+        };
+        at("server");
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        auto putting = std::make_shared<PutBeforeMove>();
+        putting->upload = upload;
+        putting->put = exchange() / put;
+        table::setFileSystem(putting);
+        run("sincro");
+        table::setFileSystem(nullptr);
+        return putting->done;
+    }
     // Whether the merge's record stands at its renames.
     bool replacing() { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; }
     // The first write a kill of the merge at which leaves its record naming
@@ -1118,34 +1147,28 @@ TEST_F(SyncTest, AMergeLeavesTheUploadsOfAnExportCutShortUntilALaterOne) {
 // the merge takes that upload away (between its look at the name and its
 // move): the file put there keeps its name, and the merge is done.
 TEST_F(SyncTest, AFilePutAtAnUploadsNameAsTheMergeTakesItAwayStays) {
-    struct PutBeforeMove : table::FileSystemWrapper {
-        bool renameNew(const std::string& from, const std::string& to) override {
-            if (!put && fs::path(from).filename() == "F1FATT.DBF" && to.find(".via-") != std::string::npos) {
-                put = true;
-                // Made before the upload's name is taken from it: a file of
-                // another inode.
-                testsupport::writeFile(from + ".nuovo", "messo dopo");
-                fs::rename(from + ".nuovo", from);
-            }
-            return FileSystemWrapper::renameNew(from, to);
-        }
-        bool put = false;
-    };
     exportBoth();
-    at("server");
-    shell::recoverIntents({}, {}, false);
-    table::closeAll();
-    auto putting = std::make_shared<PutBeforeMove>();
-    table::setFileSystem(putting);
-    run("sincro");
-    table::setFileSystem(nullptr);
-    ASSERT_TRUE(putting->put);
+    ASSERT_TRUE(mergePuttingAsItTakesAway("F1FATT.DBF", "F1FATT.DBF"));
     EXPECT_EQ(lastBox(), kDone);
     EXPECT_EQ(invoices(), kMergedInvoices);
     EXPECT_EQ(files(exchange()), std::vector<std::string>{"F1FATT.DBF"});
     EXPECT_EQ(testsupport::readFile(exchange() / "F1FATT.DBF"), "messo dopo");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+}
+
+// Index files an earlier version left beside the uploads go with them, each
+// only as the file the merge found there: one put at its name in the moment
+// the merge takes its upload away stays.
+TEST_F(SyncTest, AnUploadsIndexOfAnEarlierVersionGoesOnlyAsTheFileTheMergeFound) {
+    exportBoth();
+    for (const char* index : {"F1FATT.CDX", "F2FATR.CDX"})
+        testsupport::writeFile(exchange() / index, "di una versione precedente");
+    ASSERT_TRUE(mergePuttingAsItTakesAway("F1FATT.DBF", "F1FATT.CDX"));
+    EXPECT_EQ(lastBox(), kDone);
+    EXPECT_EQ(invoices(), kMergedInvoices);
+    EXPECT_EQ(files(exchange()), std::vector<std::string>{"F1FATT.CDX"});
+    EXPECT_EQ(testsupport::readFile(exchange() / "F1FATT.CDX"), "messo dopo");
 }
 
 // A merge killed once its record named the merged tables, then an index
