@@ -52,6 +52,12 @@ struct RefusedPlace : table::FileSystemWrapper {
 };
 
 constexpr const char* kImported = "Importazione Archivi: Operazione eseguita con successo.;";
+constexpr const char* kDone = "Sincronizzazione Archivi: Operazione eseguita con successo.;Gli archivi aggiornati sono "
+                              "presenti nel server e;sono pronti per essere importati dai terminali.";
+constexpr const char* kNothingBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per "
+                                    "la sincronizzazione.";
+constexpr const char* kLeftText = ";Esportazione interrotta dei terminali: 1.;I loro archivi restano per la "
+                                  "prossima sincronizzazione.";
 
 class SyncTest : public DocumentTest {
 protected:
@@ -176,16 +182,23 @@ protected:
         return out;
     }
 
+    // The proof of a terminal's set of uploads beside them: left out of the
+    // lists below (each export writes its own; its test looks at it).
+    static bool uploadProof(const std::string& name) {
+        return name.size() == 11 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9' && name.substr(2) == "PROVA.TXT";
+    }
     std::vector<std::string> files(const fs::path& folder) {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder))
+            if (!uploadProof(e.path().filename().string())) out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
     std::map<std::string, std::string> tableFiles(const fs::path& folder) {
         std::map<std::string, std::string> out;
         for (const auto& e : fs::directory_iterator(folder))
-            if (e.is_regular_file()) out[e.path().filename().string()] = testsupport::readFile(e.path());
+            if (e.is_regular_file() && !uploadProof(e.path().filename().string()))
+                out[e.path().filename().string()] = testsupport::readFile(e.path());
         return out;
     }
 
@@ -435,6 +448,40 @@ protected:
         run("export");
         e.fresh = tableFiles(exchange());
         return e;
+    }
+
+    // Whether the lines hold the invoice written between the two exports of
+    // exportTwiceBesideAnother.
+    static bool withNew(const std::vector<std::string>& ls) {
+        return std::any_of(ls.begin(), ls.end(), [](const std::string& l) { return l.rfind("100002", 0) == 0; });
+    }
+    // What a merge after terminal 1's export was killed did: whether it left
+    // that terminal's uploads (and said so), whether it took in the new ones.
+    struct MergedAfterKill {
+        bool waits, tookNew;
+    };
+    // Terminal 1's records lost (its data folder put back from before the
+    // kill), then a merge at the server, whose files `server` are put back
+    // after: it never reads the terminal's uploads some new and some old
+    // (its headers, rows and due rows take the new invoice alike), and is
+    // told done or that it left them.
+    MergedAfterKill mergeAfterAKilledExport(const std::map<std::string, std::string>& server) {
+        for (const std::string& f : files(site("t1")))
+            if (f.rfind("QSAVE_", 0) == 0 || f.rfind("QSAVW_", 0) == 0) fs::remove(site("t1") / f);
+        at("server");
+        run("sincro");
+        const std::string told = lastBox();
+        const bool headers = withNew(invoices()), rows = withNew(invoiceRows()), due = withNew(dues());
+        EXPECT_EQ(headers, rows);
+        EXPECT_EQ(headers, due);
+        const bool waits = told == std::string(kNothingBox) + kLeftText;
+        EXPECT_TRUE(told == kDone || waits) << told;
+        testsupport::expectBooksAgreeAfter("a merge after the export was killed");
+        table::closeAll();
+        for (const auto& ent : fs::directory_iterator(site("server")))
+            if (!ent.is_directory()) fs::remove(ent.path());
+        for (const auto& [name, bytes] : server) testsupport::writeFile(site("server") / name, bytes);
+        return {waits, headers};
     }
 
     void restore(const Kept& k) {
@@ -693,12 +740,8 @@ bool rowsOfTheirHeaders(const std::vector<std::string>& headers, const std::vect
     });
 }
 
-constexpr const char* kDone = "Sincronizzazione Archivi: Operazione eseguita con successo.;Gli archivi aggiornati sono "
-                              "presenti nel server e;sono pronti per essere importati dai terminali.";
 constexpr const char* kBusyBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Un'altra sincronizzazione degli "
                                  "archivi e' in corso.;Riprovare al suo termine: nessun archivio e' stato modificato.";
-constexpr const char* kNothingBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per "
-                                    "la sincronizzazione.";
 
 // An export killed at any of its writes whose record is then lost (the
 // terminal's data folder put back from before it), then a merge at the
@@ -719,36 +762,17 @@ TEST_F(SyncTest, AKilledExportWhoseRecordWasLostLeavesItsUploadsAllNewOrAllOld) 
         for (auto it = out.begin(); it != out.end();) it = it->first.rfind("F1", 0) == 0 ? std::next(it) : out.erase(it);
         return out;
     };
-    const auto withNew = [](const std::vector<std::string>& ls) {
-        return std::any_of(ls.begin(), ls.end(), [](const std::string& l) { return l.rfind("100002", 0) == 0; });
-    };
-    const std::string left = ";Esportazione interrotta dei terminali: 1.;I loro archivi restano per la prossima "
-                             "sincronizzazione.";
     int waited = 0, tookNew = 0, startedNew = 0, startedOld = 0;
     for (long n = 1; n < 400; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         at("t1");
         for (const auto& [name, bytes] : old) testsupport::writeFile(exchange() / name, bytes);
         if (!killedAt("export", n)) break;
-        for (const std::string& f : files(site("t1")))
-            if (f.rfind("QSAVE_", 0) == 0 || f.rfind("QSAVW_", 0) == 0) fs::remove(site("t1") / f);
         const auto killed = uploads();
-        at("server");
-        run("sincro");
-        const std::string told = lastBox();
-        const bool headers = withNew(invoices()), rows = withNew(invoiceRows()), due = withNew(dues());
-        EXPECT_EQ(headers, rows);
-        EXPECT_EQ(headers, due);
-        const bool waits = told == kNothingBox + left;
-        EXPECT_TRUE(told == kDone || waits) << told;
+        const auto [waits, took] = mergeAfterAKilledExport(server);
         EXPECT_EQ(uploads() == killed, waits);
         waited += waits;
-        tookNew += headers;
-        testsupport::expectBooksAgreeAfter("a merge after the export was killed");
-        table::closeAll();
-        for (const auto& ent : fs::directory_iterator(site("server")))
-            if (!ent.is_directory()) fs::remove(ent.path());
-        for (const auto& [name, bytes] : server) testsupport::writeFile(site("server") / name, bytes);
+        tookNew += took;
         at("t1");
         if (n % 2 == 1) {
             startKilledAtEachWrite();
@@ -772,6 +796,46 @@ TEST_F(SyncTest, AKilledExportWhoseRecordWasLostLeavesItsUploadsAllNewOrAllOld) 
                 waited, tookNew, startedNew, startedOld);
     EXPECT_GT(waited, 3);
     EXPECT_GT(startedNew, 0);
+}
+
+// An export killed at any of its writes, its record lost and its work folder
+// moved away (so neither its mark nor the folder tells of it), then a merge:
+// the merge never reads that terminal's uploads some new and some old (the
+// proof of the set, put in place before its first upload, names them): it
+// takes them all new or all old, or leaves them and says so. The
+// terminal's next export then gives the merge the new ones.
+TEST_F(SyncTest, AMergeNeverReadsTheUploadsOfAnExportCutShortMixedWhenItsFolderWasMovedAway) {
+    const TwoExports e = exportTwiceBesideAnother("registrata\n");
+    const auto& [old, fresh, planted] = e;
+    at("server");
+    shell::recoverIntents({}, {}, false);
+    const std::map<std::string, std::string> server = tableFiles(site("server"));
+    int held = 0, moved = 0;
+    for (long n = 1; n < 400; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        at("t1");
+        for (const auto& [name, bytes] : old) {
+            fs::remove(exchange() / name);
+            testsupport::writeFile(exchange() / name, bytes);
+        }
+        fs::remove(exchange() / "F1PROVA.TXT");
+        if (!killedAt("export", n)) break;
+        for (const std::string& f : files(exchange()))
+            if (f.rfind(".sincronia-", 0) == 0 && exchange() / f != planted) {
+                fs::rename(exchange() / f, exchange() / ("spostata" + std::to_string(moved)));
+                ++moved;
+            }
+        held += mergeAfterAKilledExport(server).waits;
+    }
+    std::printf("merges that left the uploads of an export cut short and moved away: %d, folders moved: %d\n", held,
+                moved);
+    EXPECT_GT(held, 0);
+    at("t1");
+    run("export");
+    at("server");
+    run("sincro");
+    EXPECT_EQ(lastBox(), kDone);
+    EXPECT_TRUE(withNew(invoices()));
 }
 
 // Two servers' merges (two data folders, one central server) at once, again
