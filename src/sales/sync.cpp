@@ -3,6 +3,7 @@
 #include "sales/sync.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -491,23 +493,81 @@ bool takeAway(const fs::path& path, std::uint64_t inode, const fs::path& into) {
     return table::takeAwayInto(path, inode, into);
 }
 
-// The uploads a merge's record names, each removed while it is still the
-// file the merge read (an export put in place since stays for the next
-// merge), with an index file an earlier version left beside it. False when
-// the exchange folder cannot be reached now: the record then stays, so that
-// no later merge takes them in again before they went.
-bool removeUploads(const std::string& list, const fs::path& into) {
+// The items of a merge's list of uploads (digit-headers-rows-dues, comma
+// between) by digit: the three inodes of each.
+std::map<char, std::array<std::uint64_t, 3>> uploadList(const std::string& list) {
+    std::map<char, std::array<std::uint64_t, 3>> out;
+    for (const std::string& item : shell::partsOf(list, ',')) {
+        const std::vector<std::string> parts = shell::partsOf(item, '-');
+        if (parts.size() != 4 || parts[0].size() != 1 || parts[0][0] < '1' || parts[0][0] > '9') continue;
+        out[parts[0][0]] = {inodeOf(parts[1]), inodeOf(parts[2]), inodeOf(parts[3])};
+    }
+    return out;
+}
+
+// The proof of a terminal's set of uploads in the exchange folder, put
+// there whole in one step before the first of a set goes in place: the
+// export's token and the inode of each upload it puts (FATT, FATR, SCAD;
+// each keeps its inode in place). A set whose proof names some of its
+// uploads and not all stands mixed (an export cut short, its folder maybe
+// gone with its mark), and no merge reads it; a set the proof names whole,
+// or not at all (put before it, or by a peer of an earlier release, which
+// writes none), is read as ever.
+constexpr std::string_view kProofWord = "quivo-caricamento";
+fs::path uploadProof(const fs::path& exchange, int digit) {
+    return table::resolveFile((exchange / ("F" + std::to_string(digit) + "PROVA")).string(), ".TXT");
+}
+struct UploadProof {
+    std::uint64_t inode = 0;           // the proof's own file
+    std::array<std::uint64_t, 3> put{};  // the uploads it names
+};
+// The proof of series `digit` as it stands, nullopt for none (or a file
+// that is not one: outside input, a few words read bounded).
+std::optional<UploadProof> uploadProofOf(const fs::path& exchange, int digit) {
+    const fs::path p = uploadProof(exchange, digit);
+    const base::FileInfo st = base::fileInfo(p);
+    if (!st.regular() || st.size > 200) return std::nullopt;
+    const std::optional<std::string> text = base::readWholeFile(p, 200);
+    if (!text || text->empty() || text->back() != '\n') return std::nullopt;
+    const std::vector<std::string> words = shell::partsOf(text->substr(0, text->size() - 1), ' ');
+    if (words.size() != 5 || words[0] != kProofWord) return std::nullopt;
+    UploadProof out{st.inode, {}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& w = words[static_cast<std::size_t>(i) + 2];
+        if (w.empty() || w.size() > 20 || w.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        out.put[static_cast<std::size_t>(i)] = inodeOf(w);
+    }
+    return out;
+}
+
+// The uploads a merge's record names (`list`), each removed while it is
+// still the file the merge read (an export put in place since stays for the
+// next merge), and the index file an earlier version left beside one while
+// it is still the file the merge found there (`indexes`, listed alike, 0 for
+// none; a record of an earlier release names none, and leaves them), with
+// the proof of each set (`proofs`) while it is the file the merge read. False
+// when the exchange folder cannot be reached now: the record then stays, so
+// that no later merge takes them in again before they went.
+bool removeUploads(const std::string& list, const std::string& indexes, const std::string& proofs,
+                   const fs::path& into) {
     if (list.empty()) return true;
     try {
         const auto root = holdServer();
         const auto exchange = exchangeFolder();
         if (!exchange) return false;
-        for (const std::string& item : shell::partsOf(list, ',')) {
+        const auto found = uploadList(indexes);
+        // The proofs of the sets taken in (digit-inode, comma between).
+        for (const std::string& item : shell::partsOf(proofs, ',')) {
             const std::vector<std::string> parts = shell::partsOf(item, '-');
-            if (parts.size() != 4 || parts[0].size() != 1 || parts[0][0] < '1' || parts[0][0] > '9') continue;
+            if (parts.size() == 2 && parts[0].size() == 1 && parts[0][0] >= '1' && parts[0][0] <= '9')
+                takeAway(uploadProof(*exchange, parts[0][0] - '0'), inodeOf(parts[1]), into);
+        }
+        for (const auto& [digit, inodes] : uploadList(list)) {
+            const auto index = found.find(digit);
             for (int i = 0; i < 3; ++i) {
-                const fs::path p = fileIn(*exchange, "F" + parts[0] + kUploadParts[i]);
-                if (takeAway(p, inodeOf(parts[i + 1]), into)) removeFile(indexOf(p));
+                const fs::path p = fileIn(*exchange, std::string("F") + digit + kUploadParts[i]);
+                takeAway(p, inodes[i], into);
+                if (index != found.end() && index->second[i] != 0) takeAway(indexOf(p), index->second[i], into);
             }
         }
         return true;
@@ -733,6 +793,17 @@ Back putBack(const Unit& u, const Sides& sides, bool ours) {
     return Back::Done;
 }
 
+// Each unit's copy in place synced through its name there, then the folder
+// `parent`: false when one could not be.
+bool syncPlaced(const std::vector<Unit>& units, const fs::path& parent) {
+    for (const Unit& u : units) {
+        if (!u.inPlace()) continue;
+        const std::unique_ptr<table::File> f = table::fileSystem().open(u.p.target.string(), false);
+        if (!f || !f->sync()) return false;
+    }
+    return table::fileSystem().syncFolder(parent.string());
+}
+
 // The step its record's `lines` stand for, its work folder beside `parent`,
 // settled as the record proves it. Before its files were whole in the
 // folder, nothing but the folder was written: the folder goes (when it is
@@ -849,6 +920,10 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
         // table's copy in place goes (the file of the recorded inode only).
         for (const Unit& u : units)
             if (u.indexInode != 0 && u.inPlace()) takeAway(u.index, u.indexInode, ours ? folder : fs::path());
+        // Every copy stands on the disk at its place, by its name, and so do
+        // the folder's names, before what the step is proven by goes (the
+        // uploads it took in, its record).
+        if (out.changed.empty() && !syncPlaced(units, parent)) return notYet();
         if (out.changed.empty() && afterPlaced && !afterPlaced(ours ? folder : fs::path())) out.done = false;
         table::fileSystem().syncFolder(parent.string());
     }
@@ -862,7 +937,8 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
 Settled settleMerge(const shell::IntentLines& lines) {
     const fs::path here = dataFolder();
     return settlePlacements(lines, here, mergePlacements(here), {}, [&](const fs::path& folder) {
-        return removeUploads(shell::lineOf(lines, "caricati"), folder);
+        return removeUploads(shell::lineOf(lines, "caricati"), shell::lineOf(lines, "indici_caricati"),
+                             shell::lineOf(lines, "prove_caricati"), folder);
     });
 }
 Settled settleImport(const shell::IntentLines& lines) {
@@ -922,6 +998,21 @@ std::optional<std::vector<std::string>> markFields(const std::string& mark, std:
     return parts;
 }
 
+// The proof of the uploads `units` put (uploadProof): written whole in the
+// export's work folder `folder`, then given its name in the exchange folder
+// by one rename, the folder synced. False when it could not be.
+bool putUploadProof(const fs::path& exchange, const fs::path& folder, int digit, const std::string& token,
+                    const std::vector<Unit>& units) {
+    std::string text = std::string(kProofWord) + " " + token;
+    for (const Unit& u : units) text += " " + std::to_string(u.arrived);
+    const fs::path side = folder / ("PROVA-" + token);
+    if (!base::writeWholeFile(side, text + "\n")) return false;
+    const std::uint64_t inode = base::fileInfo(side).inode;
+    const fs::path at = uploadProof(exchange, digit);
+    return table::fileSystem().rename(side.string(), at.string()) && isFile(at, inode) &&
+           table::fileSystem().syncFolder(exchange.string());
+}
+
 // The export: in the exchange folder, which must be reached, under the
 // byte no merge reads uploads without (else the record stays). Before the
 // first upload goes in place, the workstation's own mark names them all.
@@ -938,6 +1029,7 @@ Settled settleExport(const shell::IntentLines& lines) {
         const std::string token = shell::lineOf(lines, "gettone");
         const fs::path folder = *exchange / (std::string(kWork) + token);
         return settlePlacements(lines, *exchange, exportPlacements(*exchange, digit), [&](const std::vector<Unit>& units) {
+            if (!putUploadProof(*exchange, folder, digit, token, units)) return false;
             for (const std::string& m : devices::stationMarks(kUploadsMark))
                 if (const auto f = markFields(m, kUploadsMark, 4); f && (*f)[0] == token) return true;
             return devices::markStation(uploadsMark(folder, units));
@@ -1383,8 +1475,9 @@ bool sync_create() {
 
             progress.stage("Elenco terminali");
             std::vector<int> series{0};
-            // Each upload taken in, with its inodes: what the end removes.
-            std::string taken;
+            // Each upload taken in, with its inodes, and the index files an
+            // earlier version left beside them: what the end removes.
+            std::string taken, indexes, proofs;
             // Whether an export of series `d` cut short may have left some of
             // its uploads new and some old.
             const std::vector<ExportLeft> cut = exportsLeft(exchange);
@@ -1396,15 +1489,30 @@ bool sync_create() {
             };
             for (int d = 1; d <= 9; ++d) {
                 if (!base::isPlainFile(upload(d, 0))) continue;
-                if (waits(d)) {
+                const std::optional<UploadProof> proof = uploadProofOf(exchange, d);
+                // Of a set whole in number, the uploads its proof names.
+                int proven = 0;
+                const bool three = base::isPlainFile(upload(d, 1)) && base::isPlainFile(upload(d, 2));
+                for (int i = 0; proof && three && i < 3; ++i)
+                    proven += isFile(upload(d, i), proof->put[static_cast<std::size_t>(i)]);
+                if (waits(d) || (proven > 0 && proven < 3)) {
                     waiting += (waiting.empty() ? "" : ", ") + std::to_string(d);
                     continue;
                 }
                 reason = "Upload terminale " + std::to_string(d) + " incompleto.";
                 if (!base::isPlainFile(upload(d, 1)) || !base::isPlainFile(upload(d, 2))) throw Abort{};
                 series.push_back(d);
+                // The proof goes with the set it names whole (one naming none
+                // stays: its set may yet come in place).
+                if (proven == 3)
+                    proofs += (proofs.empty() ? "" : ",") + std::to_string(d) + "-" + std::to_string(proof->inode);
                 taken += (taken.empty() ? "" : ",") + std::to_string(d);
-                for (int i = 0; i < 3; ++i) taken += "-" + inodeText(upload(d, i));
+                indexes += (indexes.empty() ? "" : ",") + std::to_string(d);
+                for (int i = 0; i < 3; ++i) {
+                    taken += "-" + inodeText(upload(d, i));
+                    const std::string index = inodeText(indexOf(upload(d, i)));
+                    indexes += "-" + (index.empty() ? std::string("0") : index);
+                }
             }
             if (series.size() < 2)
                 throw Abort{"Nessun archivio esportato per la sincronizzazione." + waitingText(waiting)};
@@ -1443,7 +1551,7 @@ bool sync_create() {
 
             progress.stage("Importazione sul server");
             for (const fs::path* p : owns) arrivals.drop(*p);
-            recordWhole(record, arrivals, mergePlacements(here), {{"caricati", taken}});
+            recordWhole(record, arrivals, mergePlacements(here), {{"caricati", taken}, {"indici_caricati", indexes}, {"prove_caricati", proofs}});
             progress.stage("Cancellazione file temporanei");
             concluded(kMerge, record, settleMerge(record.current()), here);
             progress.stage("Indicizzazione Archivi");
@@ -1465,10 +1573,13 @@ bool sync_create() {
 void registerSyncRecovery() {
     using namespace shell;
     IntentLineRules merge = stepRules(3, true);
-    merge.push_back(listLine("caricati", ',',
-                             partsLine("terminale", '-',
-                                       {numberLine("serie", 1, 9), codeLine("fatture", 20), codeLine("righe", 20),
-                                        codeLine("scadenze", 20)})));
+    for (const char* uploads : {"caricati", "indici_caricati"})
+        merge.push_back(listLine(uploads, ',',
+                                 partsLine("terminale", '-',
+                                           {numberLine("serie", 1, 9), codeLine("fatture", 20), codeLine("righe", 20),
+                                            codeLine("scadenze", 20)})));
+    merge.push_back(listLine("prove_caricati", ',',
+                             partsLine("terminale", '-', {numberLine("serie", 1, 9), codeLine("prova", 20)})));
     IntentLineRules upload = stepRules(3, false);
     upload.push_back(numberLine("serie", 1, 9).needed());
     // The merge and the import before any table is opened at the start: the

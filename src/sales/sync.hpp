@@ -41,7 +41,9 @@ bool sync_proc(std::string_view cProg);
 // marked among this workstation's own marks from the moment it is made, and
 // the uploads before the first goes in place, so that its next start or
 // export puts them all in place or all back and sweeps the folder even once
-// its record is lost.
+// its record is lost. Before the first upload goes in place, the proof of
+// the set (F<digit>PROVA.TXT beside the uploads, put whole in one step)
+// names the inode of each upload it puts.
 bool sync_export();
 
 // Terminals: the server's Q_FATTUR, Q_RIFATT, Q_SCARIG, LISTINI, Q_CLIENT and
@@ -78,7 +80,10 @@ bool sync_import();
 // uploads go only once the exchange folder is reached: until then its
 // record stays and no merge runs. The uploads of a terminal whose export was
 // cut short (its work folder still in the exchange folder) are left for a
-// later merge, and the clerk told.
+// later merge, and the clerk told; so are those whose proof names some of
+// them and not all (an export cut short whose folder is gone), however the
+// folder went. A set its proof names whole goes with its proof; one without a
+// proof (a peer of an earlier release's) is read as ever.
 bool sync_create();
 
 // The recoveries of a merge, an import and an export cut short, registered

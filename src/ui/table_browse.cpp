@@ -512,8 +512,16 @@ bool UserBrowse(int nKey, TableBrowse& b, const base::Value& aMpos) {
     if (b.editType == 'N' || b.editType == 'M') return true;
     if (b.editType != 'X' && refusedDecimal(b, nKey)) return true;
     table::WorkArea* w = b.area();
-    // One of this browse's editors holds a row: it is not entered again.
-    if (!w->lockList().empty()) return false;
+    // One of this browse's editors holds a row: it is not entered again. A
+    // shared table's row lock held elsewhere in this program (which the
+    // editor's unlock would release) refuses it too; an exclusive open's
+    // list names at most the last record appended, which nobody holds.
+    if (b.editing || (w->shared() && !w->lockList().empty())) return false;
+    b.editing = true;
+    struct Done {
+        TableBrowse& b;
+        ~Done() { b.editing = false; }
+    } done{b};
     if (window::Window* f = b.form) window::SetAppFocus(f);
     bool result = true;
     const bool rows = b.editType == 'C' || b.editType == 'R' || b.editType == 'I';

@@ -75,6 +75,9 @@ public:
     int skippedDecimals = 0;
     bool refusingDecimals = false;
 
+    // One of its editors is open: UserBrowse is not entered again meanwhile.
+    bool editing = false;
+
     // The rows this browse appended whose numbers and logicals still wait
     // for the row's first write (storeAppendedFigures).
     std::vector<std::uint32_t> unfilled;

@@ -387,3 +387,24 @@ TEST_F(DbfEditScreenTest, ALinkPlantedForTheWorkTableIsLeftAlone) {
 }
 
 } // namespace
+
+// A cell of the structure typed into by the clerk: the row takes what was
+// typed, as every edited cell of a browse does.
+TEST_F(DbfEditScreenTest, ACellOfTheStructureTypedIntoTakesTheText) {
+    hl.answerFile((dir_.path() / "PROVA.DBF").string());
+    keys({event::altLetter('S')});
+    type("NOME");
+    keys({event::K_ENTER});
+    std::string campo;
+    screen::bindAction(screen::kAct, [&campo] {
+        table::WorkArea* s = table::area("DBU_STRU");
+        ASSERT_NE(s, nullptr);
+        s->goTop();
+        campo = base::Trim(s->fieldGet("CAMPO").text());
+    });
+    hl.script(screen::kAct);
+    keys({event::K_ESC});
+    hl.answerFile(std::nullopt);
+    admin::DbfEdit();
+    EXPECT_EQ(campo, "NOME");
+}

@@ -3,6 +3,7 @@
 // checked table by table; the refusals by role, an import whose copy stops
 // half-way, a folder in use elsewhere, incomplete and missing uploads.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "documents/documents_fixture.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/devices/registry.hpp"
+#include "platform/event/clock.hpp"
 #include "sales/sync.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
@@ -18,6 +20,7 @@
 #include "support/books_check.hpp"
 #include "support/interleaved.hpp"
 #include "support/power_cut.hpp"
+#include "support/start_kills.hpp"
 #include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
@@ -47,6 +50,14 @@ struct RefusedPlace : table::FileSystemWrapper {
     std::string name;
     int refused = 0;
 };
+
+constexpr const char* kImported = "Importazione Archivi: Operazione eseguita con successo.;";
+constexpr const char* kDone = "Sincronizzazione Archivi: Operazione eseguita con successo.;Gli archivi aggiornati sono "
+                              "presenti nel server e;sono pronti per essere importati dai terminali.";
+constexpr const char* kNothingBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per "
+                                    "la sincronizzazione.";
+constexpr const char* kLeftText = ";Esportazione interrotta dei terminali: 1.;I loro archivi restano per la "
+                                  "prossima sincronizzazione.";
 
 class SyncTest : public DocumentTest {
 protected:
@@ -171,16 +182,23 @@ protected:
         return out;
     }
 
+    // The proof of a terminal's set of uploads beside them: left out of the
+    // lists below (each export writes its own; its test looks at it).
+    static bool uploadProof(const std::string& name) {
+        return name.size() == 11 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9' && name.substr(2) == "PROVA.TXT";
+    }
     std::vector<std::string> files(const fs::path& folder) {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder))
+            if (!uploadProof(e.path().filename().string())) out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
     std::map<std::string, std::string> tableFiles(const fs::path& folder) {
         std::map<std::string, std::string> out;
         for (const auto& e : fs::directory_iterator(folder))
-            if (e.is_regular_file()) out[e.path().filename().string()] = testsupport::readFile(e.path());
+            if (e.is_regular_file() && !uploadProof(e.path().filename().string()))
+                out[e.path().filename().string()] = testsupport::readFile(e.path());
         return out;
     }
 
@@ -296,6 +314,51 @@ protected:
         m.whole = invoiceTables();
         return m;
     }
+    // The merged tables imported at terminal 1, from a started folder: its
+    // files before the import, its six tables before and after.
+    struct ImportedOnce {
+        std::map<std::string, std::string> fresh;
+        std::vector<std::vector<std::string>> before, whole;
+    };
+    ImportedOnce importOnce() {
+        at("t1");
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        ImportedOnce i{tableFiles(site("t1")), terminalTables(), {}};
+        run("import");
+        EXPECT_EQ(lastBox(), kImported);
+        i.whole = terminalTables();
+        return i;
+    }
+    // The merge on a started server, a file of another inode ("messo dopo")
+    // put at the name `put` of the exchange folder in the moment the merge
+    // moves the upload `upload` away (between its look at the name and its
+    // move): whether it was put.
+    bool mergePuttingAsItTakesAway(const std::string& upload, const std::string& put) {
+        struct PutBeforeMove : table::FileSystemWrapper {
+            bool renameNew(const std::string& from, const std::string& to) override {
+                if (!done && fs::path(from).filename() == upload && to.find(".via-") != std::string::npos) {
+                    done = true;
+                    testsupport::writeFile(put.string() + ".nuovo", "messo dopo");
+                    fs::rename(put.string() + ".nuovo", put);
+                }
+                return FileSystemWrapper::renameNew(from, to);
+            }
+            std::string upload;
+            fs::path put;
+            bool done = false;
+        };
+        at("server");
+        shell::recoverIntents({}, {}, false);
+        table::closeAll();
+        auto putting = std::make_shared<PutBeforeMove>();
+        putting->upload = upload;
+        putting->put = exchange() / put;
+        table::setFileSystem(putting);
+        run("sincro");
+        table::setFileSystem(nullptr);
+        return putting->done;
+    }
     // Whether the merge's record stands at its renames.
     bool replacing() { return shell::lineOf(standing("sync_create"), "passo") == "sostituzione"; }
     // The first write a kill of the merge at which leaves its record naming
@@ -385,6 +448,40 @@ protected:
         run("export");
         e.fresh = tableFiles(exchange());
         return e;
+    }
+
+    // Whether the lines hold the invoice written between the two exports of
+    // exportTwiceBesideAnother.
+    static bool withNew(const std::vector<std::string>& ls) {
+        return std::any_of(ls.begin(), ls.end(), [](const std::string& l) { return l.rfind("100002", 0) == 0; });
+    }
+    // What a merge after terminal 1's export was killed did: whether it left
+    // that terminal's uploads (and said so), whether it took in the new ones.
+    struct MergedAfterKill {
+        bool waits, tookNew;
+    };
+    // Terminal 1's records lost (its data folder put back from before the
+    // kill), then a merge at the server, whose files `server` are put back
+    // after: it never reads the terminal's uploads some new and some old
+    // (its headers, rows and due rows take the new invoice alike), and is
+    // told done or that it left them.
+    MergedAfterKill mergeAfterAKilledExport(const std::map<std::string, std::string>& server) {
+        for (const std::string& f : files(site("t1")))
+            if (f.rfind("QSAVE_", 0) == 0 || f.rfind("QSAVW_", 0) == 0) fs::remove(site("t1") / f);
+        at("server");
+        run("sincro");
+        const std::string told = lastBox();
+        const bool headers = withNew(invoices()), rows = withNew(invoiceRows()), due = withNew(dues());
+        EXPECT_EQ(headers, rows);
+        EXPECT_EQ(headers, due);
+        const bool waits = told == std::string(kNothingBox) + kLeftText;
+        EXPECT_TRUE(told == kDone || waits) << told;
+        testsupport::expectBooksAgreeAfter("a merge after the export was killed");
+        table::closeAll();
+        for (const auto& ent : fs::directory_iterator(site("server")))
+            if (!ent.is_directory()) fs::remove(ent.path());
+        for (const auto& [name, bytes] : server) testsupport::writeFile(site("server") / name, bytes);
+        return {waits, headers};
     }
 
     void restore(const Kept& k) {
@@ -643,12 +740,8 @@ bool rowsOfTheirHeaders(const std::vector<std::string>& headers, const std::vect
     });
 }
 
-constexpr const char* kDone = "Sincronizzazione Archivi: Operazione eseguita con successo.;Gli archivi aggiornati sono "
-                              "presenti nel server e;sono pronti per essere importati dai terminali.";
 constexpr const char* kBusyBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Un'altra sincronizzazione degli "
                                  "archivi e' in corso.;Riprovare al suo termine: nessun archivio e' stato modificato.";
-constexpr const char* kNothingBox = "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per "
-                                    "la sincronizzazione.";
 
 // An export killed at any of its writes whose record is then lost (the
 // terminal's data folder put back from before it), then a merge at the
@@ -669,36 +762,17 @@ TEST_F(SyncTest, AKilledExportWhoseRecordWasLostLeavesItsUploadsAllNewOrAllOld) 
         for (auto it = out.begin(); it != out.end();) it = it->first.rfind("F1", 0) == 0 ? std::next(it) : out.erase(it);
         return out;
     };
-    const auto withNew = [](const std::vector<std::string>& ls) {
-        return std::any_of(ls.begin(), ls.end(), [](const std::string& l) { return l.rfind("100002", 0) == 0; });
-    };
-    const std::string left = ";Esportazione interrotta dei terminali: 1.;I loro archivi restano per la prossima "
-                             "sincronizzazione.";
     int waited = 0, tookNew = 0, startedNew = 0, startedOld = 0;
     for (long n = 1; n < 400; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         at("t1");
         for (const auto& [name, bytes] : old) testsupport::writeFile(exchange() / name, bytes);
         if (!killedAt("export", n)) break;
-        for (const std::string& f : files(site("t1")))
-            if (f.rfind("QSAVE_", 0) == 0 || f.rfind("QSAVW_", 0) == 0) fs::remove(site("t1") / f);
         const auto killed = uploads();
-        at("server");
-        run("sincro");
-        const std::string told = lastBox();
-        const bool headers = withNew(invoices()), rows = withNew(invoiceRows()), due = withNew(dues());
-        EXPECT_EQ(headers, rows);
-        EXPECT_EQ(headers, due);
-        const bool waits = told == kNothingBox + left;
-        EXPECT_TRUE(told == kDone || waits) << told;
+        const auto [waits, took] = mergeAfterAKilledExport(server);
         EXPECT_EQ(uploads() == killed, waits);
         waited += waits;
-        tookNew += headers;
-        testsupport::expectBooksAgreeAfter("a merge after the export was killed");
-        table::closeAll();
-        for (const auto& ent : fs::directory_iterator(site("server")))
-            if (!ent.is_directory()) fs::remove(ent.path());
-        for (const auto& [name, bytes] : server) testsupport::writeFile(site("server") / name, bytes);
+        tookNew += took;
         at("t1");
         if (n % 2 == 1) {
             startKilledAtEachWrite();
@@ -722,6 +796,46 @@ TEST_F(SyncTest, AKilledExportWhoseRecordWasLostLeavesItsUploadsAllNewOrAllOld) 
                 waited, tookNew, startedNew, startedOld);
     EXPECT_GT(waited, 3);
     EXPECT_GT(startedNew, 0);
+}
+
+// An export killed at any of its writes, its record lost and its work folder
+// moved away (so neither its mark nor the folder tells of it), then a merge:
+// the merge never reads that terminal's uploads some new and some old (the
+// proof of the set, put in place before its first upload, names them): it
+// takes them all new or all old, or leaves them and says so. The
+// terminal's next export then gives the merge the new ones.
+TEST_F(SyncTest, AMergeNeverReadsTheUploadsOfAnExportCutShortMixedWhenItsFolderWasMovedAway) {
+    const TwoExports e = exportTwiceBesideAnother("registrata\n");
+    const auto& [old, fresh, planted] = e;
+    at("server");
+    shell::recoverIntents({}, {}, false);
+    const std::map<std::string, std::string> server = tableFiles(site("server"));
+    int held = 0, moved = 0;
+    for (long n = 1; n < 400; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        at("t1");
+        for (const auto& [name, bytes] : old) {
+            fs::remove(exchange() / name);
+            testsupport::writeFile(exchange() / name, bytes);
+        }
+        fs::remove(exchange() / "F1PROVA.TXT");
+        if (!killedAt("export", n)) break;
+        for (const std::string& f : files(exchange()))
+            if (f.rfind(".sincronia-", 0) == 0 && exchange() / f != planted) {
+                fs::rename(exchange() / f, exchange() / ("spostata" + std::to_string(moved)));
+                ++moved;
+            }
+        held += mergeAfterAKilledExport(server).waits;
+    }
+    std::printf("merges that left the uploads of an export cut short and moved away: %d, folders moved: %d\n", held,
+                moved);
+    EXPECT_GT(held, 0);
+    at("t1");
+    run("export");
+    at("server");
+    run("sincro");
+    EXPECT_EQ(lastBox(), kDone);
+    EXPECT_TRUE(withNew(invoices()));
 }
 
 // Two servers' merges (two data folders, one central server) at once, again
@@ -882,8 +996,6 @@ TEST_F(SyncTest, AMergeToldDoneStandsAfterAPowerCut) {
     }
 }
 
-constexpr const char* kImported = "Importazione Archivi: Operazione eseguita con successo.;";
-
 // An import killed at any of its writes, then the next start (itself killed
 // at each of its writes until one ends): the terminal's six tables all
 // imported or all as they were, the books clean, no record and no work
@@ -898,14 +1010,8 @@ TEST_F(SyncTest, AKilledImportLeavesAllSixTablesImportedOrNone) {
     // An article the server keeps for itself: never imported, whichever
     // write the kill comes at.
     appendRows("Q_ARTICO", {{{"COD_ART", "OMAGGIO"}, {"CATEGOR", "EXP"}, {"DESCRIZ", "Omaggio"}}});
-    at("t1");
-    shell::recoverIntents({}, {}, false);
-    table::closeAll();
-    const auto fresh = tableFiles(site("t1"));
-    const auto before = terminalTables();
-    run("import");
-    ASSERT_EQ(lastBox(), kImported);
-    const auto whole = terminalTables();
+    const ImportedOnce i = importOnce();
+    const auto& [fresh, before, whole] = i;
     ASSERT_NE(whole, before);
     ASSERT_EQ(whole[5], std::vector<std::string>{"VITE Vite del server"});
     // The first write after which a kill leaves the import whole and its
@@ -982,6 +1088,95 @@ TEST_F(SyncTest, AnImportOrAnExportToldDoneStandsAfterAPowerCut) {
     }
 }
 
+// The power cut at each write of a merge, an import and an export, under
+// each way a cut loses the folder's names, then the next start: no record
+// left, every index sound, the books clean, and the step whole or none. A
+// merge: the server's three invoice tables all merged (the uploads gone) or
+// all as they were (the six uploads kept). An import: the terminal's six
+// tables all imported or all as they were. An export: its three uploads all
+// new or all as they were. The cut watches the data folder: the merge's
+// exchange folder lies beneath it (its own folder, its names never lost),
+// the export's in another site's folder. Most writes of a merge and of an
+// import are the rebuild of every table of the folder after it: a write in
+// 60 of theirs is cut, each of the export's.
+TEST_F(SyncTest, APowerCutAtEachWriteOfAMergeAnImportOrAnExportLeavesItWholeOrNone) {
+    const auto step = [this](std::string_view s) {
+        // Nobody else works meanwhile: the gauge's pauses take no time.
+        static event::FakeClock clock;
+        event::setClock(&clock);
+        hl.answer(Answer::Yes);
+        answerOk(1);
+        sales::sync_proc(s);
+    };
+    const auto cutEach = [&](const char* what, const fs::path& folder, const std::function<void()>& prepare,
+                             std::string_view s, const std::function<void()>& check, long stride) {
+        SCOPED_TRACE(what);
+        const testsupport::FolderSnapshot before(folder, "cut");
+        const auto started = std::chrono::steady_clock::now();
+        const int cuts = testsupport::powerCutAtEachWrite(before, [&] {
+            prepare();
+            step(s);
+        }, check, stride);
+        std::printf("%s: the power cut at %d writes (a write in %ld), %.1f s\n", what, cuts, stride,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        EXPECT_GT(cuts, 6);
+    };
+    const auto uploadsOf = [](const std::map<std::string, std::string>& files) {
+        std::map<std::string, std::string> out;
+        for (const auto& [name, bytes] : files)
+            if (name.rfind("F1", 0) == 0 || name.rfind("F2", 0) == 0) out[name] = bytes;
+        return out;
+    };
+
+    // The merge, of both terminals' uploads.
+    const MergedOnce m = mergeOnce();
+    const auto& [fresh, before, whole] = m;
+    ASSERT_EQ(whole[0], kMergedInvoices);
+    restore(fresh);
+    cutEach("merge", site("server"), [] {}, "sincro", [&] {
+        const auto got = invoiceTables();
+        EXPECT_TRUE(got == before || got == whole) << ::testing::PrintToString(got);
+        EXPECT_EQ(uploadsOf(tableFiles(exchange())).size(), got == whole ? 0u : 6u);
+    }, 60);
+    restore(fresh);
+    run("sincro");
+
+    // The import of the merged tables at terminal 1.
+    const ImportedOnce i = importOnce();
+    const auto& [terminal, old, imported] = i;
+    putBack(site("t1"), terminal);
+    cutEach("import", site("t1"), [] {}, "import", [&] {
+        const auto got = terminalTables();
+        EXPECT_TRUE(got == old || got == imported) << ::testing::PrintToString(got);
+    }, 60);
+    putBack(site("t1"), terminal);
+
+    // The export of terminal 1 after an invoice written since: its uploads
+    // and the workstation's marks put back as they were before each cut.
+    run("export");
+    appendRows("Q_FATTUR", {inv("100002", "2026121911:00:00", "t1", 3)});
+    appendRows("Q_RIFATT", {row("100002", 1, "T1", 3)});
+    appendRows("Q_SCARIG", {due("100002", 1, "FT", 3)});
+    table::closeAll();
+    const auto exported = tableFiles(exchange());
+    const fs::path marks = station.folder() / "quivo.marks";
+    const std::string marked = fs::exists(marks) ? testsupport::readFile(marks) : std::string();
+    const auto exportAgain = [&] {
+        putBack(exchange(), exported);
+        testsupport::writeFile(marks, marked);
+    };
+    const auto t1 = tableFiles(site("t1"));
+    exportAgain();
+    run("export");
+    const auto oldUploads = uploadsOf(exported), newUploads = uploadsOf(tableFiles(exchange()));
+    for (const auto& [name, bytes] : newUploads) ASSERT_NE(bytes, oldUploads.at(name)) << name;
+    putBack(site("t1"), t1);
+    cutEach("export", site("t1"), exportAgain, "export", [&] {
+        const auto got = uploadsOf(tableFiles(exchange()));
+        EXPECT_TRUE(got == oldUploads || got == newUploads);
+    }, 1);
+}
+
 // A terminal's export cut short left its work folder in the exchange folder
 // (its own record naming an export of series 1) and its workstation's marks
 // are lost: a merge leaves that terminal's uploads and says so while one of
@@ -1016,34 +1211,28 @@ TEST_F(SyncTest, AMergeLeavesTheUploadsOfAnExportCutShortUntilALaterOne) {
 // the merge takes that upload away (between its look at the name and its
 // move): the file put there keeps its name, and the merge is done.
 TEST_F(SyncTest, AFilePutAtAnUploadsNameAsTheMergeTakesItAwayStays) {
-    struct PutBeforeMove : table::FileSystemWrapper {
-        bool renameNew(const std::string& from, const std::string& to) override {
-            if (!put && fs::path(from).filename() == "F1FATT.DBF" && to.find(".via-") != std::string::npos) {
-                put = true;
-                // Made before the upload's name is taken from it: a file of
-                // another inode.
-                testsupport::writeFile(from + ".nuovo", "messo dopo");
-                fs::rename(from + ".nuovo", from);
-            }
-            return FileSystemWrapper::renameNew(from, to);
-        }
-        bool put = false;
-    };
     exportBoth();
-    at("server");
-    shell::recoverIntents({}, {}, false);
-    table::closeAll();
-    auto putting = std::make_shared<PutBeforeMove>();
-    table::setFileSystem(putting);
-    run("sincro");
-    table::setFileSystem(nullptr);
-    ASSERT_TRUE(putting->put);
+    ASSERT_TRUE(mergePuttingAsItTakesAway("F1FATT.DBF", "F1FATT.DBF"));
     EXPECT_EQ(lastBox(), kDone);
     EXPECT_EQ(invoices(), kMergedInvoices);
     EXPECT_EQ(files(exchange()), std::vector<std::string>{"F1FATT.DBF"});
     EXPECT_EQ(testsupport::readFile(exchange() / "F1FATT.DBF"), "messo dopo");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     for (const std::string& f : files(site("server"))) EXPECT_NE(f.rfind(".sincronia-", 0), 0u) << f;
+}
+
+// Index files an earlier version left beside the uploads go with them, each
+// only as the file the merge found there: one put at its name in the moment
+// the merge takes its upload away stays.
+TEST_F(SyncTest, AnUploadsIndexOfAnEarlierVersionGoesOnlyAsTheFileTheMergeFound) {
+    exportBoth();
+    for (const char* index : {"F1FATT.CDX", "F2FATR.CDX"})
+        testsupport::writeFile(exchange() / index, "di una versione precedente");
+    ASSERT_TRUE(mergePuttingAsItTakesAway("F1FATT.DBF", "F1FATT.CDX"));
+    EXPECT_EQ(lastBox(), kDone);
+    EXPECT_EQ(invoices(), kMergedInvoices);
+    EXPECT_EQ(files(exchange()), std::vector<std::string>{"F1FATT.CDX"});
+    EXPECT_EQ(testsupport::readFile(exchange() / "F1FATT.CDX"), "messo dopo");
 }
 
 // A merge killed once its record named the merged tables, then an index
