@@ -718,6 +718,16 @@ public:
     // or that change reaches its first append, or the journal keeps the
     // records each block of the commit was to write (meant).
     bool recordsInPlace() const;
+    // Whether the table may hold a byte the write changed of its records
+    // as the write put it: an earlier change wrote records (it was whole),
+    // or a record the last change changes has a byte as written, or one
+    // another program changed since (perhaps from the write's values), or
+    // one that stands as before is, byte for byte, another record the
+    // journal keeps (as it was or as the write put it: a pack may have
+    // moved that one into its place). False: every record the write changes
+    // stands as it was, the kill stopped the write before its records, and
+    // another program's work since is on a table holding none of them.
+    bool recordsReached() const;
     // Writes, as the commit meant them, the records of its blocks that no
     // change of the write wrote (the kill had not reached them) and that
     // hold what they held when the write began: one another program changed
@@ -995,6 +1005,55 @@ bool WriteCutShort::recordsInPlace() const {
     for (std::size_t k = last_; k < after_.size(); ++k) {
         const Change& c = after_[k];
         if (c.target == Journal::Table && c.at >= first_ && (c.kind == kAfter || c.kind == kAppended) && c.end() >= from) return true;
+    }
+    return false;
+}
+
+bool WriteCutShort::recordsReached() const {
+    if (!first_ || !files_[Journal::Table]) return true;
+    for (auto [a, b] : changedBefore_.ranges())
+        if (b > first_) return true;
+    const std::uint64_t length = recordLength_;
+    std::vector<std::uint64_t> stood;
+    for (auto [from, b] : changedLast_.ranges()) {
+        const std::uint64_t a = std::max(from, first_);
+        if (a >= b) continue;
+        const std::string now = bytesOf(*files_[Journal::Table], a, static_cast<std::size_t>(b - a), paths_[Journal::Table]);
+        for (std::uint64_t x = a; x < b; ++x) {
+            if (spared(Journal::Table, x)) continue;
+            if (moved_[Journal::Table].holds(x, x + 1)) return true;
+            // (Bytes appended past the file's end, nowhere now: none of them
+            // is in the table as written.)
+            if (x - a >= now.size()) continue;
+            const Change* before = beforeAt(Journal::Table, x);
+            if (!before || now[x - a] != before->bytes[x - before->at]) return true;
+            if (stood.empty() || stood.back() != recordStart(x)) stood.push_back(recordStart(x));
+        }
+    }
+    // The record at r as it was, whole, from the bytes kept before the write.
+    auto was = [&](std::uint64_t r, std::string& out) {
+        out.assign(static_cast<std::size_t>(length), '\0');
+        for (std::uint64_t x = r; x < r + length; ++x) {
+            const Change* b = beforeAt(Journal::Table, x);
+            if (!b) return false;
+            out[x - r] = b->bytes[x - b->at];
+        }
+        return true;
+    };
+    std::string mine, other;
+    for (std::uint64_t r : stood) {
+        if (!was(r, mine)) return true;
+        for (const Change& c : before_) {
+            if (c.target != Journal::Table || c.end() <= first_) continue;
+            for (std::uint64_t q = recordStart(std::max(c.at, first_)); q + length <= c.end(); q += length)
+                if (q >= c.at && q != r && was(q, other) && other == mine) return true;
+        }
+        for (std::size_t k = last_; k < after_.size(); ++k) {
+            const Change& c = after_[k];
+            if (c.target != Journal::Table || c.kind != kAfter || c.end() <= first_) continue;
+            for (std::uint64_t q = recordStart(std::max(c.at, first_)); q + length <= c.end(); q += length)
+                if (q >= c.at && q != r && std::memcmp(c.bytes + (q - c.at), mine.data(), static_cast<std::size_t>(length)) == 0) return true;
+        }
     }
     return false;
 }
@@ -1591,7 +1650,7 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     // write's appends that the table does not count whole in their places
     // follow the records it counts, from the journal's bytes.
     const bool several = session || cut.changedSeveralRecords();
-    if (several && cut.recordsInPlace() && (cut.overAppends() || (moved && !cut.appendsCounted() && !cut.movedAround()))) {
+    if (several && cut.recordsInPlace() && (cut.overAppends() || (moved && cut.recordsReached() && !cut.appendsCounted() && !cut.movedAround()))) {
         // (A block the kill cut part way is finished as it was meant, and
         // those it had not reached as the journal keeps them, but for
         // records that program changed.)

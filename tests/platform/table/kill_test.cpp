@@ -963,6 +963,7 @@ TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
         long at;
         bool torn;
         bool probe = false;  // the other program is the probe
+        bool small = false;  // the writer's cache holds few blocks
     };
     const Case cases[] = {
         // An exclusive commit writes its records at once; the kill stops
@@ -1021,11 +1022,15 @@ TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
         {"appends a header counted, the kill right after it, changed by another program", 2403283480u, 3173502685u, OpenMode::Exclusive, 127, false},
         {"a shared write's appends a cut header counted, another program's records after them", 179234749u, 2974768534u, OpenMode::Shared, 200, true},
         {"a shared write's appends a cut header counted, another program's records and pack after them", 1620254455u, 2789823856u, OpenMode::Shared, 109, true},
+        // An exclusive session with a small cache, killed between two
+        // commits; another program changes, appends and packs: nothing of
+        // the killed session comes back over that program's work.
+        {"a small cache's session killed, another program's pack after it", 3061548039u, 4128947051u, OpenMode::Exclusive, 54, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OtherProgram other(c.other, c.probe);
-        round(c.round, c.mode, c.at, c.torn, false, false, [&](Judge& j) {
+        round(c.round, c.mode, c.at, c.torn, false, c.small, [&](Judge& j) {
             other.work();
             j.may = other.over(j.may);
             j.whole = false;
