@@ -256,7 +256,7 @@ void sweepWork(const fs::path& folder) {
     }
 }
 
-std::string inodeText(const fs::path& p);
+using table::inodeText;
 
 // Files copied into a work folder of this step beside their targets, each
 // put in place by a rename once every one of them arrived; the folder, with
@@ -434,10 +434,6 @@ sync::InvoiceFiles filesIn(const fs::path& folder, const char* const (&names)[3]
     return {fileIn(folder, names[0]), fileIn(folder, names[1]), fileIn(folder, names[2])};
 }
 
-std::string inodeText(const fs::path& p) {
-    const base::FileInfo st = base::fileInfo(p);
-    return st.regular() || st.folder() ? std::to_string(st.inode) : std::string();
-}
 std::uint64_t inodeOf(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
 
 // Whether `p` is the plain file of inode `inode` (0 is none).
@@ -485,12 +481,6 @@ bool exchangeProven(const fs::path& a, const fs::path& b, std::uint64_t inode) {
     if (isFile(b, inode)) return true;
     table::fileSystem().exchange(a.string(), b.string());
     return errno = ESTALE, false;
-}
-
-// `path` taken away into the step's own work folder `into` while it is the
-// file of `inode` (table::takeAwayInto).
-bool takeAway(const fs::path& path, std::uint64_t inode, const fs::path& into) {
-    return table::takeAwayInto(path, inode, into);
 }
 
 // The items of a merge's list of uploads (digit-headers-rows-dues, comma
@@ -560,14 +550,14 @@ bool removeUploads(const std::string& list, const std::string& indexes, const st
         for (const std::string& item : shell::partsOf(proofs, ',')) {
             const std::vector<std::string> parts = shell::partsOf(item, '-');
             if (parts.size() == 2 && parts[0].size() == 1 && parts[0][0] >= '1' && parts[0][0] <= '9')
-                takeAway(uploadProof(*exchange, parts[0][0] - '0'), inodeOf(parts[1]), into);
+                table::takeAwayInto(uploadProof(*exchange, parts[0][0] - '0'), inodeOf(parts[1]), into);
         }
         for (const auto& [digit, inodes] : uploadList(list)) {
             const auto index = found.find(digit);
             for (int i = 0; i < 3; ++i) {
                 const fs::path p = fileIn(*exchange, std::string("F") + digit + kUploadParts[i]);
-                takeAway(p, inodes[i], into);
-                if (index != found.end() && index->second[i] != 0) takeAway(indexOf(p), index->second[i], into);
+                table::takeAwayInto(p, inodes[i], into);
+                if (index != found.end() && index->second[i] != 0) table::takeAwayInto(indexOf(p), index->second[i], into);
             }
         }
         return true;
@@ -786,7 +776,7 @@ Back putBack(const Unit& u, const Sides& sides, bool ours) {
     // An index built beside the copy since (its records unchanged) is the
     // copy's: it leaves with it, into the work folder.
     if (base::fileExists(u.index) && !oldBeside &&
-        !takeAway(u.index, base::fileInfo(u.index).inode, u.copy.parent_path()))
+        !table::takeAwayInto(u.index, base::fileInfo(u.index).inode, u.copy.parent_path()))
         return Back::Failed;
     if (!table::fileSystem().exchange(u.copy.string(), u.p.target.string())) return Back::Failed;
     if (!oldBeside && base::isPlainFile(u.aside) && !u.indexBack()) return Back::Failed;
@@ -919,7 +909,7 @@ Settled settlePlacements(const shell::IntentLines& lines, const fs::path& parent
         // An old index a record of an earlier release left beside its
         // table's copy in place goes (the file of the recorded inode only).
         for (const Unit& u : units)
-            if (u.indexInode != 0 && u.inPlace()) takeAway(u.index, u.indexInode, ours ? folder : fs::path());
+            if (u.indexInode != 0 && u.inPlace()) table::takeAwayInto(u.index, u.indexInode, ours ? folder : fs::path());
         // Every copy stands on the disk at its place, by its name, and so do
         // the folder's names, before what the step is proven by goes (the
         // uploads it took in, its record).
