@@ -176,18 +176,22 @@ bool recoverTransfer(const shell::IntentLines& lines, const std::string&, bool t
     return done;
 }
 
-// Work table `t` made again empty at `path`: built in the recovery's work
-// folder `into` and put at the name in one step, only while nothing stands
-// there (a file put there since stays, and the one built goes with the
-// folder); the old table's index goes first, as a table made anew drops it.
-// Without a work folder, made at the name.
+// Work table `t` made again empty at `path`, with its index: both built in
+// the recovery's work folder `into`, then the index put at its name, over
+// the one that stood there, and the table at its own, each in one step; the
+// table only while nothing stands at its name (a file put there since stays,
+// and the one built goes with the folder), its index only while nothing
+// stood there the moment before. Killed between the two, the record stands
+// over no table at the name: the next start makes both again. Without a
+// work folder, made at the name.
 bool madeAgainEmpty(const WorkTable& t, const std::string& path, const fs::path& into) {
-    if (into.empty()) return table::create(t.name, t.fields);
+    if (into.empty()) return table::create(t.name, t.fields) && indexWorkTable(t, t.name);
     const std::string built = (into / (t.name + ".DBF")).string();
     if (base::fileExists(built)) table::fileSystem().remove(built);  // one a recovery stopped half-way built
-    if (!table::create(built, t.fields)) return false;
+    if (!table::create(built, t.fields) || !indexWorkTable(t, built)) return false;
+    if (base::nameInfo(path).exists()) return true;
     const std::string index = table::resolveFile(fs::path(path).replace_extension(".CDX").string(), ".CDX");
-    if (base::fileExists(index)) table::fileSystem().remove(index);
+    if (!table::fileSystem().rename((into / (t.name + ".CDX")).string(), index)) return false;
     return table::fileSystem().renameNew(built, path) || errno == EEXIST;
 }
 

@@ -1,11 +1,9 @@
 #include "customers/kesmo/transfer/work_tables.hpp"
 
-#include <algorithm>
-#include <filesystem>
+#include <cctype>
 
 #include "customers/kesmo/transfer/sigla_field_fix.hpp"
 #include "customers/kesmo/transfer/selection.hpp"
-#include "platform/base/folder_open.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
@@ -140,21 +138,22 @@ bool extractTable(devices::OdbcSession& session, const WorkTable& t,
     return ran && fault.empty();
 }
 
+bool indexWorkTable(const WorkTable& t, const std::string& path) {
+    // The table is the transfer's own: an index beside it that is not its
+    // index (older than it, another program's, damaged) opens it without an
+    // order, and is replaced all the same.
+    const table::OpenResult opened = table::use(path, table::OpenMode::Exclusive);
+    if (opened != table::OpenResult::Ok && opened != table::OpenResult::IndexDamaged) return false;
+    const bool built = table::current()->replaceIndex({{"K1", t.key}});
+    table::closeArea();
+    return built;
+}
+
 bool indexWorkTables(const std::function<void(const std::string& name)>& progress) {
     table::closeAll();
-    namespace fs = std::filesystem;
-    std::vector<std::string> own;
-    for (const WorkTable& t : workTables()) own.push_back(upper(t.name) + ".CDX");
-    for (const base::FolderEntry& e : base::listFolder(".")) {
-        if (std::find(own.begin(), own.end(), upper(e.name)) == own.end()) continue;
-        base::removeFile(e.name);
-    }
     for (const char* name : {"TmpTesD", "TmpMovM", "TmpMovT", "TmpAnaM", "TmpCliF", "TmpAgen", "TmpDesL", "TmpPaga"}) {
         if (progress) progress(name);
-        if (table::use(name, table::OpenMode::Exclusive) != table::OpenResult::Ok) return false;
-        const bool built = table::current()->createTag("K1", workTable(name).key);
-        table::closeArea();
-        if (!built) return false;
+        if (!indexWorkTable(workTable(name), name)) return false;
     }
     return true;
 }

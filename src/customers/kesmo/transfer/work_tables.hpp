@@ -51,12 +51,16 @@ bool createWorkTables();
 bool extractTable(devices::OdbcSession& session, const WorkTable& t,
                   const std::function<bool(const std::string& seasonCode)>& take, std::string& fault);
 
-// Removes the index files of the work tables (and no other file of the data
-// folder), whatever the letter case of their names; a file that cannot be
-// erased is left in place. Then builds tag K1 of each table in the order
-// TmpTesD, TmpMovM, TmpMovT, TmpAnaM, TmpCliF, TmpAgen, TmpDesL, TmpPaga,
-// calling `progress` with each name. False when a table cannot be opened
-// exclusively or indexed.
+// Tag K1 of `t` built into a new index file beside the table at `path`
+// (open exclusively here, closed after), which takes the index's name in one
+// step over whatever file stood there, its letter case found as the open finds
+// it. False when the table cannot be opened exclusively or indexed.
+bool indexWorkTable(const WorkTable& t, const std::string& path);
+
+// indexWorkTable for each table at its name, in the order TmpTesD, TmpMovM,
+// TmpMovT, TmpAnaM, TmpCliF, TmpAgen, TmpDesL, TmpPaga, calling `progress`
+// with each name: no other file of the data folder is touched. False at the
+// first table that cannot be opened exclusively or indexed.
 bool indexWorkTables(const std::function<void(const std::string& name)>& progress = {});
 
 } // namespace kesmo::transfer

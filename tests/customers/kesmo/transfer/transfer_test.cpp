@@ -96,6 +96,24 @@ protected:
                 {"prov_dest", "BZ"},         {"pagamento", "30G"},         {"agente", "A1"},
                 {"usr_dtconf", "20141201"},  {"usr_codsta2", season}};
     }
+    // Every work table opens with its index whole: tag K1 on its key, the
+    // only one, reaching every record.
+    void expectIndexed() {
+        for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables()) {
+            SCOPED_TRACE(t.name);
+            table::closeAll();
+            ASSERT_EQ(table::use(t.name), table::OpenResult::Ok);
+            table::WorkArea& w = *table::current();
+            ASSERT_EQ(w.orderCount(), 1);
+            EXPECT_EQ(w.orderName(1), "K1");
+            EXPECT_EQ(base::Upper(w.orderKey(1)), base::Upper(t.key));
+            w.setOrder(1);
+            std::size_t n = 0;
+            for (w.goTop(); !w.eof(); w.skip(1)) ++n;
+            EXPECT_EQ(n, w.recCount());
+        }
+        table::closeAll();
+    }
     // The answers of one complete run: the missing orders, the rows without
     // sizes, the closing message.
     void answersOfACompleteRun() {
@@ -113,6 +131,7 @@ TEST_P(SiglaTransferTest, TheChosenSeasonsBecomeOrdersWithTheirRowsCustomersAndA
     ASSERT_TRUE(transfer());
     EXPECT_TRUE(std::filesystem::exists(dir_ / "TMPUSER.CDX"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "tmpstat.cdx"));
+    expectIndexed();
     EXPECT_EQ(boxTexts(),
               (std::vector<std::string>{
                   "Trasferimento ordini: Confermi Avvio Trasferimento Ordini?\r\nLa procedura NON puo' essere "
@@ -386,10 +405,10 @@ TEST_P(SiglaTransferTest, ATransferToldDoneStandsAfterAPowerCut) {
 
 // A transfer killed while it made its work tables, then the start killed at
 // each of its writes, then a third start: each round leaves no record, no
-// work folder, no side name, and the work tables made again empty. And a
-// record of the release before (no work folder) whose start was stopped
-// with a table under its side name: the table there goes and the work
-// tables are made again empty. A file of another inode put under the side
+// work folder, no side name, and the work tables made again empty, each
+// opening with its index whole. And a record of the release before (no work
+// folder) whose start was stopped with a table under its side name: the
+// table there goes and the work tables are made again empty. A file of another inode put under the side
 // name after the kill, or a link there to the table moved elsewhere, is
 // nothing of the record's: it stays, and so does what the link names.
 TEST_P(SiglaTransferTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTableAfterTheNext) {
@@ -420,7 +439,7 @@ TEST_P(SiglaTransferTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfTheTab
     const auto emptyTables = [&] {
         for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables())
             EXPECT_EQ(recordCount(t.name), 0u) << t.name;
-        table::closeAll();
+        expectIndexed();
     };
     // The tables as a killed transfer left them, with its record naming its
     // work folder (the restore gives every file a new inode).
@@ -539,6 +558,10 @@ TEST_P(SiglaTransferTest, TheLocalModePostsTheLastExtractionAgainWithoutTheServe
     ASSERT_EQ(table::use("Q_RIORD", table::OpenMode::Exclusive), table::OpenResult::Ok);
     table::current()->zap();
     table::closeAll();
+    // What stands at two index names is not the tables' index: a file of
+    // someone else's, another table's index. Each is replaced.
+    testsupport::writeFile(dir_ / "TmpMovM.CDX", "altro");
+    std::filesystem::copy_file(dir_ / "TmpDesL.CDX", dir_ / "TmpAgen.CDX", std::filesystem::copy_options::overwrite_existing);
     setPublic("sys_siglaDsn", "NESSUNA");
     setPublic("sys_utnr", "000");
     keys({event::K_ENTER});   // past the season, to the local mode's box
@@ -547,6 +570,7 @@ TEST_P(SiglaTransferTest, TheLocalModePostsTheLastExtractionAgainWithoutTheServe
     ASSERT_TRUE(transfer());
     EXPECT_EQ(boxTexts().back(), "Trasferimento Ordini: Trasferimento Ordini Completato.");
     EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"}), before);
+    expectIndexed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SiglaTransferTest, ::testing::Values(Engine::File, Engine::Server), engineName);
