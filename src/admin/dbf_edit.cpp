@@ -113,18 +113,12 @@ std::string tableNameOf(const std::string& chosen) {
 
 std::string orderStatus(const table::WorkArea& w) { return "Ord.= " + w.orderKey(w.order()); }
 
-// The structure page's work table removed as its record proves it, then
-// the record.
+// The structure page's work folder removed as its record proves it, with
+// its work table, then the record.
 void dropStructureTable(DbfEditor& e) {
-    const std::string work = std::exchange(e.struTable, {});
-    const std::shared_ptr<shell::IntentRecord> record = std::exchange(e.struRecord, nullptr);
-    if (!record) {
-        if (!work.empty()) eraseWorkTable(work);
-    } else if (work.empty()) {
-        record->end();
-    } else {
+    e.struTable.clear();
+    if (const std::shared_ptr<shell::IntentRecord> record = std::exchange(e.struRecord, nullptr))
         endStructureRecord(*record);
-    }
     e.struFolder.reset();
 }
 
@@ -136,11 +130,10 @@ bool buildStructureTable(DbfEditor& e) {
     sweepStructurePages();
     e.struTable = workTableName("STRU");
     e.struRecord = std::make_shared<shell::IntentRecord>();
-    const std::string path = dataTablePath(e.struTable);
     std::unique_ptr<table::File> folder;
-    const bool begun = beginStructureRecord(*e.struRecord, e.struTable, folder);
+    const std::string path = beginStructureRecord(*e.struRecord, e.struTable, folder);
     e.struFolder = std::move(folder);
-    if (!begun) {
+    if (path.empty()) {
         e.struRecord.reset();
         e.struFolder.reset();
         e.struTable.clear();
@@ -153,15 +146,13 @@ bool buildStructureTable(DbfEditor& e) {
         if (!table::create(path, {{"ITEM", 'N', 3, 0}, {"CAMPO", 'C', 10, 0}, {"TIPO", 'C', 1, 0},
                                   {"LUNG", 'N', 4, 0}, {"DEC", 'N', 4, 0}, {"ORIG", 'C', 30, 0}})) {
             ui::Msg("DBFEDIT", "Impossibile creare l'archivio di lavoro " + std::string(kStru) + ".", "K", "X");
-            e.struTable.clear();  // what stands at the name is not its own
             dropStructureTable(e);
             return false;
         }
     } catch (const base::RuntimeError&) {
-        dropStructureTable(e);  // what a write cut short left of it
+        dropStructureTable(e);  // what a write cut short left of it goes with the folder
         return false;
     }
-    noteStructureFiles(*e.struRecord, e.struTable);
     const int area = table::currentArea();
     table::select(0);
     if (table::use(path, table::OpenMode::Exclusive, kStru) != table::OpenResult::Ok) {
@@ -170,7 +161,6 @@ bool buildStructureTable(DbfEditor& e) {
     }
     table::WorkArea& s = *table::current();
     s.createTag("INDEX", "ITEM");
-    noteStructureFiles(*e.struRecord, e.struTable);
     int item = 0;
     for (const table::FieldDef& f : e.aStructure) {
         s.appendBlank();

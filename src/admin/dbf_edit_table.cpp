@@ -45,15 +45,15 @@ enum class PairEnd { None, Completed, PutBack, Changed, Failed };
 constexpr const char* kTemp = "DBU_TEMP";
 
 // The programs of the editor's two records: a whole table's change (the
-// table, its backup copy, its work table of its own name, and once the new
-// pair goes in place that step and the mark of its new data file), and the
-// structure page (its work table, the work folder of the page's own by its
-// token and inode, and the inodes of the table's data file and index once
-// each is made).
+// table, its backup copy, its work table of its own name, its work folder
+// by its token and inode, and once the new pair goes in place that step and
+// the mark of its new data file), and the structure page (its work table
+// and the work folder of the page's own by its token and inode; a page of
+// the release before noted the inodes of its table's data file and index).
 constexpr const char* kChangeProgram = "DbfEdit";
 constexpr const char* kStructureProgram = "DbfEditStru";
-// The structure pages' work folders beside the tables, one of each page's
-// own, into which its work table is taken away.
+// The editor's work folders beside the tables, one of each change's and
+// each structure page's own, in which it writes what it makes.
 constexpr std::string_view kWorkFolder = ".tabelle-";
 
 shell::IntentLines joined(shell::IntentLines a, const shell::IntentLines& b) {
@@ -61,38 +61,32 @@ shell::IntentLines joined(shell::IntentLines a, const shell::IntentLines& b) {
     return a;
 }
 
-// The work folder and work table lines of a record, as they stand.
-shell::IntentLines ownLines(const shell::IntentLines& l) {
-    shell::IntentLines out;
-    for (const char* name : {"gettone", "cartella", "dati", "indice"}) out.emplace_back(name, shell::lineOf(l, name));
-    return out;
-}
-
-// The work folders of `program` that no record names: pages stopped before
-// their records were begun, recoveries stopped half-way.
-void sweepWorkFolders(const char* program) {
+// The editor's work folders that no record names (of a change or of a
+// page): actions stopped before their records were begun, recoveries
+// stopped half-way.
+void sweepWorkFolders() {
     std::vector<std::string> recorded;
-    for (const shell::IntentStanding& s : shell::intentsStanding(program)) recorded.push_back(shell::lineOf(s.lines, "gettone"));
+    for (const char* program : {kChangeProgram, kStructureProgram})
+        for (const shell::IntentStanding& s : shell::intentsStanding(program))
+            recorded.push_back(shell::lineOf(s.lines, "gettone"));
     table::sweepWorkFolders(base::dataFolder(), kWorkFolder, recorded);
 }
 
 // The record of `program` begun with `lines` as soon as the action's own
 // work folder is there (held through `hold`), naming its token and inode;
-// what actions stopped half-way left unrecorded is swept first. False when
-// either cannot be made (the record, if begun, is then the caller's to end).
-bool beginInWorkFolder(shell::IntentRecord& record, const char* program, const shell::IntentLines& lines,
-                       std::unique_ptr<table::File>& hold) {
-    sweepWorkFolders(program);
-    return table::makeWorkFolder(base::dataFolder(), kWorkFolder, {}, &hold, [&](const fs::path& folder) {
-               return record.begin(program, joined(lines, {{"gettone", table::workFolderToken(folder, kWorkFolder)},
-                                                            {"cartella", table::inodeText(folder)}}));
-           }).has_value();
-}
-
-// The inode of the plain file at `path` as a record writes it.
-std::string fileInode(const std::string& path) {
-    const base::FileInfo st = base::fileInfo(path);
-    return st.regular() ? std::to_string(st.inode) : std::string();
+// what actions stopped half-way left unrecorded is swept first. The
+// folder; nullopt when either cannot be made (the record, if begun, is then
+// the caller's to end).
+std::optional<fs::path> beginInWorkFolder(shell::IntentRecord& record, const char* program,
+                                          const shell::IntentLines& lines, std::unique_ptr<table::File>& hold) {
+    sweepWorkFolders();
+    // Held before its record is begun: no other action's sweep, which finds
+    // the folder named by no record yet, takes it meanwhile.
+    return table::makeWorkFolder(base::dataFolder(), kWorkFolder, {}, nullptr, [&](const fs::path& folder) {
+        return (hold = table::holdWorkFolder(folder)) &&
+               record.begin(program, joined(lines, {{"gettone", table::workFolderToken(folder, kWorkFolder)},
+                                                    {"cartella", table::inodeText(folder)}}));
+    });
 }
 
 void removeFile(const std::string& path) {
@@ -118,13 +112,27 @@ std::vector<std::pair<std::string, std::string>> tagsFor(const std::string& cFil
     return tags;
 }
 
-// The old pair of a table being replaced, kept under the recovery name
-// ("QRS_" + the table's name) until the new pair is in place.
-std::string keptPath(const std::string& cFile, const std::string& ext) {
-    return (base::dataFolder() / ("QRS_" + base::Upper(cFile) + ext)).string();
-}
-
 bool exists(const std::string& path) { return base::fileExists(path); }
+
+// Where a change keeps what it writes beside the table: the work table
+// `work` and the old pair, kept under the recovery name ("QRS_" + the
+// table's name) until the new pair is in place. A change's own work folder
+// (`own`), renamed from and to the data folder in one step each, whose
+// files go with it; or, for a record of the release before, the data
+// folder itself, where anybody may have put a file at those names: there
+// the change's files are put back into place but never removed.
+struct ChangePlace {
+    fs::path folder;
+    std::string work;
+    bool own = false;
+
+    std::string kept(const std::string& cFile, const std::string& ext) const {
+        return (folder / ("QRS_" + base::Upper(cFile) + ext)).string();
+    }
+    std::string workTable(const std::string& ext = {}) const {
+        return own ? (folder / (work + (ext.empty() ? ui::sysExt() : ext))).string() : dataTablePath(work, ext);
+    }
+};
 
 // Whether a record's work table is one of the editor's: a plain name of its
 // prefix.
@@ -186,23 +194,31 @@ bool sameFile(const std::string& a, const std::string& b) {
 // that is neither the old one nor the new one was written since (Changed):
 // it stays, with the old index back when it is the old data file (the new
 // one, the work table `work`, never took its name), else with the new index.
-PairEnd settlePair(const std::string& cFile, const std::string& mark = {}, const std::string& work = kTemp) {
+//
+// The kept files go only from the change's own folder (`at`); at the names
+// of the release before they stay, but for a second name of the table's own
+// file or an index of no bytes. There a settle that moved nothing says None,
+// so that the pair left there is not told again at every start.
+PairEnd settlePair(const std::string& cFile, const ChangePlace& at, const std::string& mark = {}) {
     const std::string path = dataTablePath(cFile), index = dataTablePath(cFile, ".CDX");
-    const std::string keptData = keptPath(cFile, ui::sysExt()), keptIndex = keptPath(cFile, ".CDX");
+    const std::string keptData = at.kept(cFile, ui::sysExt()), keptIndex = at.kept(cFile, ".CDX");
     table::FileSystem& files = table::fileSystem();
+    const auto drop = [&](const std::string& kept, const std::string& twin) {
+        if (at.own || oneFile(kept, twin)) removeFile(kept);
+    };
     if (!exists(keptData)) {
         // Only the old index was kept: nothing was replaced yet.
-        if (exists(keptIndex)) removeFile(keptIndex);
+        if (exists(keptIndex)) drop(keptIndex, index);
         return PairEnd::None;
     }
-    bool changed = false;
+    bool changed = false, moved = false;
     if (exists(path) && !sameFile(path, keptData)) {
         const bool asLeft = mark.empty() || markOf(path) == mark;
-        if (asLeft || markOf(dataTablePath(work)) != mark) {
+        if (asLeft || markOf(at.workTable()) != mark) {
             // The new pair is whole in place (or its data file written
             // since): the old one goes, its index first.
-            removeFile(keptIndex);
-            removeFile(keptData);
+            drop(keptIndex, index);
+            drop(keptData, path);
             return asLeft ? PairEnd::Completed : PairEnd::Changed;
         }
         changed = true;  // the old data file, written since: its index back
@@ -210,15 +226,19 @@ PairEnd settlePair(const std::string& cFile, const std::string& mark = {}, const
     if (exists(keptIndex)) {
         if (const base::FileInfo kept = base::fileInfo(keptIndex); kept.exists() && kept.size == 0) {
             removeFile(index);
-            removeFile(keptIndex);
+            removeFile(keptIndex);  // holds no byte of anybody's
+            moved = true;
         } else if (oneFile(keptIndex, index)) {
             removeFile(keptIndex);  // the old index is still in place (a rename between links does nothing)
         } else if (!files.rename(keptIndex, index)) {
             return PairEnd::Failed;
+        } else {
+            moved = true;
         }
     }
     if (!exists(path)) return files.rename(keptData, path) ? PairEnd::PutBack : PairEnd::Failed;
-    removeFile(keptData);
+    drop(keptData, path);
+    if (!at.own && !moved && exists(keptData)) return PairEnd::None;
     return changed ? PairEnd::Changed : PairEnd::PutBack;
 }
 
@@ -228,11 +248,10 @@ PairEnd settlePair(const std::string& cFile, const std::string& mark = {}, const
 // old ones, then the kept pair removed. A cut at any point leaves either the
 // old pair or the new one to settlePair. False (the old pair back) when a
 // step could not be done.
-bool replacePair(const std::string& cFile, const std::string& path, const std::string& temp,
+bool replacePair(const std::string& cFile, const ChangePlace& at, const std::string& path, const std::string& temp,
                  const std::string& tempIndex) {
     const std::string index = dataTablePath(cFile, ".CDX");
-    const std::string keptData = keptPath(cFile, ui::sysExt()), keptIndex = keptPath(cFile, ".CDX");
-    settlePair(cFile);  // a pair left by a change cut short
+    const std::string keptData = at.kept(cFile, ui::sysExt()), keptIndex = at.kept(cFile, ".CDX");
     const bool hadIndex = exists(index);
     if (hadIndex ? !keepAs(index, keptIndex) : !table::fileSystem().open(keptIndex, true)) return false;
     if (!keepAs(path, keptData)) {
@@ -242,7 +261,7 @@ bool replacePair(const std::string& cFile, const std::string& path, const std::s
     table::FileSystem& files = table::fileSystem();
     bool placed = tempIndex.empty() ? (!hadIndex || files.remove(index)) : files.rename(tempIndex, index);
     placed = placed && files.rename(temp, path);
-    settlePair(cFile);
+    settlePair(cFile, at);
     return placed;
 }
 
@@ -269,7 +288,7 @@ bool settledUnderHold(const std::string& cFile) {
            }) > 0;
 }
 
-Rebuild rebuild(const TableRebuild& r, const std::string& path, const std::string& work, shell::IntentRecord& record) {
+Rebuild rebuild(const TableRebuild& r, const std::string& path, const ChangePlace& at, shell::IntentRecord& record) {
     const std::string ext = ui::sysExt();
     if (!openAlone(r, path)) return Rebuild::Busy;
     // What the table holds is read only once a change of it cut short is
@@ -283,14 +302,17 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path, const std::strin
     AllRecordsVisible all;
     old.setFilter(nullptr);
 
+    // The backup copy made whole in the change's folder, then put at its
+    // name in one step: what a copy cut short leaves goes with the folder.
     if (!r.backup.empty()) {
         old.commit();
-        if (!copyWhole(path, r.backup)) return Rebuild::Backup;
+        const std::string made = (at.folder / fs::path(r.backup).filename()).string();
+        if (!copyWhole(path, made) || !table::fileSystem().rename(made, r.backup)) return Rebuild::Backup;
     }
 
-    // A name of this change's own: nobody else's file stands there, and
-    // no other change opens it meanwhile.
-    const std::string temp = dataTablePath(work, ext), tempIndex = dataTablePath(work, ".CDX");
+    // In the change's own folder: nobody else's file stands there, and no
+    // other change opens it meanwhile.
+    const std::string temp = at.workTable(ext), tempIndex = at.workTable(".CDX");
     const std::vector<table::FieldDef> fields = r.fields.empty() ? old.layout().fields() : r.fields;
     try {
         if (!table::create(temp, fields)) return Rebuild::Create;
@@ -320,13 +342,9 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path, const std::strin
     // The old table stays held until both files are in place: whoever opens
     // the name meanwhile finds it busy, and then the new table whole. From
     // here a change cut short is settled by the pair it keeps.
-    record.lines({{"tabella", base::Upper(r.cFile)},
-                  {"copia", copyName(r)},
-                  {"lavoro", work},
-                  {"passo", "sostituzione"},
-                  {"nuova", markOf(temp)}});
-    return replacePair(r.cFile, path, temp, tags.empty() ? std::string() : tempIndex) ? Rebuild::Done
-                                                                                      : Rebuild::Replace;
+    record.lines(joined(record.current(), {{"passo", "sostituzione"}, {"nuova", markOf(temp)}}));
+    return replacePair(r.cFile, at, path, temp, tags.empty() ? std::string() : tempIndex) ? Rebuild::Done
+                                                                                          : Rebuild::Replace;
 }
 
 } // namespace
@@ -341,14 +359,6 @@ std::string workTableName(const std::string& kind) {
     std::string token;
     for (int i = 0; i < 8; ++i) token += "0123456789ABCDEF"[random() % 16];
     return std::string(dict::kTableEditorWork) + kind + "_" + token;
-}
-
-void eraseWorkTable(const std::string& name) {
-    const std::string temp = dataTablePath(name), tempIndex = dataTablePath(name, ".CDX");
-    removeFile(tempIndex);
-    removeFile(table::Journal::pathFor(tempIndex));
-    for (const std::string& f : table::WorkArea::scratchFiles(temp, tempIndex)) removeFile(f);
-    removeFile(temp);
 }
 
 AllRecordsVisible::AllRecordsVisible() : hidden_(base::deletedHidden()) { base::setDeletedHidden(false); }
@@ -382,24 +392,13 @@ void takeAwayWorkTable(const shell::IntentLines& lines, const fs::path& into) {
     table::takeAwayInto(temp, inode("dati"), into);
 }
 
-// The work table `work` a change cut short wrote beside the old one (named
-// by its record), removed unless a workstation has it open now.
-bool removeChangeTable(const std::string& work) {
-    // Held as an open table holds it (a work table cut short need not be
-    // one that opens): nobody has it meanwhile.
-    std::unique_ptr<table::FileHold> hold;
-    if (const std::string temp = dataTablePath(work); exists(temp) && !(hold = table::FileHold::take(temp))) return false;
-    eraseWorkTable(work);
-    return true;
-}
-
-// The work table and work folder of the structure page its record's `lines`
-// stand for, taken away: the table as takeAwayWorkTable, into the folder the
-// record proves (`live`: the page's own, held by it; else, that one not
-// there, one of this recovery's own), then the folder. A record naming no
-// inode of its table's data file (the page stopped before its table was
-// noted) leaves the table where it is, but for the page itself, which goes
-// by the name of its own. False when a workstation has the table open now.
+// The work folder of the structure page its record's `lines` stand for,
+// removed as the record proves it (`live`: the page's own, held by it), with
+// the table the page made in it. A record of the release before, whose
+// table stands in the data folder with the inodes of its files noted, has
+// the table taken away as takeAwayWorkTable into that folder (that one not
+// there, one of this recovery's own) first; one naming no inode leaves the
+// table where it is. False when a workstation has such a table open now.
 bool removeWorkTable(const shell::IntentLines& lines, bool live) {
     const std::string work = shell::lineOf(lines, "lavoro");
     const std::string temp = dataTablePath(work);
@@ -416,26 +415,12 @@ bool removeWorkTable(const shell::IntentLines& lines, bool live) {
         into = table::recoveryWorkFolder(base::dataFolder(), kWorkFolder, token, inode, held);
     }
     if (!shell::lineOf(lines, "dati").empty()) takeAwayWorkTable(lines, into);
-    else if (live) eraseWorkTable(work);
     if (into.empty() && !live) {
         if (const auto recorded = table::recordedWorkFolder(base::dataFolder(), kWorkFolder, token, inode))
             if ((held = table::holdWorkFolder(*recorded))) into = *recorded;
     }
     if (!into.empty()) table::removeProvenWorkFolder(into, kWorkFolder);
     return true;
-}
-
-// The side files a cut copy to `path` left.
-void removeSideFiles(const std::string& path) {
-    if (path.empty()) return;
-    const std::string name = fs::path(path).filename().string();
-    for (const base::FolderEntry& e : base::listFolder(base::dataFolder()))
-        if (base::isSideFileOf(e.name, name)) removeFile(e.path.string());
-}
-
-// The side files a copy of the old pair cut short left.
-void removeKeptSideFiles(const std::string& cFile) {
-    for (const char* ext : {".CDX", ""}) removeSideFiles(keptPath(cFile, *ext ? ext : ui::sysExt()));
 }
 
 // Whether table cFile can be had alone now (no change under way elsewhere):
@@ -465,7 +450,10 @@ void tellSettled(const std::string& cFile, PairEnd end) {
 }
 
 // A change cut short (its record left): the table's files settled (the old
-// pair back, or the new one kept), and what it left beside them removed.
+// pair back, or the new one kept), then its work folder removed as its
+// record proves it, with what the change left in it. A record of the
+// release before (no folder) has its pair settled in the data folder, where
+// what it left stays (ChangePlace).
 bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tell) {
     const std::string cFile = shell::lineOf(lines, "tabella");
     if (cFile.empty()) return true;
@@ -478,16 +466,26 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
     if (work.empty()) work = kTemp;
     if (!workName(work)) return shell::setAside("Modifica Struttura", work, tell);
     if (!alone(cFile)) return false;
+    ChangePlace at{base::dataFolder(), work, false};
+    std::unique_ptr<table::File> held;
+    if (const std::string token = shell::lineOf(lines, "gettone"); !token.empty()) {
+        // The change's own folder as the record proves it, held here; gone
+        // (removed once the change had settled) or not proven, nothing of
+        // the change is known beside the table.
+        const auto own =
+            table::recordedWorkFolder(base::dataFolder(), kWorkFolder, token, shell::lineOf(lines, "cartella"));
+        if (own && !(held = table::holdWorkFolder(*own))) return false;
+        at = ChangePlace{own.value_or(fs::path()), work, true};
+    }
     const std::string mark = shell::lineOf(lines, "nuova");
-    PairEnd end = settlePair(cFile, mark, work);
+    PairEnd end = at.folder.empty() ? PairEnd::None : settlePair(cFile, at, mark);
     if (end == PairEnd::Failed) return false;
     // No pair kept: the change had not begun to put its files in place, or
     // had put them all (its work table is then gone).
-    if (end == PairEnd::None && shell::lineOf(lines, "passo") == "sostituzione" && !exists(dataTablePath(work)))
+    if (end == PairEnd::None && shell::lineOf(lines, "passo") == "sostituzione" &&
+        (at.folder.empty() || !exists(at.workTable())))
         end = mark.empty() || markOf(dataTablePath(cFile)) == mark ? PairEnd::Completed : PairEnd::Changed;
-    removeSideFiles(shell::lineOf(lines, "copia"));
-    removeKeptSideFiles(cFile);
-    if (!removeChangeTable(work)) return false;
+    if (at.own && !at.folder.empty()) table::removeProvenWorkFolder(at.folder, kWorkFolder);
     if (tell) tellSettled(cFile, end);
     return true;
 }
@@ -503,16 +501,10 @@ bool recoverStructurePage(const shell::IntentLines& lines, const std::string&, b
 
 } // namespace
 
-bool beginStructureRecord(shell::IntentRecord& record, const std::string& name, std::unique_ptr<table::File>& hold) {
-    return beginInWorkFolder(record, kStructureProgram, {{"lavoro", name}}, hold);
-}
-
-bool noteStructureFiles(shell::IntentRecord& record, const std::string& name) {
-    shell::IntentLines l = ownLines(record.current());
-    for (auto& [line, value] : l)
-        if (line == "dati") value = fileInode(dataTablePath(name));
-        else if (line == "indice") value = fileInode(dataTablePath(name, ".CDX"));
-    return record.lines(joined({{"lavoro", name}}, l));
+std::string beginStructureRecord(shell::IntentRecord& record, const std::string& name,
+                                 std::unique_ptr<table::File>& hold) {
+    const std::optional<fs::path> folder = beginInWorkFolder(record, kStructureProgram, {{"lavoro", name}}, hold);
+    return folder ? (*folder / (name + ui::sysExt())).string() : std::string();
 }
 
 void endStructureRecord(shell::IntentRecord& record) {
@@ -530,13 +522,14 @@ void registerTableChangeRecovery() {
     // Before any table is opened at the start: its files whole first.
     shell::registerIntentRecovery(kChangeProgram,
                                   {shell::nameLine("tabella").needed(), shell::nameLine("copia"), shell::nameLine("lavoro"),
+                                   shell::codeLine("gettone", 16), shell::codeLine("cartella", 20),
                                    shell::choiceLine("passo", {"sostituzione"}),
                                    shell::partsLine("nuova", ':',
                                                     {shell::numberLine("byte", 0, 1e15), shell::numberLine("somma", 0, 2e19)})},
                                   recoverChange, true);
-    // After the records: the pages' work folders no record names.
+    // After the records: the editor's work folders no record names.
     shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "admin.structure_folders", [](bool) {
-        sweepWorkFolders(kStructureProgram);
+        sweepWorkFolders();
         return true;
     });
     shell::registerRecoveryStep(shell::RecoveryStage::BeforeRecords, "admin.replaced",
@@ -574,7 +567,7 @@ int settleReplacedTables(bool leaveRecorded) {
         });
         if (recorded && leaveRecorded) continue;
         if (work.empty() || !workName(work)) work = kTemp;
-        const PairEnd end = settlePair(name, mark, work);
+        const PairEnd end = settlePair(name, ChangePlace{base::dataFolder(), work, false}, mark);
         if (end == PairEnd::PutBack) {
             ++done;
             ui::Msg("Modifica Struttura",
@@ -597,13 +590,20 @@ Rebuild rebuildTable(const TableRebuild& r) {
     const std::string path = dataTablePath(r.cFile);
     Rebuild result = Rebuild::Fill;
     // Recorded before the first write, gone after the last: a change cut
-    // short anywhere is settled by the next start (see recoverChange).
-    const std::string work = workTableName("TEMP");
+    // short anywhere is settled by the next start (see recoverChange). It
+    // writes in a work folder of its own, held while it runs.
+    ChangePlace at{{}, workTableName("TEMP"), true};
     shell::IntentRecord record;
-    if (!record.begin(kChangeProgram, {{"tabella", base::Upper(r.cFile)}, {"copia", copyName(r)}, {"lavoro", work}}))
+    std::unique_ptr<table::File> hold;
+    const std::optional<fs::path> folder = beginInWorkFolder(
+        record, kChangeProgram, {{"tabella", base::Upper(r.cFile)}, {"copia", copyName(r)}, {"lavoro", at.work}}, hold);
+    if (!folder) {
+        if (record.active()) record.end();
         return Rebuild::Backup;
+    }
+    at.folder = *folder;
     try {
-        result = rebuild(r, path, work, record);
+        result = rebuild(r, path, at, record);
     } catch (const base::RuntimeError&) {
         result = Rebuild::Fill;
     }
@@ -612,13 +612,15 @@ Rebuild rebuildTable(const TableRebuild& r) {
             table::select(alias);
             table::closeArea();
         }
-    // What a failed step left beside the table goes with it.
-    if (result != Rebuild::Done) {
-        removeSideFiles(r.backup);
-        removeKeptSideFiles(r.cFile);
-        eraseWorkTable(work);
+    // The old pair still kept (a rename refused while it was put back): the
+    // record and the folder stay for the next start to settle.
+    if (exists(at.kept(r.cFile, ui::sysExt()))) {
+        record.keep();
+    } else {
+        // What the change left in its folder goes with it.
+        table::removeProvenWorkFolder(at.folder, kWorkFolder);
+        record.end();
     }
-    record.end();
     table::select(area);
     return result;
 }

@@ -63,7 +63,7 @@ protected:
         return false;
     }
     // A structure page of PROVA killed (kill -9) while it is open: its work
-    // table and index left, with its record.
+    // table and index left in its work folder, with its record.
     void killOnThePage() {
         table::closeAll();
         const pid_t child = fork();
@@ -83,13 +83,37 @@ protected:
         ASSERT_GE(workFiles().size(), 2u);  // its table and index
     }
     std::vector<Look> looks;
-    // The names of the editor's work files in the data folder, sorted.
+    // The names of the editor's work files in the data folder and in its
+    // work folders, sorted.
     std::vector<std::string> workFiles() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
-            if (const std::string n = e.path().filename().string(); n.rfind("DBU_", 0) == 0) out.push_back(n);
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+            const std::string n = e.path().filename().string();
+            if (n.rfind("DBU_", 0) == 0) out.push_back(n);
+            if (n.rfind(".tabelle-", 0) == 0 && e.is_directory())
+                for (const auto& f : std::filesystem::directory_iterator(e.path()))
+                    if (f.path().filename().string().rfind("DBU_", 0) == 0) out.push_back(f.path().filename().string());
+        }
         std::sort(out.begin(), out.end());
         return out;
+    }
+    // A structure page of the release before killed: its work table and
+    // index in the data folder, their inodes in its record.
+    void killOnAPageOfTheReleaseBefore() {
+        killOnThePage();
+        std::string inodes;
+        for (const std::string& folder : workFolders())
+            for (const auto& f : std::filesystem::directory_iterator(dir_ / folder)) {
+                const std::string n = f.path().filename().string();
+                if (n.rfind("DBU_", 0) != 0) continue;
+                std::filesystem::rename(f.path(), dir_ / n);
+                const std::string ext = f.path().extension().string();
+                if (ext == ".DBF" || ext == ".CDX")
+                    inodes += (ext == ".CDX" ? "indice=" : "dati=") + table::inodeText(dir_ / n) + "\n";
+            }
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind("QSAVE_", 0) == 0)
+                testsupport::writeFile(e.path(), testsupport::readFile(e.path()) + inodes);
     }
     // The names of the editor's work folders in the data folder.
     std::vector<std::string> workFolders() const {
@@ -220,9 +244,10 @@ TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
     for (const std::string& name : others) std::filesystem::remove(dir_.path() / name);  // that change ends
 }
 
-// A structure page killed (kill -9) leaves its work table, named by its
-// record: the next structure page removes it, and so does the next start;
-// a file put at its name after the kill is not the one the record names,
+// A structure page killed (kill -9) leaves its work folder with its work
+// table, named by its record: the next structure page removes it, and so
+// does the next start; a file put at the work table's name in the data
+// folder after the kill, or while a page is open, is nothing of the page's,
 // and stays.
 TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
     const auto killedOnThePage = [&] { killOnThePage(); };
@@ -254,8 +279,8 @@ TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
     EXPECT_EQ(testsupport::readFile(left), "dati di un altro");
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 
-    // A file put at the name of a live page's table while the page is open
-    // stays when the page is left; the page's own index goes.
+    // A file put at the name of a live page's table in the data folder while
+    // the page is open stays when the page is left; the page's own go.
     std::filesystem::remove(left);
     hl.answerFile((dir_.path() / "PROVA.DBF").string());
     keys({event::altLetter('S')});
@@ -276,8 +301,9 @@ TEST_F(DbfEditScreenTest, AKilledStructurePageIsClearedByTheNextOne) {
 
 // A killed structure page, then the start killed at each of its writes, then
 // a third start: each round leaves nothing of the page (no work table, no
-// side name, no work folder) and no record. And a page's record whose work
-// table (or its index) a removal of the release before left under its side
+// side name, no work folder) and no record. And a page of the release
+// before (its work table in the data folder, proven by the inodes its record
+// notes) whose work table (or its index) a removal left under its side
 // name: the file there goes with the rest of the page's. A file of another
 // inode put under the side name after the kill, or a link there to the file
 // moved elsewhere, is nothing of the record's: it stays, and so does what
@@ -296,7 +322,7 @@ TEST_F(DbfEditScreenTest, AStartKilledInTheMiddleOfARemovalLeavesNothingOfThePag
     for (const char* ext : {".CDX", ".DBF"})
         for (const AtSideName::Kind kind : AtSideName::kKinds) {
             SCOPED_TRACE(std::string(ext) + " " + std::to_string(static_cast<int>(kind)));
-            killOnThePage();
+            killOnAPageOfTheReleaseBefore();
             std::filesystem::path file;
             for (const std::string& n : workFiles())
                 if (std::filesystem::path(n).extension() == ext) file = dir_ / n;
@@ -359,7 +385,9 @@ TEST_F(DbfEditScreenTest, APowerCutAtEachWriteOfAStructurePageLeavesNothingOfIt)
             EXPECT_EQ(testsupport::readFile(dir_ / "PROVA.DBF"), prova);
         });
     std::printf("structure page: the power cut at %d writes\n", cuts);
-    EXPECT_GT(cuts, 3);
+    // The cut watches the data folder's own files: the page's record, once
+    // for each way of losing names (its table is written in its work folder).
+    EXPECT_GE(cuts, 3);
 }
 
 // A link planted under the work table's name of the release before (another

@@ -112,6 +112,22 @@ protected:
             admin::changeStructure("BIG", target, 0, false);
         });
     }
+    // Whether a work folder of the editor's in the data folder holds a file
+    // named `name` (the change keeps its files there).
+    static bool inAWorkFolder(const std::string& name) {
+        for (const std::string& n : inWorkFolders())
+            if (n == name) return true;
+        return false;
+    }
+    // The names of the files in the editor's work folders.
+    static std::vector<std::string> inWorkFolders() {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(base::dataFolder()))
+            if (e.path().filename().string().rfind(".tabelle-", 0) == 0 && e.is_directory())
+                for (const auto& f : std::filesystem::directory_iterator(e.path()))
+                    out.push_back(f.path().filename().string());
+        return out;
+    }
     static std::vector<TargetField> bigTarget() {
         return {{{"CODICE", 'C', 8, 0}, "CODICE"},
                 {{"IMPORTO", 'N', 12, 2}, "VAL(IMPORTO)"},
@@ -200,7 +216,6 @@ TEST_F(DbfEditStructureTest, AChangeKilledHalfWayLeavesTheOldTableWhole) {
 // pair or the new pair, never a new index over the old data, once the next
 // start has settled it; no recovery file is left.
 TEST_F(DbfEditStructureTest, AChangeKilledBetweenItsRenamesIsSettledByTheNextStart) {
-    testsupport::leavesBrokenBooks("only the table's settling runs after each kill: the kill's record is the start's", "salvataggio interrotto: QSAVE_");
     makeBig(300);
     const std::string before = file("BIG.DBF");
     auto counting = std::make_shared<CountingFileSystem>();
@@ -221,12 +236,15 @@ TEST_F(DbfEditStructureTest, AChangeKilledBetweenItsRenamesIsSettledByTheNextSta
             fs.arm(at);
             admin::changeStructure("BIG", bigTarget(), 0, false);
         });
-        hl.answer(window::Answer::Ok);  // told when the old table is put back (else left unused)
-        admin::settleReplacedTables();
+        hl.answer(window::Answer::Ok);  // told what the change left (else left unused)
+        shell::recoverIntents("DbfEdit");
         const bool old = file("BIG.DBF") == before;
         putBack += old;
         kept += !old;
-        for (const char* f : {"QRS_BIG.DBF", "QRS_BIG.CDX"}) EXPECT_FALSE(exists(f)) << f;
+        for (const auto& e : std::filesystem::directory_iterator(base::dataFolder())) {
+            const std::string n = e.path().filename().string();
+            for (const char* left : {"QRS_", "DBU_", ".tabelle-"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+        }
         ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
         table::WorkArea& w = *table::current();
         EXPECT_EQ(w.recCount(), 300u);
@@ -282,7 +300,7 @@ TEST_F(DbfEditStructureTest, APowerCutAtEachWriteOfAChangeLeavesItWholeOrNone) {
         [&] {
             for (const auto& e : std::filesystem::directory_iterator(folder)) {
                 const std::string n = e.path().filename().string();
-                for (const char* left : {"QRS_", "DBU_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+                for (const char* left : {"QRS_", "DBU_", "BIG.BAK.", ".tabelle-"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
             }
             ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
             table::WorkArea& w = *table::current();
@@ -325,7 +343,8 @@ TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextSt
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
             const std::string n = e.path().filename().string();
-            for (const char* left : {"QRS_", "DBU_TEMP", "QSAVE_", "QSAVW_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n << " at " << at;
+            for (const char* left : {"QRS_", "DBU_TEMP", "QSAVE_", "QSAVW_", "BIG.BAK.", ".tabelle-"})
+                EXPECT_NE(n.rfind(left, 0), 0u) << n << " at " << at;
         }
         ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
         table::WorkArea& w = *table::current();
@@ -338,6 +357,48 @@ TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextSt
     std::printf("structure change killed at %ld steps: %d old, %d new\n", at - 2, olds, news);
     EXPECT_GE(olds, 1);
     EXPECT_GE(news, 1);
+}
+
+// Killed at every write, rename and removal of the change in turn, then a
+// colleague's file renamed to each name the change keeps nothing at in the
+// data folder (the kept pair's recovery name, the work table's): the next
+// start leaves each of them byte for byte, and the table whole, old or new.
+TEST_F(DbfEditStructureTest, AColleaguesFileAtTheNamesOfAChangeCutShortStaysAfterTheNextStart) {
+    int rounds = 0;
+    bool killed = true;
+    for (long at = 1; killed && at < 5000; ++at) {
+        SCOPED_TRACE("killed at step " + std::to_string(at));
+        makeBig(200);
+        std::filesystem::remove(base::dataFolder() / "BIG.BAK");
+        const std::string before = file("BIG.DBF");
+        killed = changeKilledAt(at, bigTarget());
+        std::string work;
+        if (!killed || !shell::intentLeft("DbfEdit", [&](const shell::IntentLines& l) {
+                return !(work = shell::lineOf(l, "lavoro")).empty();
+            }))
+            continue;
+        ++rounds;
+        std::vector<std::string> names{"QRS_BIG.DBF", "QRS_BIG.CDX", work + ".DBF", work + ".CDX"};
+        for (const std::string& n : names) {
+            testsupport::writeFile(dir_.path() / "altrui.tmp", "dati di un altro: " + n);
+            std::filesystem::rename(dir_.path() / "altrui.tmp", dir_.path() / n);
+        }
+        hl.answer(window::Answer::Ok);  // told what the change left
+        shell::recoverIntents();
+        table::closeAll();
+        for (const std::string& n : names) EXPECT_EQ(file(n), "dati di un altro: " + n);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_TRUE(inWorkFolders().empty()) << ::testing::PrintToString(inWorkFolders());
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        table::WorkArea& w = *table::current();
+        EXPECT_EQ(w.recCount(), 200u);
+        EXPECT_EQ(w.orderName(1), "CODICE");
+        EXPECT_TRUE(w.indexConsistent());
+        EXPECT_EQ(w.field(2).type, file("BIG.DBF") == before ? 'C' : 'N');
+        table::closeAll();
+        for (const std::string& n : names) std::filesystem::remove(dir_.path() / n);
+    }
+    EXPECT_GT(rounds, 5);
 }
 
 namespace {
@@ -383,7 +444,7 @@ TEST_F(DbfEditStructureTest, TheSameChangeAtTwoWorkstationsAtOnceStandsOnce) {
     EXPECT_FALSE(shell::intentLeft("DbfEdit"));
     for (const auto& e : std::filesystem::directory_iterator(base::dataFolder())) {
         const std::string n = e.path().filename().string();
-        for (const char* left : {"QRS_", "DBU_"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+        for (const char* left : {"QRS_", "DBU_", ".tabelle-"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
     }
     testsupport::expectBooksAgreeAfter("both");
 }
@@ -428,7 +489,8 @@ TEST_F(DbfEditStructureTest, TheSameChangeAtAnotherWorkstationAfterAKillStandsOn
         testsupport::expectBooksAgreeAfter("the kill, the change elsewhere and the next start");
         for (const auto& e : std::filesystem::directory_iterator(base::dataFolder())) {
             const std::string n = e.path().filename().string();
-            for (const char* left : {"QRS_", "DBU_", "QSAVE_", "QSAVW_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+            for (const char* left : {"QRS_", "DBU_", "QSAVE_", "QSAVW_", "BIG.BAK.", ".tabelle-"})
+                EXPECT_NE(n.rfind(left, 0), 0u) << n;
         }
         EXPECT_EQ(stored(), once);
         ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
@@ -466,10 +528,8 @@ TEST_F(DbfEditStructureTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartL
     hl.answerEveryBox(window::Answer::Ok);
     const auto recorded = [] { return testsupport::recordsLeft("QSAVE_") > 0; };
     const auto besideIt = [&] {
-        for (const auto& e : std::filesystem::directory_iterator(folder)) {
-            const std::string n = e.path().filename().string();
-            if (n.rfind("QRS_", 0) == 0 || n.rfind("BIG.BAK.", 0) == 0) return true;
-        }
+        for (const std::string& n : inWorkFolders())
+            if (n.rfind("QRS_", 0) == 0 || n.rfind("BIG.BAK", 0) == 0) return true;
         return false;
     };
     const struct {
@@ -480,14 +540,22 @@ TEST_F(DbfEditStructureTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartL
                   {"the last write before the new table", [&] { return recorded() && stored() == before; }}};
     for (const auto& p : points) {
         SCOPED_TRACE(p.what);
-        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, change, p.at), 0);
-        const testsupport::FolderSnapshot killed(folder, "killed");
-        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(killed, [&] {
+        const long at = testsupport::killAtLastRecordedStep(fresh, change, p.at);
+        ASSERT_GT(at, 0);
+        // The change killed again each round: its record proves its work
+        // folder by the inode the kill gave it.
+        const auto lay = [&] {
+            fresh.restore();
+            ASSERT_TRUE(testsupport::runKilledAt(at, change));
+            table::closeAll();
+            ASSERT_TRUE(p.at());
+        };
+        const testsupport::StartKills run = testsupport::startKilledAtEachWrite(lay, [&] {
             const std::string now = stored();
             EXPECT_TRUE(now == before || now == once);
             for (const auto& e : std::filesystem::directory_iterator(folder)) {
                 const std::string n = e.path().filename().string();
-                for (const char* left : {"QRS_", "DBU_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+                for (const char* left : {"QRS_", "DBU_", "BIG.BAK.", ".tabelle-"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
             }
             ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
             EXPECT_EQ(table::current()->orderName(1), "CODICE");
@@ -516,7 +584,7 @@ TEST_F(DbfEditStructureTest, AChangeCutShortIsNotSettledOverAWriteSinceWhichItNa
         SCOPED_TRACE("killed at step " + std::to_string(at));
         laid.restore();
         killed = changeKilledAt(at, bigTarget());
-        if (!killed || !exists("QRS_BIG.DBF") || testsupport::recordsLeft("QSAVE_") == 0) continue;
+        if (!killed || !inAWorkFolder("QRS_BIG.DBF") || testsupport::recordsLeft("QSAVE_") == 0) continue;
         ++rounds;
         // Another program deletes the second record, in the data file alone.
         std::string written = file("BIG.DBF");
@@ -533,7 +601,7 @@ TEST_F(DbfEditStructureTest, AChangeCutShortIsNotSettledOverAWriteSinceWhichItNa
         shell::recoverIntents();
         table::closeAll();
         EXPECT_EQ(file("BIG.DBF"), written);
-        for (const char* f : {"QRS_BIG.DBF", "QRS_BIG.CDX"}) EXPECT_FALSE(exists(f)) << f;
+        EXPECT_TRUE(inWorkFolders().empty()) << ::testing::PrintToString(inWorkFolders());
         EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
         ASSERT_FALSE(hl.messageBoxes().empty());
         EXPECT_EQ(hl.messageBoxes().back().text,
@@ -669,6 +737,57 @@ TEST_F(DbfEditStructureTest, StructureCellsAreNormalised) {
     EXPECT_EQ(s.fieldGet("TIPO").text(), "C");
     EXPECT_EQ(s.fieldGet("LUNG").number(), 10);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Errore: Nome Campo gia' esistente."});
+}
+
+// A change of the release before cut short (its record names no work
+// folder; the old pair kept as QRS_ files in the data folder): the next start
+// puts the old pair back when the table's data file was not in place, and
+// otherwise leaves the kept files as they are (they may be anybody's), the
+// table as it stands.
+TEST_F(DbfEditStructureTest, AChangeOfTheReleaseBeforeIsSettledWithoutRemovingItsKeptFiles) {
+    namespace fs = std::filesystem;
+    const fs::path data = base::dataFolder();
+    const struct {
+        const char* what;
+        bool newInPlace;
+    } cases[] = {{"killed before the new data file took its place", false}, {"killed after it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeBig(200);
+        fs::remove(data / "BIG.BAK");
+        const std::string before = file("BIG.DBF"), index = file("BIG.CDX");
+        if (c.newInPlace) {
+            testsupport::writeFile(data / "QRS_BIG.DBF", "una copia di un altro");
+            testsupport::writeFile(data / "QRS_BIG.CDX", "un indice di un altro");
+        } else {
+            fs::rename(data / "BIG.DBF", data / "QRS_BIG.DBF");
+            fs::rename(data / "BIG.CDX", data / "QRS_BIG.CDX");
+        }
+        testsupport::writeFile(data / "QSAVE_PC_00000001.TXT", "programma=DbfEdit\npostazione=PC\ntabella=BIG\ncopia=\n"
+                                                               "lavoro=DBU_TEMP_0123ABCD\npasso=sostituzione\n");
+        hl.answer(window::Answer::Ok);  // told what the change left
+        shell::recoverIntents();
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        EXPECT_EQ(file("BIG.DBF"), before);
+        EXPECT_EQ(file("BIG.CDX"), index);
+        EXPECT_EQ(exists("QRS_BIG.DBF"), c.newInPlace);
+        if (c.newInPlace) {
+            EXPECT_EQ(file("QRS_BIG.DBF"), "una copia di un altro");
+            EXPECT_EQ(file("QRS_BIG.CDX"), "un indice di un altro");
+        }
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        EXPECT_EQ(table::current()->orderName(1), "CODICE");
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+        // Nor does a later start, which settles what the release before left.
+        const std::size_t told = hl.messageBoxes().size();
+        shell::recoverIntents();
+        table::closeAll();
+        EXPECT_EQ(hl.messageBoxes().size(), told);
+        EXPECT_EQ(file("BIG.DBF"), before);
+        for (const char* f : {"QRS_BIG.DBF", "QRS_BIG.CDX"}) fs::remove(data / f);
+    }
 }
 
 // A change's record whose table is not one name of the data folder (a path,
@@ -856,7 +975,7 @@ TEST_F(DbfEditStructureTest, TwoChangesOfTwoTablesAtOnceLeaveEachItsOwn) {
         EXPECT_FALSE(shell::intentLeft("DbfEdit"));
         for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
             const std::string n = e.path().filename().string();
-            for (const char* left : {"QRS_", "DBU_"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
+            for (const char* left : {"QRS_", "DBU_", ".tabelle-"}) EXPECT_NE(n.rfind(left, 0), 0u) << n;
         }
     }
 }
