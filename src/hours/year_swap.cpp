@@ -241,7 +241,8 @@ Interrupted carryThrough(table::WorkArea& w, const Settings& next, std::string* 
         return Interrupted::Pending;
     }
     if (in && !in->empty()) table::removeProvenWorkFolder(*in, dict::kYearChangeWork);
-    if (exists(record())) table::fileSystem().remove(record());
+    // The record of the release before, when it was the one carried on.
+    if (in && in->empty() && exists(record())) table::fileSystem().remove(record());
     return Interrupted::Finished;
 }
 
@@ -382,7 +383,7 @@ void registerYearChangeRecovery() {
     });
     // A change the release before recorded in its own file.
     shell::registerRecoveryStep(shell::RecoveryStage::OlderRecords, "hours.year", [](bool) {
-        if (!exists(record())) return false;
+        if (!olderYearChangeRecorded()) return false;
         Settings s = readSettings();
         return finishYearChange(s) == Interrupted::Finished;
     });
@@ -397,10 +398,12 @@ std::optional<Interrupted> lookedAgainUnderHold(Settings& s) {
 
 bool yearChangeRecorded() { return olderYearChangeRecorded() || shell::intentLeft(kYearProgram); }
 
-bool olderYearChangeRecorded() { return exists(record()); }
+// A file at the record's name that does not read as one (a colleague's
+// renamed to it) is not this program's: nothing is done by it, and it stays.
+bool olderYearChangeRecorded() { return readRecord().has_value(); }
 
 Interrupted finishYearChange(Settings& s) {
-    if (!exists(record())) {
+    if (!olderYearChangeRecorded()) {
         // Carried on through its record, as the start does (a record cut
         // while being made goes on the way).
         lastFound.reset();
@@ -412,23 +415,22 @@ Interrupted finishYearChange(Settings& s) {
             return *lastFound;
         }
     }
-    if (!exists(record())) {
+    const std::optional<Settings> next = readRecord();
+    if (!next) {
         sweepYearWork();
         return Interrupted::None;
     }
-    const std::optional<Settings> next = readRecord();
     const int from = table::currentArea();
     table::select(0);
     const table::OpenResult r = table::use(kTable, table::OpenMode::Exclusive);
     if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) {
         table::select(from);
-        if (next) s = *next;
+        s = *next;
         return Interrupted::Busy;
     }
     table::WorkArea& w = *table::current();
-    // A record that cannot be read is not this program's: the settings stay.
-    const Interrupted done = carryThrough(w, next ? *next : readSettings(), nullptr, fs::path());
-    if (next) s = *next;
+    const Interrupted done = carryThrough(w, *next, nullptr, fs::path());
+    s = *next;
     if (done == Interrupted::Finished) checkIndex();
     table::select(from);
     return done;

@@ -84,7 +84,8 @@ std::optional<Interrupted> lookedAgainUnderHold(Settings& s);
 // Whether a change is recorded and not yet carried to its end.
 bool yearChangeRecorded();
 // Whether the release before's record of a change (its own file) is left:
-// one that lookedAgainUnderHold does not see.
+// one that lookedAgainUnderHold does not see. A file at its name that does
+// not read as such a record is none, and is left as it is.
 bool olderYearChangeRecorded();
 
 // Looks for a change cut short and finishes it or takes it back. CONT_DIP

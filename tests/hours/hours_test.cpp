@@ -579,9 +579,10 @@ TEST_F(HoursYearTest, APowerCutAtEachWriteOfTheChangeLeavesItWholeOrNone) {
 // before its record was made: the next start removes that folder, as its own
 // record proves it, even while another workstation has the table open (the
 // killed change holds it no more). A colleague's files renamed to the names
-// the change's files have, beside the table, stay as they are, through the
-// start and through a change made then; the cards and the settings stay the
-// old year's until it.
+// the change's files have beside the table (and to the name of the record of
+// the release before, which does not read as one) stay as they are, through
+// the start and through a change made then, and none takes the table's
+// place; the cards and the settings stay the old year's until it.
 TEST_F(HoursYearTest, TheWorkFolderOfAChangeKilledBeforeItsRecordGoesAndNoFileOfThatNameBesideTheTable) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::current_path(), dbf = folder / "CONT_DIP.DBF";
@@ -600,7 +601,8 @@ TEST_F(HoursYearTest, TheWorkFolderOfAChangeKilledBeforeItsRecordGoesAndNoFileOf
     };
     testsupport::leavesBrokenBooks("a colleague's files keep the names of the change's own", "modifica interrotta: CONT_DIP_ANNO");
     ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeTo2027, written), 0);
-    const std::vector<std::string> names{"CONT_DIP_ANNO.DBF", "CONT_DIP_ANNO.CDX", "CONT_DIP_ANNO.TMP"};
+    const std::vector<std::string> names{"CONT_DIP_ANNO.DBF", "CONT_DIP_ANNO.CDX", "CONT_DIP_ANNO.TMP",
+                                         "CONT_DIP_ANNO.TXT"};
     for (const std::string& n : names) testsupport::writeFile(folder / n, "del collega: " + n);
     {
         testsupport::LockHolder other("CONT_DIP", 1);
@@ -611,9 +613,11 @@ TEST_F(HoursYearTest, TheWorkFolderOfAChangeKilledBeforeItsRecordGoesAndNoFileOf
             EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
         });
     }
+    EXPECT_FALSE(hours::yearChangeRecorded());
     changeTo2027();
     EXPECT_EQ(workFolders(), std::vector<fs::path>{});
     EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+    EXPECT_EQ(rawRecords(dbf).size(), old.size());
     for (const std::string& n : names) EXPECT_EQ(testsupport::readFile(folder / n), "del collega: " + n) << n;
 }
 
@@ -658,9 +662,10 @@ TEST_F(HoursYearTest, AChangeCutShortIsNotCarriedOverCardsWrittenSince) {
 // A pipe, or a link to an endless device, planted under the names the start
 // and the ledger's entry read (the year change's record of the release
 // before, the folder's password marks): neither is waited on nor read, and
-// the year and the password stand as they were.
+// the year and the password stand as they were; what was planted stays.
 TEST_F(HoursYearTest, APipeOrADevicePlantedUnderARecordsNameIsNotRead) {
     namespace fs = std::filesystem;
+    testsupport::leavesBrokenBooks("the planted names are no records of the program: they stay", "modifica interrotta: CONT_DIP_ANNO");
     ASSERT_TRUE(hours::setPassword("nuova7"));
     table::closeAll();
     for (const bool pipe : {true, false}) {
@@ -680,5 +685,6 @@ TEST_F(HoursYearTest, APipeOrADevicePlantedUnderARecordsNameIsNotRead) {
         EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
         EXPECT_TRUE(hours::checkPassword("nuova7"));
         table::closeAll();
+        EXPECT_NE(fs::symlink_status(dir_ / "CONT_DIP_ANNO.TXT").type(), fs::file_type::not_found);
     }
 }
