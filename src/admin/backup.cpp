@@ -597,7 +597,8 @@ private:
     // restore before anything changed.
     std::string plan(const std::vector<fs::path>& files) {
         const std::map<std::string, fs::path> present = topLevelFiles();
-        std::vector<std::string> replaced, added;
+        std::vector<std::string> replaced;
+        std::vector<restore::Added> added;
         std::set<std::string> targets;
         for (const fs::path& rel : files) {
             Step s{dataFolder() / rel, *fresh_ / rel, {}};
@@ -608,7 +609,8 @@ private:
             s.replaces = st.exists();
             const std::string name = s.target.filename().string();
             s.aside = *aside_ / name;
-            (s.replaces ? replaced : added).push_back(name);
+            if (s.replaces) replaced.push_back(name);
+            else added.push_back({name, base::fileInfo(s.staged).inode});
             targets.insert(base::Upper(name));
             steps_.push_back(std::move(s));
         }
@@ -786,14 +788,16 @@ void finishInterruptedRestore() {
 }
 
 std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& files) {
-    std::vector<std::string> replaced, added;
+    std::vector<std::string> replaced;
+    std::vector<restore::Added> added;
     std::vector<bool> replaces;
     for (const auto& [staged, target] : files) {
         const std::string name = target.filename().string();
         if (!restore::nameFault(name).empty() || !inDataFolder(target))
             return "File non sostituibile: " + target.string();
         replaces.push_back(base::fileExists(target));
-        (replaces.back() ? replaced : added).push_back(name);
+        if (replaces.back()) replaced.push_back(name);
+        else added.push_back({name, base::fileInfo(staged).inode});
     }
     const std::optional<fs::path> aside = restore::makeWorkFolder(dataFolder(), restore::kAsidePrefix);
     if (!aside) return "Cartella di lavoro non creabile in " + dataFolder().string();

@@ -92,10 +92,10 @@ std::optional<fs::path> makeWorkFolder(const fs::path& data, std::string_view pr
     return table::makeWorkFolder(data, prefix);
 }
 
-bool writeJournal(const fs::path& aside, const std::vector<std::string>& replaced, const std::vector<std::string>& added) {
+bool writeJournal(const fs::path& aside, const std::vector<std::string>& replaced, const std::vector<Added>& added) {
     std::vector<std::string> lines;
     for (const std::string& n : replaced) lines.push_back("S " + n);
-    for (const std::string& n : added) lines.push_back("A " + n);
+    for (const Added& a : added) lines.push_back("A " + a.name + " " + std::to_string(a.inode));
     return table::writeWorkRecord(aside, kAsidePrefix, lines);
 }
 
@@ -125,10 +125,20 @@ std::vector<std::string> takeBack(const fs::path& data, const fs::path& aside) {
         for (const std::string& line : *lines) done = done || line == kDone;
         for (const std::string& line : *lines) {
             if (line.empty() || line == kDone || done) continue;
-            const std::string name = line.size() > 2 ? line.substr(2) : std::string();
+            std::string name = line.size() > 2 ? line.substr(2) : std::string();
+            // An added file's line ends in the inode it was added with (a
+            // name ends in its extension, never in a number).
+            std::uint64_t inode = 0;
+            if (const std::size_t at = name.rfind(' '); line[0] == 'A' && at != std::string::npos && at + 1 < name.size() &&
+                                                        name.find_first_not_of("0123456789", at + 1) == std::string::npos &&
+                                                        name.size() - at <= 20) {
+                inode = std::stoull(name.substr(at + 1));
+                name.resize(at);
+            }
             std::string fault = line.size() > 2 && (line[0] == 'S' || line[0] == 'A') && line[1] == ' '
                                     ? nameFault(name)
                                     : std::string("riga sconosciuta");
+            if (fault.empty() && line[0] == 'A' && inode == 0) fault = "riga sconosciuta";
             if (!fault.empty()) {
                 refused.push_back("Riga del giornale " + (aside / table::kWorkRecord).string() + " rifiutata (" + fault + "): " + line);
                 continue;
@@ -138,8 +148,10 @@ std::vector<std::string> takeBack(const fs::path& data, const fs::path& aside) {
                 if (std::find(seen.names.begin(), seen.names.end(), name) != seen.names.end() && !seen.moveOut(name, data / name) &&
                     errno != EINVAL)
                     refused.push_back("File non rimesso al suo posto: " + (data / name).string());
-            } else if (base::isPlainFile(data / name)) {
-                table::fileSystem().remove((data / name).string());
+            } else {
+                // Only the file the swap added, by its inode: another put at
+                // its name since (a colleague's renamed to it) stays.
+                table::removeFileIfInode(data / name, inode);
             }
         }
         table::syncFolder(data);

@@ -6,12 +6,14 @@
 //
 // The folder of replaced files keeps a second name for every file of the
 // data folder the swap replaces, and its record (the journal) lists, once
-// complete, every file the swap replaces ("S name") and adds ("A name"), then
-// "fatto" once the swap is over and kept. A name is a plain name of the data
-// folder's top level: a table or its index or memo file. Taking the swap back
-// moves back only the listed replaced files found among the second names and
-// removes only the listed added files of the data folder; every other line
-// is refused and told.
+// complete, every file the swap replaces ("S name") and adds ("A name
+// inode": the inode of the file put there), then "fatto" once the swap is
+// over and kept. A name is a plain name of the data folder's top level: a
+// table or its index or memo file. Taking the swap back moves back only the
+// listed replaced files found among the second names and removes only the
+// listed added files of the data folder while each is still the file of its
+// inode (table::removeFileIfInode); every other line is refused and told.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,10 +43,17 @@ std::string nameFault(const std::string& name);
 // written; nullopt when it cannot be made.
 std::optional<std::filesystem::path> makeWorkFolder(const std::filesystem::path& data, std::string_view prefix);
 
+// A file the swap adds: its name in the data folder and the inode of the
+// file that takes it.
+struct Added {
+    std::string name;
+    std::uint64_t inode = 0;
+};
+
 // Writes the journal of the folder of replaced files `aside`: the names the
 // swap replaces and adds. False when it cannot be written.
 bool writeJournal(const std::filesystem::path& aside, const std::vector<std::string>& replaced,
-                  const std::vector<std::string>& added);
+                  const std::vector<Added>& added);
 
 // The swap of `aside` is over and kept: its folder goes with the second
 // names of the files replaced. What was refused (one line each).

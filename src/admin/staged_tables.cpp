@@ -30,14 +30,12 @@ StagedTables::StagedTables() {
     // folder its record proves (token and inode, read beneath the one open
     // of the folder that is then emptied), which no process holds any more
     // (another workstation's load under way keeps its own). A folder or a
-    // file swapped in since the stop is left as it is.
+    // file swapped in since the stop is left as it is, and so is a folder
+    // of such a name without a record (an earlier version's, or anyone's
+    // renamed to it): its name proves nothing.
     for (const base::FolderEntry& e : base::listFolder(dataFolder())) {
         const fs::path& p = e.path;
         if (e.kind != base::FileKind::Folder) continue;
-        if (table::earlierWorkFolder(p, dict::kLoadWork)) {
-            base::removeOwnFolder(p, [](const base::OpenedFolder& seen) { return !seen.folderInside; });
-            continue;
-        }
         if (table::workFolderOwner(p, dict::kLoadWork) == table::WorkFolderOwner::Foreign) continue;
         if (const std::unique_ptr<table::File> hold = table::holdWorkFolder(p))
             table::removeProvenWorkFolder(p, dict::kLoadWork);

@@ -16,6 +16,7 @@ const std::vector<OwnName>& ownNames() {
         {kRestoreAside, "nome riservato al programma"},
         {kBackupWork, "nome riservato al programma"},
         {kLoadWork, "nome riservato al programma"},
+        {kYearChangeWork, "nome riservato al programma"},
         {".", "nome riservato al programma"},
     };
     return names;

@@ -22,11 +22,13 @@ inline constexpr std::string_view kTableEditorWork = "DBU_";
 inline constexpr std::string_view kDuplication = "QDUPL_";
 inline constexpr std::string_view kProductionPosting = "QPROD_";
 // The work folders: a restore's files to swap in and the files they
-// replace, a backup's copies and archive being written, a load's copies.
+// replace, a backup's copies and archive being written, a load's copies, a
+// year change's new cards.
 inline constexpr std::string_view kRestoreStaged = ".ripristino-";
 inline constexpr std::string_view kRestoreAside = ".sostituiti-";
 inline constexpr std::string_view kBackupWork = ".copia-";
 inline constexpr std::string_view kLoadWork = ".importazione-";
+inline constexpr std::string_view kYearChangeWork = ".cambio-anno-";
 
 struct OwnName {
     std::string_view prefix;

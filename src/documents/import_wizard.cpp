@@ -21,6 +21,7 @@
 #include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/key_walk.hpp"
+#include "platform/table/private_table.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -75,59 +76,25 @@ std::string keyOf(const table::WorkArea& w, const std::string& year, const std::
     return w.fieldGet(year).text() + w.fieldGet(number).text();
 }
 
-// The user's work table: made (closing an open one and replacing the file),
-// open exclusively in a new area; closed and removed when it goes.
+// The user's work table: made anew in the workstation's private folder
+// (table::PrivateTable), never under a name of the data folder, and open
+// exclusively as the current area; closed and removed with its folder when
+// it goes.
 class WorkTable {
 public:
-    WorkTable() : name_(importWorkTable()) {}
-    ~WorkTable() { drop(); }
-    WorkTable(const WorkTable&) = delete;
-    WorkTable& operator=(const WorkTable&) = delete;
+    WorkTable() : table_(importWorkTable()) {}
 
-    // False when the file cannot be made or opened: another workstation of
-    // the same user runs the wizard (the user has been told).
+    // False when the table cannot be made or opened.
     bool make(const std::vector<table::FieldDef>& fields) {
-        close();
-        const std::string path = table::resolveFile(name_, ".DBF");
-        if (base::fileExists(path)) {
-            table::OpenResult r;
-            {
-                table::KeepArea keep;
-                table::select(0);
-                r = table::use(name_, table::OpenMode::Exclusive);
-                if (r == table::OpenResult::Ok) table::closeArea();
-            }
-            if (r == table::OpenResult::Locked) {
-                busy_ = true;
-                return false;
-            }
-        }
-        if (!table::create(name_, fields)) return false;
-        table::select(0);
-        if (table::use(name_, table::OpenMode::Exclusive) != table::OpenResult::Ok) return false;
+        if (!table_.make(fields, {})) return false;
+        table::select(importWorkTable());
         table::current()->goTop();
         return true;
     }
-    void close() {
-        if (!table::area(name_)) return;
-        table::KeepArea keep;
-        table::select(name_);
-        table::closeArea();
-    }
-    table::WorkArea& area() { return *table::area(name_); }
-    // Another workstation of the same user holds the work table.
-    bool busy() const { return busy_; }
+    table::WorkArea& area() { return *table_.area(); }
 
 private:
-    void drop() {
-        close();
-        if (busy_) return;
-        const std::string path = table::resolveFile(name_, ".DBF");
-        if (base::fileExists(path)) table::fileSystem().remove(path);
-    }
-
-    std::string name_;
-    bool busy_ = false;
+    table::PrivateTable table_;
 };
 
 // One run of the wizard.
@@ -259,10 +226,7 @@ private:
 
     bool makeWorkTable(const std::vector<table::FieldDef>& layout) {
         if (work_.make(layout)) return true;
-        return stop(work_.busy() ? "L'importazione e' gia' in corso per l'utente " + ui::sysUtnr() +
-                                       ";su un'altra postazione."
-                                 : kAbandoned,
-                    true);
+        return stop(kAbandoned, true);
     }
 
     // Step 2: the customer's documents.

@@ -12,8 +12,9 @@
 // ORDINE, through which the document fulfils the order when it is saved
 // (fulfilment.hpp). Nothing is reserved or changed in the sources.
 //
-// The lists of the two choices live in a work table of the user's own,
-// "TmpSt" + sys_utnr, opened exclusively and removed when the wizard ends.
+// The lists of the two choices live in a work table of the wizard's own,
+// known as "TmpSt" + sys_utnr, made in the workstation's private folder (never
+// in the data folder), opened exclusively and removed when the wizard ends.
 //
 // A wizard the user leaves (Esc or "exit" in any form, no document marked,
 // the retries of an append given up) changes no document: the header is put

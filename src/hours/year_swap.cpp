@@ -11,14 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/own_names.hpp"
 #include "dictionary/z_file.hpp"
 #include "hours/hours.hpp"
+#include "platform/base/data_path.hpp"
 #include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/gauge.hpp"
 #include "shell/intent_record.hpp"
@@ -30,8 +33,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string newDbf() { return std::string(kNewYearTable) + ".DBF"; }
-std::string newCdx() { return std::string(kNewYearTable) + ".CDX"; }
+// Where a change's new files are: its own work folder, or the data folder
+// itself for a record of an earlier release (which wrote them beside the
+// table under fixed names); nullopt when no new file is there to be had.
+using NewFiles = std::optional<fs::path>;
+
+std::string newDbf(const fs::path& in = {}) { return (in / (std::string(kNewYearTable) + ".DBF")).string(); }
+std::string newCdx(const fs::path& in = {}) { return (in / (std::string(kNewYearTable) + ".CDX")).string(); }
 std::string record() { return std::string(kNewYearTable) + ".TXT"; }
 // The record's side name in earlier versions, swept with the leftovers.
 std::string making() { return std::string(kNewYearTable) + ".TMP"; }
@@ -46,22 +54,24 @@ std::string indexOf(const std::string& dbf) {
     return table::resolveFile(p.string(), ".CDX");
 }
 
-// The new table's files and what its making left beside it (an index
-// rebuild cut short).
-std::vector<std::string> newFiles() {
+// What an earlier release's change left beside the table under its fixed
+// names, while its record (CONT_DIP_ANNO.TXT) stands for them.
+void removeOlderLeftovers() {
     std::vector<std::string> files = table::WorkArea::scratchFiles(newDbf(), newCdx());
     files.insert(files.begin(), {newDbf(), newCdx(), making()});
-    return files;
-}
-
-// The files of a change that never began (no record): they go, with any
-// record cut while being written.
-void removeLeftovers() {
-    for (const std::string& f : newFiles())
+    for (const std::string& f : files)
         if (exists(f)) table::fileSystem().remove(f);
     std::error_code ec;
     for (const base::FolderEntry& e : base::listFolder(fs::current_path(ec)))
         if (base::isSideFileOf(e.name, record())) table::fileSystem().remove(e.path.string());
+}
+
+// A change's new files gone: its work folder only as its record proves it;
+// an earlier release's by their names under its record.
+void removeNewFiles(const NewFiles& in) {
+    if (!in) return;
+    if (in->empty()) removeOlderLeftovers();
+    else table::removeProvenWorkFolder(*in, dict::kYearChangeWork);
 }
 
 // The program whose action's record a year change writes (step 2).
@@ -78,15 +88,20 @@ std::string digestOf(const std::string& path) {
     return std::to_string(read->size()) + ":" + std::to_string(h);
 }
 
-shell::IntentLines recordLines(const Settings& next, const std::string& digest) {
-    return {{"anno", next.anno}, {"lordizz", lordizzText(next.lordizz)}, {"archivio", digest}};
+shell::IntentLines recordLines(const Settings& next, const std::string& digest, const fs::path& folder) {
+    return {{"anno", next.anno},
+            {"lordizz", lordizzText(next.lordizz)},
+            {"archivio", digest},
+            {"gettone", table::workFolderToken(folder, dict::kYearChangeWork)},
+            {"cartella", table::inodeText(folder)}};
 }
 
 // The lines of the change's record (and of the release before's).
 const shell::IntentLineRules& yearLines() {
     static const shell::IntentLineRules l{
         shell::numberLine("anno", 1000, 9999).needed(), shell::numberLine("lordizz", -1e9, 1e9).needed(),
-        shell::partsLine("archivio", ':', {shell::numberLine("byte", 0, 1e15), shell::numberLine("somma", 0, 2e19)})};
+        shell::partsLine("archivio", ':', {shell::numberLine("byte", 0, 1e15), shell::numberLine("somma", 0, 2e19)}),
+        shell::codeLine("gettone", 16), shell::codeLine("cartella", 20)};
     return l;
 }
 
@@ -118,11 +133,11 @@ std::optional<Settings> readRecord() {
     return settingsOf(lines);
 }
 
-// Step 1: the new table beside the old one, closed, with every record of
-// `w` in its place; those of `renewed` turned by `renew`. Raises the write
-// error of the new files.
+// Step 1: the new table in the change's work folder `in`, closed, with
+// every record of `w` in its place; those of `renewed` turned by `renew`.
+// Raises the write error of the new files.
 void writeNewYear(table::WorkArea& w, const std::set<std::uint32_t>& renewed,
-                  const std::function<void(table::WorkArea&)>& renew) {
+                  const std::function<void(table::WorkArea&)>& renew, const fs::path& in) {
     std::vector<table::FieldDef> fields;
     for (int i = 1; i <= w.fieldCount(); ++i) fields.push_back(w.field(i));
     // The tags as the dictionary has them: the index is always its own.
@@ -131,12 +146,12 @@ void writeNewYear(table::WorkArea& w, const std::set<std::uint32_t>& renewed,
         for (const dict::FileTag& t : e->tags) tags.emplace_back(t.name, t.key);
     if (tags.empty())
         for (int n = 1; n <= w.orderCount(); ++n) tags.emplace_back(w.orderName(n), w.orderKey(n));
-    if (!table::create(kNewYearTable, fields)) table::writeFailed(newDbf());
+    if (!table::create(newDbf(in), fields)) table::writeFailed(newDbf(in));
     const int from = table::currentArea();
     table::select(0);
-    if (table::use(kNewYearTable, table::OpenMode::Exclusive) != table::OpenResult::Ok) {
+    if (table::use(newDbf(in), table::OpenMode::Exclusive, kNewYearTable) != table::OpenResult::Ok) {
         table::select(from);
-        table::writeFailed(newDbf());
+        table::writeFailed(newDbf(in));
     }
     table::WorkArea& n = *table::current();
     struct Close {
@@ -152,35 +167,55 @@ void writeNewYear(table::WorkArea& w, const std::set<std::uint32_t>& renewed,
     const std::uint32_t count = w.recCount();
     for (std::uint32_t r = 1; r <= count; ++r) {
         w.goTo(r);
-        if (!n.appendBlank()) table::writeFailed(newDbf());
+        if (!n.appendBlank()) table::writeFailed(newDbf(in));
         for (int i = 1; i <= w.fieldCount(); ++i) n.fieldPut(i, w.fieldGet(i));
         if (renewed.count(r)) renew(n);
         else if (w.deleted()) n.deleteRecord();
     }
-    if (!tags.empty() && !n.createTags(tags)) table::writeFailed(newCdx());
+    if (!tags.empty() && !n.createTags(tags)) table::writeFailed(newCdx(in));
     n.commit();
 }
 
+// Each of `files` that stands synced through its name here, then the data
+// folder: false when one could not be.
+bool syncPlaced(const std::vector<std::string>& files) {
+    for (const std::string& f : files) {
+        if (!exists(f)) continue;
+        const std::unique_ptr<table::File> file = table::fileSystem().open(f, false);
+        if (!file || !file->sync()) return false;
+    }
+    return table::fileSystem().syncFolder(base::dataFolder().string());
+}
+
 // Steps 3 and 4, the record being there: the area of the old table `w` is
-// closed; the new files (those still beside it) take the table's names,
-// held so that nobody opens the new table before the settings are its.
-// With `digest` (a change found cut short) the new data file takes the
-// table's name only while the table's file is the one the change read: one
-// written since (another program after the cut) stays, and the change's
-// files go (Changed). The record of the release before goes at the end.
-Interrupted carryThrough(table::WorkArea& w, const Settings& next, std::string* problem,
+// closed; the new files (those still in `in`) take the table's names, held
+// so that nobody opens the new table before the settings are its, and the
+// work folder goes. With `digest` (a change found cut short) the new data
+// file takes the table's name only while the table's file is the one the
+// change read: one written since (another program after the cut) stays,
+// and the change's files go (Changed). The record of the release before
+// goes at the end.
+Interrupted carryThrough(table::WorkArea& w, const Settings& next, std::string* problem, const NewFiles& in,
                          const std::string& digest = {}) {
     const std::string dbf = w.path(), cdx = indexOf(dbf);
     table::select(w.number());
     table::closeArea();
     std::unique_ptr<table::FileHold> hold;
-    if (exists(newDbf()) && !digest.empty() && digestOf(dbf) != digest) {
-        removeLeftovers();
+    const bool newData = in && exists(newDbf(*in));
+    if (newData && !digest.empty() && digestOf(dbf) != digest) {
+        removeNewFiles(in);
         return Interrupted::Changed;
     }
-    if (exists(newDbf())) {
-        hold = table::FileHold::take(newDbf());
-        if (!hold || !table::fileSystem().rename(newDbf(), dbf)) {
+    // The table still the one the change read, and no new cards to be had
+    // from the folder its record names (that folder gone or not proven):
+    // the change cannot go on, and nothing of it is written.
+    if (!newData && !digest.empty() && !(in && in->empty()) && digestOf(dbf) == digest) {
+        removeNewFiles(in);
+        return Interrupted::None;
+    }
+    if (newData) {
+        hold = table::FileHold::take(newDbf(*in));
+        if (!hold || !table::fileSystem().rename(newDbf(*in), dbf)) {
             if (problem) *problem = "archivio " + std::string(kTable) + " non sostituito";
             return Interrupted::Busy;
         }
@@ -191,16 +226,34 @@ Interrupted carryThrough(table::WorkArea& w, const Settings& next, std::string* 
             return Interrupted::Busy;
         }
     }
-    if (exists(newCdx()) && !table::fileSystem().rename(newCdx(), cdx)) {
+    if (in && exists(newCdx(*in)) && !table::fileSystem().rename(newCdx(*in), cdx)) {
         if (problem) *problem = "indice " + std::string(kTable) + " non sostituito";
+        return Interrupted::Pending;
+    }
+    // The new files on the storage under their names here before the
+    // settings are the new year's.
+    if (in && !in->empty() && !syncPlaced({dbf, cdx})) {
+        if (problem) *problem = "archivio " + std::string(kTable) + " non sostituito";
         return Interrupted::Pending;
     }
     if (!writeSettings(next)) {
         if (problem) *problem = "impostazioni non scritte";
         return Interrupted::Pending;
     }
-    if (exists(record())) table::fileSystem().remove(record());
+    if (in && !in->empty()) table::removeProvenWorkFolder(*in, dict::kYearChangeWork);
+    // The record of the release before, when it was the one carried on.
+    if (in && in->empty() && exists(record())) table::fileSystem().remove(record());
     return Interrupted::Finished;
+}
+
+// The work folders of year changes that no record names and no process
+// holds: changes stopped before their records were begun. Each goes only
+// as its own record proves it; anything else of such a name is left.
+void sweepYearWork() {
+    std::vector<std::string> recorded;
+    for (const shell::IntentStanding& s : shell::intentsStanding(kYearProgram))
+        recorded.push_back(shell::lineOf(s.lines, "gettone"));
+    table::sweepWorkFolders(base::dataFolder(), dict::kYearChangeWork, recorded);
 }
 
 // The table open alone again, its index checked: one that a reader judged
@@ -232,24 +285,28 @@ YearChange swapInNewYear(table::WorkArea& w, const Settings& next, const std::fu
         shell::Gauge2(base::Trim(w.fieldGet("COD_DIP").text()));
         renewed.insert(w.recNo());
     }
-    removeLeftovers();
+    sweepYearWork();
+    // The change's own work folder, held until it is done with.
+    std::unique_ptr<table::File> held;
+    const std::optional<fs::path> folder = table::makeWorkFolder(base::dataFolder(), dict::kYearChangeWork, {}, &held);
     try {
-        writeNewYear(w, renewed, renew);
+        if (!folder) table::writeFailed(base::dataFolder().string());
+        writeNewYear(w, renewed, renew, *folder);
     } catch (const std::exception& e) {
-        removeLeftovers();
+        removeNewFiles(folder);
         closeOld();
         if (problem) *problem = e.what();
         return YearChange::Failed;
     }
     shell::Gauge2("reg. Cambio Anno");
     shell::IntentRecord rec;
-    if (!rec.begin(kYearProgram, recordLines(next, digestOf(w.path())))) {
-        removeLeftovers();
+    if (!rec.begin(kYearProgram, recordLines(next, digestOf(w.path()), *folder))) {
+        removeNewFiles(folder);
         closeOld();
         if (problem) *problem = "registrazione del cambio anno non scritta";
         return YearChange::Failed;
     }
-    switch (carryThrough(w, next, problem)) {
+    switch (carryThrough(w, next, problem, folder)) {
     case Interrupted::Finished: rec.end(); checkIndex(); return YearChange::Done;
     default: rec.keep(); return YearChange::Pending;
     }
@@ -286,7 +343,17 @@ bool recoverYearChange(const shell::IntentLines& lines, const std::string&, bool
         }
         held = table::current();
     }
-    lastFound = carryThrough(*held, *next, nullptr, shell::lineOf(lines, "archivio"));
+    // The new files in the work folder the record names while it is that
+    // one (its token and inode); a record of an earlier release, without
+    // one, had them beside the table.
+    const std::string token = shell::lineOf(lines, "gettone");
+    NewFiles in = fs::path();
+    std::unique_ptr<table::File> hold;
+    if (!token.empty()) {
+        in = table::recordedWorkFolder(base::dataFolder(), dict::kYearChangeWork, token, shell::lineOf(lines, "cartella"));
+        if (in) hold = table::holdWorkFolder(*in);
+    }
+    lastFound = carryThrough(*held, *next, nullptr, in, shell::lineOf(lines, "archivio"));
     if (lastFound == Interrupted::Finished) checkIndex();
     table::select(from);
     if (tell && lastFound == Interrupted::Finished)
@@ -294,29 +361,7 @@ bool recoverYearChange(const shell::IntentLines& lines, const std::string&, bool
                 "Il cambio anno era stato interrotto:;e' stato completato ora.;;Schede Aggiornate all'anno " + next->anno,
                 "K", "I");
     if (tell && lastFound == Interrupted::Changed) tellChanged();
-    return lastFound == Interrupted::Finished || lastFound == Interrupted::Changed;
-}
-
-// The files beside the table of a change that never began (neither its
-// record nor the release before's there), removed under the table held
-// alone: no change is writing them then, one at another workstation being
-// past its record or not begun. False when there were none, or the table
-// was not had alone (a workstation may be writing its change now).
-bool removeUnbegunChange() {
-    const std::vector<std::string> files = newFiles();
-    if (std::none_of(files.begin(), files.end(), exists)) return false;
-    const int from = table::currentArea();
-    table::select(0);
-    const table::OpenResult r = table::use(kTable, table::OpenMode::Exclusive);
-    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) {
-        table::select(from);
-        return false;
-    }
-    const bool unbegun = !exists(record()) && !shell::intentLeft(kYearProgram);
-    if (unbegun) removeLeftovers();
-    table::closeArea();
-    table::select(from);
-    return unbegun;
+    return lastFound == Interrupted::Finished || lastFound == Interrupted::Changed || lastFound == Interrupted::None;
 }
 
 } // namespace
@@ -332,11 +377,13 @@ void tellChanged() {
 void registerYearChangeRecovery() {
     shell::registerIntentRecovery(kYearProgram, yearLines(), recoverYearChange);
     // What a change killed or cut by the power before its record left.
-    shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "hours.year.unbegun",
-                                [](bool) { return removeUnbegunChange(); });
+    shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "hours.year.unbegun", [](bool) {
+        sweepYearWork();
+        return false;
+    });
     // A change the release before recorded in its own file.
     shell::registerRecoveryStep(shell::RecoveryStage::OlderRecords, "hours.year", [](bool) {
-        if (!exists(record())) return false;
+        if (!olderYearChangeRecorded()) return false;
         Settings s = readSettings();
         return finishYearChange(s) == Interrupted::Finished;
     });
@@ -351,10 +398,12 @@ std::optional<Interrupted> lookedAgainUnderHold(Settings& s) {
 
 bool yearChangeRecorded() { return olderYearChangeRecorded() || shell::intentLeft(kYearProgram); }
 
-bool olderYearChangeRecorded() { return exists(record()); }
+// A file at the record's name that does not read as one (a colleague's
+// renamed to it) is not this program's: nothing is done by it, and it stays.
+bool olderYearChangeRecorded() { return readRecord().has_value(); }
 
 Interrupted finishYearChange(Settings& s) {
-    if (!exists(record())) {
+    if (!olderYearChangeRecorded()) {
         // Carried on through its record, as the start does (a record cut
         // while being made goes on the way).
         lastFound.reset();
@@ -366,23 +415,22 @@ Interrupted finishYearChange(Settings& s) {
             return *lastFound;
         }
     }
-    if (!exists(record())) {
-        removeUnbegunChange();
+    const std::optional<Settings> next = readRecord();
+    if (!next) {
+        sweepYearWork();
         return Interrupted::None;
     }
-    const std::optional<Settings> next = readRecord();
     const int from = table::currentArea();
     table::select(0);
     const table::OpenResult r = table::use(kTable, table::OpenMode::Exclusive);
     if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) {
         table::select(from);
-        if (next) s = *next;
+        s = *next;
         return Interrupted::Busy;
     }
     table::WorkArea& w = *table::current();
-    // A record that cannot be read is not this program's: the settings stay.
-    const Interrupted done = carryThrough(w, next ? *next : readSettings(), nullptr);
-    if (next) s = *next;
+    const Interrupted done = carryThrough(w, *next, nullptr, fs::path());
+    s = *next;
     if (done == Interrupted::Finished) checkIndex();
     table::select(from);
     return done;

@@ -1,22 +1,27 @@
 #pragma once
 // The year change on disk, whole or not at all even when the workstation
 // dies half-way (a kill, a crash of the program). Under the table's exclusive open:
-//   1. the new year's cards are written whole beside the table, as a table
+//   1. the new year's cards are written whole in a work folder of the
+//      change's own (table/work_folder.hpp), held while it runs, as a table
 //      of their own with its index (CONT_DIP_ANNO.DBF and .CDX);
 //   2. the record of the change (an action's record, shell/intent_record.hpp:
-//      the new year and coefficient, and a digest of the table's data file)
-//      is made: from here on the change is carried to its end;
+//      the new year and coefficient, a digest of the table's data file, the
+//      work folder's token and inode) is made: from here on the change is
+//      carried to its end;
 //   3. the new data file takes the table's name, then its index the index's,
 //      each in one rename, held against every open meanwhile;
-//   4. the settings are written from the record, and the record goes.
+//   4. the settings are written from the record, the work folder goes, and
+//      the record goes.
 // A change cut short is found at the next start, or at the next opening of
 // the ledger: with its record there it is carried on from the step it
-// stopped at, unless the table's data file was written after the cut
-// (another program): then the change's files go and the cards stay as they
-// are; without a record the files beside the table belong to a change that
-// never began, and go. So the cards and the settings are either the old
-// year's or the new year's. The record of the release before
-// (CONT_DIP_ANNO.TXT) is carried on too.
+// stopped at, from the work folder the record proves, unless the table's
+// data file was written after the cut (another program): then the work
+// folder goes and the cards stay as they are; a work folder no record names
+// and no process holds belongs to a change that never began, and goes as
+// its own record proves it. Nothing beside the table is removed by its
+// name. So the cards and the settings are either the old year's or the new
+// year's. The record of the release before (CONT_DIP_ANNO.TXT, its files
+// beside the table) is carried on too.
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,8 +34,9 @@ class WorkArea;
 
 namespace hours {
 
-// The stem of the files beside the table: the new year's table and index,
-// the record of the change (".TXT") and that record while it is made (".TMP").
+// The stem of the new year's table and index in the change's work folder,
+// and of the files the release before kept beside the table: the record of
+// the change (".TXT") and that record while it is made (".TMP").
 inline constexpr const char* kNewYearTable = "CONT_DIP_ANNO";
 
 // What the year change did.
@@ -51,7 +57,8 @@ YearChange swapInNewYear(table::WorkArea& w, const Settings& next, const std::fu
 
 // What an opening found of an earlier change.
 enum class Interrupted {
-    None,      // nothing cut short, or only files of a change that never began (removed)
+    None,      // nothing cut short, only a change that never began (its work folder removed), or one whose new
+               // cards its record no longer proves (nothing of it written)
     Finished,  // a change cut short was carried to its end: `s` holds its settings
     Pending,   // ... all but its settings, which could not be written (`s` holds them)
     Busy,      // a change cut short, but the table is open elsewhere: nothing done
@@ -77,7 +84,8 @@ std::optional<Interrupted> lookedAgainUnderHold(Settings& s);
 // Whether a change is recorded and not yet carried to its end.
 bool yearChangeRecorded();
 // Whether the release before's record of a change (its own file) is left:
-// one that lookedAgainUnderHold does not see.
+// one that lookedAgainUnderHold does not see. A file at its name that does
+// not read as such a record is none, and is left as it is.
 bool olderYearChangeRecorded();
 
 // Looks for a change cut short and finishes it or takes it back. CONT_DIP

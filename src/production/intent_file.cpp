@@ -52,8 +52,8 @@ std::vector<std::filesystem::path> intentFiles(const std::string& prefix) {
     for (const base::FolderEntry& e : base::listFolder(base::dataFolder())) {
         const std::string& name = e.name;
         if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 4) continue;
-        if (unfinished(name)) removeIntentFile(e.path);
-        else if (name.compare(name.size() - 4, 4, ".TXT") == 0) found.push_back(e.path);
+        // What a write cut short left proves nothing of whose it is: left.
+        if (!unfinished(name) && name.compare(name.size() - 4, 4, ".TXT") == 0) found.push_back(e.path);
     }
     return found;
 }

@@ -17,7 +17,8 @@ bool writeIntentFile(const std::filesystem::path& p, const std::vector<std::stri
 std::vector<std::string> readIntentFile(const std::filesystem::path& p);
 void removeIntentFile(const std::filesystem::path& p);
 // The records of the data folder whose names begin with `prefix` and end in
-// ".TXT"; a file of that prefix never put in place is removed.
+// ".TXT"; a file of that prefix never put in place (a side file, a ".TMP")
+// is not one, and is left where it is.
 std::vector<std::filesystem::path> intentFiles(const std::string& prefix);
 
 // The index of a table a killed change was writing, rebuilt when its open

@@ -320,12 +320,10 @@ bool takeBackProduction(const Intent& in) {
 int olderPostings() {
     int done = 0;
     for (const std::filesystem::path& p : intentFiles("QPROD_")) {
+        // A file that is no posting's record is not this program's: it
+        // stays, as one set aside does.
         const std::optional<Intent> in = readMarker(p);
-        if (!in) {
-            // A record that is no posting's goes; one set aside stays.
-            if (const std::vector<std::string> l = readIntentFile(p); l.empty() || l[0].size() < 10) removeIntentFile(p);
-            continue;
-        }
+        if (!in) continue;
         if (!takeBackProduction(*in)) continue;
         removeIntentFile(p);
         ++done;

@@ -126,8 +126,10 @@ int olderDuplications() {
         shell::IntentLines named;
         for (std::size_t i = 0; i < lines.size(); ++i)
             named.emplace_back(i < 3 ? duplicationRules()[i].name : std::string("vecchia"), lines[i]);
-        // One too short for a duplication's (unreadable, cut) is none: it goes.
-        if (const std::string why = shell::linesFault(duplicationRules(), named); lines.size() >= 3 && !why.empty()) {
+        // One too short for a duplication's (unreadable, cut) is none: it is
+        // not this program's, and stays.
+        if (lines.size() < 3) continue;
+        if (const std::string why = shell::linesFault(duplicationRules(), named); !why.empty()) {
             shell::setAsideRecord(kTitle, p.filename().string(), why, true);
             continue;
         }

@@ -18,6 +18,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/index_rebuild.hpp"
 #include "shell/session_settings.hpp"
@@ -132,6 +133,20 @@ bool leftByKill(const base::FolderEntry& e) {
     return info.regular() && std::filesystem::file_time_type::clock::now() - info.modified > kUnlockedAge;
 }
 
+// A name a record is made under, that no process holds: removed only while
+// what stands there is what a record's making leaves (nothing yet, or a
+// record's text), and only that file (its inode, as read), never one put at
+// the name meanwhile. A file of another's renamed to such a name stays.
+void dropMadeRecord(const base::FolderEntry& e) {
+    const base::FileInfo seen = base::fileInfo(e.path);
+    if (!seen.regular()) return;
+    auto f = table::fileSystem().open(e.path.string(), false);
+    if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) return;
+    const std::optional<std::string> text = readAll(*f);
+    if (!text || (!text->empty() && !parse(*text))) return;
+    table::removeFileIfInode(e.path, seen.inode);
+}
+
 // The records of the data folder under their own names; a record being made
 // whose workstation is gone is dropped on the way (its action never began),
 // and so is a name a record was made under that a kill left before it was
@@ -141,9 +156,7 @@ std::vector<std::string> recordNames() {
     for (const base::FolderEntry& e : base::listFolder(std::filesystem::current_path())) {
         const std::string& n = e.name;
         if (n.rfind(kPrefix, 0) == 0) names.push_back(n);
-        else if (n.rfind(kMaking, 0) == 0 || (n.rfind(kUnlocked, 0) == 0 && leftByKill(e)))
-            if (auto f = table::fileSystem().open(n, false); f && f->lock(0, 1, table::LockKind::Exclusive, false))
-                table::fileSystem().remove(n);
+        else if (n.rfind(kMaking, 0) == 0 || (n.rfind(kUnlocked, 0) == 0 && leftByKill(e))) dropMadeRecord(e);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -567,11 +580,10 @@ int recoverIntents(const std::string& program, const std::function<bool(const In
             if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) continue;
             const std::optional<std::string> text = readAll(*f);
             if (!text) continue;  // no record of this program: left as it is
+            // Text that is no record (no program named) is not this
+            // program's: left as it is.
             const std::optional<Parsed> in = parse(*text);
-            if (!in) {
-                table::fileSystem().remove(n);
-                continue;
-            }
+            if (!in) continue;
             if (!start && in->program != program) continue;
             const auto r = recoveries().find(in->program);
             if (r == recoveries().end() || r->second.early != early || (which && !which(in->lines))) continue;

@@ -285,6 +285,40 @@ TEST_F(ActionRecordsTest, AHiddenRecordNameAKillLeftGoesOnceItsLockCanBeHad) {
     EXPECT_TRUE(fs::exists(dir_ / ".QSAVN_PC_0000000C.TXT"));
 }
 
+// The names records are made under, and their own: what a record's making
+// leaves there (nothing yet, a record's text) goes once no process holds
+// it; a colleague's file renamed to such a name stays as it is, and so does
+// one under a record's own name that names no program.
+TEST_F(ActionRecordsTest, AColleaguesFileUnderARecordsNameStays) {
+    testsupport::leavesBrokenBooks("a colleague's files keep the names of records", "salvataggio interrotto: QSAV");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const struct {
+        const char* name;
+        std::string text;
+        bool stays;
+    } cases[] = {
+        {".QSAVN_PC_0000000D.TXT", "", false},
+        {".QSAVN_PC_0000000E.TXT", "lettera del collega\n", true},
+        {"QSAVW_PC_0000000F.TXT", "", false},
+        {"QSAVW_PC_00000010.TXT", recordText("ril_imp", {{"STAG", "S26"}}), false},
+        {"QSAVW_PC_00000011.TXT", "lettera del collega\n", true},
+        {"QSAVE_PC_00000012.TXT", "lettera del collega\n", true},
+    };
+    for (const auto& c : cases) {
+        write(dir_ / c.name, c.text);
+        fs::last_write_time(dir_ / c.name, old);
+    }
+    shell::recoverIntents({}, {}, true);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(dir_ / c.name), c.stays) << c.name;
+        if (c.stays) {
+            EXPECT_EQ(testsupport::readFile(dir_ / c.name), c.text) << c.name;
+        }
+    }
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().filename().string().find(".rimosso-"), std::string::npos) << e.path();
+}
+
 // The records earlier versions kept in formats of their own are read
 // against the same lines: one holding a number out of bounds or a control
 // byte is set aside at the start, left and named.

@@ -450,19 +450,27 @@ TEST_F(BackupTest, TheRecoveryTrustsOnlyWhatTheRestoreWrote) {
     struct stat st {};
     ASSERT_EQ(::lstat(own.c_str(), &st), 0);
     testsupport::writeFile(data / "NUOVA.DBF", "aggiunta dal ripristino");
+    // A colleague's file renamed to the name of a file the swap added (its
+    // inode another), and one under a line naming no inode: both stay.
+    testsupport::writeFile(data / "ALTRUI.DBF", "del collega");
+    testsupport::writeFile(data / "SENZA.DBF", "del collega");
+    const std::string added = std::to_string(base::fileInfo(data / "NUOVA.DBF").inode);
     testsupport::writeFile(own / "Q_ARTICO.DBF", "com'era");
     testsupport::writeFile(own / ".in-corso", "quivo-cartella-di-lavoro 00112233445566aa " + std::to_string(st.st_ino) +
                                                   "\nA ../FUORI.TXT\nA /etc/hostname\nS sub/Q_ARTICO.DBF\nA QSAVE_PC1_0001.TXT\n"
-                                                  "A .in-uso\nX Q_CLIENT.DBF\nA NUOVA.DBF\nS Q_ARTICO.DBF\n");
+                                                  "A .in-uso\nX Q_CLIENT.DBF\nA NUOVA.DBF " + added + "\nA ALTRUI.DBF " + added +
+                                                  "\nA SENZA.DBF\nS Q_ARTICO.DBF\n");
     testsupport::writeFile(data / "QSAVE_PC1_0001.TXT", "intento");
     hl.answer(Answer::Ok);
     admin::finishInterruptedRestore();
     text = hl.messageBoxes().back().text;
     for (const char* line : {"(percorso esterno): A ../FUORI.TXT", "(percorso assoluto): A /etc/hostname",
                              "(cartella): S sub/Q_ARTICO.DBF", "(registrazione di un'operazione in corso): A QSAVE_PC1_0001.TXT",
-                             "(nome riservato al programma): A .in-uso", "(riga sconosciuta): X Q_CLIENT.DBF"})
+                             "(nome riservato al programma): A .in-uso", "(riga sconosciuta): X Q_CLIENT.DBF",
+                             "(riga sconosciuta): A SENZA.DBF"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     EXPECT_FALSE(fs::exists(data / "NUOVA.DBF"));
+    for (const char* theirs : {"ALTRUI.DBF", "SENZA.DBF"}) EXPECT_EQ(testsupport::readFile(data / theirs), "del collega") << theirs;
     EXPECT_EQ(testsupport::readFile(data / "Q_ARTICO.DBF"), "com'era");
     EXPECT_EQ(testsupport::readFile(data / "QSAVE_PC1_0001.TXT"), "intento");
     EXPECT_EQ(testsupport::readFile(dir_.path() / "FUORI.TXT"), "accanto alla cartella dei dati");
@@ -577,6 +585,10 @@ struct SwapBefore : table::FileSystemWrapper {
         before(path);
         return FileSystemWrapper::open(path, create);
     }
+    bool renameNew(const std::string& from, const std::string& to) override {
+        before(from);
+        return FileSystemWrapper::renameNew(from, to);
+    }
     std::string at_;
     std::function<void()> swap_;
 };
@@ -597,7 +609,8 @@ TEST(RestoreWorkFolder, AFolderOrAFileSwappedInWhileTheSwapIsTakenBackIsLeftAlon
     testsupport::writeFile(d / "Q_CLIENT.DBF", "ripristinato");
     testsupport::writeFile(d / "Q_ARTICO.DBF", "ripristinato");
     testsupport::writeFile(d / "NUOVA.DBF", "aggiunta dal ripristino");
-    ASSERT_TRUE(admin::restore::writeJournal(*aside, {"Q_CLIENT.DBF", "Q_ARTICO.DBF"}, {"NUOVA.DBF"}));
+    ASSERT_TRUE(admin::restore::writeJournal(*aside, {"Q_CLIENT.DBF", "Q_ARTICO.DBF"},
+                                             {{"NUOVA.DBF", base::fileInfo(d / "NUOVA.DBF").inode}}));
     const fs::path theirs = d / "loro", moved = d / "spostata";
     fs::create_directory(theirs);
     fs::copy_file(*aside / ".in-corso", theirs / ".in-corso");

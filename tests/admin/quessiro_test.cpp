@@ -287,7 +287,9 @@ TEST_F(QuessiroTest, AKilledLoadLeavesTheTablesAsTheyWere) {
 }
 
 // What stopped loads left behind is cleared by the next one, but not the
-// work folder of a load under way at another workstation.
+// work folder of a load under way at another workstation, nor a folder of
+// the work folders' name that no record proves (a colleague's renamed to it,
+// or an earlier version's): it stays with its files.
 TEST_F(QuessiroTest, LeftOverWorkFoldersAndOneInUse) {
     source("FN16DBF", kPriceList, fennavikRows());
     const fs::path stale = dir_.path() / ".importazione-vecchi", busy = dir_.path() / ".importazione-altrui";
@@ -315,7 +317,7 @@ TEST_F(QuessiroTest, LeftOverWorkFoldersAndOneInUse) {
     keys({K_SPACE});
     hl.answer(Answer::Ok);
     EXPECT_TRUE(run("Quessiro_fennavik"));
-    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(testsupport::readFile(stale / "Q_ARTICO.DBF"), "mezza copia");
     EXPECT_TRUE(fs::exists(busy));
     (void)!write(toChild[1], &c, 1);
     int status = 0;

@@ -272,13 +272,15 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     const std::vector<std::string> files{"CONT_DIP.DBF", "CONT_DIP.CDX", "Z_INI.DBF", "Z_INI.CDX"};
     std::map<std::string, std::string> pristine;
     for (const auto& f : files) pristine[f] = testsupport::readFile(dir_.path() / f);
-    // The files of a change beside the table, and an action's record.
+    // The files of a change beside the table, its work folder, and an
+    // action's record.
     auto beside = [](const std::string& n) {
-        return n.rfind("CONT_DIP_ANNO", 0) == 0 || n.rfind("QSAVE_", 0) == 0 || n.rfind("QSAVW_", 0) == 0;
+        return n.rfind("CONT_DIP_ANNO", 0) == 0 || n.rfind(".cambio-anno-", 0) == 0 || n.rfind("QSAVE_", 0) == 0 ||
+               n.rfind("QSAVW_", 0) == 0;
     };
     auto restore = [&] {
         for (const auto& e : fs::directory_iterator(dir_.path()))
-            if (beside(e.path().filename().string())) fs::remove(e.path());
+            if (beside(e.path().filename().string())) fs::remove_all(e.path());
         for (const auto& [f, bytes] : pristine) testsupport::writeFile(dir_.path() / f, bytes);
     };
     auto changeAt = [&](long n) { return changeKilledAt(n); };
@@ -384,8 +386,7 @@ void expectOneChangeTo2027(const std::vector<std::string>& once, const std::stri
     testsupport::expectBooksAgreeAfter(what);
     for (const auto& e : fs::directory_iterator(fs::current_path())) {
         const std::string name = e.path().filename().string();
-        EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
-        EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
+        for (const char* left : {"CONT_DIP_ANNO", ".cambio-anno-", "QSAVE_"}) EXPECT_NE(name.rfind(left, 0), 0u) << name;
     }
     EXPECT_EQ(rawRecords(fs::current_path() / "CONT_DIP.DBF"), once);
     EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
@@ -467,10 +468,17 @@ TEST_F(HoursYearTest, TheNextStartKilledAtEachOfItsWritesThenAThirdStartLeaveThe
                    [&] { return hours::yearChangeRecorded() && rawRecords(dbf) == old; }}};
     for (const auto& p : points) {
         SCOPED_TRACE(p.what);
-        ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeTo2027, p.at), 0);
-        const testsupport::FolderSnapshot killed(folder, "killed");
+        const long n = testsupport::killAtLastRecordedStep(fresh, changeTo2027, p.at);
+        ASSERT_GT(n, 0);
+        // The change killed again before each start: its record proves its
+        // work folder by the inode the kill left it.
+        const auto lay = [&] {
+            fresh.restore();
+            testsupport::runKilledAt(n, changeTo2027);
+            table::closeAll();
+        };
         const testsupport::StartKills run =
-            testsupport::startKilledAtEachWrite(killed, [&] { expectOldOrNewThenOnce(old, once); });
+            testsupport::startKilledAtEachWrite(lay, [&] { expectOldOrNewThenOnce(old, once); });
         std::cout << p.what << ": its next start killed at " << run.kills << " writes\n";
         EXPECT_GT(run.kills, 3);
     }
@@ -539,8 +547,7 @@ TEST_F(HoursYearTest, AChangeToldDoneStandsAfterAPowerCut) {
         testsupport::expectBooksAgreeAfter("the power cut and the next start");
         for (const auto& e : fs::directory_iterator(dir_.path())) {
             const std::string name = e.path().filename().string();
-            EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
-            EXPECT_NE(name.rfind("QSAVE_", 0), 0u) << name;
+            for (const char* left : {"CONT_DIP_ANNO", ".cambio-anno-", "QSAVE_"}) EXPECT_NE(name.rfind(left, 0), 0u) << name;
         }
         for (const auto& f : files) EXPECT_EQ(testsupport::readFile(dir_.path() / f), done[f]) << f;
         EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
@@ -568,33 +575,50 @@ TEST_F(HoursYearTest, APowerCutAtEachWriteOfTheChangeLeavesItWholeOrNone) {
     EXPECT_GT(cuts, 3);
 }
 
-// A change killed after its new cards were written beside the table and
-// before its record was made: the next start removes those files once it
-// has the table alone, and not while another workstation has the table open
-// (a change there may be writing its own); the cards and the settings stay
-// the old year's.
-TEST_F(HoursYearTest, TheFilesOfAChangeKilledBeforeItsRecordGoAtTheNextStartWithTheTableAlone) {
+// A change killed after its new cards were written in its work folder and
+// before its record was made: the next start removes that folder, as its own
+// record proves it, even while another workstation has the table open (the
+// killed change holds it no more). A colleague's files renamed to the names
+// the change's files have beside the table (and to the name of the record of
+// the release before, which does not read as one) stay as they are, through
+// the start and through a change made then, and none takes the table's
+// place; the cards and the settings stay the old year's until it.
+TEST_F(HoursYearTest, TheWorkFolderOfAChangeKilledBeforeItsRecordGoesAndNoFileOfThatNameBesideTheTable) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::current_path(), dbf = folder / "CONT_DIP.DBF";
     const testsupport::FolderSnapshot fresh(folder, "fresh");
     const std::vector<std::string> old = rawRecords(dbf);
-    const auto beside = [&] {
-        return fs::exists(folder / "CONT_DIP_ANNO.DBF") && fs::exists(folder / "CONT_DIP_ANNO.CDX");
+    const auto workFolders = [&] {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind(".cambio-anno-", 0) == 0) found.push_back(e.path());
+        return found;
     };
-    ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeTo2027,
-                                                  [&] { return beside() && !hours::yearChangeRecorded(); }),
-              0);
+    const auto written = [&] {
+        const std::vector<fs::path> w = workFolders();
+        return w.size() == 1 && fs::exists(w[0] / "CONT_DIP_ANNO.DBF") && fs::exists(w[0] / "CONT_DIP_ANNO.CDX") &&
+               !hours::yearChangeRecorded();
+    };
+    testsupport::leavesBrokenBooks("a colleague's files keep the names of the change's own", "modifica interrotta: CONT_DIP_ANNO");
+    ASSERT_GT(testsupport::killAtLastRecordedStep(fresh, changeTo2027, written), 0);
+    const std::vector<std::string> names{"CONT_DIP_ANNO.DBF", "CONT_DIP_ANNO.CDX", "CONT_DIP_ANNO.TMP",
+                                         "CONT_DIP_ANNO.TXT"};
+    for (const std::string& n : names) testsupport::writeFile(folder / n, "del collega: " + n);
     {
         testsupport::LockHolder other("CONT_DIP", 1);
         ASSERT_TRUE(other.locked());
-        testsupport::startOnce();
-        EXPECT_TRUE(beside());
+        testsupport::startLeavesItWhole("the start with the table open elsewhere", [&] {
+            EXPECT_EQ(workFolders(), std::vector<fs::path>{});
+            EXPECT_EQ(rawRecords(dbf), old);
+            EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
+        });
     }
-    testsupport::startLeavesItWhole("the start with the table alone", [&] {
-        EXPECT_FALSE(beside());
-        EXPECT_EQ(rawRecords(dbf), old);
-        EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
-    });
+    EXPECT_FALSE(hours::yearChangeRecorded());
+    changeTo2027();
+    EXPECT_EQ(workFolders(), std::vector<fs::path>{});
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+    EXPECT_EQ(rawRecords(dbf).size(), old.size());
+    for (const std::string& n : names) EXPECT_EQ(testsupport::readFile(folder / n), "del collega: " + n) << n;
 }
 
 // A year change killed once recorded, then a card written by another program
@@ -628,7 +652,7 @@ TEST_F(HoursYearTest, AChangeCutShortIsNotCarriedOverCardsWrittenSince) {
     EXPECT_FALSE(hours::yearChangeRecorded());
     for (const auto& e : fs::directory_iterator(dir_.path())) {
         const std::string name = e.path().filename().string();
-        EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
+        for (const char* left : {"CONT_DIP_ANNO", ".cambio-anno-"}) EXPECT_NE(name.rfind(left, 0), 0u) << name;
     }
     // And the change made again goes through.
     ASSERT_TRUE(change("2027"));
@@ -638,9 +662,10 @@ TEST_F(HoursYearTest, AChangeCutShortIsNotCarriedOverCardsWrittenSince) {
 // A pipe, or a link to an endless device, planted under the names the start
 // and the ledger's entry read (the year change's record of the release
 // before, the folder's password marks): neither is waited on nor read, and
-// the year and the password stand as they were.
+// the year and the password stand as they were; what was planted stays.
 TEST_F(HoursYearTest, APipeOrADevicePlantedUnderARecordsNameIsNotRead) {
     namespace fs = std::filesystem;
+    testsupport::leavesBrokenBooks("the planted names are no records of the program: they stay", "modifica interrotta: CONT_DIP_ANNO");
     ASSERT_TRUE(hours::setPassword("nuova7"));
     table::closeAll();
     for (const bool pipe : {true, false}) {
@@ -660,5 +685,6 @@ TEST_F(HoursYearTest, APipeOrADevicePlantedUnderARecordsNameIsNotRead) {
         EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
         EXPECT_TRUE(hours::checkPassword("nuova7"));
         table::closeAll();
+        EXPECT_NE(fs::symlink_status(dir_ / "CONT_DIP_ANNO.TXT").type(), fs::file_type::not_found);
     }
 }

@@ -630,8 +630,10 @@ TEST_F(ProductionConcurrencyTest, APostingRecordOfTheReleaseBeforeIsTakenBackAtT
 }
 
 // Records of the release before planted as a pipe and as a link to an endless
-// device: the start waits on neither and reads neither, and takes nothing back.
+// device: the start waits on neither and reads neither, takes nothing back,
+// and leaves both where they are (no record of this program's).
 TEST_F(ProductionConcurrencyTest, ARecordOfTheReleaseBeforeThatIsAPipeOrADeviceIsNotRead) {
+    testsupport::leavesBrokenBooks("the planted names are no records of the program: they stay", "modifica interrotta: Q");
     posted();
     const std::size_t before = movements().size();
     table::closeAll();
@@ -642,5 +644,8 @@ TEST_F(ProductionConcurrencyTest, ARecordOfTheReleaseBeforeThatIsAPipeOrADeviceI
     alarm(0);
     table::closeAll();
     EXPECT_EQ(movements().size(), before);
+    for (const char* name : {"QPROD_2026_000042.TXT", "QDUPL_00000A.TXT"})
+        EXPECT_TRUE(std::filesystem::symlink_status(base::dataFolder() / name).type() != std::filesystem::file_type::not_found)
+            << name;
     expectBooksAgree();
 }

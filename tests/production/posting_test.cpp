@@ -6,6 +6,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
 #include "production/intent_file.hpp"
+#include "shell/intent_record.hpp"
 #include "production/posting.hpp"
 #include "production/programs.hpp"
 #include "production_fixture.hpp"
@@ -180,9 +181,11 @@ TEST_F(PostingTest, AnUnpostedPrintUsesItsNumberAndItsDeletionSaysSo) {
     EXPECT_NE(hl.messageBoxes()[1].title, "Fatto!");  // nothing was deleted
 }
 
-// A change's record is written whole or not at all; what a write cut short
-// left (its side file, or the ".TMP" of earlier versions) is swept by the
-// next look, which finds only the records in place.
+// A change's record is written whole or not at all; the look finds only the
+// records in place. What a write cut short left (its side file, or the
+// ".TMP" of earlier versions) proves nothing of whose it is (a colleague's
+// file renamed to such a name): it stays, and so does a file of the
+// records' names that is no posting's.
 TEST_F(PostingTest, AnIntentRecordIsFoundOnlyOnceWrittenWhole) {
     testsupport::leavesBrokenBooks("the record written is one no posting finished", "modifica interrotta: QPROD_");
     namespace fs = std::filesystem;
@@ -196,6 +199,11 @@ TEST_F(PostingTest, AnIntentRecordIsFoundOnlyOnceWrittenWhole) {
     for (const char* cut : {"QPROD_2026_000003.TXT.4242-1.part", "QPROD_2026_000004.TMP"})
         testsupport::writeFile(folder / cut, "A\r\n");
     EXPECT_EQ(intentFiles("QPROD_"), (std::vector<fs::path>{folder / "QPROD_2026_000002.TXT"}));
-    for (const char* left : {"QPROD_2026_000001.TXT", "QPROD_2026_000003.TXT.4242-1.part", "QPROD_2026_000004.TMP"})
-        EXPECT_FALSE(fs::exists(folder / left)) << left;
+    EXPECT_FALSE(fs::exists(folder / "QPROD_2026_000001.TXT"));
+    fs::remove(folder / "QPROD_2026_000002.TXT");
+    testsupport::writeFile(folder / "QPROD_ELENCO.TXT", "collega\r\n");
+    shell::recoverIntents();
+    for (const char* left : {"QPROD_2026_000003.TXT.4242-1.part", "QPROD_2026_000004.TMP", "QPROD_ELENCO.TXT"})
+        EXPECT_TRUE(fs::exists(folder / left)) << left;
+    EXPECT_EQ(testsupport::readFile(folder / "QPROD_ELENCO.TXT"), "collega\r\n");
 }

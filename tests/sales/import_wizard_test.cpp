@@ -151,7 +151,12 @@ protected:
     }
 };
 
+// A colleague's file renamed to the work table's name in the data folder is
+// neither read, emptied nor removed: the work table is the wizard's own,
+// elsewhere.
 TEST_F(ImportWizardTest, FromOrdersIntoAnInvoice) {
+    const std::filesystem::path theirs = dir_.path() / (documents::importWorkTable() + ".DBF");
+    testsupport::writeFile(theirs, "del collega");
     const DocumentProfile& p = sales::invoiceProfile();
     DocumentContext ctx = newDocument(p, true);
     customer("cli1");  // shown and sought in upper case
@@ -180,6 +185,8 @@ TEST_F(ImportWizardTest, FromOrdersIntoAnInvoice) {
     EXPECT_EQ(table::current()->alias(), "Q_FATTUR");
     EXPECT_EQ(table::current()->fieldGet("NUM_FAT").text(), "000009");
     EXPECT_FALSE(table::area(documents::importWorkTable()));
+    EXPECT_EQ(testsupport::readFile(theirs), "del collega");
+    std::filesystem::remove(theirs);
     EXPECT_FALSE(workTableFileExists());
 
     // The header: the customer's block and the source.

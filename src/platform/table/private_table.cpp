@@ -45,7 +45,7 @@ bool PrivateTable::make(const std::vector<FieldDef>& fields,
         drop();
         return false;
     }
-    if (!current()->createTags(tags)) {
+    if (!tags.empty() && !current()->createTags(tags)) {
         drop();
         return false;
     }

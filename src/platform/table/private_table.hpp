@@ -23,7 +23,7 @@ public:
     PrivateTable(const PrivateTable&) = delete;
     PrivateTable& operator=(const PrivateTable&) = delete;
 
-    // Makes the table anew, empty, with `fields` and `tags` ({name, key}),
+    // Makes the table anew, empty, with `fields` and `tags` ({name, key}; none: no index),
     // in a folder of its own under the private folder, and opens it
     // exclusively under the alias in the lowest free area (a table open
     // under that alias is closed first; the current area stays). False
