@@ -585,8 +585,8 @@ TEST_F(DocumentKindsTest, APowerCutRightAfterASaveOrADeleteLeavesTheDocumentWhol
 // before the action or as after it, and an action left undone, done again,
 // leaves it as after it. The save is of a document posted before, a row
 // added as the clerk types one. The stride is worked out from the action's
-// writes: some fifteen cuts a way for the first kind, some four for the
-// others.
+// writes and changes of names, as the cut counts them: some fifteen cuts a
+// way for the first kind, some four for the others.
 TEST_F(DocumentKindsTest, APowerCutAtEachWriteOfASaveOrADeleteLeavesTheDocumentWholeOrNone) {
     const std::filesystem::path folder = std::filesystem::current_path();
     long rounds = 15;
