@@ -579,43 +579,14 @@ TEST_F(DocumentKindsTest, APowerCutRightAfterASaveOrADeleteLeavesTheDocumentWhol
     }
 }
 
-namespace {
-
-// The writes to the files of the tables (through their file system, as a
-// power cut counts them), for the stride of a test's cuts.
-class CountingFileSystem : public table::FileSystemWrapper {
-public:
-    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
-        auto f = FileSystemWrapper::open(path, create);
-        return f ? std::make_unique<Counted>(std::move(f), writes) : nullptr;
-    }
-    long writes = 0;
-
-private:
-    struct Counted : table::FileWrapper {
-        Counted(std::unique_ptr<table::File> f, long& writes) : FileWrapper(std::move(f)), writes_(writes) {}
-        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
-            ++writes_;
-            return FileWrapper::write(offset, data, n);
-        }
-        bool store(std::uint64_t offset, const void* data, std::size_t n) override {
-            ++writes_;
-            return FileWrapper::store(offset, data, n);
-        }
-        long& writes_;
-    };
-};
-
-} // namespace
-
 // A save and a delete of every kind the program registers, at another
 // workstation, the power cut at each of their writes under each way a cut
 // loses the folder's names, then the next start: the document stands as
 // before the action or as after it, and an action left undone, done again,
 // leaves it as after it. The save is of a document posted before, a row
 // added as the clerk types one. The stride is worked out from the action's
-// writes: some fifteen cuts a way for the first kind, some four for the
-// others.
+// writes and changes of names, as the cut counts them: some fifteen cuts a
+// way for the first kind, some four for the others.
 TEST_F(DocumentKindsTest, APowerCutAtEachWriteOfASaveOrADeleteLeavesTheDocumentWholeOrNone) {
     const std::filesystem::path folder = std::filesystem::current_path();
     long rounds = 15;
@@ -640,13 +611,15 @@ TEST_F(DocumentKindsTest, APowerCutAtEachWriteOfASaveOrADeleteLeavesTheDocumentW
             SCOPED_TRACE(what);
             const testsupport::FolderSnapshot before(folder, "before");
             const std::vector<std::string> none = state(k);
-            auto counting = std::make_shared<CountingFileSystem>();
-            table::setFileSystem(counting);
-            action();
-            table::setFileSystem(nullptr);
+            long points = 0;
+            {
+                const testsupport::PowerCut counting;
+                action();
+                points = counting.points();
+            }
             const std::vector<std::string> whole = state(k);
             EXPECT_NE(whole, none);
-            const long stride = std::max(1L, counting->writes / rounds);
+            const long stride = std::max(1L, points / rounds);
             const int cuts = testsupport::powerCutAtEachWrite(
                 before, action,
                 [&] {
@@ -658,7 +631,7 @@ TEST_F(DocumentKindsTest, APowerCutAtEachWriteOfASaveOrADeleteLeavesTheDocumentW
                     testsupport::expectBooksAgreeAfter(std::string("the ") + what + " done again");
                 },
                 stride);
-            std::printf("%s %s: %ld writes, the power cut at %d writes\n", k.program, what.c_str(), counting->writes,
+            std::printf("%s %s: %ld writes and changes of names, the power cut at %d of them\n", k.program, what.c_str(), points,
                         cuts);
             EXPECT_GT(cuts, 0);
             // The delete starts from the saved document.

@@ -13,7 +13,10 @@
 // coming back: each name with the bytes of its file at that file's last
 // sync, a file never synced gone. Files written around the file system
 // (streams) count as never synced; a folder synced around it, as not
-// synced. Header-only.
+// synced. The power can go just before any write (or store) to a file of
+// the folder and just before any change of its names (a removal, a rename,
+// a swap, a link, a sync of the folder): cutAtWrite counts them alike.
+// Header-only.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -78,11 +81,13 @@ public:
         table::setFileSystem(nullptr);
         state_->restore();
     }
-    // The power goes at the `n`th write from now to a file of the folder
-    // (that write lost too): the folder left as cut() leaves it and the
-    // process killed on the spot, its tables as they stood. For a process of
-    // its own (runUntilKilled).
+    // The power goes at the `n`th write from now to a file of the folder or
+    // change of its names (that one lost too): the folder left as cut()
+    // leaves it and the process killed on the spot, its tables as they
+    // stood. For a process of its own (runUntilKilled).
     void cutAtWrite(long n) { state_->cutAt = n; }
+    // The writes and changes of names so far, as cutAtWrite counts them.
+    long points() const { return state_->points; }
     // The files synced so far, by name, each time it was.
     std::vector<std::string> synced() const {
         std::lock_guard<std::mutex> hold(state_->mutex);
@@ -99,7 +104,8 @@ private:
         // Which file each name holds now, and at the folder's last sync.
         std::map<std::string, int> current, durable;
         std::vector<std::string> syncs;
-        long cutAt = 0;  // the writes left before the power goes (0: none counted)
+        long cutAt = 0;  // the writes and changes of names left before the power goes (0: none counted)
+        long points = 0;  // the writes and changes of names so far
         std::filesystem::path kept(int id) const { return synced / std::to_string(id); }
         // Each name given its file as it was at that file's last sync.
         void restore() {
@@ -120,8 +126,10 @@ private:
             for (const auto& [name, id] : after)
                 if (fs::exists(kept(id))) fs::copy_file(kept(id), folder / name, ec);
         }
-        // A write to come: at the one cutAt names, the power goes.
+        // A write or a change of names to come: at the one cutAt names, the
+        // power goes, before it.
         void writing() {
+            ++points;
             if (cutAt > 0 && --cutAt == 0) {
                 restore();
                 std::error_code ec;
@@ -197,18 +205,22 @@ private:
             return std::make_unique<Watched>(std::move(f), state_, state_->fileOf(name));
         }
         bool remove(const std::string& path) override {
+            changing(path);
             if (!FileSystemWrapper::remove(path)) return false;
             std::lock_guard<std::mutex> hold(state_->mutex);
             if (const std::string name = state_->inFolder(path); !name.empty()) state_->current.erase(name);
             return true;
         }
         bool rename(const std::string& from, const std::string& to) override {
+            changing(from, to);
             return FileSystemWrapper::rename(from, to) && renamed(from, to);
         }
         bool renameNew(const std::string& from, const std::string& to) override {
+            changing(from, to);
             return FileSystemWrapper::renameNew(from, to) && renamed(from, to);
         }
         bool exchange(const std::string& x, const std::string& y) override {
+            changing(x, y);
             if (!FileSystemWrapper::exchange(x, y)) return false;
             std::lock_guard<std::mutex> hold(state_->mutex);
             const std::string a = state_->inFolder(x), b = state_->inFolder(y);
@@ -219,6 +231,7 @@ private:
             return true;
         }
         bool link(const std::string& from, const std::string& to) override {
+            changing(to);
             if (!FileSystemWrapper::link(from, to)) return false;
             std::lock_guard<std::mutex> hold(state_->mutex);
             const std::string a = state_->inFolder(from), b = state_->inFolder(to);
@@ -226,13 +239,21 @@ private:
             return true;
         }
         bool syncFolder(const std::string& folder) override {
+            const bool ours = std::filesystem::absolute(folder) == state_->folder;
+            if (ours) state_->writing();
             if (!FileSystemWrapper::syncFolder(folder)) return false;
             std::lock_guard<std::mutex> hold(state_->mutex);
-            if (std::filesystem::absolute(folder) == state_->folder) state_->durable = state_->current;
+            if (ours) state_->durable = state_->current;
             return true;
         }
 
     private:
+        // A change of names to come, `path` or `other` in the folder: a
+        // point where the power can go.
+        void changing(const std::string& path, const std::string& other = {}) {
+            if (!state_->inFolder(path).empty() || (!other.empty() && !state_->inFolder(other).empty()))
+                state_->writing();
+        }
         // A rename done: the file follows its name.
         bool renamed(const std::string& from, const std::string& to) {
             std::lock_guard<std::mutex> hold(state_->mutex);
