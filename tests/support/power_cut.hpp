@@ -16,7 +16,10 @@
 // synced. The power can go just before any write (or store) to a file of
 // the folder and just before any change of its names (a removal, a rename,
 // a swap, a link, a sync of the folder): cutAtWrite counts them alike.
-// Header-only.
+// Files in the folder's own folders (an action's work folder) are followed
+// too, so a file synced there and then renamed into the folder comes back
+// with the bytes of its sync; what stands in those folders themselves is
+// left as it is on the disk. Header-only.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -53,9 +56,9 @@ public:
         std::string pattern = (parent / "quivo_synced_XXXXXX").string();
         if (::mkdtemp(pattern.data())) state_->synced = pattern;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(state_->folder, ec))
+        for (const auto& e : fs::recursive_directory_iterator(state_->folder, ec))
             if (e.is_regular_file()) {
-                const int id = state_->newFile(e.path().filename().string());
+                const int id = state_->newFile(state_->inFolder(e.path().string()));
                 fs::copy_file(e.path(), state_->kept(id), ec);
             }
         state_->durable = state_->current;
@@ -96,7 +99,9 @@ public:
 
 private:
     struct State {
-        State(std::filesystem::path f, Names n) : folder(std::move(f)), names(n) {}
+        State(std::filesystem::path f, Names n) : folder(f.lexically_normal()), names(n) {
+            if (folder.filename().empty()) folder = folder.parent_path();
+        }
         std::filesystem::path folder, synced;
         Names names;
         mutable std::mutex mutex;
@@ -118,6 +123,8 @@ private:
                     for (const auto& [n, i] : current) still = still || i == id;
                     if (!still) after.emplace(name, id);
                 }
+            // The names of the folder itself; its own folders stay as they are.
+            std::erase_if(after, [](const auto& entry) { return entry.first.find('/') != std::string::npos; });
             std::error_code ec;
             std::vector<fs::path> files;
             for (const auto& e : fs::directory_iterator(folder, ec))
@@ -143,10 +150,13 @@ private:
             const auto it = current.find(name);
             return it != current.end() ? it->second : newFile(name);
         }
-        // The file's name in the folder, or "" when it lies elsewhere.
+        // The file's name in the folder (with the folders between, for one
+        // in a folder of the folder's own), or "" when it lies elsewhere.
         std::string inFolder(const std::string& path) const {
-            const std::filesystem::path p = std::filesystem::absolute(path);
-            return p.parent_path() == folder ? p.filename().string() : std::string();
+            const std::filesystem::path p = std::filesystem::absolute(path).lexically_normal();
+            const std::filesystem::path r = p.lexically_relative(folder);
+            if (r.empty() || *r.begin() == ".." || r == ".") return std::string();
+            return r.string();
         }
         void keep(int id) {
             std::string name;

@@ -244,17 +244,6 @@ bool workFolderHeld(const fs::path& folder) {
     return false;
 }
 
-bool earlierWorkFolder(const fs::path& folder, std::string_view prefix) {
-    const std::string name = folder.filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    if (!base::isFolder(folder)) return false;
-    for (const base::FolderEntry& e : base::listFolder(folder))
-        if (e.kind != base::FileKind::Regular) return false;
-    return !workFolderHeld(folder);
-}
-
 void syncFolder(const fs::path& folder) { base::syncFolder(folder); }
 
 } // namespace table

@@ -138,11 +138,6 @@ std::unique_ptr<File> holdWorkFolder(const std::filesystem::path& folder);
 // Whether another process holds `folder` now.
 bool workFolderHeld(const std::filesystem::path& folder);
 
-// Whether `folder` is a work folder an earlier version made and left: named
-// by `prefix` and six letters or digits, a real folder holding plain files
-// only, held by no process. removeWorkFiles removes it.
-bool earlierWorkFolder(const std::filesystem::path& folder, std::string_view prefix);
-
 // Pushes the entries of `folder` (its renames and removals) to the storage.
 void syncFolder(const std::filesystem::path& folder);
 
