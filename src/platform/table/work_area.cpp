@@ -1,12 +1,23 @@
 #include "platform/table/work_area_internal.hpp"
 
 #include "platform/base/folder_open.hpp"
+#include "platform/table/work_folder.hpp"
 
 namespace table {
 
 using namespace inner;
 
-std::vector<std::string> WorkArea::scratchFiles(const std::string&, const std::string&) { return {}; }
+std::vector<std::string> WorkArea::scratchFiles(const std::string& path, const std::string& indexPath) {
+    std::vector<std::string> files;
+    const std::filesystem::path table(path);
+    for (const base::FolderEntry& e : base::listFolder(table.parent_path().empty() ? "." : table.parent_path())) {
+        if (e.kind != base::FileKind::Regular) continue;
+        const bool packed = isScratchName(e.name, table, ".$$$");
+        if (packed || (!indexPath.empty() && isScratchName(e.name, indexPath, ".$CX")))
+            files.push_back((table.parent_path() / e.name).string());
+    }
+    return files;
+}
 
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::string& indexPath, OpenMode mode,
                                          std::string alias, int number, OpenResult& result, std::string readOnly) {

@@ -42,10 +42,12 @@ public:
     // writes safely); empty for a table that may be.
     static std::unique_ptr<WorkArea> open(const std::string& path, const std::string& indexPath, OpenMode mode,
                                           std::string alias, int number, OpenResult& result, std::string readOnly = {});
-    // The files a pack or an index rebuild cut short leaves beside the table
-    // at path under names fixed in advance: none. Each makes its new table
-    // or index under a name of its own (see README.md), which proves nothing
-    // of who made a file found there later, and sorts outside the folder.
+    // The files beside the table at path named as a pack or an index
+    // rebuild of it (its index at indexPath, or none) names the new table or
+    // index it makes (makeScratchBeside): what one cut short may have left.
+    // A name proves nothing of who made a file, so the engine removes none
+    // of them; only a caller whose own record proves the table its own (a
+    // work table it made under a name of its own) takes them with it.
     static std::vector<std::string> scratchFiles(const std::string& path, const std::string& indexPath);
     ~WorkArea();
     WorkArea(const WorkArea&) = delete;

@@ -202,9 +202,21 @@ bool takeAwayInto(const fs::path& path, std::uint64_t inode, const fs::path& int
     return errno == EXDEV ? removeFileIfInode(path, inode) : false;
 }
 
+namespace {
+// The name of a scratch file beside `file` before its token.
+std::string scratchStem(const fs::path& file) { return fs::path(file).replace_extension().filename().string() + "."; }
+} // namespace
+
+bool isScratchName(std::string_view name, const fs::path& file, std::string_view extension) {
+    const std::string stem = scratchStem(file);
+    if (name.size() != stem.size() + kTokenLength + extension.size() || !name.starts_with(stem) || !name.ends_with(extension)) return false;
+    const std::string_view token = name.substr(stem.size(), kTokenLength);
+    return std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 ScratchFile makeScratchBeside(const fs::path& file, std::string_view extension) {
     std::random_device random;
-    const std::string stem = fs::path(file).replace_extension().filename().string() + ".";
+    const std::string stem = scratchStem(file);
     ScratchFile made;
     for (int draws = 0; draws < 8; ++draws) {
         made.path = (file.parent_path() / (stem + randomHex(random, kTokenLength) + std::string(extension))).string();

@@ -117,6 +117,9 @@ struct ScratchFile {
     std::unique_ptr<File> file;
 };
 ScratchFile makeScratchBeside(const std::filesystem::path& file, std::string_view extension);
+// Whether `name` (a name in the folder of `file`) is one makeScratchBeside
+// gives for `file` and `extension`.
+bool isScratchName(std::string_view name, const std::filesystem::path& file, std::string_view extension);
 
 // A file of this process's that no other process can reach by any name:
 // made as `name` in a folder made for it (its name unforeseeable, open to

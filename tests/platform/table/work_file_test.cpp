@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/folder_open.hpp"
+#include "platform/table/work_area.hpp"
 #include "platform/table/work_folder.hpp"
 #include "support/side_name.hpp"
 #include "support/temp_dir.hpp"
@@ -178,7 +179,8 @@ TEST(WorkFile, IsTakenAwayIntoItsActionsFolderOnlyWhileItIsTheFileItsRecordProve
 // own (the file's name, a token, the extension), never one opened where it
 // stands: a file, or a link, at a name it is given stays as it is. It is made
 // through the open of the file system installed, so a wrapper that overrides
-// only open wraps it, and its writes, like every other file's.
+// only open wraps it, and its writes, like every other file's. The names
+// told as a rebuild's are those alone.
 TEST(WorkFile, AScratchBesideIsANewFileMadeThroughTheWrappersOpen) {
     testsupport::TempDir outside, data;
     testsupport::CurrentDir cwd{data.path()};
@@ -215,6 +217,9 @@ TEST(WorkFile, AScratchBesideIsANewFileMadeThroughTheWrappersOpen) {
     EXPECT_EQ(made.inode, base::fileInfo(made.path).inode);
     ASSERT_TRUE(made.file->write(0, "x", 1));
     EXPECT_EQ(counting->writes, 1);
+    // What a rebuild of table T may have left is that file alone, not the
+    // colleague's files at the names of an earlier release.
+    EXPECT_EQ(table::WorkArea::scratchFiles("T.DBF", "T.CDX"), std::vector<std::string>{name});
     table::setFileSystem(nullptr);
     made.file.reset();
     EXPECT_TRUE(table::removeFileIfInode(made.path, made.inode));
