@@ -40,16 +40,15 @@ using window::Answer;
 
 namespace {
 
-// The files a rebuild of one table's index writes (the new index and its
-// sort's scratch, as the engine names them), every write to them refused.
+// The new index a rebuild of one table's index writes (beside the index,
+// named by it and a token of its own), every write to it refused.
 class RebuildWritesFail : public table::FileSystemWrapper {
 public:
-    RebuildWritesFail(const std::string& dbf, const std::string& cdx) {
-        for (const std::string& f : table::WorkArea::scratchFiles(dbf, cdx)) names_.insert(f);
-    }
+    explicit RebuildWritesFail(const std::string& cdx) : stem_(fs::path(cdx).stem().string() + ".") {}
     std::unique_ptr<table::File> open(const std::string& path, bool create) override {
         auto f = FileSystemWrapper::open(path, create);
-        if (!f || !names_.count(fs::path(path).filename().string())) return f;
+        const std::string name = fs::path(path).filename().string();
+        if (!f || !name.starts_with(stem_) || !name.ends_with(".$CX")) return f;
         struct Refusing : table::FileWrapper {
             using FileWrapper::FileWrapper;
             bool write(std::uint64_t, const void*, std::size_t) override { return false; }
@@ -59,7 +58,7 @@ public:
     }
 
 private:
-    std::set<std::string> names_;
+    std::string stem_;
 };
 
 TEST_F(BackupTest, RoundTripGivesBackEveryTableFileByFile) {
@@ -191,7 +190,7 @@ TEST_F(BackupTest, AFailedIndexRebuildTakesTheSwapBack) {
     const auto before = folderFiles();
     // Every write of the articles' index rebuild refused, under whatever name
     // the engine builds the new index.
-    table::setFileSystem(std::make_shared<RebuildWritesFail>("Q_ARTICO.DBF", "Q_ARTICO.CDX"));
+    table::setFileSystem(std::make_shared<RebuildWritesFail>("Q_ARTICO.CDX"));
     hl.answer(Answer::Yes);
     hl.answerFile(archive);
     hl.answer(Answer::Yes);

@@ -2,15 +2,18 @@
 // way the program rebuilds an index (the start's look at the indexes,
 // Riorganizzazione, the table editor's reindex): the new index is made beside
 // the old one and takes its place in one step, so the next start finds an
-// index, builds it again where it is the damaged one, and reaches the login.
+// index, builds it again where it is the damaged one, and reaches the login;
+// a colleague's file beside the table stays as it was.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "dictionary/z_file.hpp"
+#include "platform/base/folder_open.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/index_rebuild.hpp"
 #include "shell/intent_record.hpp"
@@ -23,8 +26,8 @@ namespace {
 constexpr const char* kTable = "Q_MOVMAG";
 
 // Kills the process (as kill -9 does) at the n-th write of the movements'
-// files (the table, its index, the new index beside it and the sort's
-// scratch file), a rename, a swap or a removal of one counting too: the
+// files (the table, its index and the new index beside it), a rename, a
+// swap or a removal of one counting too: the
 // rebuild of that index killed at each of its writes, whatever else the way
 // does before and after.
 class KilledAtTheTable : public table::FileSystemWrapper {
@@ -49,7 +52,13 @@ public:
     }
 
 private:
-    static bool ours(const std::string& path) { return base::iequals(std::filesystem::path(path).stem().string(), kTable); }
+    // The table's files and those named after it (a new index's name of its
+    // own, the side name of its removal).
+    static bool ours(const std::string& path) {
+        std::string name = std::filesystem::path(path).filename().string();
+        if (name.starts_with('.')) name.erase(0, 1);
+        return base::iequals(name.substr(0, name.find('.')), kTable);
+    }
     void step() {
         if (--n_ == 0) std::raise(SIGKILL);
     }
@@ -118,6 +127,9 @@ protected:
 };
 
 TEST_F(KilledRebuildTest, EveryRebuildKilledAtEachWriteLeavesAnIndexTheNextStartBuildsAgain) {
+    // A colleague's file at the name an earlier release gave the new index.
+    const std::string theirs = std::string(kTable) + ".$CX";
+    std::ofstream(dir_ / theirs, std::ios::binary) << "di un collega";
     const testsupport::FolderSnapshot damaged(dir_.path(), "damaged");
     struct Way {
         const char* name;
@@ -139,6 +151,7 @@ TEST_F(KilledRebuildTest, EveryRebuildKilledAtEachWriteLeavesAnIndexTheNextStart
             window::Desktop().destroyChildren();  // the next start makes its own windows
             ASSERT_TRUE(restart());
             ASSERT_TRUE(movementsWhole());
+            EXPECT_EQ(base::readFile(dir_ / theirs), "di un collega");
         }
         std::fprintf(stderr, "%s killed at %d writes\n", way.name, killed);
         EXPECT_GT(killed, 5) << way.name;

@@ -79,8 +79,8 @@ CdxIndex::CdxIndex(std::string path, std::unique_ptr<File> file, Layout layout)
     : path_(std::move(path)), file_(std::make_unique<JournaledFile>(std::move(file), Journal::Index)), layout_(std::move(layout)), cache_(*file_, path_),
       directory_(cache_, *file_, 0, kNameKey, true) {}
 
-std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, const std::string& at) {
-    std::unique_ptr<File> file = fileSystem().open(at.empty() ? path : at, true);
+std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, std::unique_ptr<File> made) {
+    std::unique_ptr<File> file = made ? std::move(made) : fileSystem().open(path, true);
     if (!file) return nullptr;
     auto idx = std::unique_ptr<CdxIndex>(new CdxIndex(path, std::move(file), Layout()));
     idx->cache_.startAtZero();

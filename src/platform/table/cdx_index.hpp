@@ -57,9 +57,9 @@ public:
     static constexpr int kMaxTags = 256;
 
     // Creates an empty compound file (replacing one of that name); nullptr when
-    // it cannot be written. at: where the file is made, when not at `path`
-    // (the index made whole under another name, to take its own after).
-    static std::unique_ptr<CdxIndex> create(const std::string& path, const std::string& at = {});
+    // it cannot be written. made: the file it is written in, when not one at
+    // `path` (the index made whole under another name, to take its own after).
+    static std::unique_ptr<CdxIndex> create(const std::string& path, std::unique_ptr<File> made = nullptr);
     // Moves on the change counter of the directory of the index file at
     // path (a change every program and process sees); false when the file
     // cannot be read or written.

@@ -12,6 +12,7 @@
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
 #include "platform/table/node_cache.hpp"
+#include "platform/table/work_folder.hpp"
 
 namespace table {
 namespace {
@@ -37,27 +38,6 @@ std::uint32_t get32(const char* p) {
     return v;
 }
 unsigned get16(const char* p) { return static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8); }
-
-// The side store: a file of this process's own, made in a folder made for
-// it under the workstation's private folder (else the system's scratch
-// folder), named so that nobody can foresee it and open to this user alone;
-// the file's name and the folder go at once, so no process reaches the file
-// by any name, and it goes with its last descriptor. nullptr, errno telling
-// why, when it cannot be had.
-std::unique_ptr<File> openSideStore() {
-    std::string where = "/tmp";
-    if (const auto own = base::privateFolder()) where = own->string();
-    else if (const char* scratch = std::getenv("TMPDIR"); scratch && scratch[0] == '/') where = scratch;
-    const std::string folder = fileSystem().makeUniqueFolder(where + "/blocchi-XXXXXX");
-    if (folder.empty()) return nullptr;
-    const std::string name = folder + "/blocchi";
-    auto file = fileSystem().open(name, true);
-    const int why = errno;
-    fileSystem().remove(name);
-    base::removeFolder(folder);
-    errno = why;
-    return file;
-}
 
 void stampDate(std::string& head) {
     base::Date d = base::Date::today();
@@ -409,7 +389,7 @@ void DbfFile::sideKeep(const std::vector<std::uint32_t>& blocks) {
     std::vector<std::uint32_t> fresh;
     for (std::uint32_t i : blocks) {
         if (!(flags_[i] & kDirty)) continue;
-        if (!side_ && !(side_ = openSideStore())) ioError("Errore di scrittura");
+        if (!side_ && !(side_ = openUnnamedScratch("blocchi"))) ioError("Errore di scrittura");
         if (!sideHolds(i)) {
             fresh.push_back(i);
             continue;
@@ -803,11 +783,10 @@ void DbfFile::truncateRecords(std::uint32_t n) {
 
 namespace table {
 
-std::unique_ptr<DbfFile> DbfFile::copyKept(const std::string& path, std::uint32_t counter,
+std::unique_ptr<DbfFile> DbfFile::copyKept(const std::string& path, std::unique_ptr<File> file, std::uint32_t counter,
                                            const std::function<bool(const char* record)>& keep) {
     std::string head(static_cast<std::size_t>(headerLength_), '\0');
     if (file_->read(0, head.data(), head.size()) != static_cast<long>(head.size())) ioError("Errore di lettura");
-    auto file = fileSystem().open(path, true);
     if (!file) return nullptr;
     auto copy = std::unique_ptr<DbfFile>(new DbfFile(path, std::move(file), layout_, headerLength_));
     copy->perBlock_ = perBlock_;
@@ -838,11 +817,7 @@ std::unique_ptr<DbfFile> DbfFile::copyKept(const std::string& path, std::uint32_
     put32(copy->head_.data() + kCounterOffset, counter);
     std::memcpy(head.data(), copy->head_.data(), 32);
     ok = ok && copy->file_->write(0, head.data(), head.size()) && copy->file_->sync();
-    if (!ok) {
-        copy.reset();
-        fileSystem().remove(path);
-        return nullptr;
-    }
+    if (!ok) return nullptr;
     return copy;
 }
 

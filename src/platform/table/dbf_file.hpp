@@ -220,12 +220,14 @@ public:
     void dropCache();
     // Cuts the file after n records (pack and zap); the cache is dropped.
     void truncateRecords(std::uint32_t n);
-    // Writes a new data file at path holding only the records keep() accepts,
-    // in their order, with this file's header (structure, version and code
-    // page as they are), the kept count and the change counter given, and
-    // syncs it. Requires no unflushed change. nullptr when it cannot be
-    // written; the new file is then removed and this one is untouched.
-    std::unique_ptr<DbfFile> copyKept(const std::string& path, std::uint32_t counter, const std::function<bool(const char* record)>& keep);
+    // Writes into `file` (a new file at path, empty) a data file holding only
+    // the records keep() accepts, in their order, with this file's header
+    // (structure, version and code page as they are), the kept count and the
+    // change counter given, and syncs it. Requires no unflushed change.
+    // nullptr when it cannot be written (the caller removes what it made);
+    // this file is untouched.
+    std::unique_ptr<DbfFile> copyKept(const std::string& path, std::unique_ptr<File> file, std::uint32_t counter,
+                                      const std::function<bool(const char* record)>& keep);
 
     std::function<void()> afterLoad;
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/base/error.hpp"
 #include "platform/base/folder_open.hpp"
@@ -556,7 +557,16 @@ public:
         // planted there (base::openPlainFile): the linked file stays as it is.
         // An existing one is opened as every file of the data folder is
         // (base::openFile): no link followed, a plain file of one name only.
-        int fd = create ? base::openPlainFile(path, base::PlainWrite::Empty, true) : base::openFile(path, O_RDWR);
+        return adopt(path, create ? base::openPlainFile(path, base::PlainWrite::Empty, true) : base::openFile(path, O_RDWR));
+    }
+    std::unique_ptr<File> openNew(const std::string& path) override {
+        // (A link at the name is a file there too: never followed.)
+        return adopt(path, base::openFile(path, O_RDWR | O_CREAT | O_EXCL));
+    }
+    bool remove(const std::string& path) override { return base::removeFile(path); }
+
+private:
+    static std::unique_ptr<File> adopt(const std::string& path, int fd) {
         if (fd < 0) return nullptr;
         Sharing s = sharingSetting().load();
         bool network = s == Sharing::Network || (s == Sharing::Automatic && networkByType(fd));
@@ -569,8 +579,11 @@ public:
         }
         return std::make_unique<PosixFile>(fd, network, direct);
     }
-    bool remove(const std::string& path) override { return base::removeFile(path); }
 };
+
+// The path whose making FileSystemWrapper::openNew has under way on this
+// thread, for its open to hand on below as openNew.
+thread_local const std::string* madeNew = nullptr;
 
 std::shared_ptr<FileSystem>& installed() {
     static std::shared_ptr<FileSystem> fs = posixFileSystem();
@@ -611,6 +624,26 @@ bool FileSystem::link(const std::string& from, const std::string& to) { return b
 std::string FileSystem::makeUniqueFolder(const std::string& pattern) { return base::makeUniqueFolder(pattern); }
 
 bool FileSystem::syncFolder(const std::string& folder) { return base::syncFolder(folder); }
+
+std::unique_ptr<File> FileSystemWrapper::open(const std::string& path, bool create) {
+    if (create && madeNew && *madeNew == path) {
+        madeNew = nullptr;
+        return target_->openNew(path);
+    }
+    return target_->open(path, create);
+}
+
+std::unique_ptr<File> FileSystemWrapper::openNew(const std::string& path) {
+    // Through open, which the wrappers of tests override to wrap the files
+    // they open: the new file is wrapped as every other, and its making
+    // reaches the file system below as openNew.
+    const std::string* const outer = std::exchange(madeNew, &path);
+    struct Back {
+        const std::string* outer;
+        ~Back() { madeNew = outer; }
+    } back{outer};
+    return this->open(path, true);
+}
 
 std::shared_ptr<FileSystem> posixFileSystem() {
     static std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>();

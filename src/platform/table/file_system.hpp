@@ -144,6 +144,9 @@ public:
     // second name of another file or anything but a plain file at the name is
     // refused, base::openPlainFile). nullptr when it cannot be opened.
     virtual std::unique_ptr<File> open(const std::string& path, bool create) = 0;
+    // Creates a file, empty, only while nothing has the name `path` (a file,
+    // a link, a folder): nullptr, errno EEXIST, when something has.
+    virtual std::unique_ptr<File> openNew(const std::string& path) = 0;
     // Removes a file; false when it could not be removed.
     virtual bool remove(const std::string& path) = 0;
     // Gives the file at `from` the name `to` in one step, replacing the file
@@ -192,7 +195,11 @@ std::shared_ptr<FileSystem> posixFileSystem();
 class FileSystemWrapper : public FileSystem {
 public:
     explicit FileSystemWrapper(std::shared_ptr<FileSystem> target = posixFileSystem()) : target_(std::move(target)) {}
-    std::unique_ptr<File> open(const std::string& path, bool create) override { return target_->open(path, create); }
+    std::unique_ptr<File> open(const std::string& path, bool create) override;
+    // Made through open(path, true), so that a wrapper that overrides only
+    // open wraps the new file too: that call reaches the file system below
+    // as its openNew.
+    std::unique_ptr<File> openNew(const std::string& path) override;
     bool remove(const std::string& path) override { return target_->remove(path); }
     bool rename(const std::string& from, const std::string& to) override { return target_->rename(from, to); }
     bool renameNew(const std::string& from, const std::string& to) override { return target_->renameNew(from, to); }

@@ -10,6 +10,7 @@
 
 #include "platform/base/error.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/work_folder.hpp"
 
 namespace table {
 namespace {
@@ -229,8 +230,8 @@ std::size_t sortBytesPerKey(std::size_t len) {
 
 // ---------------------------------------------------------------- KeySorter
 
-KeySorter::KeySorter(std::size_t len, std::string scratch, std::size_t memory, std::uint32_t expected)
-    : len_(len), scratch_(std::move(scratch)), entry_(len + 4) {
+KeySorter::KeySorter(std::size_t len, std::string named, std::size_t memory, std::uint32_t expected)
+    : len_(len), named_(std::move(named)), entry_(len + 4) {
     std::size_t perKey = sortBytesPerKey(len);
     runLimit_ = static_cast<std::uint32_t>(std::clamp<std::size_t>(memory / perKey, 1024, 0xFFFFFFF0u));
     std::size_t room = std::min(runLimit_, std::max<std::uint32_t>(expected, 1));
@@ -245,12 +246,7 @@ KeySorter::KeySorter(std::size_t len, std::string scratch, std::size_t memory, s
     }
 }
 
-KeySorter::~KeySorter() {
-    if (file_) {
-        file_.reset();
-        fileSystem().remove(scratch_);
-    }
-}
+KeySorter::~KeySorter() = default;
 
 void KeySorter::added() {
     // Short keys become items at once, in record order.
@@ -300,8 +296,8 @@ void KeySorter::sortRun(bool asEntries) {
 void KeySorter::spill() {
     sortRun();
     if (!file_) {
-        file_ = fileSystem().open(scratch_, true);
-        if (!file_) throw base::RuntimeError("Errore di scrittura", scratch_);
+        file_ = openUnnamedScratch("ordina");
+        if (!file_) throw base::RuntimeError("Errore di scrittura", named_);
     }
     Run run;
     run.at = end_;
@@ -310,7 +306,7 @@ void KeySorter::spill() {
     const std::size_t bytes = static_cast<std::size_t>(inRun_) * entry_;
     for (std::size_t at = 0; at < bytes;) {
         std::size_t n = std::min<std::size_t>(bytes - at, 1u << 20);
-        if (!file_->write(end_, sorted_ + at, n)) throw base::RuntimeError("Errore di scrittura", scratch_);
+        if (!file_->write(end_, sorted_ + at, n)) throw base::RuntimeError("Errore di scrittura", named_);
         end_ += n;
         at += n;
     }
@@ -365,7 +361,7 @@ bool KeySorter::advance(std::size_t i) {
     r.buffer.resize(want);
     r.pos = 0;
     std::uint64_t from = r.at + static_cast<std::uint64_t>(r.taken - 1) * entry_;
-    if (file_->read(from, r.buffer.data(), want) != static_cast<long>(want)) throw base::RuntimeError("Errore di lettura", scratch_);
+    if (file_->read(from, r.buffer.data(), want) != static_cast<long>(want)) throw base::RuntimeError("Errore di lettura", named_);
     return true;
 }
 

@@ -55,16 +55,18 @@ private:
 // The keys of a whole tag, sorted in bounded memory. The caller appends the
 // key of each record, in record order from record 1, to keys() and calls
 // added() after each; a run that reaches the bound is sorted and written to
-// a scratch file, and finish() then merges the runs. A table whose keys fit
-// in one run never touches the file. Keys of up to sixteen bytes are held
+// a scratch file of its own outside the share (openUnnamedScratch: no
+// process reaches it by a name, and it goes with the sorter), and finish()
+// then merges the runs. A table whose keys fit in one run never makes the
+// file. Keys of up to sixteen bytes are held
 // only as sort items, each made as its key is added, and sorted in place.
 class KeySorter {
 public:
-    // scratch: the path of the scratch file (made only when needed, removed
-    // by the destructor); memory: the bytes a run may take while sorted;
+    // named: the file an error of the scratch file names (the index the
+    // keys are sorted for); memory: the bytes a run may take while sorted;
     // expected: the keys that will be added (the room of the first run is
     // taken for them at once).
-    KeySorter(std::size_t len, std::string scratch, std::size_t memory, std::uint32_t expected);
+    KeySorter(std::size_t len, std::string named, std::size_t memory, std::uint32_t expected);
     ~KeySorter();
     KeySorter(const KeySorter&) = delete;
     KeySorter& operator=(const KeySorter&) = delete;
@@ -101,7 +103,7 @@ private:
     bool less(std::size_t a, std::size_t b) const;
 
     std::size_t len_;
-    std::string scratch_;
+    std::string named_;
     std::unique_ptr<File> file_;
     std::uint64_t end_ = 0;
     std::uint32_t first_ = 1;       // record of the first key of the run in keys()

@@ -1,15 +1,21 @@
 #include "platform/table/work_area_internal.hpp"
 
 #include "platform/base/folder_open.hpp"
+#include "platform/table/work_folder.hpp"
 
 namespace table {
 
 using namespace inner;
 
 std::vector<std::string> WorkArea::scratchFiles(const std::string& path, const std::string& indexPath) {
-    std::vector<std::string> files{std::filesystem::path(path).replace_extension(".$$$").string()};
-    if (!indexPath.empty())
-        for (const char* ext : {".$CX", ".$SR"}) files.push_back(std::filesystem::path(indexPath).replace_extension(ext).string());
+    std::vector<std::string> files;
+    const std::filesystem::path table(path);
+    for (const base::FolderEntry& e : base::listFolder(table.parent_path().empty() ? "." : table.parent_path())) {
+        if (e.kind != base::FileKind::Regular) continue;
+        const bool packed = isScratchName(e.name, table, ".$$$");
+        if (packed || (!indexPath.empty() && isScratchName(e.name, indexPath, ".$CX")))
+            files.push_back((table.parent_path() / e.name).string());
+    }
     return files;
 }
 
@@ -27,19 +33,9 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         result = OpenResult::Locked;
         return nullptr;
     }
-    // What a rebuild or pack cut short left beside the table goes. Open
-    // alone, the table has neither under way elsewhere. Shared, a rebuild is
-    // made only under the file lock (and a pack only alone): whoever takes
-    // that lock, on no wait, knows none is under way on any workstation, and
-    // none starts while it holds it.
-    if (readOnly.empty()) {
-        std::vector<std::string> left = scratchFiles(path, indexPath);
-        std::erase_if(left, [&](const std::string& f) { return !base::fileExists(f); });
-        const bool held = !left.empty() && mode == OpenMode::Shared && locks::lockFile(dbf->file());
-        if (held || mode == OpenMode::Exclusive)
-            for (const std::string& f : left) fileSystem().remove(f);
-        if (held) locks::unlockFile(dbf->file());
-    }
+    // What a rebuild or pack cut short left beside the table (its new index
+    // or table under a name of its own) stays: a name proves nothing of who
+    // made the file, and the table and its index are whole without it.
     auto wa = std::unique_ptr<WorkArea>(new WorkArea());
     wa->dbf_ = std::move(dbf);
     wa->shared_ = mode == OpenMode::Shared;

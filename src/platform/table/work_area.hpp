@@ -42,9 +42,12 @@ public:
     // writes safely); empty for a table that may be.
     static std::unique_ptr<WorkArea> open(const std::string& path, const std::string& indexPath, OpenMode mode,
                                           std::string alias, int number, OpenResult& result, std::string readOnly = {});
-    // What a pack or an index rebuild cut short leaves beside the table at
-    // path (its index at indexPath, or none): the new table, the new index,
-    // the sort's scratch file. Whoever knows neither runs removes them.
+    // The files beside the table at path named as a pack or an index
+    // rebuild of it (its index at indexPath, or none) names the new table or
+    // index it makes (makeScratchBeside): what one cut short may have left.
+    // A name proves nothing of who made a file, so the engine removes none
+    // of them; only a caller whose own record proves the table its own (a
+    // work table it made under a name of its own) takes them with it.
     static std::vector<std::string> scratchFiles(const std::string& path, const std::string& indexPath);
     ~WorkArea();
     WorkArea(const WorkArea&) = delete;
@@ -379,10 +382,11 @@ private:
     // header's update date `date`, or today's (which the next header written
     // then stores).
     CdxIndex::Stamp stampAt(CdxIndex& cdx, std::uint32_t counter, const unsigned char* date = nullptr);
-    // A new index made whole at `temp` takes the index's name (over the old
-    // one, in one step where the folder can; else its bytes go over the old
-    // file's); cdx is then the index at its own name.
-    void placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& temp);
+    // A new index made whole at `temp` (the file of `inode`) takes the
+    // index's name (over the old one, in one step where the folder can; else
+    // its bytes go over the old file's); cdx is then the index at its own
+    // name.
+    void placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& temp, std::uint64_t inode);
     void validateLoad();
     // The rollback journal of this table's writes (none without an index
     // file): a write begins it once the counter is to go odd, and the files'

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/base/folder_open.hpp"
+#include "platform/table/work_folder.hpp"
 
 namespace table {
 
@@ -114,16 +115,23 @@ bool WorkArea::buildTags(TagDefs defs) {
     // which stays as it is meanwhile, and then takes its name in one step:
     // a kill on the way leaves the old index or the new one, never part of
     // either, and no other program meets one half made.
-    const std::string temp = std::filesystem::path(indexPath_).replace_extension(".$CX").string();
-    // A rebuild that fails takes its new index, half made, with it.
+    // The other name is one of its own, made where no file had it: no file
+    // of anyone else's is written over or removed under it.
+    ScratchFile made = makeScratchBeside(indexPath_, ".$CX");
+    if (!made.file) throw base::RuntimeError("Errore di scrittura", indexPath_);
+    const std::string temp = made.path;
+    const std::uint64_t inode = made.inode;
+    // A rebuild that fails takes its new index, half made, with it, while
+    // the name is still that file.
     struct Unplaced {
         const std::string& path;
+        std::uint64_t inode;
         bool placed = false;
         ~Unplaced() {
-            if (!placed && base::fileExists(path)) fileSystem().remove(path);
+            if (!placed) removeFileIfInode(path, inode);
         }
-    } made{temp};
-    auto cdx = CdxIndex::create(indexPath_, temp);
+    } unplaced{temp, inode};
+    auto cdx = CdxIndex::create(indexPath_, std::move(made.file));
     if (!cdx) throw base::RuntimeError("Errore di scrittura", temp);
     wire(*cdx);
     // The records are read straight from the file in runs, so the scan leaves
@@ -135,14 +143,13 @@ bool WorkArea::buildTags(TagDefs defs) {
     ::malloc_trim(0);
     std::size_t recLen = static_cast<std::size_t>(dbf_->recordLength());
     std::string chunk(std::max<std::size_t>(1, kKeyChunk / recLen) * recLen, ' ');
-    std::string scratch = std::filesystem::path(indexPath_).replace_extension(".$SR").string();
     std::vector<bool> outside;
     // One tag at a time: its keys, sorted, then its tree.
     for (std::size_t i = 0; i < work.size(); ++i) {
         TagKeys& w = work[i];
         const TagDef& d = defs[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
-        KeySorter sorter(len, scratch, cacheBounds().sortBytes, n);
+        KeySorter sorter(len, indexPath_, cacheBounds().sortBytes, n);
         sortKeys(w, d, n, sorter, outside, chunk);
         IndexTag& t = cdx->addTag(d, w.fn, w.cond, w.type, false);
         // A unique tag keeps the first record of each key: equal keys come
@@ -169,8 +176,8 @@ bool WorkArea::buildTags(TagDefs defs) {
     underWay_.clear();
     keyedTo_ = n;
     cdx->writeStamp(stampAt(*cdx, dbf_->changeCounter(), header.date));
-    placeIndex(cdx, temp);
-    made.placed = true;
+    placeIndex(cdx, temp, inode);
+    unplaced.placed = true;
     indexOnDisk_ = true;
     indexMarked_ = false;
     dbf_->setStructuralIndex(true);
@@ -235,15 +242,17 @@ std::string WorkArea::putTagDef(TagDefs& defs, std::string_view name, std::strin
     return tag;
 }
 
-void WorkArea::placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& temp) {
+void WorkArea::placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& temp, std::uint64_t inode) {
     // Shared, every other process that has the old index open moves off it
     // at its next look at the index's counters (see invalidate).
     if (shared_) CdxIndex::touch(indexPath_);
+    const base::FileInfo old = base::nameInfo(indexPath_);
     if (fileSystem().exchange(temp, indexPath_)) {
-        // The old index, under the other name now, goes (here: a thread of
-        // its own would leave a process that forks meanwhile with its
-        // allocator's locks held).
-        fileSystem().remove(temp);
+        // The old index, under the other name now, goes while it is the
+        // file that had the index's name (here: a thread of its own would
+        // leave a process that forks meanwhile with its allocator's locks
+        // held). A file put at the index's name in the moment before stays.
+        if (old.regular()) removeFileIfInode(temp, old.inode);
         return;
     }
     if (fileSystem().rename(temp, indexPath_)) return;
@@ -260,7 +269,7 @@ void WorkArea::placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& tem
             if (!to->write(at, chunk.data(), static_cast<std::size_t>(got))) writeFailed(indexPath_);
         if (!to->truncate(at)) writeFailed(indexPath_);
     }
-    fileSystem().remove(temp);
+    removeFileIfInode(temp, inode);
     CdxIndex::OpenStatus st;
     cdx = CdxIndex::open(indexPath_, layout(), st);
     if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
@@ -354,16 +363,26 @@ bool WorkArea::pack() {
     // The packed table is written whole beside the old one and takes its name
     // in one step, so a crash leaves either table, never a half-moved one. Its
     // counter is odd: until the index is rebuilt for it, the index is suspect.
-    std::string temp = std::filesystem::path(path()).replace_extension(".$$$").string();
+    // Its name is one of its own, made where no file had it; a pack that
+    // fails takes it away while the name is still that file.
+    ScratchFile made = makeScratchBeside(path(), ".$$$");
+    if (!made.file) throw base::RuntimeError("Errore di scrittura", path());
+    const std::string temp = made.path;
     std::uint32_t counter = dbf_->changeCounter() | 1;
-    auto packed = dbf_->copyKept(temp, counter, [](const char* rec) { return rec[0] != '*'; });
-    if (!packed) throw base::RuntimeError("Errore di scrittura", temp);
+    std::unique_ptr<DbfFile> packed;
+    try {
+        packed = dbf_->copyKept(temp, std::move(made.file), counter, [](const char* rec) { return rec[0] != '*'; });
+    } catch (...) {
+        removeFileIfInode(temp, made.inode);
+        throw;
+    }
     // Nobody else knows the new file yet, so its exclusive open lock is free;
     // taking it before the rename keeps others out from the first moment.
-    if (!locks::lockOpen(packed->file(), true) || !fileSystem().rename(temp, path())) {
+    if (!packed || !locks::lockOpen(packed->file(), true) || !fileSystem().rename(temp, path())) {
+        const std::string failed = packed ? path() : temp;
         packed.reset();
-        fileSystem().remove(temp);
-        throw base::RuntimeError("Errore di scrittura", path());
+        removeFileIfInode(temp, made.inode);
+        throw base::RuntimeError("Errore di scrittura", failed);
     }
     packed->setPath(path());
     dbf_ = std::move(packed);
@@ -620,7 +639,6 @@ bool WorkArea::tagsAgreeWithRecords() {
     auto mayLack = [&](std::uint32_t r) { return r > keyedTo || std::binary_search(underWay.begin(), underWay.end(), r); };
     const std::size_t recLen = static_cast<std::size_t>(dbf_->recordLength());
     std::string chunk(std::max<std::size_t>(1, kKeyChunk / recLen) * recLen, ' ');
-    const std::string scratch = std::filesystem::path(indexPath_).replace_extension(".$SR").string();
     std::vector<bool> outside;
     try {
         for (int i = 0; i < cdx->tagCount(); ++i) {
@@ -630,7 +648,7 @@ bool WorkArea::tagsAgreeWithRecords() {
             CdxTag& tree = *t.tree;
             const std::size_t len = static_cast<std::size_t>(w.type.length);
             if (tree.keyType().length != w.type.length) return false;
-            KeySorter sorter(len, scratch, cacheBounds().sortBytes, count);
+            KeySorter sorter(len, indexPath_, cacheBounds().sortBytes, count);
             sortKeys(w, d, count, sorter, outside, chunk);
             // The records' entries in order, beside the tag's.
             const char* k = nullptr;

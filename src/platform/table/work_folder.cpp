@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 constexpr const char* kRecordNext = ".in-corso.nuovo";
 constexpr std::string_view kIdentity = "quivo-cartella-di-lavoro ";
 constexpr std::size_t kTokenLength = 16;
+constexpr char kHex[] = "0123456789abcdef";
+
+// n random hex digits.
+std::string randomHex(std::random_device& random, std::size_t n) {
+    std::string digits;
+    for (std::size_t i = 0; i < n; ++i) digits += kHex[random() % 16];
+    return digits;
+}
 // A record is a few lines; a longer one is not ours.
 constexpr std::uintmax_t kRecordBound = 1u << 20;
 
@@ -67,11 +75,8 @@ bool writeWorkRecord(const fs::path& folder, std::string_view prefix, const std:
 std::optional<fs::path> makeWorkFolder(const fs::path& parent, std::string_view prefix, const std::vector<std::string>& lines,
                                        std::unique_ptr<File>* hold, const std::function<bool(const fs::path&)>& made) {
     // Ten random digits of our own, the last six the file system's unique ones.
-    static constexpr char kHex[] = "0123456789abcdef";
     std::random_device random;
-    std::string pattern = (parent / std::string(prefix)).string();
-    for (std::size_t i = 0; i < kTokenLength - 6; ++i) pattern += kHex[random() % 16];
-    pattern += "XXXXXX";
+    const std::string pattern = (parent / std::string(prefix)).string() + randomHex(random, kTokenLength - 6) + "XXXXXX";
     const std::string folder = fileSystem().makeUniqueFolder(pattern);
     if (folder.empty()) return std::nullopt;
     if (made && !made(folder)) {
@@ -137,7 +142,6 @@ std::vector<std::string> removeWorkFiles(const fs::path& folder) {
 }
 
 fs::path removedName(const fs::path& path, std::uint64_t inode) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string name = "." + path.filename().string() + ".rimosso-";
     for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(inode >> shift) & 15];
     return path.parent_path() / name;
@@ -196,6 +200,56 @@ bool takeAwayInto(const fs::path& path, std::uint64_t inode, const fs::path& int
     if (!isFileOf(path, inode)) return gone || (errno = base::nameInfo(path).exists() ? ESTALE : ENOENT, false);
     if (moved(path)) return true;
     return errno == EXDEV ? removeFileIfInode(path, inode) : false;
+}
+
+namespace {
+// The name of a scratch file beside `file` before its token.
+std::string scratchStem(const fs::path& file) { return fs::path(file).replace_extension().filename().string() + "."; }
+} // namespace
+
+bool isScratchName(std::string_view name, const fs::path& file, std::string_view extension) {
+    const std::string stem = scratchStem(file);
+    if (name.size() != stem.size() + kTokenLength + extension.size() || !name.starts_with(stem) || !name.ends_with(extension)) return false;
+    const std::string_view token = name.substr(stem.size(), kTokenLength);
+    return std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+ScratchFile makeScratchBeside(const fs::path& file, std::string_view extension) {
+    std::random_device random;
+    const std::string stem = scratchStem(file);
+    ScratchFile made;
+    for (int draws = 0; draws < 8; ++draws) {
+        made.path = (file.parent_path() / (stem + randomHex(random, kTokenLength) + std::string(extension))).string();
+        made.file = fileSystem().openNew(made.path);
+        if (!made.file && errno != EEXIST) break;
+        if (!made.file) continue;
+        // The inode of the file made, while the name is still that file (a
+        // file put at the name at once stays where it is, another drawn).
+        const base::FileInfo st = base::nameInfo(made.path);
+        if (st.regular() && made.file->namedBy(made.path)) {
+            made.inode = st.inode;
+            return made;
+        }
+        made.file.reset();
+    }
+    made.file.reset();
+    if (errno == 0) errno = EEXIST;
+    return made;
+}
+
+std::unique_ptr<File> openUnnamedScratch(std::string_view name) {
+    std::string where = "/tmp";
+    if (const auto own = base::privateFolder()) where = own->string();
+    else if (const char* scratch = std::getenv("TMPDIR"); scratch && scratch[0] == '/') where = scratch;
+    const std::string folder = fileSystem().makeUniqueFolder(where + "/" + std::string(name) + "-XXXXXX");
+    if (folder.empty()) return nullptr;
+    const std::string path = folder + "/" + std::string(name);
+    auto file = fileSystem().openNew(path);
+    const int why = errno;
+    if (file) fileSystem().remove(path);
+    base::removeFolder(folder);
+    errno = why;
+    return file;
 }
 
 std::string inodeText(const fs::path& path) {

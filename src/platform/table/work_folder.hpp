@@ -105,6 +105,30 @@ bool removeFileIfInode(const std::filesystem::path& path, std::uint64_t inode);
 // nothing stands at the name.
 bool takeAwayInto(const std::filesystem::path& path, std::uint64_t inode, const std::filesystem::path& into);
 
+// A scratch file of this process's, made beside `file` under a name of its
+// own: the name of `file` without its extension, a dot, sixteen random hex
+// digits and `extension` (".$CX"), made only where nothing has that name
+// (another is drawn then), never one opened where it stands. Its inode
+// proves it for removeFileIfInode. The file nullptr, errno telling why, when
+// none can be made.
+struct ScratchFile {
+    std::string path;
+    std::uint64_t inode = 0;
+    std::unique_ptr<File> file;
+};
+ScratchFile makeScratchBeside(const std::filesystem::path& file, std::string_view extension);
+// Whether `name` (a name in the folder of `file`) is one makeScratchBeside
+// gives for `file` and `extension`.
+bool isScratchName(std::string_view name, const std::filesystem::path& file, std::string_view extension);
+
+// A file of this process's that no other process can reach by any name:
+// made as `name` in a folder made for it (its name unforeseeable, open to
+// this user alone) under the workstation's private folder (else the
+// system's scratch folder), the name and the folder gone at once; the file
+// goes with its last descriptor. nullptr, errno telling why, when it cannot
+// be had.
+std::unique_ptr<File> openUnnamedScratch(std::string_view name);
+
 // The inode of a folder or plain file as a record writes it ("" for
 // anything else).
 std::string inodeText(const std::filesystem::path& path);

@@ -147,7 +147,8 @@ TEST_F(Faults, APackThatFailsLeavesTheOldTableOrTheNewOneWhole) {
                 ASSERT_TRUE(again.createTag("CODE", "CODE"));
             }
             EXPECT_TRUE(again.indexConsistent());
-            EXPECT_FALSE(std::filesystem::exists(dir_ / "SAMPLE.$$$"));
+            // A pack that fails takes its new table with it.
+            for (const auto& e : std::filesystem::directory_iterator(dir_.path())) EXPECT_NE(e.path().extension(), ".$$$") << e.path();
             table::closeAll();
         });
 }

@@ -21,6 +21,7 @@
 
 #include "cdx_checker.hpp"
 #include "platform/base/date.hpp"
+#include "platform/base/folder_open.hpp"
 #include "cdx_writer.hpp"
 #include "index_dump_reader.hpp"
 #include "table_fixture.hpp"
@@ -819,6 +820,8 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
         for (bool finished = false; !finished; ++at) {
             SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", killed at write ") + std::to_string(at));
             Table start = makeTable();
+            // A colleague's file at the name an earlier release gave the new index.
+            std::ofstream("KILLED.$CX", std::ios::binary) << "di un collega";
             if (mode == OpenMode::Shared) {
                 ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
                 table::current()->goTop();
@@ -880,12 +883,14 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
                 readIndependently(now);
                 indexdump::expectSameOrder("KILLED");
             }
-            // An exclusive open sweeps the new index the kill left half made.
+            // An exclusive open leaves what the kill left beside the table (its
+            // name proves nothing of who made it), and the colleague's file.
             ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
-            EXPECT_FALSE(std::filesystem::exists("KILLED.$CX"));
+            EXPECT_EQ(base::readFile("KILLED.$CX"), "di un collega");
             table::closeAll();
             if (HasFailure()) return;
-            for (const char* f : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(f);
+            for (const auto& e : std::filesystem::directory_iterator("."))
+                if (e.path().filename().string().starts_with("KILLED.")) std::filesystem::remove(e.path());
         }
         // The rebuild took that many writes, each of them a place to die.
         EXPECT_GT(at, 8);

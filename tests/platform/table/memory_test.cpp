@@ -7,6 +7,7 @@
 
 #include "cdx_checker.hpp"
 #include "cdx_writer.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/macro/compile.hpp"
 #include "platform/table/node_cache.hpp"
 #include "support/full_disk.hpp"
@@ -26,9 +27,14 @@ struct Bounds {
 class Memory : public TableTest {
 protected:
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // A scratch file beside the table, or a folder of the sort's left in
+    // the private folder.
     bool scratchLeft() const {
         for (auto& e : std::filesystem::directory_iterator(dir_.path()))
-            if (e.path().extension() == ".$SR") return true;
+            if (e.path().filename().string().find('$') != std::string::npos) return true;
+        if (const auto own = base::privateFolder())
+            for (auto& e : std::filesystem::directory_iterator(*own))
+                if (e.path().filename().string().starts_with("ordina")) return true;
         return false;
     }
 };
@@ -286,7 +292,7 @@ TEST_F(Memory, ARebuildWithoutRoomForItsScratchFileFailsAndLosesNothing) {
     class NoScratch : public table::FileSystemWrapper {
     public:
         std::unique_ptr<table::File> open(const std::string& path, bool create) override {
-            if (std::filesystem::path(path).extension() == ".$SR") return nullptr;
+            if (std::filesystem::path(path).filename() == "ordina") return nullptr;
             return FileSystemWrapper::open(path, create);
         }
     };

@@ -15,9 +15,11 @@
 #include <string>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "cdx_checker.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/table/key_walk.hpp"
 #include "platform/table/locks_kept.hpp"
 #include "platform/table/table_lock.hpp"
@@ -604,32 +606,39 @@ TEST_F(MultiUser, TagsRebuiltElsewhereAreReadAgainByName) {
     EXPECT_EQ(table::use("SHARED"), OpenResult::Ok);
 }
 
-// What a rebuild or pack killed half-way left beside the table goes at the
-// next shared open, unless a workstation holds the file lock: a rebuild may
-// be under way there.
-TEST_F(MultiUser, ASharedOpenSweepsWhatARebuildLeftOnlyWhenNoneCanBeUnderWay) {
+// A colleague's files at the names an earlier release gave the scratch of a
+// rebuild, its sort and a pack are theirs: an open alone, a shared open that
+// finds the file lock free, a rebuild and a pack leave each byte for byte,
+// and no scratch of theirs beside the table.
+TEST_F(MultiUser, AColleaguesFilesAtTheOldScratchNamesOutliveRebuildPackAndOpen) {
     makeTable(3);
     table::closeAll();
-    const std::vector<std::string> left = WorkArea::scratchFiles("SHARED.DBF", "SHARED.CDX");
-    auto leave = [&] {
-        for (const std::string& f : left) std::ofstream(f) << "mezzo";
+    auto folder = [] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            if (e.path().filename().string().find('$') != std::string::npos) files[e.path().filename()] = *base::readFile(e.path());
+        return files;
     };
-    auto there = [&] {
-        int n = 0;
-        for (const std::string& f : left) n += std::filesystem::exists(f);
-        return n;
-    };
-    leave();
-    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "A"), OpenResult::Ok);
-    EXPECT_EQ(there(), 0);
-    ASSERT_TRUE(table::current()->flock());
-    leave();
-    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "B"), OpenResult::Ok);
-    EXPECT_EQ(there(), 3);
-    EXPECT_TRUE(table::current()->indexConsistent());
-    table::closeAll();
+    for (const char* f : {"SHARED.$CX", "SHARED.$SR", "SHARED.$$$"}) std::ofstream(f, std::ios::binary) << "di un collega " << f;
+    const auto before = folder();
+    ASSERT_EQ(before.size(), 3u);
     ASSERT_EQ(table::use("SHARED", OpenMode::Shared), OpenResult::Ok);
-    EXPECT_EQ(there(), 0);
+    table::closeAll();
+    EXPECT_EQ(folder(), before);
+    ASSERT_EQ(table::use("SHARED", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    EXPECT_EQ(folder(), before);
+    ASSERT_TRUE(w.reindex());
+    EXPECT_EQ(folder(), before);
+    w.goTo(2);
+    w.deleteRecord();
+    ASSERT_TRUE(w.pack());
+    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(w.recCount(), 2u);
+    EXPECT_EQ(w.orderCount(), 2);
+    EXPECT_TRUE(w.indexConsistent());
+    table::closeAll();
+    EXPECT_EQ(folder(), before);
 }
 
 // Giving up a changed record's lock writes the change and frees that record

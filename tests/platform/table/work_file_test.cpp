@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/folder_open.hpp"
+#include "platform/table/work_area.hpp"
 #include "platform/table/work_folder.hpp"
 #include "support/side_name.hpp"
 #include "support/temp_dir.hpp"
@@ -172,4 +173,55 @@ TEST(WorkFile, IsTakenAwayIntoItsActionsFolderOnlyWhileItIsTheFileItsRecordProve
     EXPECT_EQ(left, want);
     EXPECT_EQ(testsupport::readFile(data / his), "his");
     EXPECT_EQ(testsupport::readFile(outside / "victim.txt"), "victim's own text");
+}
+
+// A scratch file made beside a table's file is a new file under a name of its
+// own (the file's name, a token, the extension), never one opened where it
+// stands: a file, or a link, at a name it is given stays as it is. It is made
+// through the open of the file system installed, so a wrapper that overrides
+// only open wraps it, and its writes, like every other file's. The names
+// told as a rebuild's are those alone.
+TEST(WorkFile, AScratchBesideIsANewFileMadeThroughTheWrappersOpen) {
+    testsupport::TempDir outside, data;
+    testsupport::CurrentDir cwd{data.path()};
+    const fs::path victim = outside / "victim.txt";
+    testsupport::writeFile(victim, "victim's own text");
+    struct Counting : table::FileSystemWrapper {
+        int writes = 0;
+        std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+            struct Counted : table::FileWrapper {
+                Counted(std::unique_ptr<table::File> f, int& n) : FileWrapper(std::move(f)), n_(n) {}
+                bool write(std::uint64_t o, const void* d, std::size_t n) override { return ++n_, FileWrapper::write(o, d, n); }
+                int& n_;
+            };
+            auto f = FileSystemWrapper::open(path, create);
+            return f ? std::make_unique<Counted>(std::move(f), writes) : nullptr;
+        }
+    };
+    auto counting = std::make_shared<Counting>();
+    table::setFileSystem(counting);
+    testsupport::writeFile(data / "T.$CX", "his");
+    fs::create_symlink(victim, data / "L.$CX");
+    for (const char* taken : {"T.$CX", "L.$CX"}) {
+        SCOPED_TRACE(taken);
+        EXPECT_EQ(table::fileSystem().openNew(taken), nullptr);
+        EXPECT_EQ(errno, EEXIST);
+    }
+    EXPECT_EQ(testsupport::readFile(data / "T.$CX"), "his");
+    EXPECT_EQ(testsupport::readFile(victim), "victim's own text");
+    table::ScratchFile made = table::makeScratchBeside(data / "T.CDX", ".$CX");
+    ASSERT_NE(made.file, nullptr);
+    const std::string name = fs::path(made.path).filename().string();
+    EXPECT_EQ(name.size(), 2 + 16 + 4) << name;
+    EXPECT_TRUE(name.starts_with("T.") && name.ends_with(".$CX")) << name;
+    EXPECT_EQ(made.inode, base::fileInfo(made.path).inode);
+    ASSERT_TRUE(made.file->write(0, "x", 1));
+    EXPECT_EQ(counting->writes, 1);
+    // What a rebuild of table T may have left is that file alone, not the
+    // colleague's files at the names of an earlier release.
+    EXPECT_EQ(table::WorkArea::scratchFiles("T.DBF", "T.CDX"), std::vector<std::string>{name});
+    table::setFileSystem(nullptr);
+    made.file.reset();
+    EXPECT_TRUE(table::removeFileIfInode(made.path, made.inode));
+    EXPECT_EQ(testsupport::readFile(data / "T.$CX"), "his");
 }
