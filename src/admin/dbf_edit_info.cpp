@@ -8,6 +8,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/private_table.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "print/dbf2xpr.hpp"
@@ -136,14 +137,15 @@ bool DbfEdit_st() {
     const int area = w->number();
     const std::string alias = w->alias();
     const std::vector<table::FieldDef> fields = w->layout().fields();
+    // The fields to print are marked in a work table of this workstation's
+    // own, never under a name of the data folder; it goes when the print ends.
     const std::string work = "TmpSt" + ui::sysUtnr();
-    const std::string path = dataTablePath(work);
-    if (!table::create(path, {{"X", 'C', 1, 0}, {"CAMPO", 'C', 20, 0}})) return true;
-    table::select(0);
-    if (table::use(path, table::OpenMode::Exclusive, work) != table::OpenResult::Ok) {
+    table::PrivateTable table(work);
+    if (!table.make({{"X", 'C', 1, 0}, {"CAMPO", 'C', 20, 0}}, {})) {
         table::select(area);
         return true;
     }
+    table::select(work);
     table::WorkArea& marks = *table::current();
     for (const table::FieldDef& f : fields) {
         marks.appendBlank();
@@ -180,10 +182,6 @@ bool DbfEdit_st() {
         }
     }
     ui::GForm();
-    if (table::area(work)) {
-        table::select(work);
-        table::closeArea();
-    }
     table::select(area);
     return true;
 }

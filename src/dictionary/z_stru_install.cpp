@@ -1,5 +1,6 @@
 #include "dictionary/z_stru_install.hpp"
 
+#include <cerrno>
 #include <system_error>
 
 #include "dictionary/z_stru.hpp"
@@ -30,8 +31,12 @@ InstallReport createMissingTables(const std::filesystem::path& folder) {
             ++report.kept;
             return;
         }
-        if (table::create(base, engineFields(e)))
+        // Made only while still missing: one another workstation made
+        // meanwhile is kept as it is.
+        if (table::create(base, engineFields(e), table::Replace::Missing))
             report.created.push_back(e.file);
+        else if (errno == EEXIST)
+            ++report.kept;
         else
             report.failed.push_back(e.file);
     };

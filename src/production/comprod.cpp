@@ -64,8 +64,11 @@ std::string fieldText(table::WorkArea& w, const char* name) {
 bool openComprod() {
     const std::string file = table::resolveFile("COMPROD", ".DBF");
     if (!base::fileExists(file)) {
-        // A folder prepared before the table was known: it is made here.
-        if (!table::create("COMPROD", dict::engineFields("COMPROD"))) return ui::NetFunz("XUSE COMPROD");
+        // A folder prepared before the table was known: it is made here,
+        // only while still missing (one another workstation made meanwhile
+        // is opened as it is).
+        if (!table::create("COMPROD", dict::engineFields("COMPROD"), table::Replace::Missing))
+            return ui::NetFunz("XUSE COMPROD");
         const int area = table::currentArea();
         table::select(0);
         if (table::use("COMPROD", table::OpenMode::Exclusive) == table::OpenResult::Ok) {

@@ -1,6 +1,9 @@
 // The table editor's smaller forms driven by keys inside the editor's read:
 // the filter configurator, delete list, replace, zap; the information form
 // with its print, and the print of the table.
+#include <fstream>
+#include <iterator>
+
 #include "dbf_edit_fixture.hpp"
 #include "platform/headless/print_recorder.hpp"
 #include "print/print_job.hpp"
@@ -148,6 +151,10 @@ TEST_F(DbfEditFormsTest, AppendFromAChosenTable) {
 }
 
 TEST_F(DbfEditFormsTest, InformationPrintAndTablePrint) {
+    // A colleague's file at the name the print's field marks were once kept
+    // under in the data folder: the print leaves it as it is.
+    const std::string theirs = "non una tabella";
+    { std::ofstream(dir_.path() / "TmpSt000.DBF", std::ios::binary) << theirs; }
     inEditor([&] {
         // The information form: its print button prints and the form stays.
         constexpr int kPrint = event::E_FIRST + 0x7100;
@@ -196,7 +203,8 @@ TEST_F(DbfEditFormsTest, InformationPrintAndTablePrint) {
     const std::vector<std::string> grid = texts(*hl.prints().jobs()[1]);
     for (const char* heading : {"CODICE", "DESCR", "QTA", "DATA", "FLAG"})
         EXPECT_NE(std::find(grid.begin(), grid.end(), heading), grid.end()) << heading;
-    EXPECT_TRUE(exists("TmpSt000.DBF"));
+    std::ifstream in(dir_.path() / "TmpSt000.DBF", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), theirs);
 }
 
 } // namespace

@@ -53,8 +53,7 @@ void DbfFile::ioError(const char* what) const {
     throw base::RuntimeError(what, path_);
 }
 
-std::unique_ptr<DbfFile> DbfFile::create(const std::string& path, const Layout& layout) {
-    auto file = fileSystem().open(path, true);
+std::unique_ptr<DbfFile> DbfFile::create(const std::string& path, std::unique_ptr<File> file, const Layout& layout) {
     if (!file) return nullptr;
     int n = layout.fieldCount();
     int headerLength = 32 + 32 * n + 1;

@@ -52,9 +52,9 @@ public:
     // file or folder).
     enum class OpenStatus { Ok, NotFound, Denied, BadFile };
 
-    // Creates (or replaces) an empty data file with this layout. Returns nullptr
-    // when the file cannot be created or written.
-    static std::unique_ptr<DbfFile> create(const std::string& path, const Layout& layout);
+    // An empty data file with this layout written into `file`, just made at
+    // `path` (empty). Returns nullptr when it is missing or cannot be written.
+    static std::unique_ptr<DbfFile> create(const std::string& path, std::unique_ptr<File> file, const Layout& layout);
     // Opens an existing data file, reading its structure. Accepts files written
     // by other DBF programs (any version byte, with
     // C, N, D, L fields; other field types make it BadFile). A header whose

@@ -15,6 +15,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/area_fields.hpp"
 #include "platform/table/locks_kept.hpp"
+#include "platform/table/work_folder.hpp"
 
 namespace table {
 namespace {
@@ -147,7 +148,7 @@ bool netErr() {
     return areas().netErr || (w && w->netErr());
 }
 
-bool create(std::string_view name, const std::vector<FieldDef>& fields) {
+bool create(std::string_view name, const std::vector<FieldDef>& fields, Replace replace) {
     Layout layout(fields);
     // Header and record lengths are 16-bit fields of the header.
     if (layout.recordLength() > 0xFFFF || 32 + 32 * static_cast<long>(layout.fieldCount()) + 1 > 0xFFFF)
@@ -155,8 +156,23 @@ bool create(std::string_view name, const std::vector<FieldDef>& fields) {
     std::string path = resolveFile(name, ".DBF");
     // A folder whose tables are only read gets no new one either.
     if (std::string why = readOnlyReason(path); !why.empty()) throw base::RuntimeError("Errore di scrittura", why);
-    auto dbf = DbfFile::create(path, layout);
-    if (!dbf) return false;
+    // The new table is written beside under a name of its own and then takes
+    // its name in one step: nobody opening the name meets a header half
+    // written, and a file standing there (a table another workstation has
+    // open) is never emptied where it stands.
+    ScratchFile made = makeScratchBeside(path, ".$DB");
+    if (!made.file) return false;
+    const bool written = DbfFile::create(made.path, std::move(made.file), layout) != nullptr;
+    const bool placed = written && (replace == Replace::Any ? fileSystem().rename(made.path, path)
+                                                            : fileSystem().renameNew(made.path, path));
+    if (!placed) {
+        const int why = errno;
+        removeFileIfInode(made.path, made.inode);
+        errno = why;
+        return false;
+    }
+    // The index of the table that had the name, or one left without its
+    // table, is not the new table's.
     std::string cdx = resolveFile(fs::path(path).replace_extension(indexExtension(path)).string(), ".CDX");
     if (base::fileExists(cdx)) fileSystem().remove(cdx);
     return true;

@@ -40,12 +40,16 @@ std::string guardSharedFolder(const std::string& folder);
 // because another process holds the table, the file or the new record.
 bool netErr();
 
-// Creates a data file from a structure (replacing any file of that name, and
-// removing its old index file). False when it cannot be written; RuntimeError
-// for an invalid structure, and RuntimeError("Errore di scrittura", reason)
-// in a folder whose tables open read-only (setReadOnlyFolder), as a write
-// there raises.
-bool create(std::string_view name, const std::vector<FieldDef>& fields);
+// Creates a data file from a structure: written whole beside the name, under
+// a name of its own, then given the name in one step, over the file that had
+// it (Any), or only while none has (Missing: false, errno EEXIST, when one
+// has: two workstations making a missing table at once make it once); the
+// index file at the name goes after. False when it cannot be written;
+// RuntimeError for an invalid structure, and RuntimeError("Errore di
+// scrittura", reason) in a folder whose tables open read-only
+// (setReadOnlyFolder), as a write there raises.
+enum class Replace { Any, Missing };
+bool create(std::string_view name, const std::vector<FieldDef>& fields, Replace replace = Replace::Any);
 
 // The current area's table, nullptr when the current area is free.
 WorkArea* current();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -639,6 +640,32 @@ TEST_F(MultiUser, AColleaguesFilesAtTheOldScratchNamesOutliveRebuildPackAndOpen)
     EXPECT_TRUE(w.indexConsistent());
     table::closeAll();
     EXPECT_EQ(folder(), before);
+}
+
+// A table made at the name of one another workstation has open never empties
+// it under that workstation: the open one reads its records whole, and the
+// new table stands whole at the name. Made only while missing, a table
+// standing there (made meanwhile elsewhere) is left as it is.
+TEST_F(MultiUser, ATableMadeAtAnOpenTablesNameNeverEmptiesItUnderItsReader) {
+    makeTable(3);
+    table::closeAll();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "A"), OpenResult::Ok);
+    WorkArea& a = *table::current();
+    const std::string before = *base::readFile("SHARED.DBF");
+    EXPECT_FALSE(table::create("SHARED", {{"ALTRO", 'C', 4, 0}}, table::Replace::Missing));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(*base::readFile("SHARED.DBF"), before);
+    ASSERT_TRUE(table::create("SHARED", {{"ALTRO", 'C', 4, 0}}));
+    EXPECT_EQ(a.recCount(), 3u);
+    a.goTo(3);
+    EXPECT_FALSE(a.eof());
+    table::closeAll();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Exclusive), OpenResult::Ok);
+    EXPECT_EQ(table::current()->recCount(), 0u);
+    EXPECT_EQ(table::current()->layout().fields().at(0).name, "ALTRO");
+    table::closeAll();
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(e.path().filename().string().find('$'), std::string::npos) << e.path();
 }
 
 // Giving up a changed record's lock writes the change and frees that record
