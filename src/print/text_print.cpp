@@ -35,7 +35,8 @@ namespace {
 // Codes of a switch called while the print is not switched on yet: sent right
 // after the reset codes when the first page starts.
 std::string pending;
-// The port that the spooled printer output goes to at the close ("" none).
+// The port that the spooled printer output goes to at the close ("" none),
+// and the spool, in the workstation's private folder.
 std::string spoolPort;
 std::string spoolFile;
 
@@ -256,8 +257,11 @@ bool openPrintOutput() {
         if (p) path = p->string();
     } else {
         spoolPort = portOf(target);
-        std::optional<std::filesystem::path> p = base::resolveDataPath("SPOOL" + userNumber() + ".PRN");
-        if (p) path = spoolFile = p->string();
+        // The spool is this workstation's own: written in its private
+        // folder, never at a name of the data folder, where anyone who can
+        // write the share could have put a file of theirs to be emptied.
+        if (std::optional<std::filesystem::path> own = base::privateFolder())
+            path = spoolFile = (*own / ("SPOOL" + userNumber() + ".PRN")).string();
     }
     if (path.empty() || !prn::printer().open(path)) {
         spoolPort.clear();

@@ -94,7 +94,8 @@ TEST_F(TextPrintTest, TerminalWithoutRowPrintsSixtyThreeLinesAPageIntoItsFile) {
 
 // The print file lies in the shared folder: a link planted under its name,
 // to another user's file, is refused with the print's message and the file
-// behind it left as it was; the spool file of a printer likewise.
+// behind it left as it was. A printer's spool is the workstation's own: a
+// link planted at the name it once had in the shared folder is not touched.
 TEST_F(TextPrintTest, ALinkPlantedAsThePrintFileIsNeverWrittenThrough) {
     const std::filesystem::path victim = dir_ / "altrui.txt";
     testsupport::writeFile(victim, "di un altro");
@@ -106,10 +107,14 @@ TEST_F(TextPrintTest, ALinkPlantedAsThePrintFileIsNeverWrittenThrough) {
         table::closeAll();
         if (std::string_view(name) == "FILE007.TXT") makePrinters({printerRow("Altro", "lpt1", {}, {}, 0, 3)});
         else makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "'I'"}})});
-        hl.answer(window::Answer::Ok);
-        EXPECT_FALSE(list(1, [](int) { NextLine(1, "riga"); }));
-        EXPECT_EQ(hl.messageBoxes().back().text, "Impossibile scrivere il file di stampa\r\n" + target);
+        const bool spool = std::string_view(name) == "SPOOL007.PRN";
+        if (!spool) hl.answer(window::Answer::Ok);
+        EXPECT_EQ(list(1, [](int) { NextLine(1, "riga"); }), spool);
+        if (!spool) {
+            EXPECT_EQ(hl.messageBoxes().back().text, "Impossibile scrivere il file di stampa\r\n" + target);
+        }
         EXPECT_EQ(testsupport::readFile(victim), "di un altro");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir_ / name));
         std::filesystem::remove(dir_ / name);
     }
 }
@@ -245,7 +250,7 @@ TEST_F(TextPrintTest, PortTargetsAreCheckedAndGetTheSpooledBytesThemselves) {
     // standard input: no name for it to open again.
     addPrinter("LPT1");
     ASSERT_TRUE(list(1, [](int) { NextLine(1, "x"); }));
-    const std::string spool = (dir_ / "SPOOL007.PRN").string();
+    const std::string spool = testsupport::handedFile("SPOOL007.PRN").string();
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"lp", "-s", "-d", "LPT1", "-o", "raw", "--"}));
     EXPECT_EQ(launcher.calls[0].input, "I" + CRLF + head(1) + CRLF + "x");
@@ -317,10 +322,10 @@ TEST_F(TextPrintTest, APortOutsideTheListOrNoDeviceIsRefusedAndNothingAppended) 
         EXPECT_EQ(list(1, [](int) { NextLine(1, "x"); }), queue);
         EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta\r\n" + c.fault);
         if (queue) {
-            EXPECT_TRUE(std::filesystem::exists(dir_ / "SPOOL007.PRN"));  // kept, not printed
+            EXPECT_TRUE(std::filesystem::exists(testsupport::handedFile("SPOOL007.PRN")));  // kept, not printed
         }
         std::filesystem::remove_all(listed);
-        std::filesystem::remove(dir_ / "SPOOL007.PRN");
+        std::filesystem::remove(testsupport::handedFile("SPOOL007.PRN"));
     }
     EXPECT_EQ(file(".profile"), "export A=1\n");
     EXPECT_TRUE(launcher.calls.empty());
@@ -337,10 +342,10 @@ TEST_F(TextPrintTest, APortOutsideTheListOrNoDeviceIsRefusedAndNothingAppended) 
     }));
     EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta\r\n" + named +
                                                  "e' un collegamento (link): non viene seguito");
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "SPOOL007.PRN"));
+    EXPECT_TRUE(std::filesystem::exists(testsupport::handedFile("SPOOL007.PRN")));
     ::close(reader);
     EXPECT_EQ(file(".profile"), "export A=1\n");
-    EXPECT_FALSE(prn::copyToPort((dir_ / "SPOOL007.PRN").string(), (dir_ / ".profile").string()));
+    EXPECT_FALSE(prn::copyToPort(testsupport::handedFile("SPOOL007.PRN").string(), (dir_ / ".profile").string()));
     EXPECT_EQ(file(".profile"), "export A=1\n");
 }
 

@@ -180,10 +180,10 @@ TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
     prn::setPrintService(recorder);
 }
 
-// The spool file of a text print lies in the shared folder. A colleague who
-// renames a link to the clerk's private key over it between the program's
-// read and the queue's job gets nothing of the key to the queue: the queue
-// is given the bytes the program read, never the name.
+// The spool file of a text print lies in the workstation's private folder.
+// Even a link to the clerk's private key renamed over it between the
+// program's read and the queue's job gets nothing of the key to the queue:
+// the queue is given the bytes the program read, never the name.
 TEST_F(QtPrintTest, ASpoolFileSwappedForALinkBeforeTheQueueRunsSendsThePrintNotTheLink) {
     QUIVO_REQUIRE_TOOL(privateCups().ok(), "no private print service: " << privateCups().why());
     qtui::QtPrintService cups;
@@ -207,7 +207,7 @@ TEST_F(QtPrintTest, ASpoolFileSwappedForALinkBeforeTheQueueRunsSendsThePrintNotT
     } swapping;
     devices::ProcessLauncher* recording = devices::setProcessLauncher(nullptr);
     swapping.real = &devices::processLauncher();
-    swapping.spool = dir_ / "SPOOL007.PRN";
+    swapping.spool = testsupport::handedFile("SPOOL007.PRN");
     swapping.key = key;
     devices::setProcessLauncher(&swapping);
 
