@@ -127,25 +127,35 @@ void keyFields(TillReceipt& r, get::GetList& list) {
     ui::GetSet("...", list);
 }
 
-// A key shown as the next free one that another till took since gives way
-// to the next free one again, so that the receipt opens new, never as the
-// other till's. True when it did.
-bool takenSinceShown(TillReceipt& r) {
-    if (r.proposal.empty() || r.typedKey() != r.proposal || !receipts().seekIn(1, Value(r.typedKey()), false))
-        return false;
-    r.num_sco = Value(proposedNumber(r.year()));
-    r.proposal = r.typedKey();
+// The key of the key form looked up once, and what the form does decided
+// from that one look: a key shown as the next free one that another till
+// took since gives way to the next free one again (as often as one is taken
+// meanwhile), so that the receipt opens new, never as the other till's.
+// Whether the key that stands is on file (positioned on its last row with
+// `last`), and whether it moved on. A till that takes the shown number after
+// the look is met by the first row's numbering, which moves on in its turn.
+struct KeyLook {
+    bool onFile = false;
+    bool movedOn = false;
+};
+KeyLook lookAtKey(TillReceipt& r, bool last = false) {
+    KeyLook look;
+    for (int tries = 0; tries < 100; ++tries) {
+        look.onFile = receipts().seekIn(1, Value(r.typedKey()), false, last);
+        if (!look.onFile || r.proposal.empty() || r.typedKey() != r.proposal) break;
+        r.num_sco = Value(proposedNumber(r.year()));
+        r.proposal = r.typedKey();
+        look.movedOn = true;
+    }
     receipts();
-    return true;
+    return look;
 }
 
 // Opens the receipt of the key form: new or existing, the customer's discount
 // and VAT code. Nothing is written.
 void openReceipt(TillReceipt& r) {
-    takenSinceShown(r);
+    r.isNew = !lookAtKey(r).onFile;
     r.syncKey();
-    table::WorkArea& s = receipts();
-    r.isNew = !s.seekIn(1, Value(r.typedKey()), false);
     r.owned = !r.isNew;
     r.sconto = Value(0.0);
     r.cl_cod_iva.clear();
@@ -366,9 +376,9 @@ bool pr49s_numvalid(TillReceipt& r) {
         if (base::Val(v.isText() ? v.text() : std::string()) == 0) return false;
     }
     table::WorkArea& s = receipts();
-    if (takenSinceShown(r)) {
+    if (const KeyLook look = lookAtKey(r, true); look.movedOn) {
         // The date and the customer stay as they are, open.
-    } else if (s.seekIn(1, Value(r.typedKey()), false, true)) {
+    } else if (look.onFile) {
         r.dat_sco = s.fieldGet("DAT_SCO");
         r.codice = s.fieldGet("CODICE");
         r.proposal.clear();
