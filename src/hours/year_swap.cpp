@@ -178,13 +178,9 @@ void writeNewYear(table::WorkArea& w, const std::set<std::uint32_t>& renewed,
 
 // Each of `files` that stands synced through its name here, then the data
 // folder: false when one could not be.
-bool syncPlaced(const std::vector<std::string>& files) {
-    for (const std::string& f : files) {
-        if (!exists(f)) continue;
-        const std::unique_ptr<table::File> file = table::fileSystem().open(f, false);
-        if (!file || !file->sync()) return false;
-    }
-    return table::fileSystem().syncFolder(base::dataFolder().string());
+bool syncPlaced(std::vector<std::string> files) {
+    std::erase_if(files, [](const std::string& f) { return !exists(f); });
+    return table::syncPlacedFiles(files, base::dataFolder());
 }
 
 // Steps 3 and 4, the record being there: the area of the old table `w` is

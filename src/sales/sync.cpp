@@ -786,12 +786,10 @@ Back putBack(const Unit& u, const Sides& sides, bool ours) {
 // Each unit's copy in place synced through its name there, then the folder
 // `parent`: false when one could not be.
 bool syncPlaced(const std::vector<Unit>& units, const fs::path& parent) {
-    for (const Unit& u : units) {
-        if (!u.inPlace()) continue;
-        const std::unique_ptr<table::File> f = table::fileSystem().open(u.p.target.string(), false);
-        if (!f || !f->sync()) return false;
-    }
-    return table::fileSystem().syncFolder(parent.string());
+    std::vector<std::string> placed;
+    for (const Unit& u : units)
+        if (u.inPlace()) placed.push_back(u.p.target.string());
+    return table::syncPlacedFiles(placed, parent);
 }
 
 // The step its record's `lines` stand for, its work folder beside `parent`,

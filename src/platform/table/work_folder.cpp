@@ -300,4 +300,12 @@ bool workFolderHeld(const fs::path& folder) {
 
 void syncFolder(const fs::path& folder) { base::syncFolder(folder); }
 
+bool syncPlacedFiles(const std::vector<std::string>& files, const fs::path& folder) {
+    for (const std::string& f : files) {
+        const std::unique_ptr<File> file = fileSystem().open(f, false);
+        if (!file || !file->sync()) return false;
+    }
+    return fileSystem().syncFolder(folder.string());
+}
+
 } // namespace table

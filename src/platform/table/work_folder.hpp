@@ -165,4 +165,9 @@ bool workFolderHeld(const std::filesystem::path& folder);
 // Pushes the entries of `folder` (its renames and removals) to the storage.
 void syncFolder(const std::filesystem::path& folder);
 
+// Each of `files` (put in place by renames) synced through its name there,
+// then `folder`, through the engine's file system: false when one could not
+// be opened or synced.
+bool syncPlacedFiles(const std::vector<std::string>& files, const std::filesystem::path& folder);
+
 } // namespace table

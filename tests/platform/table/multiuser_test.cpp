@@ -659,6 +659,7 @@ TEST_F(MultiUser, ATableMadeAtAnOpenTablesNameNeverEmptiesItUnderItsReader) {
     EXPECT_EQ(a.recCount(), 3u);
     a.goTo(3);
     EXPECT_FALSE(a.eof());
+    EXPECT_EQ(a.fieldGet("CODE").text(), "000003");
     table::closeAll();
     ASSERT_EQ(table::use("SHARED", OpenMode::Exclusive), OpenResult::Ok);
     EXPECT_EQ(table::current()->recCount(), 0u);
