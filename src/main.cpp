@@ -8,6 +8,7 @@
 #include "admin/backup.hpp"
 #include "modules/modules.hpp"
 #include "platform/base/folder_open.hpp"
+#include "platform/base/leak_check.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
 #include "shell/app_quit.hpp"
@@ -61,5 +62,8 @@ int main(int argc, char** argv) {
     // Ctrl-C in the terminal that started it, or SIGTERM, ends the program
     // as its exit does (the next login finds no anomaly).
     shell::watchStopSignals();
-    return shell::Main(options);
+    const int code = shell::Main(options);
+    // A sanitized build checks for leaks here, while the toolkit is idle.
+    base::checkLeaksNow();
+    return code;
 }

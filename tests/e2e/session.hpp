@@ -429,6 +429,7 @@ public:
             std::this_thread::sleep_for(100ms);
         }
         const int status = *status_;
+        lastEnd_ = howItEnded();
         program_ = -1;
         status_.reset();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
@@ -738,7 +739,7 @@ public:
         keys({"Return"});
         const int code = ended(std::chrono::seconds(120));
         ASSERT_NE(code, -1) << "the program did not end: " << titles();
-        ASSERT_EQ(code, 0);
+        ASSERT_EQ(code, 0) << lastEnd_;
     }
 
 private:
@@ -756,6 +757,7 @@ private:
     pid_t program_ = -1;
     std::optional<int> status_;  // the wait status once the program has ended
     std::string log_;            // the program's output
+    std::string lastEnd_;        // how the program last waited for ended
     std::string folder_;         // the data folder it runs in
     bool firmNoticePending_ = false, firmNotice_ = false;
 };

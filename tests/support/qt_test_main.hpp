@@ -2,11 +2,11 @@
 // The main of a test program that needs the Qt application object: the
 // window system picked (support/qt_platform.hpp), the application, the
 // tests, then the leak check while the toolkit is still idle
-// (support/leak_check.hpp).
+// (platform/base/leak_check.hpp).
 #include <gtest/gtest.h>
 
+#include "platform/base/leak_check.hpp"
 #include "platform/qt/qt_application.hpp"
-#include "support/leak_check.hpp"
 #include "support/qt_platform.hpp"
 
 inline int runQtTests(int argc, char** argv) {
@@ -14,6 +14,6 @@ inline int runQtTests(int argc, char** argv) {
     testsupport::pickQtPlatform();
     qtui::Application app(argc, argv);
     const int result = RUN_ALL_TESTS();
-    testsupport::checkLeaksNow();
+    base::checkLeaksNow();
     return result;
 }
